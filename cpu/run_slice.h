@@ -1,0 +1,28 @@
+// The machine's clock: runs a budget of cycles and drives the cursor blink, the
+// screen refresh, the status bar and the periodic interrupt; the two resets.
+#pragma once
+
+#include <cstdint>
+
+struct SliceCounters {
+    int32_t blink_cycles;
+    int32_t blink_period;
+    int32_t tick_cycles;
+    int32_t tick_count;
+};
+
+extern SliceCounters slice;
+
+enum : int32_t {
+    BLINK_PERIOD = 250000,
+    TICK_CYCLES = 3200,
+    TICKS_PER_REFRESH = 16,
+};
+
+void run_slice(int budget);
+void cpu_interrupt(int vector_offset);
+void program_reset();
+void hard_reset();
+
+// Counters back to their start-up values (all 0).
+void slice_reset_state();

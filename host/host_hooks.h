@@ -1,0 +1,38 @@
+// The only way the machine reaches the host: a record of function pointers that
+// the Qt front end fills in at start-up. The defaults are headless (do nothing,
+// or give the neutral answer), which is what tests and command-line tools run on.
+#pragma once
+
+#include <string>
+
+struct HostHooks {
+    void (*refresh_display)();
+    void (*update_status_bar)();
+    void (*post_warning)(int message);
+    void (*set_paused)(int paused);
+    int (*is_paused)();
+    // kind as the file chooser's; path in/out. 0 when a file was chosen, -1 when cancelled.
+    int (*choose_file)(int kind, std::string& path);
+    void (*refresh_tape_counter)();
+    void (*refresh_tape_window)();
+    void (*refresh_protection_box)();
+};
+
+extern HostHooks host_hooks;
+
+// The directory current at start-up, ending in a path separator. Every file the
+// program writes on its own (printer, configuration, quick screenshots) goes there.
+extern std::string program_dir;
+
+// Headless defaults; program_dir becomes the current directory.
+void host_hooks_reset();
+
+inline void refresh_display() { host_hooks.refresh_display(); }
+inline void update_status_bar() { host_hooks.update_status_bar(); }
+inline void post_warning(int message) { host_hooks.post_warning(message); }
+inline void set_paused(int paused) { host_hooks.set_paused(paused); }
+inline int is_paused() { return host_hooks.is_paused(); }
+inline int choose_file(int kind, std::string& path) { return host_hooks.choose_file(kind, path); }
+inline void refresh_tape_counter() { host_hooks.refresh_tape_counter(); }
+inline void refresh_tape_window() { host_hooks.refresh_tape_window(); }
+inline void refresh_protection_box() { host_hooks.refresh_protection_box(); }

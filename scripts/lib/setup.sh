@@ -1,0 +1,30 @@
+# Shared by scripts/run and scripts/test: install what the build needs, then
+# configure and build a folder. Idempotent and quick when nothing changed.
+
+KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev"
+
+kx_install_packages() {
+    local missing=()
+    for package in $KX_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# kx_build FOLDER [CMAKE OPTION...]
+kx_build() {
+    local folder=$1
+    shift
+    if [ ! -f "$folder/build.ninja" ]; then
+        cmake -S . -B "$folder" -G Ninja "$@"
+    else
+        cmake "$folder" "$@" >/dev/null
+    fi
+    cmake --build "$folder" -j "$(nproc)"
+}

@@ -1,0 +1,25 @@
+#include "settings/settings.h"
+
+Settings settings;
+
+void settings_reset()
+{
+    settings = Settings{};
+    settings.language = 0;
+    settings.ram_option = 1;
+    settings.basic_option = 1;
+    settings.speed_khz = 1000;
+    settings.stop_on_invalid_opcode = false;
+    settings.zoom_width_percent = 100;
+    settings.zoom_height_percent = 100;
+    settings.cursor_option = true;
+    settings.reserved_flag = false;
+    settings.debug_at_address = 0x0000;
+    settings.debug_dump_address = 0xF000;
+}
+
+namespace {
+struct SettingsDefaults {
+    SettingsDefaults() { settings_reset(); }
+} settings_defaults;
+}  // namespace
