@@ -1,0 +1,13 @@
+// Device entry points that the memory map and the run slice call. Each device's
+// own header says more; this one only gathers what the bus needs.
+#pragma once
+
+void display_write(int character);
+void display_reset();
+void cursor_blink();
+void build_key_table();
+int tape_read_byte();
+void tape_write_byte(int value);
+void tape_load(int mode);
+void tape_save();
+void printer_write(int value);
