@@ -1,5 +1,6 @@
 // Device entry points that the memory map and the run slice call. Each device's
-// own header says more; this one only gathers what the bus needs.
+// own header (display.h, keyboard.h, tape.h, printer.h) says more; this one only
+// gathers what the bus and the resets need.
 #pragma once
 
 void display_write(int character);

@@ -1,0 +1,25 @@
+// The keyboard: a fixed table from the PC's virtual-key number and the modifier
+// index (Shift 1 + right Ctrl 2 + left Ctrl 4) to the machine's key code, and the
+// key press that puts a code into the keyboard registers.
+#pragma once
+
+enum : int {
+    KEY_TABLE_ROWS = 256,
+    KEY_MODIFIER_COLUMNS = 5,
+};
+
+struct KeyTable {
+    int codes[KEY_TABLE_ROWS][KEY_MODIFIER_COLUMNS]; // 0 = sends nothing
+};
+
+extern KeyTable key_table;
+
+// Rebuilds the table from the default rows (every hard reset).
+void build_key_table();
+
+// One key-down message (auto-repeats too). Withdraws any waiting code first, so a
+// combination that sends nothing still clears the key-waiting flag.
+void key_down(int virtual_key, int modifiers);
+
+// Start state: an empty table.
+void keyboard_reset_state();

@@ -1,0 +1,67 @@
+// The keyboard simulation's core: types a text into the machine one character at
+// a time by running the processor until the firmware waits for a key, putting the
+// code into the keyboard registers and sending the firmware straight to the
+// instruction that reads it. The window and the clipboard belong to the front end.
+//
+// The firmware addresses: BASIC 14K pins its key routine at SIM_READ_ADDRESS and
+// SIM_WAIT_ADDRESS. The emulator's window uses those; keysim_use_firmware_addresses
+// picks the monitor's own pair in the 8K configuration (memory.basic 0) for tools.
+//
+// The wait for the firmware is bounded so that the program never freezes (a BASIC
+// program that never asks for a key, or firmware that is elsewhere): a character
+// waits at most SIM_WAIT_BOUND_CYCLES of processor time in one step. When the
+// bound is reached the step ends, the character is kept (nothing typed is lost)
+// and the next step tries it again. Only after SIM_MAX_MISSED_STEPS steps in a row
+// in which the firmware never reached the wait address does the simulation end,
+// dropping the rest of the text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum : int {
+    SIM_IDLE = 0,
+    SIM_TYPING = 1,
+    SIM_IN_STEP = 2,
+    SIM_WAIT_ADDRESS = 0xC9CD,
+    SIM_READ_ADDRESS = 0xC9C8,
+    SIM_MONITOR_WAIT_ADDRESS = 0xF833,
+    SIM_MONITOR_READ_ADDRESS = 0xF830,
+    SIM_CHARS_PER_LINE_STEP = 40,
+    SIM_WAIT_BOUND_CYCLES = 2000000,
+    SIM_MAX_MISSED_STEPS = 50,
+};
+
+struct KeySimulation {
+    std::vector<uint8_t> text;                    // zero-terminated; empty = none
+    int index;                                    // next byte of text to examine
+    int chars_per_step = SIM_CHARS_PER_LINE_STEP; // 1 or 40
+    int state = SIM_IDLE;
+    std::string path; // the text file to type
+    int wait_address = SIM_WAIT_ADDRESS;
+    int read_address = SIM_READ_ADDRESS;
+    int missed_steps;    // steps in a row that ended on the wait bound
+    uint64_t cycles_run; // processor cycles run inside the steps, for tools
+    uint64_t instructions_run;
+};
+
+extern KeySimulation key_simulation;
+
+// The code typed for a byte of the text, or -1 for a byte that is skipped (control
+// codes other than carriage return). 0 ends the text.
+int keysim_translate(int byte);
+
+// One step: up to chars_per_step characters, or up to the end of a line.
+void keyboard_simulation_step();
+
+// Reads `path` into `text` (zeros become spaces); nothing on failure.
+void load_text_file();
+// The same from bytes already in memory (standard input, the clipboard).
+void load_text_bytes(const std::string& bytes);
+
+// The 14K pair, or the monitor's pair when memory.basic is 0.
+void keysim_use_firmware_addresses();
+
+// Idle, no text, 40 characters a step, the 14K addresses, counters 0.
+void keysim_reset_state();

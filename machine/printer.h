@@ -1,0 +1,22 @@
+// The printer port: every non-zero byte the firmware writes to the printer data
+// register is folded to a PC character and appended to "kestrelix-printer.txt" in
+// the program directory. The file is open only while a line is in progress.
+#pragma once
+
+#include <cstdio>
+
+struct PrinterPort {
+    std::FILE* file; // none between lines
+};
+
+extern PrinterPort printer;
+
+constexpr const char* PRINTER_FILE_NAME = "kestrelix-printer.txt";
+
+void printer_write(int value);
+void printer_open();
+// The byte written to the file for a code (0 for the ignored zero byte).
+int printer_convert(int value);
+
+// Closes a line in progress; back to no file.
+void printer_reset_state();
