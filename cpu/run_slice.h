@@ -24,5 +24,7 @@ void cpu_interrupt(int vector_offset);
 void program_reset();
 void hard_reset();
 
-// Counters back to their start-up values (all 0).
+// Counters back to their start-up values: all 0 but blink_period, which starts
+// at BLINK_PERIOD so that a slice run before any reset does not blink on every
+// instruction.
 void slice_reset_state();
