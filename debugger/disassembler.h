@@ -1,0 +1,9 @@
+// One instruction of emulated memory as a fixed 30-character text line: address,
+// bytes, mnemonic and operand. The debugger's listings and its step-over both
+// walk memory with it.
+#pragma once
+
+// Writes the line (30 characters and a NUL) into buffer, which holds at least 31
+// bytes. Reads memory through bus_read only, opcode first, each byte once. Returns
+// address + the instruction's length, not reduced to 16 bits.
+int disassemble_line(char* buffer, int address);
