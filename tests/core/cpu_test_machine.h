@@ -1,0 +1,56 @@
+// A clean machine for the processor, memory and run-slice tests: every record
+// back to its start state, and helpers to place code in RAM or in the ROM block.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "cpu/cpu.h"
+#include "cpu/run_slice.h"
+#include "host/host_hooks.h"
+#include "machine/firmware.h"
+#include "machine/memory.h"
+#include "settings/settings.h"
+
+// Short names for the condition code bits, for tables of expected values.
+namespace cc_bits {
+enum : uint8_t { H = CC_H, I = CC_I, N = CC_N, Z = CC_Z, V = CC_V, C = CC_C };
+}
+
+class CleanMachine : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_everything(); }
+    void TearDown() override { reset_everything(); }
+
+    static void reset_everything()
+    {
+        settings_reset();
+        host_hooks_reset();
+        memory_reset_state();
+        cpu_reset_state();
+        slice_reset_state();
+    }
+
+    // Bytes into RAM (below 0x8000) or into the selected 16 KiB ROM block.
+    static void poke(int address, std::initializer_list<int> bytes)
+    {
+        for (int value : bytes) {
+            const int a = address++ & 0xFFFF;
+            if (a >= ROM_BASE) {
+                firmware[(memory.rom - firmware) + a - ROM_BASE] = static_cast<uint8_t>(value);
+            } else {
+                memory.ram[a] = static_cast<uint8_t>(value);
+            }
+        }
+    }
+
+    static void set_vector(int address, int target) { poke(address, {target >> 8, target & 0xFF}); }
+
+    static uint16_t ram_word(int address)
+    {
+        return static_cast<uint16_t>(memory.ram[address & 0xFFFF] << 8 |
+                                     memory.ram[(address + 1) & 0xFFFF]);
+    }
+};
