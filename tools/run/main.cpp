@@ -1,1 +1,190 @@
-int main() { return 0; }
+// kestrelix-run: the machine without a window, for tests, scripts and benchmarks.
+// It starts the machine as the emulator does (hard reset), optionally loads
+// binaries, types a text and mounts a tape, runs, then prints what was asked.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "cpu/cpu.h"
+#include "cpu/run_slice.h"
+#include "host/host_hooks.h"
+#include "host/message_table.h"
+#include "machine/display.h"
+#include "machine/firmware.h"
+#include "machine/keysim.h"
+#include "machine/memory.h"
+#include "machine/printer.h"
+#include "machine/tape.h"
+#include "settings/screenshot.h"
+#include "settings/settings.h"
+#include "tools/run/options.h"
+#include "tools/run/output.h"
+#include "tools/run/run_loop.h"
+
+namespace {
+
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+constexpr int EXIT_OUTPUT_FAILED = 1;
+constexpr int TICK_MILLISECONDS = 78;
+
+const RunOptions* active_options = nullptr;
+
+int usage_error(const std::string& message)
+{
+    std::fprintf(stderr, "kestrelix-run: %s\n", message.c_str());
+    return EXIT_BAD_ARGUMENTS;
+}
+
+// The emulator shows a device warning in a box and drops those that arrive while
+// it is open; here each row is printed at most once per tick.
+void print_warning(int row)
+{
+    static uint64_t last_printed[MESSAGE_ROWS + 1];
+    static bool printed[MESSAGE_ROWS + 1];
+    const int slot = row >= 0 && row < MESSAGE_ROWS ? row : MESSAGE_ROWS;
+    const uint64_t now = run_total_cycles();
+    const uint64_t tick = static_cast<uint64_t>(TICK_MILLISECONDS) * settings.speed_khz;
+    if (printed[slot] && now - last_printed[slot] < tick) return;
+    printed[slot] = true;
+    last_printed[slot] = now;
+    std::fprintf(stderr, "warning: %s\n", message_text(row));
+}
+
+void report_mark(int character)
+{
+    for (int mark : active_options->marks) {
+        if (mark == character) {
+            std::fprintf(stderr, "mark %c %llu\n", character,
+                         static_cast<unsigned long long>(run_total_cycles()));
+            return;
+        }
+    }
+}
+
+bool read_file(const std::string& path, std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+std::string absolute_path(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+// The tape is mounted as the emulator remounts its stored tape at the hard reset;
+// a name that does not exist yet becomes a blank tape, as in the tape window.
+bool prepare_tape(const RunOptions& options)
+{
+    const std::string path = absolute_path(options.tape_path);
+    if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
+        std::fclose(probe);
+    } else if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
+        std::fclose(created);
+    } else {
+        return false;
+    }
+    tape_set_path(path, 1);
+    tape.write_protected = !options.tape_writable;
+    return true;
+}
+
+bool start_typing(const RunOptions& options)
+{
+    if (options.type_path == "-") {
+        std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+        load_text_bytes(bytes);
+    } else {
+        std::FILE* probe = std::fopen(options.type_path.c_str(), "rb");
+        if (!probe) return false;
+        std::fclose(probe);
+        key_simulation.path = options.type_path;
+        load_text_file();
+    }
+    if (key_simulation.text.empty()) return false;
+    keysim_use_firmware_addresses();
+    key_simulation.chars_per_step = SIM_CHARS_PER_LINE_STEP;
+    key_simulation.state = SIM_TYPING;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RunOptions options;
+    std::string error;
+    if (!parse_options(argc, argv, options, error)) return usage_error(error);
+    active_options = &options;
+
+    host_hooks_reset();
+    host_hooks.post_warning = print_warning;
+    settings_reset();
+    settings.language = options.language;
+    settings.basic_option = options.basic_option;
+    settings.ram_option = options.ram_option;
+    if (!options.firmware_path.empty() && firmware_load_file(options.firmware_path) != 0)
+        return usage_error("cannot use firmware file " + options.firmware_path + " (it must be " +
+                           std::to_string(FIRMWARE_FILE_SIZE) + " bytes)");
+    if (!options.tape_path.empty() && !prepare_tape(options))
+        return usage_error("cannot open or create tape " + options.tape_path);
+    if (!options.marks.empty()) text_display.write_observer = report_mark;
+
+    const auto started = std::chrono::steady_clock::now();
+    hard_reset();
+    keysim_use_firmware_addresses();
+    for (const LoadRequest& load : options.loads) {
+        std::string bytes;
+        if (!read_file(load.path, bytes)) return usage_error("cannot read " + load.path);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bus_write(static_cast<int>((load.address + i) & 0xFFFF),
+                      static_cast<unsigned char>(bytes[i]));
+    }
+    if (options.go_address >= 0) cpu.pc = static_cast<uint16_t>(options.go_address);
+    if (!options.type_path.empty() && !start_typing(options))
+        return usage_error("cannot read text to type " + options.type_path);
+
+    const int result = run_machine(options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    tape_save();
+    printer_reset_state();
+
+    if (result == RUN_MAX_CYCLES)
+        std::fprintf(stderr, "kestrelix-run: still running after %llu cycles (--max-cycles)\n",
+                     static_cast<unsigned long long>(options.max_cycles));
+    int status = result == RUN_MAX_CYCLES ? RUN_MAX_CYCLES : 0;
+    if (options.screen) print_screen(stdout);
+    if (options.dump.given) print_dump(stdout, options.dump.start, options.dump.end);
+    if (options.disassemble.given &&
+        !print_disassembly(stdout, options.disassemble.start, options.disassemble.end)) {
+        std::fprintf(stderr, "kestrelix-run: this build has no disassembler\n");
+        status = status ? status : EXIT_OUTPUT_FAILED;
+    }
+    if (!options.screenshot_path.empty() && write_bitmap(options.screenshot_path) != 0) {
+        std::fprintf(stderr, "kestrelix-run: cannot write %s\n", options.screenshot_path.c_str());
+        status = status ? status : EXIT_OUTPUT_FAILED;
+    }
+    std::fflush(stdout);
+    if (options.stats) {
+        const uint64_t cycles = run_total_cycles();
+        std::fprintf(stderr, "cycles: %llu\ninstructions: %llu\nhost seconds: %.3f\n",
+                     static_cast<unsigned long long>(cycles),
+                     static_cast<unsigned long long>(run_total_instructions()), seconds);
+        std::fprintf(stderr, "emulated MHz: %.2f\n",
+                     seconds > 0 ? static_cast<double>(cycles) / seconds / 1e6 : 0.0);
+    }
+    return status;
+}

@@ -1,0 +1,60 @@
+// The headless runner's command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LoadRequest {
+    std::string path;
+    int address;
+};
+
+enum : int {
+    EVENT_PANIC = 0,
+    EVENT_PRESS = 1,
+};
+
+// Something done to the machine a number of cycles after the typed text was
+// consumed (or after the start of the run when nothing is typed).
+struct TimedEvent {
+    uint64_t after_cycles;
+    int kind;
+    int key_code; // EVENT_PRESS only
+};
+
+struct AddressRange {
+    int start;
+    int end; // inclusive
+    bool given;
+};
+
+struct RunOptions {
+    int basic_option = 1;
+    int ram_option = 1;
+    int language = 1;
+    std::string firmware_path;
+    std::vector<LoadRequest> loads;
+    int go_address = -1;
+    std::string type_path; // "-" = standard input
+    std::string tape_path;
+    bool tape_writable = false;
+    uint64_t cycles = 0; // 0 = no cycle count given
+    bool until_idle = false;
+    uint64_t max_cycles = 2000000000ULL;
+    bool screen = false;
+    std::string screenshot_path;
+    AddressRange disassemble{};
+    AddressRange dump{};
+    bool stats = false;
+    std::vector<TimedEvent> events; // in the order given
+    std::vector<int> marks;         // printable characters to report
+};
+
+// Fills options from the arguments; false with a one-line reason on a bad one.
+bool parse_options(int argc, char** argv, RunOptions& options, std::string& error);
+
+// Parsers shared with the tests: hexadecimal with an optional "$" or "0x", and a
+// decimal count. False when the text is not entirely a number in range.
+bool parse_hex(const std::string& text, int max, int& value);
+bool parse_count(const std::string& text, uint64_t& value);
