@@ -1,0 +1,159 @@
+#include "host/qt/display_output.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "host/frame_buffer.h"
+#include "host/qt/host_state.h"
+#include "host/qt/key_input.h"
+#include "host/qt/main_window.h"
+#include "host/qt/message_boxes.h"
+#include "settings/settings.h"
+
+DisplayView::DisplayView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(0, 0);
+}
+
+void DisplayView::paintEvent(QPaintEvent*)
+{
+    // The image wraps the frame buffer itself: no copy, always the latest picture.
+    const QImage picture(reinterpret_cast<const uchar*>(frame_buffer.pixels), FRAME_WIDTH,
+                         FRAME_HEIGHT, FRAME_WIDTH * 4, QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(image_rect()), picture);
+}
+
+bool DisplayView::event(QEvent* event)
+{
+    // Taken before the widget's own handling, which would use Tab for focus.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress ? handle_key_press(*key) : handle_key_release(*key))
+            return true;
+    }
+    return QWidget::event(event);
+}
+
+void DisplayView::focusOutEvent(QFocusEvent* event)
+{
+    ctrl_keys_reset();
+    QWidget::focusOutEvent(event);
+}
+
+bool init_display()
+{
+    QMainWindow* window = host_state.main_window;
+    if (window == nullptr || QGuiApplication::primaryScreen() == nullptr) {
+        fatal_error(23);
+        return false;
+    }
+    auto* view = new DisplayView(window);
+    view->setObjectName("display");
+    window->setCentralWidget(view);
+    view->setFocus();
+    host_state.display = view;
+    return true;
+}
+
+void release_display()
+{
+    // The widget goes with the main window; only the link to it is dropped here.
+    host_state.display = nullptr;
+}
+
+void display_refresh()
+{
+    if (host_state.display != nullptr) host_state.display->update();
+}
+
+QRect image_rect()
+{
+    if (host_state.display == nullptr) return {};
+    return host_state.display->rect();
+}
+
+void measure_borders()
+{
+    QMainWindow* window = host_state.main_window;
+    if (window == nullptr || host_state.full_screen) return;
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const int frame_side = inner.left() - outer.left();
+    const int frame_top = inner.top() - outer.top();
+    const int frame_bottom = outer.bottom() - inner.bottom();
+    host_state.border_side = frame_side;
+    host_state.border_top = frame_top + window->menuBar()->sizeHint().height();
+    host_state.border_bottom = frame_bottom + window->statusBar()->sizeHint().height();
+}
+
+int zoom_image_width(int width_percent)
+{
+    return (width_percent * FRAME_WIDTH + 50) / 100;
+}
+int zoom_image_height(int height_percent)
+{
+    return (height_percent * FRAME_HEIGHT + 25) / 50;
+}
+
+void resize_to_zoom()
+{
+    QMainWindow* window = host_state.main_window;
+    if (window == nullptr) return;
+    measure_borders();
+    const int outer_width =
+        zoom_image_width(settings.zoom_width_percent) + 2 * host_state.border_side;
+    const int outer_height = zoom_image_height(settings.zoom_height_percent) +
+                             host_state.border_top + host_state.border_bottom;
+    // Qt sizes the inside of the frame; the frame itself is the window manager's.
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const int frame_width = outer.width() - inner.width();
+    const int frame_height = outer.height() - inner.height();
+    window->resize(std::max(0, outer_width - frame_width),
+                   std::max(0, outer_height - frame_height));
+}
+
+void zoom_from_window()
+{
+    QMainWindow* window = host_state.main_window;
+    if (window == nullptr) return;
+    measure_borders();
+    const QSize outer = window->frameGeometry().size();
+    settings.zoom_width_percent =
+        ((outer.width() - 2 * host_state.border_side) * 100 + FRAME_WIDTH / 2) / FRAME_WIDTH;
+    settings.zoom_height_percent =
+        ((outer.height() - host_state.border_top - host_state.border_bottom) * 100 +
+         IMAGE_AREA_HEIGHT / 2) /
+        IMAGE_AREA_HEIGHT;
+}
+
+void set_full_screen(int mode)
+{
+    const bool full = mode == 1;
+    if (full == host_state.full_screen) return;
+    QMainWindow* window = host_state.main_window;
+    if (window == nullptr) return;
+    if (full) {
+        measure_borders();
+        host_state.full_screen = true;
+        window->statusBar()->hide();
+        window->menuBar()->hide();
+        window->showFullScreen();
+    } else {
+        host_state.full_screen = false;
+        window->menuBar()->show();
+        window->statusBar()->show();
+        window->showNormal();
+    }
+    if (host_state.display != nullptr) host_state.display->setFocus();
+}

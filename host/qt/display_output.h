@@ -1,0 +1,43 @@
+// The picture on the host: the frame buffer shown in the main window, stretched
+// to the image area with nearest-neighbour scaling (each pixel stays a sharp
+// block), or over the whole screen in full-screen mode; the zoom that sizes the
+// main window, both ways.
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+// The widget under the menu bar and above the status bar. It also receives the
+// keyboard, which it hands to the main window's key handling.
+class DisplayView : public QWidget {
+  public:
+    explicit DisplayView(QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+enum : int {
+    IMAGE_AREA_HEIGHT = 432, // the frame buffer with every row shown twice
+};
+
+// Creates the display widget in the main window. Answers false (after the fatal
+// error box) when the picture cannot be shown.
+bool init_display();
+void release_display();
+// Asks for a repaint; repaints coalesce, so a refresh never holds up input.
+void display_refresh();
+// The image rectangle, in the display widget's coordinates.
+QRect image_rect();
+// Reads the frame, menu bar and status bar sizes into the border fields.
+void measure_borders();
+void resize_to_zoom();
+void zoom_from_window();
+// 1 enters full-screen mode, 0 leaves it; the same mode again does nothing.
+void set_full_screen(int mode);
+
+// The image area of a zoom, by the same integer rounding as the window size.
+int zoom_image_width(int width_percent);
+int zoom_image_height(int height_percent);

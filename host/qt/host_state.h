@@ -1,0 +1,40 @@
+// The state of the host shell: the main window and its parts, the border sizes
+// that tie the window size to the zoom, and the flags of the window's modes.
+#pragma once
+
+#include <string>
+
+class QMainWindow;
+class QStatusBar;
+class QMenuBar;
+class QLabel;
+class QWidget;
+
+enum : int {
+    STATUS_PARTS = 4,
+};
+
+struct HostState {
+    QMainWindow* main_window;
+    QWidget* display; // the widget that shows the frame buffer
+    QStatusBar* status_bar;
+    QLabel* status_parts[STATUS_PARTS];
+    QMenuBar* menu;
+    int screen_width, screen_height;
+    int border_side;   // frame on the left and on the right
+    int border_top;    // frame, caption and menu bar: everything above the image
+    int border_bottom; // frame and status bar: everything below the image
+    bool paused;
+    bool full_screen;
+    std::string version_text; // the build date as yyyy.mm.dd
+    bool help_shows_keyboard;
+    bool warning_open;
+    bool exit_done; // the exit sequence has run; it runs only once
+};
+
+extern HostState host_state;
+
+void host_state_reset();
+
+// "dd/mm/yyyy" (the build's date stamp) to "yyyy.mm.dd"; other shapes are kept.
+std::string version_text_from_date(const char* build_date);

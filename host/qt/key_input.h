@@ -1,0 +1,56 @@
+// From a host key event to what the machine's keyboard expects: the Windows
+// virtual-key number as Windows reports it with the French (AZERTY) layout, and
+// the modifier index (Shift 1 + right Ctrl 2 + left Ctrl 4).
+#pragma once
+
+class QKeyEvent;
+
+enum : int {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_PAUSE = 0x13,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_F9 = 0x78,
+    VK_F10 = 0x79,
+    VK_F12 = 0x7B,
+    VK_SCROLL = 0x91,
+    MODIFIER_SHIFT = 1,
+    MODIFIER_RIGHT_CTRL = 2,
+    MODIFIER_LEFT_CTRL = 4,
+    // Native scan codes of the two Ctrl keys (X11 and Wayland key codes: evdev + 8).
+    SCAN_LEFT_CTRL = 37,
+    SCAN_RIGHT_CTRL = 105,
+};
+
+// Which Ctrl key is held, tracked from each key's own press and release, since
+// the host's modifier state does not tell left from right.
+struct CtrlKeys {
+    bool left_down;
+    bool right_down;
+};
+
+extern CtrlKeys ctrl_keys;
+
+void ctrl_keys_reset();
+
+// The virtual-key number of a key event, 0 when the key has none.
+int windows_virtual_key(const QKeyEvent& event);
+// The same from its parts: the native scan code (0 when unknown), Qt's key and
+// whether it came from the keypad. Letters follow the host layout; every other
+// key follows its physical place.
+int windows_virtual_key(int native_scan_code, int qt_key, bool keypad);
+
+// Follows Ctrl presses and releases; call for every key press and release.
+void track_ctrl_keys(const QKeyEvent& event);
+int modifier_index(const QKeyEvent& event);

@@ -1,0 +1,21 @@
+// The emulator's entry point: the Qt application, the main window's start-up and
+// the event loop, whose end is the exit sequence's.
+#include <QApplication>
+
+#include "host/qt/host_state.h"
+#include "host/qt/later_work.h"
+#include "host/qt/main_window.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("kestrelix");
+    later_work_reset();
+    install_quit_signals();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);
+    if (!start_up() && host_state.main_window == nullptr) return 0;
+    const int code = QApplication::exec();
+    delete host_state.main_window;
+    host_state.main_window = nullptr;
+    return code;
+}

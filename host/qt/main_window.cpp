@@ -1,0 +1,354 @@
+#include "host/qt/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+
+#include "cpu/run_slice.h"
+#include "host/host_hooks.h"
+#include "host/message_table.h"
+#include "host/qt/dialog_template.h"
+#include "host/qt/display_output.h"
+#include "host/qt/host_state.h"
+#include "host/qt/key_input.h"
+#include "host/qt/later_work.h"
+#include "host/qt/message_boxes.h"
+#include "machine/keyboard.h"
+#include "machine/tape.h"
+#include "settings/settings.h"
+
+#ifndef KX_BUILD_DATE
+#define KX_BUILD_DATE "01/01/2000"
+#endif
+
+namespace {
+
+struct MenuRow {
+    int item; // command number, or place on the menu bar
+    bool by_position;
+    int row;
+};
+
+constexpr MenuRow MENU_ROWS[] = {
+    {0, true, 48},
+    {COMMAND_TAPE, false, 49},
+    {COMMAND_SCREENSHOT, false, 53},
+    {COMMAND_SIMULATE_KEYBOARD, false, 63},
+    {COMMAND_PAUSE, false, 56},
+    {COMMAND_PROGRAM_RESET, false, 57},
+    {COMMAND_HARD_RESET, false, 58},
+    {COMMAND_EXIT, false, 59},
+    {COMMAND_SETTINGS, false, 61},
+    {COMMAND_DEBUGGER, false, 66},
+    {3, true, 70},
+    {COMMAND_ABOUT, false, 71},
+    {COMMAND_HELP, false, 72},
+    {COMMAND_KEYBOARD_HELP, false, 73},
+};
+
+std::map<int, QAction*> menu_actions;
+
+QAction* menu_action(int item, bool by_position)
+{
+    if (by_position) {
+        if (host_state.menu == nullptr) return nullptr;
+        const QList<QAction*> bar = host_state.menu->actions();
+        return item >= 0 && item < bar.size() ? bar[item] : nullptr;
+    }
+    const auto found = menu_actions.find(item);
+    return found == menu_actions.end() ? nullptr : found->second;
+}
+
+void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
+{
+    for (const MenuItemTemplate& item : items) {
+        const QString text = QString::fromUtf8(item.text.c_str());
+        if (item.separator) {
+            auto* separator = new QAction(menu);
+            separator->setSeparator(true);
+            menu->addAction(separator);
+        } else if (!item.items.empty()) {
+            auto* popup = new QMenu(text, menu);
+            add_menu_items(popup, item.items);
+            if (auto* bar = qobject_cast<QMenuBar*>(menu))
+                bar->addMenu(popup);
+            else
+                static_cast<QMenu*>(menu)->addMenu(popup);
+        } else {
+            auto* action = new QAction(text, menu);
+            const int command = item.id;
+            QObject::connect(action, &QAction::triggered, action,
+                             [command] { run_command(command); });
+            if (command == COMMAND_PAUSE) action->setCheckable(true);
+            menu->addAction(action);
+            menu_actions[command] = action;
+        }
+    }
+}
+
+bool attach_menu(QMainWindow* window)
+{
+    const MenuTemplate* layout = find_menu_template("kestrelixmenu");
+    if (layout == nullptr) return false;
+    menu_actions.clear();
+    auto* bar = new QMenuBar(window);
+    add_menu_items(bar, layout->items);
+    window->setMenuBar(bar);
+    host_state.menu = bar;
+    return true;
+}
+
+void create_status_bar(QMainWindow* window)
+{
+    auto* bar = new QStatusBar(window);
+    bar->setSizeGripEnabled(true);
+    const int widths[STATUS_PARTS - 1] = {STATUS_EDGE_1, STATUS_EDGE_2 - STATUS_EDGE_1,
+                                          STATUS_EDGE_3 - STATUS_EDGE_2};
+    for (int part = 0; part < STATUS_PARTS; ++part) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString("status_part_%1").arg(part));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (part < STATUS_PARTS - 1) label->setFixedWidth(widths[part]);
+        label->setMinimumWidth(0);
+        bar->addWidget(label, part == STATUS_PARTS - 1 ? 1 : 0);
+        host_state.status_parts[part] = label;
+    }
+    window->setStatusBar(bar);
+    host_state.status_bar = bar;
+}
+
+void run_kept_key(int virtual_key)
+{
+    switch (virtual_key) {
+    case VK_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
+    case VK_PRIOR: set_full_screen(1); break;
+    case VK_NEXT: set_full_screen(0); break;
+    case VK_F9: run_command(COMMAND_DEBUGGER); break;
+    case VK_F12: later_work.quick_screenshot(); break;
+    case VK_SCROLL: program_reset(); break;
+    default: break;
+    }
+}
+
+bool is_kept_key(int virtual_key)
+{
+    return virtual_key == VK_PAUSE || virtual_key == VK_PRIOR || virtual_key == VK_NEXT ||
+           virtual_key == VK_F9 || virtual_key == VK_F12 || virtual_key == VK_SCROLL;
+}
+
+} // namespace
+
+MainWindow::MainWindow()
+{
+    setObjectName("kestrelix");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    run_exit_sequence();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // A Ctrl key released while another window had the focus was never seen.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ctrl_keys_reset();
+    QMainWindow::changeEvent(event);
+}
+
+bool start_up()
+{
+    host_state_reset();
+    ctrl_keys_reset();
+    QApplication::setWindowIcon(QIcon(":/kestrelixicon.png"));
+
+    auto* window = new MainWindow;
+    host_state.main_window = window;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        host_state.screen_width = screen->geometry().width();
+        host_state.screen_height = screen->geometry().height();
+    }
+    if (!attach_menu(window)) {
+        fatal_error(23);
+        return false;
+    }
+    create_status_bar(window);
+
+    host_state.version_text = version_text_from_date(KX_BUILD_DATE);
+    host_hooks.refresh_display = display_refresh;
+    host_hooks.update_status_bar = main_window_update_status_bar;
+    host_hooks.post_warning = queue_warning;
+    host_hooks.set_paused = main_window_set_paused;
+    host_hooks.is_paused = main_window_is_paused;
+    host_hooks.choose_file = [](int kind, std::string& path) {
+        return later_work.choose_file(kind, path);
+    };
+
+    later_work.load_settings();
+    set_menu_texts();
+    if (!init_display()) return false;
+    window->show();
+    resize_to_zoom();
+
+    auto* timer = new QTimer(window);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, window, timer_tick);
+    timer->start(TICK_MILLISECONDS);
+    window->timer = timer;
+
+    hard_reset();
+    return true;
+}
+
+void run_exit_sequence()
+{
+    if (host_state.exit_done) return;
+    host_state.exit_done = true;
+    if (host_state.main_window != nullptr) {
+        auto* window = static_cast<MainWindow*>(host_state.main_window);
+        if (window->timer != nullptr) window->timer->stop();
+    }
+    later_work.write_config();
+    later_work.save_tape();
+    release_display();
+    QCoreApplication::exit(0);
+}
+
+void timer_tick()
+{
+    if (later_work.keyboard_simulation_state() == SIMULATION_TYPING)
+        for (int step = 0; step < SIMULATION_STEPS_PER_TICK; ++step)
+            later_work.keyboard_simulation_step();
+    if (later_work.keyboard_simulation_state() != SIMULATION_IDLE) return;
+    if (host_state.paused) {
+        refresh_display();
+        return;
+    }
+    run_slice(TICK_MILLISECONDS * settings.speed_khz);
+}
+
+void run_command(int command)
+{
+    switch (command) {
+    case COMMAND_TAPE: later_work.open_tape_window(); break;
+    case COMMAND_SCREENSHOT: later_work.screenshot_with_dialog(); break;
+    case COMMAND_SIMULATE_KEYBOARD: later_work.open_keyboard_simulation(); break;
+    case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
+    case COMMAND_PROGRAM_RESET: program_reset(); break;
+    case COMMAND_HARD_RESET: hard_reset(); break;
+    case COMMAND_EXIT:
+        if (host_state.main_window != nullptr)
+            QMetaObject::invokeMethod(host_state.main_window, "close", Qt::QueuedConnection);
+        break;
+    case COMMAND_SETTINGS: later_work.open_settings_dialog(); break;
+    case COMMAND_DEBUGGER: later_work.open_debugger(); break;
+    case COMMAND_ABOUT: later_work.open_about_box(); break;
+    case COMMAND_HELP:
+        host_state.help_shows_keyboard = false;
+        later_work.open_help_window();
+        break;
+    case COMMAND_KEYBOARD_HELP:
+        host_state.help_shows_keyboard = true;
+        later_work.open_help_window();
+        break;
+    default: break;
+    }
+}
+
+bool handle_key_press(const QKeyEvent& event)
+{
+    track_ctrl_keys(event);
+    const int virtual_key = windows_virtual_key(event);
+    // Alt combinations and F10 are the system's keys (menu access), not the machine's.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (virtual_key == VK_F10) return false;
+    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+        return false;
+    if (virtual_key == 0) return false;
+    if (is_kept_key(virtual_key)) {
+        run_kept_key(virtual_key);
+        return true;
+    }
+    key_down(virtual_key, modifier_index(event));
+    return true;
+}
+
+bool handle_key_release(const QKeyEvent& event)
+{
+    track_ctrl_keys(event);
+    return true;
+}
+
+void main_window_set_paused(int state)
+{
+    if (later_work.debugger_open()) return;
+    if (QAction* pause = menu_action(COMMAND_PAUSE, false)) pause->setChecked(state == 1);
+    host_state.paused = state == 1;
+}
+
+int main_window_is_paused()
+{
+    return host_state.paused ? 1 : 0;
+}
+
+void main_window_update_status_bar()
+{
+    if (host_state.full_screen || host_state.status_parts[0] == nullptr) return;
+    host_state.status_parts[0]->setText("Proteus III B");
+    if (tape.file_name.empty()) {
+        host_state.status_parts[1]->clear();
+        host_state.status_parts[2]->clear();
+        return;
+    }
+    char counter[32];
+    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9, tape.length >> 9);
+    host_state.status_parts[1]->setText(counter);
+    const std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
+    host_state.status_parts[2]->setText(QString::fromUtf8(name.c_str()));
+}
+
+void set_menu_texts()
+{
+    if (host_state.main_window != nullptr) {
+        char title[256];
+        std::snprintf(title, sizeof title, message_text(0), host_state.version_text.c_str());
+        host_state.main_window->setWindowTitle(QString::fromUtf8(title));
+    }
+    for (const MenuRow& entry : MENU_ROWS)
+        set_menu_item_text(entry.item, entry.by_position, message_text(entry.row));
+    if (host_state.menu != nullptr) host_state.menu->update();
+}
+
+void set_menu_item_text(int item, bool by_position, const char* text)
+{
+    if (QAction* action = menu_action(item, by_position)) action->setText(QString::fromUtf8(text));
+}
+
+QString menu_item_text(int item, bool by_position)
+{
+    QAction* action = menu_action(item, by_position);
+    return action == nullptr ? QString() : action->text();
+}
+
+bool menu_item_checked(int command)
+{
+    QAction* action = menu_action(command, false);
+    return action != nullptr && action->isChecked();
+}
+
+void menu_item_enable(int command, bool enabled)
+{
+    if (QAction* action = menu_action(command, false)) action->setEnabled(enabled);
+}

@@ -1,0 +1,64 @@
+// The main window: start-up and exit, the 78 ms tick that runs the machine, the
+// keys the window keeps for itself, the menu commands, the pause and the status bar.
+#pragma once
+
+#include <QMainWindow>
+
+class QKeyEvent;
+class QTimer;
+
+enum : int {
+    TICK_MILLISECONDS = 78,
+    SIMULATION_STEPS_PER_TICK = 10,
+    COMMAND_TAPE = 9001,
+    COMMAND_SCREENSHOT = 9010,
+    COMMAND_SIMULATE_KEYBOARD = 9013,
+    COMMAND_PAUSE = 9020,
+    COMMAND_PROGRAM_RESET = 9021,
+    COMMAND_HARD_RESET = 9022,
+    COMMAND_EXIT = 9099,
+    COMMAND_SETTINGS = 9101,
+    COMMAND_DEBUGGER = 9201,
+    COMMAND_ABOUT = 9301,
+    COMMAND_HELP = 9302,
+    COMMAND_KEYBOARD_HELP = 9303,
+    STATUS_EDGE_1 = 100, // right edges of the first three status bar parts
+    STATUS_EDGE_2 = 170,
+    STATUS_EDGE_3 = 430,
+};
+
+class MainWindow : public QMainWindow {
+  public:
+    MainWindow();
+    QTimer* timer = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};
+
+// Builds the window, loads the settings, shows the picture, sizes the window,
+// starts the tick and resets the machine. False when start-up failed (its box has
+// been shown and the window asked to close).
+bool start_up();
+// Configuration, tape write-back, display release; runs once, then the event loop ends.
+void run_exit_sequence();
+// Makes SIGTERM and SIGHUP close the main window through the exit sequence.
+void install_quit_signals();
+
+void timer_tick();
+void run_command(int command);
+// Key presses and releases of the display; true when the key was taken.
+bool handle_key_press(const QKeyEvent& event);
+bool handle_key_release(const QKeyEvent& event);
+
+void main_window_set_paused(int state);
+int main_window_is_paused();
+void main_window_update_status_bar();
+void set_menu_texts();
+// by_position: `item` is a place on the menu bar, otherwise a command number.
+void set_menu_item_text(int item, bool by_position, const char* text);
+// The text of a menu item as shown (for the same addressing as above).
+QString menu_item_text(int item, bool by_position);
+bool menu_item_checked(int command);
+void menu_item_enable(int command, bool enabled);

@@ -1,0 +1,87 @@
+#include "host/qt/message_boxes.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <cerrno>
+#include <cstdio>
+
+#include "cpu/cpu.h"
+#include "host/host_hooks.h"
+#include "host/message_table.h"
+#include "host/qt/host_state.h"
+#include "machine/memory.h"
+
+namespace {
+
+// No owner, on top of every window, as the machine's reports must not hide.
+int run_box(QMessageBox::Icon icon, int caption_row, const std::string& text,
+            QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QString::fromUtf8(message_text(caption_row)),
+                    QString::fromUtf8(text.c_str()), buttons);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+} // namespace
+
+void queue_warning(int row)
+{
+    QObject* target = host_state.main_window;
+    if (target == nullptr) return;
+    QMetaObject::invokeMethod(
+        target, [row] { show_warning(row); }, Qt::QueuedConnection);
+}
+
+std::string warning_text(int row)
+{
+    std::string text = message_text(row);
+    if (row == MESSAGE_INVALID_OPCODE) {
+        // The program counter has already passed the invalid code.
+        const int address = (cpu.pc - 1) & 0xFFFF;
+        char where[40];
+        std::snprintf(where, sizeof where, "\nCode=%02x\nPC=%04x", bus_read(address) & 0xFF,
+                      address);
+        text += where;
+    }
+    text += "\n\n";
+    text += message_text(MESSAGE_WARNING_ADVICE);
+    return text;
+}
+
+void show_warning(int row)
+{
+    if (host_state.warning_open) return;
+    host_state.warning_open = true;
+    run_box(QMessageBox::Warning, MESSAGE_WARNING_CAPTION, warning_text(row), QMessageBox::Ok);
+    update_status_bar();
+    host_state.warning_open = false;
+}
+
+std::string fatal_error_text(int row, int error_number)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "\nError #%i", error_number);
+    return std::string(message_text(row)) + number;
+}
+
+void fatal_error(int row)
+{
+    const int error_number = errno;
+    run_box(QMessageBox::Critical, MESSAGE_FATAL_CAPTION, fatal_error_text(row, error_number),
+            QMessageBox::Ok);
+    if (host_state.main_window != nullptr)
+        QMetaObject::invokeMethod(host_state.main_window, "close", Qt::QueuedConnection);
+}
+
+int confirm(int row)
+{
+    const int was_paused = is_paused();
+    set_paused(1);
+    const int answer = run_box(QMessageBox::Warning, MESSAGE_CONFIRM_CAPTION, message_text(row),
+                               QMessageBox::Ok | QMessageBox::Cancel);
+    set_paused(was_paused);
+    return answer == QMessageBox::Ok ? BOX_OK : BOX_CANCEL;
+}

@@ -1,0 +1,27 @@
+// The three standard boxes: the warning that the machine asks for without
+// waiting, the fatal error that ends the program, and the confirmation.
+#pragma once
+
+#include <string>
+
+enum : int {
+    BOX_OK = 1,
+    BOX_CANCEL = 2,
+    MESSAGE_WARNING_CAPTION = 10,
+    MESSAGE_FATAL_CAPTION = 11,
+    MESSAGE_CONFIRM_CAPTION = 12,
+    MESSAGE_WARNING_ADVICE = 16,
+    MESSAGE_INVALID_OPCODE = 35,
+};
+
+// Queues the warning box of that row for the event loop and returns at once.
+void queue_warning(int row);
+// Shows the warning box now, unless one is already open (then the request is lost).
+void show_warning(int row);
+// The text the warning box of that row shows.
+std::string warning_text(int row);
+// The fatal error box with the last system error number; then the main window closes.
+void fatal_error(int row);
+std::string fatal_error_text(int row, int error_number);
+// OK/Cancel box with the machine paused meanwhile; answers BOX_OK or BOX_CANCEL.
+int confirm(int row);

@@ -1,0 +1,60 @@
+// SIGTERM and SIGHUP (the session ending, a service manager stopping us) close
+// the main window as its close box does, so the exit sequence saves the tape and
+// the configuration. The handler only writes a byte into a socket pair; the event
+// loop reads it and does the real work outside the signal context.
+#include <QApplication>
+#include <QMainWindow>
+#include <QSocketNotifier>
+
+#include "host/qt/host_state.h"
+#include "host/qt/main_window.h"
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signal_sockets[2] = {-1, -1};
+
+void on_quit_signal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(signal_sockets[0], &byte, 1);
+    (void)written;
+}
+
+void close_on_signal()
+{
+    char byte = 0;
+    const ssize_t got = ::read(signal_sockets[1], &byte, 1);
+    (void)got;
+    if (host_state.main_window != nullptr) {
+        host_state.main_window->close();
+    } else {
+        run_exit_sequence();
+    }
+}
+
+} // namespace
+
+void install_quit_signals()
+{
+    if (signal_sockets[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_sockets) != 0) return;
+    auto* notifier = new QSocketNotifier(signal_sockets[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, close_on_signal);
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+#else
+
+void install_quit_signals() {}
+
+#endif
