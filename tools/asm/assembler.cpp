@@ -231,6 +231,9 @@ void instruction(const std::string& mnemonic, const InstructionForms& forms,
         error("missing operand for " + mnemonic);
         return;
     }
+    std::vector<std::string> parts = split_operand_list(operand);
+    if (parts.size() == 2 && to_upper(parts[1]) == "X" && lacks(FORM_INDEXED)) return;
+    if (operand[0] == '#' && lacks(FORM_IMMEDIATE)) return;
     if (forms.opcode[FORM_RELATIVE] >= 0) {
         ExprValue target;
         long long offset = 0;
@@ -246,7 +249,6 @@ void instruction(const std::string& mnemonic, const InstructionForms& forms,
         return;
     }
     if (operand[0] == '#') {
-        if (lacks(FORM_IMMEDIATE)) return;
         ExprValue v;
         if (!evaluate(trim(operand.substr(1)), &v)) v = {0, false};
         emit(forms.opcode[FORM_IMMEDIATE]);
@@ -256,13 +258,11 @@ void instruction(const std::string& mnemonic, const InstructionForms& forms,
             emit_byte_value(v);
         return;
     }
-    std::vector<std::string> parts = split_operand_list(operand);
     if (parts.size() == 2) {
         if (to_upper(parts[1]) != "X") {
             error("malformed operand " + operand);
             return;
         }
-        if (lacks(FORM_INDEXED)) return;
         ExprValue v{0, true};
         if (!parts[0].empty() && !evaluate(parts[0], &v)) v = {0, false};
         if (v.known && !fits(v.value, 0, 255)) error("indexed offset out of range");

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asm_test_util.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* source;
+    const char* errors; // every error, "file:line: message", in source order
+};
+
+TEST(AsmError, EachErrorNamesItsLine)
+{
+    const ErrorCase cases[] = {
+        {" NOP\n LDAA MISSING\n", "<text>:2: undefined symbol MISSING\n"},
+        {" BRA NOWHERE\n", "<text>:1: undefined symbol NOWHERE\n"},
+        {"L NOP\nL NOP\n", "<text>:2: duplicate label L\n"},
+        {"L EQU 1\nL SET 2\n", "<text>:2: duplicate label L\n"},
+        {"L NOP\n", ""}, // labels are case-sensitive: l and L differ
+        {"L NOP\nl NOP\n", ""},
+        {" BRA FAR\n FILL 0,128\nFAR NOP\n", "<text>:1: branch out of range\n"},
+        {"BACK FILL 0,127\n BRA BACK\n", "<text>:2: branch out of range\n"},
+        {" LDAA #256\n", "<text>:1: value too large for 8 bits\n"},
+        {" LDAB #-129\n", "<text>:1: value too large for 8 bits\n"},
+        {" FCB 1,300\n", "<text>:1: value too large for 8 bits\n"},
+        {" LDX #$10000\n", "<text>:1: value too large for 16 bits\n"},
+        {" ORG 0\n LDAA <$100\n", "<text>:2: direct address out of range\n"},
+        {" LDAA 256,X\n", "<text>:1: indexed offset out of range\n"},
+        {" MOVE 1\n", "<text>:1: unknown mnemonic MOVE\n"},
+        {" LDAA A\n", "<text>:1: undefined symbol A\n"}, // no "LDA A" register form
+        {" STAA #1\n", "<text>:1: immediate addressing not available for STAA\n"},
+        {" JMP #1\n", "<text>:1: immediate addressing not available for JMP\n"},
+        {" BSR 0,X\n", "<text>:1: indexed addressing not available for BSR\n"},
+        {" BRA #1\n", "<text>:1: immediate addressing not available for BRA\n"},
+        {" INX 1\n", "<text>:1: unexpected operand for INX\n"},
+        {" LDAA\n", "<text>:1: missing operand for LDAA\n"},
+        {" LDAA 1,Y\n", "<text>:1: malformed operand 1,Y\n"},
+        {" ORG $100\n NOP\n ORG $100\n NOP\n", "<text>:4: address $0100 assembled twice\n"},
+        {" ORG $FFFF\n LDX #1\n", "<text>:2: address beyond $FFFF\n"},
+        {" ENDIF\n", "<text>:1: ENDIF without IF\n"},
+        {" ELSE\n", "<text>:1: ELSE without IF\n"},
+        {" IF 1\n NOP\n", "<text>:2: IF without ENDIF\n"},
+        {" IF 1\n ELSE\n ELSE\n ENDIF\n", "<text>:3: second ELSE for one IF\n"},
+        {" IF UNSET\n ENDIF\n", "<text>:1: undefined symbol UNSET\n"},
+        {"EQU 5\n", "<text>:1: unknown mnemonic 5\n"}, // column 1 holds a label
+        {"1ABC NOP\n", "<text>:1: malformed label\n"},
+        {" EQU 5\n", "<text>:1: EQU without a label\n"},
+        {" INCLUDE \"absent.inc\"\n", "<text>:1: cannot open absent.inc\n"},
+        {" FCC \"open\n", "<text>:1: malformed string \"open\n"},
+        // Every error is reported, not just the first.
+        {" LDAA #999\n NOP\n FOO\n BRA *+200\n",
+         "<text>:1: value too large for 8 bits\n<text>:3: unknown mnemonic FOO\n"
+         "<text>:4: branch out of range\n"},
+    };
+    for (const ErrorCase& c : cases)
+        EXPECT_EQ(asm_errors(assemble_text(c.source)), c.errors) << c.source;
+}
+
+TEST(AsmError, BadCommandLineDefineIsReported)
+{
+    AsmResult result = assemble_text(" NOP\n", {{"X1", "1+"}, {"9BAD", "1"}});
+    EXPECT_EQ(asm_errors(result), "<command line>: missing operand in expression\n"
+                                  "<command line>: bad symbol name for -D: 9BAD\n");
+}
+
+} // namespace
