@@ -1,1 +1,136 @@
-int main() { return 0; }
+// kestrelix-bench: how fast the processor core runs fixed CPU-bound programs
+// through run_slice. Prints emulated MHz and host nanoseconds per instruction
+// for each program; --json prints one JSON object instead.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "cpu/cpu.h"
+#include "cpu/run_slice.h"
+#include "host/host_hooks.h"
+#include "machine/memory.h"
+#include "settings/settings.h"
+#include "tools/bench/programs.h"
+
+namespace {
+
+constexpr int CYCLES_PER_RUN = 40'000'000;
+constexpr int REPETITIONS = 5;
+
+struct Result {
+    const char* name;
+    int64_t cycles;
+    int64_t instructions;
+    double emulated_mhz;
+    double ns_per_instruction;
+    bool check_ok;
+};
+
+void load(const BenchProgram& program)
+{
+    settings_reset();
+    host_hooks_reset();
+    memory_reset_state();
+    cpu_reset_state();
+    slice_reset_state();
+    std::copy(program.code.begin(), program.code.end(), memory.ram + BENCH_ORIGIN);
+    cpu.pc = BENCH_ORIGIN;
+    cpu.s = BENCH_STACK;
+    // I set: the periodic interrupt is dropped rather than vectoring into the ROM.
+    cpu.cc = 0xD0;
+}
+
+// The same stopping rule as run_slice, counting instructions as well: the
+// programs are deterministic, so the timed runs execute exactly these.
+void count_run(int64_t& cycles, int64_t& instructions)
+{
+    cycles = 0;
+    instructions = 0;
+    while (cycles < CYCLES_PER_RUN) {
+        const int n = cpu_step();
+        if (n < 0) break;
+        cycles += n;
+        ++instructions;
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+Result measure(const BenchProgram& program)
+{
+    Result result{program.name, 0, 0, 0, 0, false};
+    load(program);
+    count_run(result.cycles, result.instructions);
+
+    std::vector<double> seconds;
+    for (int i = 0; i < REPETITIONS; ++i) {
+        load(program);
+        const auto start = std::chrono::steady_clock::now();
+        run_slice(CYCLES_PER_RUN);
+        const auto stop = std::chrono::steady_clock::now();
+        seconds.push_back(std::chrono::duration<double>(stop - start).count());
+    }
+    result.check_ok = program.check();
+    const double s = median(seconds);
+    result.emulated_mhz = static_cast<double>(result.cycles) / s / 1e6;
+    result.ns_per_instruction = s * 1e9 / static_cast<double>(result.instructions);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool json = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) {
+            json = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--json]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    std::vector<Result> results;
+    std::vector<double> mhz;
+    bool all_ok = true;
+    for (const BenchProgram& program : BENCH_PROGRAMS) {
+        results.push_back(measure(program));
+        mhz.push_back(results.back().emulated_mhz);
+        all_ok = all_ok && results.back().check_ok;
+    }
+    const double mix_mhz = median(mhz);
+
+    if (json) {
+        std::printf("{\"emulated_mhz\": %.1f, \"cycles_per_run\": %d, \"repetitions\": %d, "
+                    "\"programs\": [",
+                    mix_mhz, CYCLES_PER_RUN, REPETITIONS);
+        for (size_t i = 0; i < results.size(); ++i) {
+            const Result& r = results[i];
+            std::printf(
+                "%s{\"name\": \"%s\", \"emulated_mhz\": %.1f, \"ns_per_instruction\": %.2f, "
+                "\"instructions\": %lld, \"check_ok\": %s}",
+                i ? ", " : "", r.name, r.emulated_mhz, r.ns_per_instruction,
+                static_cast<long long>(r.instructions), r.check_ok ? "true" : "false");
+        }
+        std::printf("]}\n");
+    } else {
+        std::printf("%-12s %14s %12s %14s  %s\n", "program", "emulated MHz", "ns/instr",
+                    "instructions", "check");
+        for (const Result& r : results)
+            std::printf("%-12s %14.1f %12.2f %14lld  %s\n", r.name, r.emulated_mhz,
+                        r.ns_per_instruction, static_cast<long long>(r.instructions),
+                        r.check_ok ? "ok" : "FAILED");
+        std::printf("median over the mix: %.1f emulated MHz (%d cycles a run, median of %d runs)\n",
+                    mix_mhz, CYCLES_PER_RUN, REPETITIONS);
+    }
+    return all_ok ? 0 : 1;
+}
