@@ -1,0 +1,326 @@
+// The cassette drive: reading, recording, winding, mounting through the file
+// chooser, and the write-back that never damages the tape file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/host_hooks.h"
+#include "machine/tape.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<int> warnings;
+int counter_refreshes = 0;
+std::string chooser_answer; // empty = the user cancels
+
+class TapeTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override
+    {
+        host_hooks_reset();
+        warnings.clear();
+        counter_refreshes = 0;
+        chooser_answer.clear();
+        host_hooks.post_warning = [](int row) { warnings.push_back(row); };
+        host_hooks.refresh_tape_counter = [] { ++counter_refreshes; };
+        host_hooks.choose_file = [](int kind, std::string& path) {
+            if (kind != 1 || chooser_answer.empty()) return -1;
+            path = chooser_answer;
+            return 0;
+        };
+        dir = fs::temp_directory_path() /
+              ("kx_tape_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        program_dir = dir.string() + "/";
+        tape_reset_state();
+    }
+    void TearDown() override
+    {
+        tape_reset_state();
+        fs::remove_all(dir);
+        host_hooks_reset();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void make_file(const std::string& name, int size, int seed = 0)
+    {
+        std::ofstream out(dir / name, std::ios::binary);
+        for (int i = 0; i < size; ++i)
+            out.put(static_cast<char>((i * 7 + seed) & 0xFF));
+    }
+    std::string contents(const std::string& name) const
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void mount(const std::string& name, bool writable = false)
+    {
+        tape_set_path(path(name), 1);
+        tape.write_protected = !writable;
+        tape_load(0);
+        ASSERT_TRUE(tape.loaded);
+    }
+};
+
+TEST_F(TapeTest, EmptyTapeEndsAtTheFirstRead)
+{
+    make_file("empty.k7", 0);
+    mount("empty.k7");
+    EXPECT_EQ(tape.length, 0);
+    EXPECT_EQ(tape.capacity, 4096);
+    EXPECT_EQ(tape_read_byte(), 0);
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_END_OF_TAPE});
+    EXPECT_EQ(tape.position, 1);
+}
+
+TEST_F(TapeTest, ReadingPastTheEndWarnsOnceUntilRewound)
+{
+    make_file("t.k7", 1000);
+    mount("t.k7");
+    const std::string expected = contents("t.k7");
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(tape_read_byte(), static_cast<uint8_t>(expected[i]));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(tape_read_byte(), 0);
+    EXPECT_EQ(tape_read_byte(), 0);
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_END_OF_TAPE});
+    tape_seek(0);
+    EXPECT_EQ(tape_read_byte(), static_cast<uint8_t>(expected[0]));
+}
+
+TEST_F(TapeTest, CounterStepsEvery512Bytes)
+{
+    make_file("t.k7", 1100);
+    mount("t.k7");
+    counter_refreshes = 0;
+    for (int i = 0; i < 511; ++i)
+        tape_read_byte();
+    EXPECT_EQ(tape_counter(), 0);
+    EXPECT_EQ(counter_refreshes, 0);
+    tape_read_byte();
+    EXPECT_EQ(tape_counter(), 1);
+    EXPECT_EQ(counter_refreshes, 1);
+}
+
+TEST_F(TapeTest, SeekIsClampedToTheTape)
+{
+    make_file("t.k7", 1000);
+    mount("t.k7");
+    const int cases[][2] = {{-512, 0}, {0, 0}, {600, 600}, {1000, 1000}, {5000, 1000}};
+    for (const auto& c : cases) {
+        tape_seek(c[0]);
+        EXPECT_EQ(tape.position, c[1]) << c[0];
+    }
+    tape_unload();
+    tape_seek(300);
+    EXPECT_EQ(tape.position, 0);
+}
+
+TEST_F(TapeTest, RecordingGrowsTheBufferAndIsSavedWhole)
+{
+    make_file("new.k7", 0);
+    mount("new.k7", true);
+    for (int i = 0; i < 5000; ++i) {
+        tape_write_byte(i & 0xFF);
+        if (i == 4094) {
+            EXPECT_EQ(tape.capacity, 4096);
+        }
+    }
+    EXPECT_EQ(tape.capacity, 8192);
+    EXPECT_EQ(tape.length, 5000);
+    EXPECT_TRUE(tape.modified);
+    tape_save();
+    EXPECT_FALSE(tape.modified);
+    const std::string saved = contents("new.k7");
+    ASSERT_EQ(saved.size(), 5000u);
+    EXPECT_EQ(static_cast<uint8_t>(saved[4999]), 4999 & 0xFF);
+    EXPECT_FALSE(fs::exists(path("new.k7.kxtmp")));
+}
+
+TEST_F(TapeTest, RecordingInsideTheImageOverwrites)
+{
+    make_file("t.k7", 1000);
+    mount("t.k7", true);
+    const std::string before = contents("t.k7");
+    tape_seek(100);
+    for (int i = 0; i < 10; ++i)
+        tape_write_byte(0xEE);
+    EXPECT_EQ(tape.length, 1000);
+    tape_save();
+    const std::string after = contents("t.k7");
+    ASSERT_EQ(after.size(), 1000u);
+    EXPECT_EQ(after.substr(0, 100), before.substr(0, 100));
+    EXPECT_EQ(after.substr(100, 10), std::string(10, '\xEE'));
+    EXPECT_EQ(after.substr(110), before.substr(110));
+}
+
+TEST_F(TapeTest, ProtectedOrEmptyDriveRefusesBytes)
+{
+    tape_write_byte(1); // no tape: lost without a message
+    EXPECT_EQ(tape_read_byte(), 0);
+    EXPECT_TRUE(warnings.empty());
+    make_file("t.k7", 10);
+    mount("t.k7");
+    tape_write_byte(1);
+    tape_write_byte(2);
+    EXPECT_EQ(warnings, (std::vector<int>{MESSAGE_TAPE_PROTECTED, MESSAGE_TAPE_PROTECTED}));
+    EXPECT_EQ(tape.position, 0);
+    EXPECT_FALSE(tape.modified);
+}
+
+TEST_F(TapeTest, ByteSkippedByAReadPastTheEndBecomesZero)
+{
+    make_file("t.k7", 20);
+    mount("t.k7", true);
+    tape.data[20] = 0x55; // whatever the buffer held there
+    tape_seek(20);
+    tape_read_byte(); // past the end: position 21
+    tape_write_byte(0x77);
+    EXPECT_EQ(tape.length, 22);
+    tape_save();
+    const std::string saved = contents("t.k7");
+    ASSERT_EQ(saved.size(), 22u);
+    EXPECT_EQ(saved[20], '\0');
+    EXPECT_EQ(saved[21], '\x77');
+}
+
+TEST_F(TapeTest, FullBufferKeepsTheRecordingAndRefusesMore)
+{
+    make_file("t.k7", 0);
+    mount("t.k7", true);
+    tape.max_capacity = 6000;
+    for (int i = 0; i < 6003; ++i)
+        tape_write_byte(0x41);
+    EXPECT_EQ(tape.length, 6000);
+    EXPECT_EQ(tape.capacity, 6000);
+    EXPECT_EQ(warnings, std::vector<int>(3, MESSAGE_TAPE_PROTECTED));
+    tape_seek(10); // inside the image recording still works
+    tape_write_byte(0x42);
+    EXPECT_EQ(warnings.size(), 3u);
+    tape_save();
+    const std::string saved = contents("t.k7");
+    ASSERT_EQ(saved.size(), 6000u);
+    EXPECT_EQ(saved[10], 'B');
+}
+
+TEST_F(TapeTest, FailedWriteBackKeepsTheOldFileAndRetries)
+{
+    make_file("t.k7", 100);
+    const std::string original = contents("t.k7");
+    mount("t.k7", true);
+    tape_write_byte(0xAA);
+
+    // The temporary file cannot be created: nothing is touched.
+    fs::create_directories(dir / "t.k7.kxtmp");
+    tape_save();
+    EXPECT_TRUE(tape.modified);
+    EXPECT_EQ(contents("t.k7"), original);
+    fs::remove_all(dir / "t.k7.kxtmp");
+
+    // The rename fails (a folder now stands in the file's place, and not even root
+    // can rename a file over it): the folder stays and no temporary is left behind.
+    fs::remove(dir / "t.k7");
+    fs::create_directories(dir / "t.k7" / "inside");
+    tape_save();
+    EXPECT_TRUE(tape.modified);
+    EXPECT_TRUE(fs::is_directory(dir / "t.k7"));
+    EXPECT_FALSE(fs::exists(dir / "t.k7.kxtmp"));
+
+    // Once the way is clear the next save writes the whole image.
+    fs::remove_all(dir / "t.k7");
+    tape_save();
+    EXPECT_FALSE(tape.modified);
+    const std::string saved = contents("t.k7");
+    ASSERT_EQ(saved.size(), 100u);
+    EXPECT_EQ(static_cast<uint8_t>(saved[0]), 0xAA);
+}
+
+TEST_F(TapeTest, UnloadSavesAndTheNextTapeIsProtected)
+{
+    make_file("a.k7", 10);
+    mount("a.k7", true);
+    tape_write_byte(0x99);
+    tape_unload();
+    EXPECT_FALSE(tape.loaded);
+    EXPECT_TRUE(tape.file_name.empty());
+    EXPECT_EQ(static_cast<uint8_t>(contents("a.k7")[0]), 0x99);
+    EXPECT_EQ(tape.directory, program_dir);
+    make_file("b.k7", 10);
+    chooser_answer = path("b.k7");
+    tape_load(1);
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_EQ(tape.file_name, "b.k7");
+    EXPECT_TRUE(tape.write_protected);
+}
+
+TEST_F(TapeTest, ChooserDecidesWhatIsMounted)
+{
+    make_file("a.k7", 10);
+    mount("a.k7", true);
+    tape_write_byte(0x11);
+
+    chooser_answer.clear(); // cancelled: the old tape was saved and unloaded
+    tape_load(1);
+    EXPECT_FALSE(tape.loaded);
+    EXPECT_EQ(static_cast<uint8_t>(contents("a.k7")[0]), 0x11);
+
+    chooser_answer = path("fresh.k7"); // a new name: a blank tape
+    tape_load(1);
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_TRUE(fs::exists(dir / "fresh.k7"));
+    EXPECT_EQ(tape.length, 0);
+    EXPECT_TRUE(warnings.empty());
+
+    chooser_answer = path("missing/x.k7"); // cannot be created
+    tape_load(1);
+    EXPECT_FALSE(tape.loaded);
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+    EXPECT_EQ(tape.directory, program_dir);
+    EXPECT_TRUE(tape.file_name.empty());
+}
+
+TEST_F(TapeTest, HardResetRemountRewindsOrLeavesTheDriveEmpty)
+{
+    make_file("t.k7", 50);
+    mount("t.k7", true);
+    tape_seek(30);
+    tape_write_byte(0x22);
+    tape_load(0); // saved, then read again at position 0
+    EXPECT_EQ(tape.position, 0);
+    EXPECT_EQ(tape.data[30], 0x22);
+    fs::remove(dir / "t.k7");
+    tape_load(0);
+    EXPECT_FALSE(tape.loaded);
+    EXPECT_TRUE(warnings.empty()); // silent in this mode
+}
+
+TEST_F(TapeTest, PathsSplitAtTheLastSeparator)
+{
+    struct Case {
+        const char* path;
+        const char* directory; // nullptr = program_dir
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/a/b/c.k7", "/a/b/", "c.k7"}, {"C:\\k7\\game.k7", "C:\\k7\\", "game.k7"},
+        {"d/e\\f.k7", "d/e\\", "f.k7"}, {"/top.k7", "/", "top.k7"},
+        {"bare.k7", nullptr, ""},       {"", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        tape_set_path(c.path, 1);
+        EXPECT_EQ(tape.directory, c.directory ? c.directory : program_dir) << c.path;
+        EXPECT_EQ(tape.file_name, c.name) << c.path;
+    }
+    tape_set_path("/x/y.k7", 2); // other numbers do nothing
+    EXPECT_EQ(tape.file_name, "");
+}
+
+} // namespace
