@@ -1,0 +1,201 @@
+// The keyboard simulation: the translation of the text, the steps that type it
+// into a small key routine of our own in RAM, and the bounded wait.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cpu/cpu.h"
+#include "host/host_hooks.h"
+#include "machine/keysim.h"
+#include "machine/memory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int WAIT = 0x0200;
+constexpr int READ = 0x0205;
+constexpr int BUSY = 0x0400;
+constexpr int TYPED = 0x0300; // the routine stores each key code from here on
+
+// A key routine laid out like the firmware's: a wait loop on the key status, the
+// instruction that reads the key, then it stores the code and waits again.
+const uint8_t KEY_ROUTINE[] = {
+    0xB6, 0x80, 0x07, // 0200 LDAA $8007
+    0x2A, 0xFB,       // 0203 BPL  $0200
+    0xB6, 0x80, 0x06, // 0205 LDAA $8006
+    0xA7, 0x00,       // 0208 STAA 0,X
+    0x08,             // 020A INX
+    0x7F, 0x80, 0x07, // 020B CLR  $8007
+    0x20, 0xF0,       // 020E BRA  $0200
+};
+
+int refreshes = 0;
+
+class KeysimTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        memory_reset_state();
+        cpu_reset_state();
+        host_hooks_reset();
+        keysim_reset_state();
+        refreshes = 0;
+        host_hooks.refresh_display = [] { ++refreshes; };
+        std::memcpy(memory.ram + WAIT, KEY_ROUTINE, sizeof KEY_ROUTINE);
+        memory.ram[BUSY] = 0x20; // BRA to itself: never asks for a key
+        memory.ram[BUSY + 1] = 0xFE;
+        cpu.pc = WAIT;
+        cpu.x = TYPED;
+        key_simulation.wait_address = WAIT;
+        key_simulation.read_address = READ;
+    }
+    void TearDown() override { host_hooks_reset(); }
+
+    void start(const std::string& text)
+    {
+        load_text_bytes(text);
+        key_simulation.state = SIM_TYPING;
+    }
+    std::string typed() const
+    {
+        std::string out;
+        for (int a = TYPED; a < cpu.x; ++a)
+            out += static_cast<char>(memory.ram[a]);
+        return out;
+    }
+    // What the routine has read so far; the last code is still in the registers
+    // until the firmware runs on.
+    std::string typed_after_run()
+    {
+        while (cpu.pc != WAIT)
+            cpu_step();
+        return typed();
+    }
+};
+
+TEST_F(KeysimTest, BytesTranslateToTheMachinesCodes)
+{
+    struct Case {
+        int byte;
+        int code; // -1 = skipped
+    };
+    const Case cases[] = {
+        {0x00, 0x00}, {0x0D, 0x0D}, {0x0A, -1},   {0x09, -1},   {0x01, -1},   {0x1F, -1},
+        {0x20, 0x20}, {0x41, 0x41}, {0x5F, 0x5F}, {0x60, 0xC0}, {0x61, 0xC1}, {0x7A, 0xDA},
+        {0x7E, 0xDE}, {0x7F, 0x7F}, {0x80, 0x80}, {0xE9, 0xE9}, {0xFF, 0xFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keysim_translate(c.byte), c.code) << std::hex << c.byte;
+}
+
+TEST_F(KeysimTest, ALineEndsTheStepAtItsCarriageReturn)
+{
+    start("PRINT AB\r\nx\tA");
+    keyboard_simulation_step();
+    EXPECT_EQ(typed_after_run(), "PRINT AB\r");
+    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+    EXPECT_EQ(refreshes, 1);
+    // The rest of the text and its end in the same step: it ends without a refresh.
+    keyboard_simulation_step();
+    EXPECT_EQ(typed_after_run(), "PRINT AB\r\xD8"
+                                 "A");
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
+    EXPECT_TRUE(key_simulation.text.empty());
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(KeysimTest, LongLinesTakeFortyCharactersAStep)
+{
+    start(std::string(100, 'L') + "\r");
+    int steps = 0;
+    while (key_simulation.state != SIM_IDLE && steps < 10) {
+        keyboard_simulation_step();
+        ++steps;
+        if (steps <= 3) {
+            EXPECT_EQ(typed_after_run().size(), steps < 3 ? 40u * steps : 101u) << steps;
+        }
+    }
+    EXPECT_EQ(steps, 4); // 40, 40, 20 and the carriage return, then the end
+    EXPECT_EQ(typed_after_run(), std::string(100, 'L') + "\r");
+}
+
+TEST_F(KeysimTest, OneCharacterAStepWhenAskedTo)
+{
+    key_simulation.chars_per_step = 1;
+    start("AB");
+    keyboard_simulation_step();
+    EXPECT_EQ(typed_after_run(), "A");
+}
+
+TEST_F(KeysimTest, TextFileZerosBecomeSpacesAndAnEmptyFileEndsAtOnce)
+{
+    const fs::path file = fs::temp_directory_path() / "kx_keysim_text.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write("A\0B\r", 4);
+    }
+    key_simulation.path = file.string();
+    load_text_file();
+    key_simulation.state = SIM_TYPING;
+    keyboard_simulation_step();
+    EXPECT_EQ(typed_after_run(), "A B\r");
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc).close();
+    load_text_file();
+    key_simulation.state = SIM_TYPING;
+    keyboard_simulation_step();
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
+    EXPECT_EQ(refreshes, 1);
+
+    fs::remove(file);
+    load_text_file(); // missing: nothing to type
+    EXPECT_TRUE(key_simulation.text.empty());
+    key_simulation.state = SIM_TYPING;
+    keyboard_simulation_step();
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
+}
+
+TEST_F(KeysimTest, BusyFirmwareKeepsTheCharacterForALaterStep)
+{
+    start("XY\r");
+    cpu.pc = BUSY;
+    keyboard_simulation_step();
+    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+    EXPECT_EQ(key_simulation.index, 0); // nothing lost
+    EXPECT_EQ(key_simulation.missed_steps, 1);
+    EXPECT_GE(key_simulation.cycles_run, static_cast<uint64_t>(SIM_WAIT_BOUND_CYCLES));
+    cpu.pc = WAIT; // the program ends and the firmware asks for a key again
+    keyboard_simulation_step();
+    EXPECT_EQ(typed_after_run(), "XY\r");
+    EXPECT_EQ(key_simulation.missed_steps, 0);
+}
+
+TEST_F(KeysimTest, FirmwareThatNeverWaitsEndsTheSimulation)
+{
+    start("Z");
+    cpu.pc = BUSY;
+    for (int i = 0; i < SIM_MAX_MISSED_STEPS - 1; ++i)
+        keyboard_simulation_step();
+    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+    keyboard_simulation_step();
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
+    EXPECT_TRUE(key_simulation.text.empty());
+}
+
+TEST_F(KeysimTest, FirmwareAddressesFollowTheConfiguration)
+{
+    memory.basic = 0;
+    keysim_use_firmware_addresses();
+    EXPECT_EQ(key_simulation.wait_address, SIM_MONITOR_WAIT_ADDRESS);
+    EXPECT_EQ(key_simulation.read_address, SIM_MONITOR_READ_ADDRESS);
+    memory.basic = 1;
+    keysim_use_firmware_addresses();
+    EXPECT_EQ(key_simulation.wait_address, 0xC9CD);
+    EXPECT_EQ(key_simulation.read_address, 0xC9C8);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// The screenshot file: header fields and the picture's rows, doubled, bottom up.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "host/frame_buffer.h"
+#include "settings/screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t le32(const std::string& s, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(s[at + i]);
+    return v;
+}
+
+uint32_t le16(const std::string& s, size_t at)
+{
+    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8;
+}
+
+class ScreenshotTest : public ::testing::Test {
+  protected:
+    fs::path file = fs::temp_directory_path() / "kx_screenshot_test.bmp";
+    void SetUp() override { frame_buffer_reset_state(); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(file, ignored);
+        frame_buffer_reset_state();
+    }
+    std::string written() const
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ScreenshotTest, HeaderDescribesA560By432BitmapOf32Bits)
+{
+    ASSERT_EQ(write_bitmap(file.string()), 0);
+    const std::string s = written();
+    ASSERT_EQ(s.size(), 967734u);
+    EXPECT_EQ(s.substr(0, 2), "BM");
+    struct Field {
+        size_t offset;
+        int size;
+        uint32_t value;
+    };
+    const Field fields[] = {{2, 4, 967734}, {6, 2, 0},    {8, 2, 0},  {10, 4, 54}, {14, 4, 40},
+                            {18, 4, 560},   {22, 4, 432}, {26, 2, 1}, {28, 2, 32}, {30, 4, 0},
+                            {34, 4, 0},     {38, 4, 0},   {42, 4, 0}, {46, 4, 0},  {50, 4, 0}};
+    for (const Field& f : fields)
+        EXPECT_EQ(f.size == 4 ? le32(s, f.offset) : le16(s, f.offset), f.value) << f.offset;
+}
+
+TEST_F(ScreenshotTest, RowsAreDoubledFromTheBottomUp)
+{
+    frame_buffer.pixels[215 * FRAME_WIDTH + 0] = 0x00112233; // bottom row, first pixel
+    frame_buffer.pixels[0 * FRAME_WIDTH + 559] = 0x00A0B0C0; // top row, last pixel
+    frame_buffer.pixels[100 * FRAME_WIDTH + 7] = 0x00FFFFFF;
+    ASSERT_EQ(write_bitmap(file.string()), 0);
+    const std::string s = written();
+    auto pixel = [&](int file_row, int x) { return le32(s, 54 + (file_row * 560 + x) * 4); };
+    EXPECT_EQ(pixel(0, 0), 0x00112233u);
+    EXPECT_EQ(pixel(1, 0), 0x00112233u);
+    EXPECT_EQ(pixel(2, 0), 0u);
+    EXPECT_EQ(pixel(430, 559), 0x00A0B0C0u);
+    EXPECT_EQ(pixel(431, 559), 0x00A0B0C0u);
+    EXPECT_EQ(pixel(2 * (215 - 100), 7), 0x00FFFFFFu);
+    EXPECT_EQ(pixel(2 * (215 - 100) + 1, 7), 0x00FFFFFFu);
+    EXPECT_EQ(static_cast<uint8_t>(s[54 + 3]), 0); // blue, green, red, then 0
+    EXPECT_EQ(static_cast<uint8_t>(s[54]), 0x33);
+}
+
+TEST_F(ScreenshotTest, UnwritableFileIsReported)
+{
+    fs::create_directories(file); // a folder in the file's place
+    EXPECT_EQ(write_bitmap(file.string()), -1);
+}
+
+} // namespace
