@@ -30,6 +30,9 @@ struct HostState {
     bool help_shows_keyboard;
     bool warning_open;
     bool exit_done; // the exit sequence has run; it runs only once
+    // Set by the entry point around the application event loop, which the exit
+    // sequence then ends (tests drive the window without that loop).
+    bool main_loop_running;
 };
 
 extern HostState host_state;

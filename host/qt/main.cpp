@@ -14,7 +14,9 @@ int main(int argc, char** argv)
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);
     if (!start_up() && host_state.main_window == nullptr) return 0;
+    host_state.main_loop_running = true;
     const int code = QApplication::exec();
+    host_state.main_loop_running = false;
     delete host_state.main_window;
     host_state.main_window = nullptr;
     return code;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -109,21 +110,44 @@ bool attach_menu(QMainWindow* window)
     return true;
 }
 
+// The four parts sit at fixed places, as the machine's status bar always had them;
+// a narrow window clips them rather than refusing to get smaller.
+class StatusParts : public QWidget {
+  public:
+    explicit StatusParts(QWidget* parent) : QWidget(parent)
+    {
+        setMinimumSize(0, 0);
+        for (int part = 0; part < STATUS_PARTS; ++part) {
+            auto* label = new QLabel(this);
+            label->setObjectName(QString("status_part_%1").arg(part));
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            host_state.status_parts[part] = label;
+        }
+    }
+
+    QSize sizeHint() const override
+    {
+        return {STATUS_EDGE_3, host_state.status_parts[0]->sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int edges[STATUS_PARTS + 1] = {0, STATUS_EDGE_1, STATUS_EDGE_2, STATUS_EDGE_3,
+                                             std::max(int(STATUS_EDGE_3), width())};
+        for (int part = 0; part < STATUS_PARTS; ++part)
+            host_state.status_parts[part]->setGeometry(edges[part], 0,
+                                                       edges[part + 1] - edges[part], height());
+    }
+};
+
 void create_status_bar(QMainWindow* window)
 {
     auto* bar = new QStatusBar(window);
-    bar->setSizeGripEnabled(true);
-    const int widths[STATUS_PARTS - 1] = {STATUS_EDGE_1, STATUS_EDGE_2 - STATUS_EDGE_1,
-                                          STATUS_EDGE_3 - STATUS_EDGE_2};
-    for (int part = 0; part < STATUS_PARTS; ++part) {
-        auto* label = new QLabel(bar);
-        label->setObjectName(QString("status_part_%1").arg(part));
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (part < STATUS_PARTS - 1) label->setFixedWidth(widths[part]);
-        label->setMinimumWidth(0);
-        bar->addWidget(label, part == STATUS_PARTS - 1 ? 1 : 0);
-        host_state.status_parts[part] = label;
-    }
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(new StatusParts(bar), 1);
+    bar->setMinimumWidth(0);
     window->setStatusBar(bar);
     host_state.status_bar = bar;
 }
@@ -223,7 +247,7 @@ void run_exit_sequence()
     later_work.write_config();
     later_work.save_tape();
     release_display();
-    QCoreApplication::exit(0);
+    if (host_state.main_loop_running) QCoreApplication::exit(0);
 }
 
 void timer_tick()

@@ -1,0 +1,227 @@
+// The dialog layer: templates to widgets in dialog units, controls by id, modal
+// dialogs whose loop keeps the machine's tick going, single-instance modeless ones.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gui_fixture.h"
+#include "host/qt/dialog_layer.h"
+#include "host/qt/dialog_template.h"
+
+namespace {
+
+const char* const DIALOG_NAMES[] = {"kestrelixoptions",  "kestrelixdebug",
+                                    "kestrelixcassette", "kestrelixkeybsimulation",
+                                    "kestrelixhelp",     "kestrelixabout"};
+
+TEST(DialogUnits, ConvertLikeTheDialogManager)
+{
+    // With base units 6 x 13: x * 6 / 4 and y * 13 / 8, rounded.
+    EXPECT_EQ(dialog_units_to_x(195, 6), 293);
+    EXPECT_EQ(dialog_units_to_x(5, 6), 8);
+    EXPECT_EQ(dialog_units_to_y(165, 13), 268);
+    EXPECT_EQ(dialog_units_to_y(10, 13), 16);
+    EXPECT_EQ(dialog_units_to_y(0, 13), 0);
+}
+
+TEST(DialogTemplates, EveryDialogBuildsWithItsControlsInside)
+{
+    for (const char* name : DIALOG_NAMES) {
+        SCOPED_TRACE(name);
+        const DialogTemplate* layout = find_dialog_template(name);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_FALSE(layout->controls.empty());
+        KxDialog* dialog = build_dialog(name, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_GT(dialog->base_x, 0);
+        EXPECT_GT(dialog->base_y, 0);
+        EXPECT_EQ(dialog->size(), QSize(dialog_units_to_x(layout->width, dialog->base_x),
+                                        dialog_units_to_y(layout->height, dialog->base_y)));
+        for (const ControlTemplate& control : layout->controls) {
+            if (control.id < 0) continue;
+            QWidget* widget = dialog_control(*dialog, control.id);
+            ASSERT_NE(widget, nullptr) << control.id;
+            EXPECT_EQ(widget->geometry(), QRect(dialog_units_to_x(control.x, dialog->base_x),
+                                                dialog_units_to_y(control.y, dialog->base_y),
+                                                dialog_units_to_x(control.width, dialog->base_x),
+                                                dialog_units_to_y(control.height, dialog->base_y)))
+                << control.id;
+        }
+        delete dialog;
+    }
+    EXPECT_EQ(find_dialog_template("nothing"), nullptr);
+}
+
+TEST(DialogTemplates, ControlsHaveTheirKinds)
+{
+    KxDialog* dialog = build_dialog("kestrelixoptions", nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(qobject_cast<QGroupBox*>(dialog_control(*dialog, 610)), nullptr);
+    EXPECT_NE(qobject_cast<QRadioButton*>(dialog_control(*dialog, 611)), nullptr);
+    EXPECT_NE(qobject_cast<QCheckBox*>(dialog_control(*dialog, 668)), nullptr);
+    auto* ok = qobject_cast<QPushButton*>(dialog_control(*dialog, 1));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
+    auto* speed = qobject_cast<QLineEdit*>(dialog_control(*dialog, 661));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->alignment() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_FALSE(dialog_control(*dialog, 673)->isEnabled()); // 48K cannot be chosen
+    delete dialog;
+
+    dialog = build_dialog("kestrelixdebug", nullptr, nullptr);
+    auto* listing = qobject_cast<QListWidget*>(dialog_control(*dialog, 928));
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(listing->selectionMode(), QAbstractItemView::ExtendedSelection);
+    auto* flags = qobject_cast<QLineEdit*>(dialog_control(*dialog, 922));
+    ASSERT_NE(flags, nullptr);
+    EXPECT_TRUE(flags->isReadOnly());
+    delete dialog;
+}
+
+TEST(DialogControls, TextsNumbersChecksAndLists)
+{
+    KxDialog* dialog = build_dialog("kestrelixoptions", nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    set_dialog_title(*dialog, " KESTRELIX - Paramètres");
+    EXPECT_EQ(dialog->windowTitle().toStdString(), " KESTRELIX - Paramètres");
+    for (int id : {610, 611, 668, 662, 661, 4}) {
+        set_control_text(*dialog, id, "Fréquence");
+        EXPECT_EQ(control_text(*dialog, id), "Fréquence") << id;
+    }
+    set_control_text(*dialog, 661, "");
+    EXPECT_EQ(control_number(*dialog, 661), 0u);
+    set_control_number(*dialog, 661, 1500);
+    EXPECT_EQ(control_number(*dialog, 661), 1500u);
+    EXPECT_EQ(control_text(*dialog, 9999), ""); // unknown ids read as empty
+
+    // Radio groups exclude within themselves only.
+    check_radio_button(*dialog, 611, 612, 612);
+    check_radio_button(*dialog, 671, 673, 671);
+    EXPECT_TRUE(control_checked(*dialog, 612));
+    EXPECT_FALSE(control_checked(*dialog, 611));
+    EXPECT_TRUE(control_checked(*dialog, 671));
+    check_radio_button(*dialog, 671, 673, 672);
+    EXPECT_FALSE(control_checked(*dialog, 671));
+    EXPECT_TRUE(control_checked(*dialog, 612));
+    check_control(*dialog, 672, false); // a group may end with nothing checked
+    EXPECT_FALSE(control_checked(*dialog, 672));
+    check_control(*dialog, 668, true);
+    EXPECT_TRUE(control_checked(*dialog, 668));
+    enable_control(*dialog, 668, false);
+    EXPECT_FALSE(dialog_control(*dialog, 668)->isEnabled());
+    delete dialog;
+
+    dialog = build_dialog("kestrelixcassette", nullptr, nullptr);
+    EXPECT_EQ(list_add(*dialog, 851, "0000 : DEMO"), 0);
+    EXPECT_EQ(list_add(*dialog, 851, "0003 : JEU"), 1);
+    EXPECT_EQ(list_count(*dialog, 851), 2);
+    EXPECT_EQ(list_text(*dialog, 851, 1), "0003 : JEU");
+    EXPECT_EQ(list_text(*dialog, 851, 2), "");
+    list_clear(*dialog, 851);
+    EXPECT_EQ(list_count(*dialog, 851), 0);
+    delete dialog;
+}
+
+TEST(DialogControls, EventsReachTheProcedureById)
+{
+    struct Seen {
+        DialogMessage message;
+        int id;
+        int notification;
+    };
+    std::vector<Seen> seen;
+    KxDialog* dialog = build_dialog("kestrelixdebug", nullptr,
+                                    [&seen](KxDialog&, DialogMessage message, int id, int how) {
+                                        seen.push_back({message, id, how});
+                                        return true;
+                                    });
+    ASSERT_NE(dialog, nullptr);
+    qobject_cast<QPushButton*>(dialog_control(*dialog, 947))->click();
+    qobject_cast<QCheckBox*>(dialog_control(*dialog, 934))->click();
+    auto* list = qobject_cast<QListWidget*>(dialog_control(*dialog, 941));
+    list_add(*dialog, 941, "f000 ...");
+    emit list->itemDoubleClicked(list->item(0));
+    dialog->reject(); // Escape and the close box
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].id, 947);
+    EXPECT_EQ(seen[0].message, DIALOG_COMMAND);
+    EXPECT_EQ(seen[1].id, 934);
+    EXPECT_TRUE(control_checked(*dialog, 934));
+    EXPECT_EQ(seen[2].id, 941);
+    EXPECT_EQ(seen[2].notification, NOTIFY_DOUBLE_CLICK);
+    EXPECT_EQ(seen[3].id, DIALOG_CANCEL);
+    delete dialog;
+}
+
+TEST_F(MainWindowTest, ModalDialogKeepsTheMachineTicking)
+{
+    // The tick asks for the simulation state first: count the ticks by it.
+    static int ticks = 0;
+    ticks = 0;
+    later_work.keyboard_simulation_state = [] {
+        ++ticks;
+        return int(SIMULATION_IDLE);
+    };
+    host_state.paused = true; // the ticks only refresh
+    window()->timer->start();
+    bool initialised = false;
+    const int result =
+        run_modal_dialog("kestrelixabout", window(),
+                         [&initialised](KxDialog& dialog, DialogMessage message, int id, int) {
+                             if (message == DIALOG_INIT) {
+                                 initialised = true;
+                                 start_dialog_timer(dialog, 1, 5);
+                                 return true;
+                             }
+                             if (message == DIALOG_TIMER && id == 1 && ticks >= 4)
+                                 end_dialog(dialog, 7);
+                             return message == DIALOG_TIMER;
+                         });
+    window()->timer->stop();
+    EXPECT_TRUE(initialised);
+    EXPECT_EQ(result, 7);
+    EXPECT_GE(ticks, 4);
+}
+
+TEST_F(MainWindowTest, ModalCancelNotHandledClosesWithCancel)
+{
+    const int result = run_modal_dialog(
+        "kestrelixoptions", window(), [](KxDialog& dialog, DialogMessage message, int, int) {
+            if (message == DIALOG_INIT)
+                QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+            return false;
+        });
+    EXPECT_EQ(result, DIALOG_CANCEL);
+    EXPECT_EQ(run_modal_dialog("nothing", window(), nullptr), -1);
+}
+
+TEST_F(MainWindowTest, ModelessDialogIsSingleInstance)
+{
+    static KxDialog* handle = nullptr;
+    int opened = 0;
+    auto procedure = [&opened](KxDialog&, DialogMessage message, int, int) {
+        if (message == DIALOG_INIT) ++opened;
+        return false;
+    };
+    KxDialog* first = open_modeless_dialog("kestrelixhelp", window(), procedure, handle);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(open_modeless_dialog("kestrelixhelp", window(), procedure, handle), first);
+    EXPECT_EQ(opened, 1);
+
+    // The close box, not handled by the procedure, destroys it and empties the handle.
+    first->close();
+    EXPECT_EQ(handle, nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    KxDialog* second = open_modeless_dialog("kestrelixhelp", window(), procedure, handle);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(opened, 2);
+    end_dialog(*second, DIALOG_CANCEL);
+    EXPECT_EQ(handle, nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace

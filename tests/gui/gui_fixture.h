@@ -1,0 +1,90 @@
+// A started main window for each test, with its tick stopped so that nothing
+// runs behind the test's back, and a helper that answers message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "host/host_hooks.h"
+#include "host/qt/host_state.h"
+#include "host/qt/later_work.h"
+#include "host/qt/main_window.h"
+#include "machine/tape.h"
+#include "settings/settings.h"
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        settings_reset();
+        later_work_reset();
+        tape_reset_state();
+        ASSERT_TRUE(start_up());
+        window()->timer->stop();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        host_state.exit_done = true; // tests of the exit sequence run it themselves
+        delete host_state.main_window;
+        host_state_reset();
+        host_hooks_reset();
+        later_work_reset();
+        settings_reset();
+        tape_reset_state();
+    }
+
+    static MainWindow* window() { return static_cast<MainWindow*>(host_state.main_window); }
+};
+
+// Presses a button of each message box that opens, once the box has been seen a
+// few times by its own event loop (so that events queued before it are handled).
+class BoxAnswerer {
+  public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button) : button_(button)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(5);
+    }
+
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+    std::vector<int> paused_while_open;
+
+  private:
+    void poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (box != last_) {
+            last_ = box;
+            polls_ = 0;
+            texts.push_back(box->text().toStdString());
+            captions.push_back(box->windowTitle().toStdString());
+            paused_while_open.push_back(is_paused());
+        } else if (++polls_ >= 3) {
+            box->button(button_)->click();
+        }
+    }
+
+    QMessageBox::StandardButton button_;
+    QTimer timer_;
+    QPointer<QMessageBox> last_;
+    int polls_ = 0;
+};
+
+inline void send_key(QEvent::Type type, int qt_key, Qt::KeyboardModifiers modifiers, int scan_code,
+                     bool auto_repeat = false)
+{
+    QKeyEvent event(type, qt_key, modifiers, quint32(scan_code), 0, 0, QString(), auto_repeat);
+    QApplication::sendEvent(host_state.display, &event);
+}

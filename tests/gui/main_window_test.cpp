@@ -1,0 +1,222 @@
+// The main window: title and menu in both languages, the pause and its check
+// mark, the status bar, the tick, and the exit sequence (close box and signals).
+#include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <csignal>
+
+#include "cpu/cpu.h"
+#include "cpu/run_slice.h"
+#include "gui_fixture.h"
+#include "host/message_table.h"
+#include "machine/memory.h"
+
+namespace {
+
+struct MenuCase {
+    int item;
+    bool by_position;
+    const char* french;
+    const char* english;
+};
+
+const MenuCase MENU_CASES[] = {
+    {0, true, "&Fichier", "&File"},
+    {COMMAND_TAPE, false, "Cassette...", "Tape..."},
+    {COMMAND_SCREENSHOT, false, "Copier l' écran...          F12", "Save screenshot...     F12"},
+    {COMMAND_SIMULATE_KEYBOARD, false, "Simuler le clavier...", "Simulate keyboard..."},
+    {COMMAND_PAUSE, false, "Pause processeur       Pause", "Processor pause        Pause"},
+    {COMMAND_PROGRAM_RESET, false, "Initialisation prog.      Arrêt Défil",
+     "Reset program           Scroll Lock"},
+    {COMMAND_HARD_RESET, false, "Démarrage à froid", "Hard reset"},
+    {COMMAND_EXIT, false, "Quitter", "Exit"},
+    {1, true, "Paramètres", "Settings"},
+    {2, true, "Mise au point", "Debugger"},
+    {3, true, "&Aide", "&Help"},
+    {COMMAND_ABOUT, false, "A propos de KESTRELIX...", "About KESTRELIX..."},
+    {COMMAND_HELP, false, "Aide de KESTRELIX...", "KESTRELIX help..."},
+    {COMMAND_KEYBOARD_HELP, false, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
+};
+
+TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
+{
+    const QString version = QString::fromStdString(host_state.version_text);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d$").match(version).hasMatch())
+        << host_state.version_text;
+    for (int language : {0, 1, 0}) {
+        SCOPED_TRACE(language);
+        settings.language = language;
+        set_menu_texts();
+        EXPECT_EQ(window()->windowTitle(),
+                  language == 0 ? " KESTRELIX " + version + " - Emulateur des Proteus III"
+                                : " KESTRELIX " + version + " - Proteus III emulator");
+        for (const MenuCase& c : MENU_CASES) {
+            SCOPED_TRACE(c.item);
+            EXPECT_EQ(menu_item_text(c.item, c.by_position).toStdString(),
+                      language == 0 ? c.french : c.english);
+        }
+    }
+    // Four entries on the bar: two pop-ups around two plain commands.
+    const QList<QAction*> bar = host_state.menu->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_NE(bar[0]->menu(), nullptr);
+    EXPECT_EQ(bar[1]->menu(), nullptr);
+    EXPECT_EQ(bar[2]->menu(), nullptr);
+    EXPECT_NE(bar[3]->menu(), nullptr);
+}
+
+TEST(VersionText, BuildDateBecomesYearMonthDay)
+{
+    EXPECT_EQ(version_text_from_date("15/04/2015"), "2015.04.15");
+    EXPECT_EQ(version_text_from_date("2015.04.15"), "2015.04.15");
+}
+
+TEST_F(MainWindowTest, PauseTogglesAndTheCheckMarkFollows)
+{
+    EXPECT_FALSE(host_state.paused);
+    run_command(COMMAND_PAUSE);
+    EXPECT_TRUE(host_state.paused);
+    EXPECT_TRUE(menu_item_checked(COMMAND_PAUSE));
+    send_key(QEvent::KeyPress, Qt::Key_Pause, Qt::NoModifier, 127);
+    EXPECT_FALSE(host_state.paused);
+    EXPECT_FALSE(menu_item_checked(COMMAND_PAUSE));
+    send_key(QEvent::KeyPress, Qt::Key_Pause, Qt::NoModifier, 127, true);
+    EXPECT_TRUE(host_state.paused);
+    set_paused(7); // anything but 1 resumes
+    EXPECT_FALSE(host_state.paused);
+    EXPECT_FALSE(menu_item_checked(COMMAND_PAUSE));
+
+    // While the debugger is open neither the state nor the mark may change.
+    later_work.debugger_open = [] { return true; };
+    run_command(COMMAND_PAUSE);
+    set_paused(1);
+    EXPECT_FALSE(host_state.paused);
+    EXPECT_FALSE(menu_item_checked(COMMAND_PAUSE));
+}
+
+TEST_F(MainWindowTest, StatusBarShowsTheTape)
+{
+    auto part = [](int index) { return host_state.status_parts[index]->text().toStdString(); };
+    update_status_bar();
+    EXPECT_EQ(part(0), "Proteus III B");
+    EXPECT_EQ(part(1), "");
+    EXPECT_EQ(part(2), "");
+    EXPECT_EQ(part(3), "");
+
+    tape.file_name = "jeux.k7";
+    tape.length = 5000;
+    tape.position = 1300;
+    tape.write_protected = true;
+    update_status_bar();
+    EXPECT_EQ(part(1), "0002/0009");
+    EXPECT_EQ(part(2), "(R) jeux.k7");
+    tape.write_protected = false;
+    tape.position = 0;
+    update_status_bar();
+    EXPECT_EQ(part(1), "0000/0009");
+    EXPECT_EQ(part(2), "(W) jeux.k7");
+    EXPECT_EQ(part(3), "");
+
+    // The first three parts end at 100, 170 and 430 pixels.
+    EXPECT_EQ(host_state.status_parts[0]->width(), 100);
+    EXPECT_EQ(host_state.status_parts[1]->width(), 70);
+    EXPECT_EQ(host_state.status_parts[2]->width(), 260);
+
+    tape.file_name.clear();
+    update_status_bar();
+    EXPECT_EQ(part(1), "");
+    EXPECT_EQ(part(2), "");
+}
+
+TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
+{
+    // A tight loop in RAM (BRA to itself) shows whether the tick ran instructions.
+    static int steps = 0;
+    static int simulation = SIMULATION_IDLE;
+    steps = 0;
+    simulation = SIMULATION_IDLE;
+    later_work.keyboard_simulation_state = [] { return simulation; };
+    later_work.keyboard_simulation_step = [] {
+        ++steps;
+        simulation = steps >= 10 ? SIMULATION_IDLE : SIMULATION_TYPING;
+    };
+    bus_write(0x0100, 0x20);
+    bus_write(0x0101, 0xFE);
+    auto run_tick_from_start = [] {
+        cpu.pc = 0x0100;
+        const SliceCounters before = slice;
+        timer_tick();
+        return slice.tick_count != before.tick_count || slice.tick_cycles != before.tick_cycles ||
+               slice.blink_cycles != before.blink_cycles;
+    };
+    EXPECT_TRUE(run_tick_from_start());
+
+    set_paused(1);
+    EXPECT_FALSE(run_tick_from_start());
+    set_paused(0);
+
+    // Typing: ten steps in a row, and no slice of its own even though not paused.
+    simulation = SIMULATION_TYPING;
+    later_work.keyboard_simulation_step = [] { ++steps; };
+    EXPECT_FALSE(run_tick_from_start());
+    EXPECT_EQ(steps, 10);
+    // Typing also goes on while paused.
+    set_paused(1);
+    EXPECT_FALSE(run_tick_from_start());
+    EXPECT_EQ(steps, 20);
+}
+
+TEST_F(MainWindowTest, TimerIsPreciseAndTicksEvery78Milliseconds)
+{
+    EXPECT_EQ(window()->timer->interval(), 78);
+    EXPECT_EQ(window()->timer->timerType(), Qt::PreciseTimer);
+}
+
+std::vector<std::string> exit_log;
+
+void log_exit_steps()
+{
+    exit_log.clear();
+    later_work.write_config = [] { exit_log.push_back("config"); };
+    later_work.save_tape = [] { exit_log.push_back("tape"); };
+}
+
+TEST_F(MainWindowTest, ClosingWritesConfigurationThenTapeOnce)
+{
+    log_exit_steps();
+    host_state.exit_done = false;
+    window()->close();
+    EXPECT_EQ(exit_log, (std::vector<std::string>{"config", "tape"}));
+    EXPECT_FALSE(window()->timer->isActive());
+    run_exit_sequence();
+    window()->close();
+    EXPECT_EQ(exit_log.size(), 2u);
+}
+
+TEST_F(MainWindowTest, ExitCommandClosesThroughTheEventLoop)
+{
+    log_exit_steps();
+    run_command(COMMAND_EXIT);
+    EXPECT_TRUE(exit_log.empty()); // posted, as a close request is
+    QApplication::processEvents();
+    EXPECT_EQ(exit_log, (std::vector<std::string>{"config", "tape"}));
+    EXPECT_FALSE(window()->isVisible());
+}
+
+TEST_F(MainWindowTest, TerminationSignalsRunTheExitSequence)
+{
+    install_quit_signals();
+    for (int signal_number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        log_exit_steps();
+        host_state.exit_done = false;
+        window()->show();
+        std::raise(signal_number);
+        for (int round = 0; round < 100 && exit_log.empty(); ++round)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(exit_log, (std::vector<std::string>{"config", "tape"}));
+        EXPECT_FALSE(window()->isVisible());
+    }
+}
+
+} // namespace

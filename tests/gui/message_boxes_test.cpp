@@ -1,0 +1,108 @@
+// Warning, fatal error and confirmation boxes.
+#include "cpu/cpu.h"
+#include "gui_fixture.h"
+#include "host/message_table.h"
+#include "host/qt/message_boxes.h"
+#include "machine/memory.h"
+
+namespace {
+
+void drain()
+{
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, InvalidOpcodeWarningNamesTheCodeAndAddress)
+{
+    bus_write(0x1234, 0x02);
+    cpu.pc = 0x1235;
+    EXPECT_EQ(warning_text(35), "Code operation 6800 invalide\nCode=02\nPC=1234\n\n"
+                                "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou "
+                                "modifiez les\noptions avant de cliquer sur OK");
+    settings.language = 1;
+    bus_write(0x0000, 0xAB);
+    cpu.pc = 0x0001;
+    EXPECT_EQ(warning_text(35).substr(0, 44), "Illegal 6800 operation code\nCode=ab\nPC=0000\n");
+    cpu.pc = 0x0000; // the address before 0000 is ffff
+    EXPECT_NE(warning_text(35).find("\nPC=ffff\n\n"), std::string::npos);
+    EXPECT_EQ(warning_text(40), std::string("End of tape. Please rewind.\n\n") + message_text(16));
+}
+
+TEST_F(MainWindowTest, TwoWarningsInARowShowOneBox)
+{
+    static int status_updates = 0;
+    status_updates = 0;
+    host_hooks.update_status_bar = [] { ++status_updates; };
+    BoxAnswerer answerer(QMessageBox::Ok);
+    post_warning(42);
+    post_warning(28);
+    EXPECT_FALSE(host_state.warning_open); // nothing shown until the loop runs
+    drain();
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.captions[0], " KESTRELIX - Anomalie");
+    EXPECT_EQ(answerer.texts[0].rfind("Fichier K7 protégé en écriture\n\n", 0), 0u);
+    EXPECT_FALSE(host_state.warning_open);
+    EXPECT_EQ(status_updates, 1);
+
+    // Once the box is closed, the next warning is shown again.
+    post_warning(28);
+    drain();
+    ASSERT_EQ(answerer.texts.size(), 2u);
+    EXPECT_EQ(answerer.texts[1].rfind("Erreur d'ouverture du fichier K7\n\n", 0), 0u);
+}
+
+TEST_F(MainWindowTest, ConfirmPausesForTheBoxAndRestores)
+{
+    struct Case {
+        bool paused_before;
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    const Case cases[] = {{false, QMessageBox::Cancel, BOX_CANCEL},
+                          {false, QMessageBox::Ok, BOX_OK},
+                          {true, QMessageBox::Cancel, BOX_CANCEL},
+                          {true, QMessageBox::Ok, BOX_OK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paused_before);
+        set_paused(c.paused_before ? 1 : 0);
+        BoxAnswerer answerer(c.button);
+        EXPECT_EQ(confirm(15), c.answer);
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_EQ(answerer.texts[0], "Redémarrage nécessaire - Voulez-vous continuer ?");
+        EXPECT_EQ(answerer.captions[0], " KESTRELIX - Confirmation");
+        EXPECT_EQ(answerer.paused_while_open[0], 1);
+        EXPECT_EQ(host_state.paused, c.paused_before);
+        EXPECT_EQ(menu_item_checked(COMMAND_PAUSE), c.paused_before);
+    }
+
+    // With the debugger open the box cannot pause, and is shown all the same.
+    later_work.debugger_open = [] { return true; };
+    host_state.paused = false;
+    BoxAnswerer answerer(QMessageBox::Ok);
+    EXPECT_EQ(confirm(15), BOX_OK);
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.paused_while_open[0], 0);
+}
+
+TEST_F(MainWindowTest, FatalErrorShowsTheErrorNumberAndCloses)
+{
+    EXPECT_EQ(fatal_error_text(22, 0), "Erreur d'enregistrement de la fenêtre\nError #0");
+    settings.language = 1;
+    EXPECT_EQ(fatal_error_text(24, 12), "CreateDIBSection Failed\nError #12");
+
+    static bool closed = false;
+    closed = false;
+    later_work.write_config = [] { closed = true; };
+    host_state.exit_done = false;
+    BoxAnswerer answerer(QMessageBox::Ok);
+    errno = 0;
+    fatal_error(23);
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0], "Window creation failed\nError #0");
+    EXPECT_EQ(answerer.captions[0], " KESTRELIX - Fatal error");
+    drain();
+    EXPECT_TRUE(closed);
+}
+
+} // namespace
