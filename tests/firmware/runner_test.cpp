@@ -1,0 +1,263 @@
+// kestrelix-run end to end: a small program of our own, assembled with
+// kestrelix-asm, prints through the display strobe, reads keys and writes the
+// printer and the tape; the runner's options and outputs are checked around it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Prints a greeting the way BASIC 14K does (character at the cursor word, then
+// the word advances), echoes every key to the screen and the printer until a
+// carriage return, then prints a farewell and stops in a loop.
+const char* const ECHO_PROGRAM = R"(
+CURSOR  EQU $00FC
+        ORG $0100
+START   LDS #$01FF
+        LDX #0
+        STX CURSOR
+        LDX #HELLO
+        BSR PRINT
+WAIT    LDAA $8007
+        BPL WAIT
+        LDAA $8006
+        CLR $8007
+        STAA $8011
+        PSHA
+        BSR PUTC
+        PULA
+        CMPA #$0D
+        BNE WAIT
+        LDX #BYE
+        BSR PRINT
+DONE    BRA DONE
+PRINT   LDAA 0,X
+        BEQ PDONE
+        BSR PUTC
+        INX
+        BRA PRINT
+PDONE   RTS
+PUTC    CMPA #$0D
+        BEQ NEWLN
+        STAA $8004
+        LDAB #$3C
+        STAB $8005
+        LDD CURSOR
+        ADDD #1
+        STD CURSOR
+        RTS
+NEWLN   LDD CURSOR
+        ANDB #$C0
+        ADDD #64
+        STD CURSOR
+        RTS
+HELLO   FCC "HELLO, WORLD"
+        FCB $0D,$C2,$D9,$C5,$0D,0
+BYE     FCC "BYE"
+        FCB 0
+)";
+
+// Reads three bytes of the tape into $0300-$0302, records 'Z', then loops.
+const char* const TAPE_PROGRAM = R"(
+        ORG $0100
+        LDAA $8009
+        STAA $0300
+        LDAA $8009
+        STAA $0301
+        LDAA $8009
+        STAA $0302
+        LDAA #'Z'
+        STAA $8009
+LOOP    BRA LOOP
+)";
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("kx_runner_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string file(const std::string& name) const
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    int shell(const std::string& command) const
+    {
+        const std::string full = "cd '" + dir.string() + "' && " + command;
+        const int raw = std::system(full.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    void assemble(const std::string& name, const char* source) const
+    {
+        write(name + ".asm", source);
+        ASSERT_EQ(shell(std::string("'") + KX_ASM_PATH + "' -o " + name + ".bin " + name +
+                        ".asm > asm.log 2>&1"),
+                  0)
+            << file("asm.log");
+    }
+    RunResult run(const std::string& arguments) const
+    {
+        RunResult r;
+        r.status = shell(std::string("'") + KX_RUN_PATH + "' " + arguments +
+                         " > out.txt 2> err.txt < /dev/null");
+        r.out = file("out.txt");
+        r.err = file("err.txt");
+        return r;
+    }
+    static std::vector<std::string> lines(const std::string& text)
+    {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+};
+
+TEST_F(RunnerTest, ScreenShowsWhatTheProgramPrinted)
+{
+    assemble("prog", ECHO_PROGRAM);
+    const RunResult r = run("--load prog.bin@0100 --go 0100 --cycles 100000 --screen");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 16u) << r.out;
+    EXPECT_EQ(rows[0], "HELLO, WORLD");
+    EXPECT_EQ(rows[1], "bye");
+    for (size_t i = 2; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], "") << i;
+}
+
+TEST_F(RunnerTest, PressedKeysReachTheProgramAndThePrinter)
+{
+    assemble("prog", ECHO_PROGRAM);
+    const RunResult r = run("--load prog.bin@0100 --go 0100 --cycles 200000 --screen "
+                            "--press 20000:48 --press 30000:49 --press 40000:0D");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    ASSERT_GE(rows.size(), 4u) << r.out;
+    EXPECT_EQ(rows[2], "HI");
+    EXPECT_EQ(rows[3], "BYE");
+    EXPECT_EQ(file("kestrelix-printer.txt"), "HI\r");
+}
+
+TEST_F(RunnerTest, DumpDisassemblyAndScreenshotFollowTheScreen)
+{
+    assemble("prog", ECHO_PROGRAM);
+    const RunResult r = run("--load prog.bin@0100 --go 0100 --cycles 50000 --screen "
+                            "--dump 0100-0112 --disassemble 0100-0104 --screenshot shot.bmp");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 16u + 2u + 2u) << r.out;
+    // The dump shows the program's own bytes, 16 to a line.
+    const std::string program = file("prog.bin");
+    ASSERT_GE(program.size(), 19u);
+    std::string first = "0100:", second = "0110:";
+    char hex[4];
+    for (int i = 0; i < 19; ++i) {
+        std::snprintf(hex, sizeof hex, " %02X", static_cast<uint8_t>(program[i]));
+        (i < 16 ? first : second) += hex;
+    }
+    EXPECT_EQ(out[16], first);
+    EXPECT_EQ(out[17], second);
+    EXPECT_EQ(out[18].substr(0, 12), "0100 8E01FF ");
+    EXPECT_NE(out[18].find("LDS"), std::string::npos) << out[18];
+    EXPECT_NE(out[19].find("LDX"), std::string::npos) << out[19];
+    for (const std::string& line : {out[18], out[19]})
+        for (char c : line)
+            EXPECT_FALSE(c >= 'a' && c <= 'z') << line;
+    EXPECT_EQ(fs::file_size(dir / "shot.bmp"), 967734u);
+}
+
+TEST_F(RunnerTest, MarksReportTheCycleOfEachStrobe)
+{
+    assemble("prog", ECHO_PROGRAM);
+    const RunResult r = run("--load prog.bin@0100 --go 0100 --cycles 50000 --mark H --mark W");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> err = lines(r.err);
+    ASSERT_EQ(err.size(), 2u) << r.err;
+    unsigned long long h = 0, w = 0;
+    ASSERT_EQ(std::sscanf(err[0].c_str(), "mark H %llu", &h), 1) << err[0];
+    ASSERT_EQ(std::sscanf(err[1].c_str(), "mark W %llu", &w), 1) << err[1];
+    EXPECT_GT(h, 0u);
+    EXPECT_GT(w, h);
+    EXPECT_LT(w, 2000u);
+}
+
+TEST_F(RunnerTest, TapeIsReadRecordedAndWrittenBack)
+{
+    assemble("tape", TAPE_PROGRAM);
+    write("t.k7", "AB");
+    RunResult r = run("--load tape.bin@0100 --go 0100 --cycles 20000 --tape t.k7 "
+                      "--tape-writable --dump 0300-0302");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0300: 41 42 00\n");
+    EXPECT_NE(r.err.find("End of tape"), std::string::npos) << r.err;
+    EXPECT_EQ(file("t.k7"), std::string("AB\0Z", 4));
+
+    write("t.k7", "AB");
+    r = run("--load tape.bin@0100 --go 0100 --cycles 20000 --tape t.k7");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("K7 is write protected"), std::string::npos) << r.err;
+    EXPECT_EQ(file("t.k7"), "AB");
+}
+
+TEST_F(RunnerTest, RunawayStopsAtTheCycleBound)
+{
+    assemble("prog", ECHO_PROGRAM);
+    // Without a cycle count the runner waits for the firmware to be idle, which
+    // this program never is.
+    const RunResult r = run("--load prog.bin@0100 --go 0100 --max-cycles 300000 --stats");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("cycles: 3000"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("instructions: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("emulated MHz: "), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, BadArgumentsGiveOneLineAndStatusTwo)
+{
+    const char* const cases[] = {
+        "--basic 9k",         "--ram 48k",    "--bogus",
+        "--cycles",           "--cycles ten", "--load missing.bin@0100",
+        "--load prog.bin",    "--go 10000",   "--dump 0200-0100",
+        "--press 100",        "--mark ab",    "--firmware missing.bin",
+        "--type missing.txt",
+    };
+    for (const char* arguments : cases) {
+        const RunResult r = run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments;
+        EXPECT_EQ(lines(r.err).size(), 1u) << arguments << ": " << r.err;
+        EXPECT_EQ(r.out, "") << arguments;
+    }
+}
+
+} // namespace
