@@ -49,6 +49,7 @@ TEST(AsmError, EachErrorNamesItsLine)
         {" EQU 5\n", "<text>:1: EQU without a label\n"},
         {" INCLUDE \"absent.inc\"\n", "<text>:1: cannot open absent.inc\n"},
         {" FCC \"open\n", "<text>:1: malformed string \"open\n"},
+        {"A EQU 1-A\n", "<text>: symbol values still change after 10 passes\n"},
         // Every error is reported, not just the first.
         {" LDAA #999\n NOP\n FOO\n BRA *+200\n",
          "<text>:1: value too large for 8 bits\n<text>:3: unknown mnemonic FOO\n"

@@ -27,6 +27,9 @@ TEST(AsmProgram, DirectOrExtendedByWhatIsKnownWhenTheLineIsRead)
         {"known below $100", "ZP EQU $40\n ORG $C000\n LDAA ZP\n", {0x96, 0x40}},
         {"known at $100", " ORG $C000\n LDAA $100\n", {0xB6, 0x01, 0x00}},
         {"forward stays extended", " ORG $C000\n LDAA ZP\nZP EQU $40\n", {0xB6, 0x00, 0x40}},
+        {"equate of a later symbol",
+         "A EQU B\n ORG $C000\n LDAA A\nB EQU $40\n",
+         {0xB6, 0x00, 0x40}},
         {"forced direct", " ORG $C000\n LDAA <ZP\nZP EQU $40\n", {0x96, 0x40}},
         {"forced extended", " ORG $C000\n STAA >$0040\n", {0xB7, 0x00, 0x40}},
         {"JSR has a direct form", " ORG $C000\n JSR $80\n", {0x9D, 0x80}},
@@ -127,7 +130,7 @@ TEST(AsmProgram, SymbolsIncludeLabelsEquatesAndDefines)
     ASSERT_TRUE(result.ok()) << asm_errors(result);
     EXPECT_EQ(result.symbols,
               (std::map<std::string, long long>{{"FLAG", 1}, {"START", 0xC000}, {"V", -2}}));
-    EXPECT_EQ(format_symbols(result), "FLAG = $0001\nSTART = $C000\nV = -2\n");
+    EXPECT_EQ(format_symbols(result), "FLAG = $0001\nSTART = $C000\nV = $FFFE\n");
 }
 
 } // namespace

@@ -71,10 +71,9 @@ std::string format_symbols(const AsmResult& result)
     std::string out;
     char value[32];
     for (const auto& [name, v] : result.symbols) {
-        if (v >= 0 && v <= 0xFFFF)
-            std::snprintf(value, sizeof value, "$%04X", static_cast<unsigned>(v));
-        else
-            std::snprintf(value, sizeof value, "%lld", v);
+        // Negative values as the 16-bit two's complement that the processor would see.
+        long long shown = v >= -32768 && v < 0 ? v & 0xFFFF : v < 0 ? v & 0xFFFFFFFF : v;
+        std::snprintf(value, sizeof value, "$%04llX", shown);
         out += name + " = " + value + "\n";
     }
     return out;
