@@ -21,11 +21,17 @@ void slice_reset_state()
 
 void run_slice(int budget)
 {
-    // Wider than the budget so that the last instruction's overshoot cannot wrap.
+    // The counters live in registers for the length of the slice and go back to
+    // `slice` before anything outside the processor can look at them. cycles_run
+    // is wider than the budget so that the last instruction's overshoot cannot wrap.
     int64_t cycles_run = 0;
+    int32_t blink_cycles = slice.blink_cycles;
+    int32_t tick_cycles = slice.tick_cycles;
     while (cycles_run < budget) {
         const int n = cpu_step();
         if (n < 0) {
+            slice.blink_cycles = blink_cycles;
+            slice.tick_cycles = tick_cycles;
             if (settings.stop_on_invalid_opcode) {
                 set_paused(1);
                 post_warning(WARNING_INVALID_OPCODE);
@@ -33,22 +39,29 @@ void run_slice(int budget)
             return; // the rest of the budget is dropped
         }
         cycles_run += n;
-
-        slice.blink_cycles += n;
-        if (slice.blink_cycles > slice.blink_period) {
-            slice.blink_cycles -= slice.blink_period;
+        blink_cycles += n;
+        if (blink_cycles > slice.blink_period) [[unlikely]] {
+            blink_cycles -= slice.blink_period;
+            slice.blink_cycles = blink_cycles;
+            slice.tick_cycles = tick_cycles;
             cursor_blink();
         }
-
-        slice.tick_cycles += n;
-        if (slice.tick_cycles > TICK_CYCLES) {
-            slice.tick_cycles -= TICK_CYCLES;
+        tick_cycles += n;
+        if (tick_cycles > TICK_CYCLES) [[unlikely]] {
+            tick_cycles -= TICK_CYCLES;
+            slice.blink_cycles = blink_cycles;
+            slice.tick_cycles = tick_cycles;
             if (++slice.tick_count >= TICKS_PER_REFRESH) {
                 slice.tick_count = 0;
                 refresh_display();
                 update_status_bar();
                 cpu_interrupt(PERIODIC_INTERRUPT_OFFSET);
             }
+            // A hook may have reset the machine, and with it the counters.
+            blink_cycles = slice.blink_cycles;
+            tick_cycles = slice.tick_cycles;
         }
     }
+    slice.blink_cycles = blink_cycles;
+    slice.tick_cycles = tick_cycles;
 }

@@ -1,5 +1,9 @@
 // The single-instruction step: fetch, effective address by row, dispatch
 // through one 256-entry table of handlers, cycles from OPCODE_TABLE.
+//
+// The program counter travels through the step as a local value and reaches
+// cpu.pc once, at the end of the handler: a round trip through memory for every
+// operand byte would chain each instruction's loads behind the previous store.
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -11,7 +15,9 @@
 
 namespace {
 
-using Handler = void (*)(uint16_t ea);
+// A handler executes one opcode, given its effective address and the address
+// that follows the bytes consumed so far, and returns its cycle count.
+using Handler = int (*)(uint16_t ea, uint16_t pc);
 
 constexpr int row_of(int op)
 {
@@ -39,19 +45,19 @@ template <int OP> uint8_t& accumulator()
         return cpu.a;
 }
 
-template <int OP> uint8_t operand8(uint16_t ea)
+template <int OP> uint8_t operand8(uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP))
-        return static_cast<uint8_t>(bus_read(cpu.pc++));
+        return static_cast<uint8_t>(bus_read(pc++));
     else
         return static_cast<uint8_t>(bus_read(ea));
 }
 
-template <int OP> uint16_t operand16(uint16_t ea)
+template <int OP> uint16_t operand16(uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP)) {
-        const uint16_t value = word_at(cpu.pc);
-        cpu.pc += 2;
+        const uint16_t value = word_at(pc);
+        pc = static_cast<uint16_t>(pc + 2);
         return value;
     } else {
         return word_at(ea);
@@ -97,11 +103,12 @@ template <int COLUMN> bool branch_taken()
         return z || n != v;
 }
 
-template <int COLUMN> void branch()
+// Past the offset, and on to the target when the condition holds.
+template <int COLUMN> void branch(uint16_t& pc)
 {
-    const int offset = read_offset(cpu.pc);
-    ++cpu.pc;
-    if (branch_taken<COLUMN>()) cpu.pc = static_cast<uint16_t>(cpu.pc + offset);
+    const int offset = read_offset(pc);
+    pc = static_cast<uint16_t>(pc + 1);
+    if (branch_taken<COLUMN>()) pc = static_cast<uint16_t>(pc + offset);
 }
 
 // The single-operand operations of rows 0x4-0x7, by column (TST, CLR and JMP aside).
@@ -129,7 +136,7 @@ template <int COLUMN> uint8_t unary(uint8_t v)
         return v; // an invalid cell, never dispatched
 }
 
-template <int OP> void single_operand(uint16_t ea)
+template <int OP> void single_operand(uint16_t ea, uint16_t& pc)
 {
     constexpr int column = column_of(OP);
     if constexpr (row_of(OP) <= 0x5) {
@@ -146,7 +153,7 @@ template <int OP> void single_operand(uint16_t ea)
         else if constexpr (column == 0xF)
             bus_write(ea, op_clr()); // writes without reading
         else if constexpr (column == 0xE)
-            cpu.pc = ea; // JMP
+            pc = ea; // JMP
         else
             bus_write(ea, unary<column>(static_cast<uint8_t>(bus_read(ea))));
     }
@@ -154,63 +161,63 @@ template <int OP> void single_operand(uint16_t ea)
 
 // Rows 0x8-0xF: the accumulator operations, and in columns 3 and C-F the 16-bit
 // operations, BSR and JSR.
-template <int OP> void accumulator_operation(uint16_t ea)
+template <int OP> void accumulator_operation(uint16_t ea, uint16_t& pc)
 {
     constexpr int column = column_of(OP);
     uint8_t& r = accumulator<OP>();
     if constexpr (column == 0x0)
-        r = op_sub(r, operand8<OP>(ea));
+        r = op_sub(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0x1)
-        op_cmp(r, operand8<OP>(ea));
+        op_cmp(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0x2)
-        r = op_sbc(r, operand8<OP>(ea));
+        r = op_sbc(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0x3) {
-        const uint16_t m = operand16<OP>(ea);
+        const uint16_t m = operand16<OP>(ea, pc);
         set_cpu_d(b_side(OP) ? op_addd(cpu_d(), m) : op_subd(cpu_d(), m));
     } else if constexpr (column == 0x4)
-        r = op_and(r, operand8<OP>(ea));
+        r = op_and(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0x5)
-        op_bit(r, operand8<OP>(ea));
+        op_bit(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0x6)
-        r = op_load(operand8<OP>(ea));
+        r = op_load(operand8<OP>(ea, pc));
     else if constexpr (column == 0x7)
         bus_write(ea, op_store(r));
     else if constexpr (column == 0x8)
-        r = op_eor(r, operand8<OP>(ea));
+        r = op_eor(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0x9)
-        r = op_adc(r, operand8<OP>(ea));
+        r = op_adc(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0xA)
-        r = op_ora(r, operand8<OP>(ea));
+        r = op_ora(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0xB)
-        r = op_add(r, operand8<OP>(ea));
+        r = op_add(r, operand8<OP>(ea, pc));
     else if constexpr (column == 0xC) {
         if constexpr (b_side(OP))
-            set_cpu_d(op_ldd(operand16<OP>(ea)));
+            set_cpu_d(op_ldd(operand16<OP>(ea, pc)));
         else
-            op_cpx(cpu.x, operand16<OP>(ea));
+            op_cpx(cpu.x, operand16<OP>(ea, pc));
     } else if constexpr (column == 0xD) {
         if constexpr (b_side(OP)) {
             store_word(ea, op_std(cpu_d())); // A at the address, then B
         } else if constexpr (OP == 0x8D) {   // BSR
-            const int offset = read_offset(cpu.pc);
-            ++cpu.pc;
-            push_word(cpu.pc);
-            cpu.pc = static_cast<uint16_t>(cpu.pc + offset);
+            const int offset = read_offset(pc);
+            pc = static_cast<uint16_t>(pc + 1);
+            push_word(pc);
+            pc = static_cast<uint16_t>(pc + offset);
         } else { // JSR: pc is already past the operand
-            push_word(cpu.pc);
-            cpu.pc = ea;
+            push_word(pc);
+            pc = ea;
         }
     } else if constexpr (column == 0xE) {
         if constexpr (b_side(OP))
-            cpu.x = op_load16(operand16<OP>(ea));
+            cpu.x = op_load16(operand16<OP>(ea, pc));
         else
-            cpu.s = op_load16(operand16<OP>(ea));
+            cpu.s = op_load16(operand16<OP>(ea, pc));
     } else {
         store_word(ea, op_store16(b_side(OP) ? cpu.x : cpu.s));
     }
 }
 
-template <int OP> void inherent_operation()
+template <int OP> void inherent_operation(uint16_t& pc)
 {
     if constexpr (OP == 0x01) { // NOP
     } else if constexpr (OP == 0x04)
@@ -267,33 +274,37 @@ template <int OP> void inherent_operation()
     else if constexpr (OP == 0x38)
         cpu.x = pull_word(); // PULX
     else if constexpr (OP == 0x39)
-        cpu.pc = pull_word(); // RTS
+        pc = pull_word(); // RTS
     else if constexpr (OP == 0x3A)
         cpu.x = static_cast<uint16_t>(cpu.x + cpu.b); // ABX
-    else if constexpr (OP == 0x3B)
-        pull_registers(); // RTI
-    else if constexpr (OP == 0x3C)
+    else if constexpr (OP == 0x3B) {                  // RTI
+        pull_registers();
+        pc = cpu.pc;
+    } else if constexpr (OP == 0x3C)
         push_word(cpu.x); // PSHX
     else if constexpr (OP == 0x3D)
         set_cpu_d(op_mul(cpu.a, cpu.b)); // MUL
     else if constexpr (OP == 0x3E) {     // WAI: no waiting state
     } else if constexpr (OP == 0x3F) {   // SWI, not masked by I
+        cpu.pc = pc;
         push_registers();
         set_flags(CC_I, CC_I);
-        cpu.pc = word_at(0xFFFA);
+        pc = word_at(0xFFFA);
     }
 }
 
-template <int OP> void execute(uint16_t ea)
+template <int OP> int execute(uint16_t ea, uint16_t pc)
 {
     if constexpr (row_of(OP) == 0x2)
-        branch<column_of(OP)>();
+        branch<column_of(OP)>(pc);
     else if constexpr (row_of(OP) >= 0x8)
-        accumulator_operation<OP>(ea);
+        accumulator_operation<OP>(ea, pc);
     else if constexpr (row_of(OP) >= 0x4)
-        single_operand<OP>(ea);
+        single_operand<OP>(ea, pc);
     else
-        inherent_operation<OP>();
+        inherent_operation<OP>(pc);
+    cpu.pc = pc;
+    return OPCODE_TABLE[OP].cycles;
 }
 
 // Invalid cells get a handler too; cpu_step returns before reaching them.
@@ -305,37 +316,40 @@ constexpr std::array<Handler, 256> make_handlers(std::index_sequence<OP...>)
 
 constexpr std::array<Handler, 256> HANDLERS = make_handlers(std::make_index_sequence<256>{});
 
+// Rows by the effective address they form, as bit masks over the row number.
+constexpr int INDEXED_ROWS = 1 << 0x6 | 1 << 0xA | 1 << 0xE;
+constexpr int EXTENDED_ROWS = 1 << 0x7 | 1 << 0xB | 1 << 0xF;
+constexpr int DIRECT_ROWS = 1 << 0x9 | 1 << 0xD;
+constexpr int ADDRESS_ROWS = INDEXED_ROWS | EXTENDED_ROWS | DIRECT_ROWS;
+
 } // namespace
 
 int cpu_step()
 {
-    const int opcode = bus_read(cpu.pc);
-    ++cpu.pc;
-    const OpcodeInfo& info = OPCODE_TABLE[opcode];
-    // Nothing but pc changes: no operand bytes are consumed, whatever the row.
-    if (info.mode == MODE_INVALID) return opcode != 0 ? -opcode : -256;
-
-    uint16_t ea = 0;
-    switch (opcode >> 4) {
-    case 0x6:
-    case 0xA:
-    case 0xE: // indexed, the offset unsigned
-        ea = static_cast<uint16_t>(cpu.x + bus_read(cpu.pc));
-        ++cpu.pc;
-        break;
-    case 0x7:
-    case 0xB:
-    case 0xF: // extended
-        ea = word_at(cpu.pc);
-        cpu.pc += 2;
-        break;
-    case 0x9:
-    case 0xD: // direct
-        ea = static_cast<uint16_t>(bus_read(cpu.pc));
-        ++cpu.pc;
-        break;
-    default: break; // inherent, relative and immediate operands are read by the handler
+    const uint16_t pc = cpu.pc;
+    const int opcode = bus_read(pc);
+    uint16_t next = static_cast<uint16_t>(pc + 1);
+    if (!opcode_valid(opcode)) {
+        // Nothing but pc changes: no operand bytes are consumed, whatever the row.
+        cpu.pc = next;
+        return opcode != 0 ? -opcode : -256;
     }
-    HANDLERS[opcode](ea);
-    return info.cycles;
+
+    // Inherent, relative and immediate rows form no address: their handlers read
+    // their own operands.
+    uint16_t ea = 0;
+    const int row = opcode >> 4;
+    if ((ADDRESS_ROWS >> row) & 1) {
+        if ((INDEXED_ROWS >> row) & 1) {
+            ea = static_cast<uint16_t>(cpu.x + bus_read(next)); // the offset is unsigned
+            next = static_cast<uint16_t>(next + 1);
+        } else if ((DIRECT_ROWS >> row) & 1) {
+            ea = static_cast<uint16_t>(bus_read(next));
+            next = static_cast<uint16_t>(next + 1);
+        } else {
+            ea = word_at(next);
+            next = static_cast<uint16_t>(next + 2);
+        }
+    }
+    return HANDLERS[opcode](ea, next);
 }
