@@ -1,0 +1,1208 @@
+* Floating-point package of BASIC 14K.
+*
+* Numbers are 5 bytes: an excess-128 exponent (0 for the number 0) and a 32-bit
+* mantissa 0.1mmm... whose always-set top bit carries the sign instead. The
+* arithmetic works on FAC and ARG (float.inc) and rounds every result to
+* nearest, ties to even: the operations compute 8 more bits in FACEXT, the
+* lowest of which is sticky (set when anything nonzero was shifted out below),
+* and F_ROUND folds them back. Errors load B and jump to BASIC_ERROR.
+
+        INCLUDE "float.inc"
+        IFNDEF  ERR_OVERFLOW
+        INCLUDE "../basic/errors.inc"
+        ENDIF
+
+*---------------------------------------------------------------- moves
+
+* FAC = the packed number at X (X kept).
+FLOAD   LDD     3,X
+        STD     FACM+2
+        LDD     1,X
+        STAB    FACM+1
+        TAB
+        ORAA    #$80
+        STAA    FACM
+        ASLB
+        LDAB    #0
+        SBCB    #0              ; $FF when the sign bit was set
+        STAB    FACSGN
+        LDAA    0,X
+        STAA    FACEXP
+        CLR     FACEXT
+        RTS
+
+* ARG = the packed number at X (X kept).
+FLOADA  LDD     3,X
+        STD     ARGM+2
+        LDD     1,X
+        STAB    ARGM+1
+        TAB
+        ORAA    #$80
+        STAA    ARGM
+        ASLB
+        LDAB    #0
+        SBCB    #0
+        STAB    ARGSGN
+        LDAA    0,X
+        STAA    ARGEXP
+        CLR     ARGEXT
+        RTS
+
+* The packed number at X = FAC, rounded (X kept).
+FSTORE  BSR     F_ROUND
+        LDAA    FACEXP
+        BEQ     F_ST0
+        STAA    0,X
+        LDD     FACM+2
+        STD     3,X
+        LDD     FACM
+        ANDA    #$7F
+        TST     FACSGN
+        BPL     F_ST1
+        ORAA    #$80
+F_ST1   STD     1,X
+        RTS
+F_ST0   CLRB
+        STD     0,X
+        STD     2,X
+        STAA    4,X
+        RTS
+
+* ARG = FAC (rounded).
+FMOVAF  BSR     F_ROUND
+        LDX     FACEXP
+        STX     ARGEXP
+        LDX     FACM+1
+        STX     ARGM+1
+        LDX     FACM+3
+        STX     ARGM+3
+        LDAA    FACSGN
+        STAA    ARGSGN
+        RTS
+
+* FAC = ARG, with its extension.
+FMOVFA  LDX     ARGEXP
+        STX     FACEXP
+        LDX     ARGM+1
+        STX     FACM+1
+        LDX     ARGM+3
+        STX     FACM+3
+        LDAA    ARGSGN
+        STAA    FACSGN
+        RTS
+
+* Rounds the 40-bit FAC to its 32-bit mantissa: to nearest, ties to even.
+* Keeps X and B.
+F_ROUND LDAA    FACEXT
+        BEQ     F_RNX
+        CLR     FACEXT
+        ASLA                    ; C = the half bit, Z = nothing below it
+        BCC     F_RNX
+        BNE     F_RUP
+        LDAA    FACM+3          ; exactly half way: up only to make it even
+        LSRA
+        BCC     F_RNX
+F_RUP   PSHB
+        LDD     FACM+2
+        ADDD    #1
+        STD     FACM+2
+        BCC     F_RUPX
+        LDD     FACM
+        ADDD    #1
+        STD     FACM
+        BCC     F_RUPX
+        ROR     FACM            ; carried out: mantissa becomes $80000000
+        INC     FACEXP
+        BEQ     F_OVF
+F_RUPX  PULB
+F_RNX   RTS
+
+F_OVF   LDAB    #ERR_OVERFLOW
+        JMP     BASIC_ERROR
+
+F_ILLQ  LDAB    #ERR_ILLEGAL_QTY
+        JMP     BASIC_ERROR
+
+* FAC = 0.
+F_ZERO  CLR     FACEXP
+        CLR     FACEXT
+        CLR     FACSGN
+        RTS
+
+*---------------------------------------------------------------- + and -
+
+FSUBX   JSR     FLOADA
+FSUB    COM     ARGSGN
+        BRA     FADD
+FADDX   JSR     FLOADA
+FADD    BSR     F_ADD
+        BRA     F_ROUND
+
+* FAC = FAC + ARG on 40-bit mantissas, not rounded.
+F_ADD   LDAA    ARGEXP
+        BEQ     F_RNX           ; + 0
+        LDAA    FACEXP
+        BEQ     FMOVFA          ; 0 + ARG
+        SUBA    ARGEXP
+        BCC     F_AD1
+        JSR     F_SWAP          ; the larger exponent goes to FAC
+        NEGA
+F_AD1   CMPA    #40
+        BCC     F_RNX           ; ARG lies below every bit that can matter
+        CLR     F_W+7           ; sticky: ORs what falls out of ARG
+F_AD2   SUBA    #8
+        BCS     F_AD3
+        LDAB    ARGEXT
+        ORAB    F_W+7
+        STAB    F_W+7
+        LDX     ARGM+2
+        STX     ARGM+3
+        LDX     ARGM
+        STX     ARGM+1
+        CLR     ARGM
+        BRA     F_AD2
+F_AD3   ADDA    #8
+        BEQ     F_AD5
+        LDAB    F_W+7
+F_AD4   LSR     ARGM
+        ROR     ARGM+1
+        ROR     ARGM+2
+        ROR     ARGM+3
+        ROR     ARGEXT
+        BCC     F_AD4A
+        LDAB    #1
+F_AD4A  DECA
+        BNE     F_AD4
+        STAB    F_W+7
+F_AD5   LDAB    F_W+7
+        BEQ     F_AD6
+        LDAB    ARGEXT
+        ORAB    #1
+        STAB    ARGEXT
+F_AD6   LDAA    FACSGN
+        EORA    ARGSGN
+        BMI     F_AD8
+        LDAA    FACEXT          ; same signs: add the magnitudes
+        ADDA    ARGEXT
+        STAA    FACEXT
+        LDD     FACM+2
+        ADCB    ARGM+3
+        ADCA    ARGM+2
+        STD     FACM+2
+        LDD     FACM
+        ADCB    ARGM+1
+        ADCA    ARGM
+        STD     FACM
+        BCC     F_AD7
+        ROR     FACM
+        ROR     FACM+1
+        ROR     FACM+2
+        ROR     FACM+3
+        ROR     FACEXT
+        BCC     F_AD6A
+        LDAA    FACEXT
+        ORAA    #1
+        STAA    FACEXT
+F_AD6A  INC     FACEXP
+        BNE     F_J207
+        JMP     F_OVF
+F_J207
+F_AD7   RTS
+F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
+        SUBA    ARGEXT
+        STAA    FACEXT
+        LDD     FACM+2
+        SBCB    ARGM+3
+        SBCA    ARGM+2
+        STD     FACM+2
+        LDD     FACM
+        SBCB    ARGM+1
+        SBCA    ARGM
+        STD     FACM
+        BCC     F_NORM
+        COM     FACSGN          ; ARG was the larger: negate the difference
+        CLRA
+        SUBA    FACEXT
+        STAA    FACEXT
+        LDD     #0
+        SBCB    FACM+3
+        SBCA    FACM+2
+        STD     FACM+2
+        LDD     #0
+        SBCB    FACM+1
+        SBCA    FACM
+        STD     FACM
+* Shifts the 40-bit FAC left until its top bit is set; 0 or underflow gives 0.
+F_NORM  LDAA    FACM
+        BMI     F_NRX
+        BNE     F_NR3
+        ORAA    FACM+1
+        ORAA    FACM+2
+        ORAA    FACM+3
+        ORAA    FACEXT
+        BNE     F_J241
+        JMP     F_ZERO
+F_J241
+        LDAA    FACEXP          ; a whole byte at a time
+        SUBA    #8
+        BHI     F_J244
+        JMP     F_ZERO
+F_J244
+        STAA    FACEXP
+        LDX     FACM+1
+        STX     FACM
+        LDX     FACM+3
+        STX     FACM+2
+        CLR     FACEXT
+        BRA     F_NORM
+F_NR3   ASL     FACEXT
+        ROL     FACM+3
+        ROL     FACM+2
+        ROL     FACM+1
+        ROL     FACM
+        DEC     FACEXP
+        BNE     F_J258
+        JMP     F_ZERO
+F_J258
+        TST     FACM
+        BPL     F_NR3
+F_NRX   RTS
+
+* Exchanges FAC and ARG (A kept).
+F_SWAP  PSHA
+        LDX     FACEXP
+        LDD     ARGEXP
+        STX     ARGEXP
+        STD     FACEXP
+        LDX     FACM+1
+        LDD     ARGM+1
+        STX     ARGM+1
+        STD     FACM+1
+        LDX     FACM+3
+        LDD     ARGM+3
+        STX     ARGM+3
+        STD     FACM+3
+        LDAA    FACSGN
+        LDAB    ARGSGN
+        STAA    ARGSGN
+        STAB    FACSGN
+        PULA
+        RTS
+
+*---------------------------------------------------------------- multiply
+
+FMULX   JSR     FLOADA
+FMUL    BSR     F_MUL
+        JMP     F_ROUND
+
+* FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored).
+F_MUL   LDAA    FACEXP
+        BNE     F_J292
+        JMP     F_ZERO
+F_J292
+        LDAA    ARGEXP
+        BNE     F_J294
+        JMP     F_ZERO
+F_J294
+        LDAA    FACSGN
+        EORA    ARGSGN
+        STAA    FACSGN
+        BSR     F_MULP
+        LDAB    FACEXP
+        CLRA
+        ADDB    ARGEXP
+        ADCA    #0
+        SUBD    #128
+        TST     F_W
+        BMI     F_MU1
+        ASL     F_W+5           ; product below 1/2: one place left
+        ROL     F_W+4
+        ROL     F_W+3
+        ROL     F_W+2
+        ROL     F_W+1
+        ROL     F_W
+        SUBD    #1
+F_MU1   LDX     F_W
+        STX     FACM
+        LDX     F_W+2
+        STX     FACM+2
+        PSHA
+        LDAA    F_W+5
+        ORAA    F_W+6
+        ORAA    F_W+7
+        BEQ     F_MU2
+        LDAA    #1              ; sticky
+F_MU2   ORAA    F_W+4
+        STAA    FACEXT
+        PULA
+* Sets FACEXP from the exponent in D: above 255 overflows, below 1 gives 0.
+F_SETEX TSTA
+        BNE     F_SEX1
+        TSTB
+        BNE     F_J330
+        JMP     F_ZERO
+F_J330
+        STAB    FACEXP
+        RTS
+F_SEX1  BPL     F_OVF2
+        JMP     F_ZERO
+F_OVF2  JMP     F_OVF
+
+* F_W[0..7] = FACM * ARGM, the full 64-bit product. Column by column from the
+* bottom: each byte product is added to a 16-bit word and its carry goes to the
+* byte above, which no earlier column has touched yet, so carries never ripple.
+F_MULP  LDD     #0
+        STD     F_W
+        STD     F_W+2
+        STD     F_W+4
+        STD     F_W+6
+        LDAA    FACM+3          ; column 6
+        LDAB    ARGM+3
+        MUL
+        STD     F_W+6
+        LDAA    FACM+2          ; column 5
+        LDAB    ARGM+3
+        MUL
+        ADDD    F_W+5
+        STD     F_W+5
+        BCC     F_MP1
+        INC     F_W+4
+F_MP1   LDAA    FACM+3
+        LDAB    ARGM+2
+        MUL
+        ADDD    F_W+5
+        STD     F_W+5
+        BCC     F_MP2
+        INC     F_W+4
+F_MP2   LDAA    FACM+1          ; column 4
+        LDAB    ARGM+3
+        MUL
+        ADDD    F_W+4
+        STD     F_W+4
+        BCC     F_MP3
+        INC     F_W+3
+F_MP3   LDAA    FACM+2
+        LDAB    ARGM+2
+        MUL
+        ADDD    F_W+4
+        STD     F_W+4
+        BCC     F_MP4
+        INC     F_W+3
+F_MP4   LDAA    FACM+3
+        LDAB    ARGM+1
+        MUL
+        ADDD    F_W+4
+        STD     F_W+4
+        BCC     F_MP5
+        INC     F_W+3
+F_MP5   LDAA    FACM            ; column 3
+        LDAB    ARGM+3
+        MUL
+        ADDD    F_W+3
+        STD     F_W+3
+        BCC     F_MP6
+        INC     F_W+2
+F_MP6   LDAA    FACM+1
+        LDAB    ARGM+2
+        MUL
+        ADDD    F_W+3
+        STD     F_W+3
+        BCC     F_MP7
+        INC     F_W+2
+F_MP7   LDAA    FACM+2
+        LDAB    ARGM+1
+        MUL
+        ADDD    F_W+3
+        STD     F_W+3
+        BCC     F_MP8
+        INC     F_W+2
+F_MP8   LDAA    FACM+3
+        LDAB    ARGM
+        MUL
+        ADDD    F_W+3
+        STD     F_W+3
+        BCC     F_MP9
+        INC     F_W+2
+F_MP9   LDAA    FACM            ; column 2
+        LDAB    ARGM+2
+        MUL
+        ADDD    F_W+2
+        STD     F_W+2
+        BCC     F_MP10
+        INC     F_W+1
+F_MP10  LDAA    FACM+1
+        LDAB    ARGM+1
+        MUL
+        ADDD    F_W+2
+        STD     F_W+2
+        BCC     F_MP11
+        INC     F_W+1
+F_MP11  LDAA    FACM+2
+        LDAB    ARGM
+        MUL
+        ADDD    F_W+2
+        STD     F_W+2
+        BCC     F_MP12
+        INC     F_W+1
+F_MP12  LDAA    FACM            ; column 1
+        LDAB    ARGM+1
+        MUL
+        ADDD    F_W+1
+        STD     F_W+1
+        BCC     F_MP13
+        INC     F_W
+F_MP13  LDAA    FACM+1
+        LDAB    ARGM
+        MUL
+        ADDD    F_W+1
+        STD     F_W+1
+        BCC     F_MP14
+        INC     F_W
+F_MP14  LDAA    FACM            ; column 0: the product fits, no carry out
+        LDAB    ARGM
+        MUL
+        ADDD    F_W
+        STD     F_W
+        RTS
+
+*---------------------------------------------------------------- divide
+
+FDIVX   JSR     FLOADA
+FDIV    BSR     F_DIV
+        JMP     F_ROUND
+
+* FAC = FAC / ARG, not rounded: 40 quotient bits by shift and subtract, the
+* remainder giving the sticky bit. The remainder R sits in F_W[0..3]; its 33rd
+* bit travels in the carry between steps.
+F_DIV   LDAA    ARGEXP
+        BNE     F_DV1
+        LDAB    #ERR_DIV_ZERO
+        JMP     BASIC_ERROR
+F_DV1   LDAA    FACEXP
+        BNE     F_DV2
+        JMP     F_ZERO
+F_DV2   LDAA    FACSGN
+        EORA    ARGSGN
+        STAA    FACSGN
+        CLR     F_W+6           ; 1 when the quotient is below 1
+        LDX     FACM
+        STX     F_W
+        LDX     FACM+2
+        STX     F_W+2
+        LDX     #$0101          ; each quotient byte starts as a marker bit
+        STX     FACM
+        STX     FACM+2
+        LDAA    #1
+        STAA    FACEXT
+        LDX     F_W             ; FACM < ARGM ?
+        CPX     ARGM
+        BNE     F_DV3
+        LDX     F_W+2
+        CPX     ARGM+2
+F_DV3   BCC     F_DV4
+        INC     F_W+6           ; yes: start from 2R, its 33rd bit set
+        LDD     F_W+2
+        ASLD
+        STD     F_W+2
+        LDD     F_W
+        ROLB
+        ROLA
+        STD     F_W
+        SEC
+        BRA     F_DV5
+F_DV4   CLC
+F_DV5   LDX     #FACM
+F_DVL   BCS     F_DVS           ; 33rd bit set: R exceeds ARGM for sure
+        LDD     F_W+2
+        SUBD    ARGM+2
+        STD     F_W+4
+        LDD     F_W
+        SBCB    ARGM+1
+        SBCA    ARGM
+        BCS     F_DV0
+        STD     F_W
+        LDD     F_W+4
+        STD     F_W+2
+        SEC
+        BRA     F_DVQ
+F_DVS   LDD     F_W+2
+        SUBD    ARGM+2
+        STD     F_W+2
+        LDD     F_W
+        SBCB    ARGM+1
+        SBCA    ARGM
+        STD     F_W
+        SEC
+        BRA     F_DVQ
+F_DV0   CLC
+F_DVQ   ROL     0,X
+        BCC     F_DVN
+        INX                     ; the marker came out: byte complete
+        CPX     #FACEXT+1
+        BEQ     F_DVE
+F_DVN   LDD     F_W+2
+        ASLD
+        STD     F_W+2
+        LDD     F_W
+        ROLB
+        ROLA
+        STD     F_W
+        BRA     F_DVL
+F_DVE   LDAA    F_W
+        ORAA    F_W+1
+        ORAA    F_W+2
+        ORAA    F_W+3
+        BEQ     F_DV6
+        LDAA    FACEXT
+        ORAA    #1
+        STAA    FACEXT
+F_DV6   LDAB    FACEXP
+        CLRA
+        SUBB    ARGEXP
+        SBCA    #0
+        ADDD    #129
+        SUBB    F_W+6
+        SBCA    #0
+        JMP     F_SETEX
+
+*---------------------------------------------------------------- compare, sign
+
+* A = $FF, $00 or $01 as FAC <, = or > ARG; flags as after TSTA.
+FCMP    LDAA    FACEXP
+        BNE     F_CP1
+        LDAA    ARGEXP
+        BEQ     F_CPX           ; both 0
+        LDAA    ARGSGN          ; 0 against ARG: the opposite of ARG's sign
+        COMA
+        ORAA    #1
+        TSTA
+        RTS
+F_CP1   LDAA    ARGEXP
+        BEQ     F_CP4           ; FAC against 0: FAC's sign
+        LDAA    FACSGN
+        CMPA    ARGSGN
+        BNE     F_CP4
+        LDAA    FACEXP          ; same signs: compare the magnitudes
+        CMPA    ARGEXP
+        BNE     F_CP2
+        LDX     FACM
+        CPX     ARGM
+        BNE     F_CP2
+        LDX     FACM+2
+        CPX     ARGM+2
+        BNE     F_CP2
+        CLRA
+F_CPX   RTS
+F_CP2   LDAA    FACSGN          ; C set: |FAC| < |ARG|
+        BCC     F_CP3
+        COMA
+F_CP3   ORAA    #1
+        TSTA
+        RTS
+F_CP4   LDAA    FACSGN
+        BRA     F_CP3
+
+FNEG    LDAA    FACEXP
+        BEQ     F_NGX
+        COM     FACSGN
+F_NGX   RTS
+
+FABS    CLR     FACSGN
+        RTS
+
+* FAC = -1, 0 or 1.
+FSGN    LDAA    FACEXP
+        BEQ     F_NGX
+F_ONES  LDD     #$8180          ; 1 with FACSGN kept
+        STAA    FACEXP
+        STAB    FACM
+        LDD     #0
+        STAA    FACM+1
+        STD     FACM+2
+        STAA    FACEXT
+        RTS
+
+* FAC = the largest integer not above FAC.
+FINT    LDAA    FACEXP
+        CMPA    #160
+        BCC     F_NGX           ; no fraction bits left
+        CMPA    #129
+        BCC     F_IN1
+        TSTA                    ; below 1 in size: 0 or -1
+        BEQ     F_NGX
+        TST     FACSGN
+        BMI     F_ONES
+        JMP     F_ZERO
+F_IN1   CLR     F_FLAG          ; ORs the fraction bits cleared
+        LDX     #FACM+3
+        LDAB    #160
+        SUBB    FACEXP          ; number of fraction bits, 1 to 31
+F_IN2   CMPB    #8
+        BCS     F_IN3
+        LDAA    0,X
+        ORAA    F_FLAG
+        STAA    F_FLAG
+        CLR     0,X
+        DEX
+        SUBB    #8
+        BRA     F_IN2
+F_IN3   TSTB
+        BEQ     F_IN5
+        LDAA    #$FF
+F_IN4   ASLA
+        DECB
+        BNE     F_IN4
+        TAB                     ; B = mask of the integer bits of this byte
+        COMB
+        ANDB    0,X
+        ORAB    F_FLAG
+        STAB    F_FLAG
+        ANDA    0,X
+        STAA    0,X
+F_IN5   TST     FACSGN
+        BPL     F_NGX
+        TST     F_FLAG
+        BEQ     F_NGX
+        LDX     #FONE           ; negative with a fraction: one further down
+        JMP     FSUBX
+
+*---------------------------------------------------------------- integers
+
+* FAC = the signed 16-bit integer in D.
+FFLOATD CLR     FACSGN
+        TSTA
+        BPL     F_FL1
+        COM     FACSGN
+        COMA
+        COMB
+        ADDD    #1
+        BRA     F_FL1
+* FAC = the unsigned 16-bit integer in D.
+FFLOATU CLR     FACSGN
+F_FL1   STD     FACM
+        LDX     #0
+        STX     FACM+2
+        CLR     FACEXT
+        LDAA    #144
+        STAA    FACEXP
+        JMP     F_NORM
+
+* D = FAC truncated toward zero, signed 16-bit; C = 1 when it does not fit.
+FFIX    BSR     F_FXSH
+        BCS     F_FXX
+        TST     FACSGN
+        BMI     F_FX2
+        TSTA
+        BMI     F_FXO
+        CLC
+F_FXX   RTS
+F_FX2   TSTA
+        BPL     F_FX3
+        CMPA    #$80            ; -32768 is the one magnitude above 32767
+        BNE     F_FXO
+        TSTB
+        BNE     F_FXO
+F_FX3   COMA
+        COMB
+        ADDD    #1
+        CLC
+        RTS
+F_FXO   SEC
+        RTS
+
+* D = FAC truncated as an unsigned 16-bit value; C = 1 when out of range.
+FFIXU   BSR     F_FXSH
+        BCS     F_FXX
+        TST     FACSGN
+        BPL     F_FXX           ; C is 0 here
+        SUBD    #0
+        BNE     F_FXO           ; -1 or below
+        CLC
+        RTS
+
+* D = the integer part of |FAC|; C = 1 when it is 65536 or more.
+F_FXSH  LDAA    FACEXP
+        CMPA    #129
+        BCS     F_FS2
+        CMPA    #145
+        BCC     F_FXO
+        LDAB    #144
+        SUBB    FACEXP
+        STAB    F_CNT
+        LDD     FACM
+F_FS1   DEC     F_CNT
+        BMI     F_FS3
+        LSRD
+        BRA     F_FS1
+F_FS2   LDD     #0
+F_FS3   CLC
+        RTS
+
+*---------------------------------------------------------------- powers of ten
+
+* FAC = FAC * 10^F_DEXP (F_DEXP signed, kept), FACEXT not yet rounded. Uses
+* F_TA and F_CNT. One rounding only when |F_DEXP| <= 13, those powers being
+* exact.
+F_SCALE LDAB    F_DEXP
+        BEQ     F_SC9
+        BPL     F_SC1
+        NEGB
+F_SC1   STAB    F_CNT
+F_SC2   LDAB    F_CNT
+        CMPB    #32
+        BCS     F_SC3
+        SUBB    #32
+        STAB    F_CNT
+        LDX     #F_P32
+        BSR     F_SCOP
+        BRA     F_SC2
+F_SC3   TSTB
+        BEQ     F_SC9
+        LDX     #F_TA
+        JSR     FSTORE
+        LDX     #FONE
+        JSR     FLOAD
+        LDX     #F_P1
+F_SC4   LSR     F_CNT
+        BCC     F_SC5
+        PSHX
+        JSR     FMULX
+        PULX
+F_SC5   LDAB    #5
+        ABX
+        TST     F_CNT
+        BNE     F_SC4
+        JSR     FMOVAF
+        LDX     #F_TA
+        JSR     FLOAD
+        TST     F_DEXP          ; the last step is left unrounded
+        BMI     F_SC6
+        JMP     F_MUL
+F_SC6   JMP     F_DIV
+F_SCOP  TST     F_DEXP
+        BMI     F_SC7
+        JMP     FMULX
+F_SC7   JMP     FDIVX
+F_SC9   RTS
+
+*---------------------------------------------------------------- decimal in
+
+* Reads a number from the text at X into FAC: digits, '.', E with a sign.
+* X is left on the first character not used; C = 1 (FAC = 0, X unchanged) when
+* there is no digit. Up to 10 digits are kept exactly in F_W[0..3]; the first
+* digit dropped rounds them.
+FIN     STX     F_PX
+        LDD     #0
+        STD     F_W
+        STD     F_W+2
+        STAA    F_DEXP
+        STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
+        STAA    F_CNT           ; 1 once a digit has been dropped
+F_IP1   LDAA    0,X
+        CMPA    #'.'
+        BNE     F_IP2
+        LDAB    F_FLAG
+        BMI     F_IP9           ; a second '.' ends the number
+        ORAB    #$80
+        STAB    F_FLAG
+        INX
+        BRA     F_IP1
+F_IP2   SUBA    #'0'
+        CMPA    #10
+        BCC     F_IP9
+        LDAB    F_FLAG
+        ORAB    #$40
+        STAB    F_FLAG
+        LDAB    F_W
+        CMPB    #$19            ; below: ten times it plus 9 still fits
+        BCC     F_IP5
+        JSR     F_M10
+        TST     F_FLAG
+        BPL     F_IP4
+        DEC     F_DEXP          ; a digit after the point
+F_IP4   INX
+        BRA     F_IP1
+F_IP5   TST     F_FLAG          ; no room: the digit only moves the point
+        BMI     F_IP6
+        INC     F_DEXP
+F_IP6   TST     F_CNT
+        BNE     F_IP4
+        INC     F_CNT
+        CMPA    #5
+        BCS     F_IP4
+        LDD     F_W+2
+        ADDD    #1
+        STD     F_W+2
+        BCC     F_IP4
+        LDD     F_W
+        ADDD    #1
+        STD     F_W
+        BRA     F_IP4
+F_IP9   LDAB    F_FLAG
+        BITB    #$40
+        BNE     F_IPA
+        LDX     F_PX
+        JSR     F_ZERO
+        SEC
+        RTS
+F_IPA   LDAA    0,X
+        CMPA    #'E'
+        BNE     F_IPE
+        STX     F_PX            ; back here when no exponent digit follows
+        CLR     F_FLAG
+        INX
+        LDAA    0,X
+        CMPA    #'+'
+        BEQ     F_IPB
+        CMPA    #'-'
+        BNE     F_IPC
+        COM     F_FLAG
+F_IPB   INX
+F_IPC   LDAA    0,X
+        SUBA    #'0'
+        CMPA    #10
+        BCS     F_IPD
+        LDX     F_PX
+        BRA     F_IPE
+F_IPD   CLRB                    ; B = the exponent, held at 120 once past it
+F_IPF   LDAA    0,X
+        SUBA    #'0'
+        CMPA    #10
+        BCC     F_IPG
+        INX
+        CMPB    #120
+        BCC     F_IPF
+        STAA    F_SGN
+        LDAA    #10
+        MUL
+        ADDB    F_SGN
+        CMPB    #120
+        BCS     F_IPF
+        LDAB    #120
+        BRA     F_IPF
+F_IPG   TST     F_FLAG
+        BPL     F_IPH
+        NEGB
+F_IPH   ADDB    F_DEXP
+        BVC     F_IPI
+        BPL     F_IPJ           ; out of the signed range: keep the direction
+        LDAB    #100
+        BRA     F_IPI
+F_IPJ   LDAB    #-100
+F_IPI   STAB    F_DEXP
+F_IPE   PSHX
+        LDAA    F_DEXP          ; a power that is not exact: bring the digits to
+        ADDA    #13             ; 9 first, as FOUT has them, so that the errors
+        CMPA    #27             ; of the power cancel between the two
+        BCS     F_IPK
+F_IPL   LDX     F_W
+        BNE     F_IPN
+        LDX     F_W+2
+        BEQ     F_IPK           ; 0 stays 0
+        BRA     F_IPM
+F_IPN   CPX     #$05F5
+        BHI     F_IPK
+        BCS     F_IPM
+        LDX     F_W+2
+        CPX     #$E100
+        BCC     F_IPK
+F_IPM   CLRA
+        JSR     F_M10
+        DEC     F_DEXP
+        BRA     F_IPL
+F_IPK   LDX     F_W
+        STX     FACM
+        LDX     F_W+2
+        STX     FACM+2
+        LDAA    #160
+        STAA    FACEXP
+        CLR     FACSGN
+        CLR     FACEXT
+        JSR     F_NORM
+        JSR     F_SCALE
+        JSR     F_ROUND
+        PULX
+        CLC
+        RTS
+
+* F_W[0..3] = F_W[0..3] * 10 + A. Keeps X.
+F_M10   STAA    F_SGN
+        LDAA    F_W+3
+        LDAB    #10
+        MUL
+        ADDB    F_SGN
+        ADCA    #0
+        STAB    F_W+3
+        STAA    F_SGN
+        LDAA    F_W+2
+        LDAB    #10
+        MUL
+        ADDB    F_SGN
+        ADCA    #0
+        STAB    F_W+2
+        STAA    F_SGN
+        LDAA    F_W+1
+        LDAB    #10
+        MUL
+        ADDB    F_SGN
+        ADCA    #0
+        STAB    F_W+1
+        STAA    F_SGN
+        LDAA    F_W
+        LDAB    #10
+        MUL
+        ADDB    F_SGN
+        STAB    F_W
+        RTS
+
+*---------------------------------------------------------------- decimal out
+
+* Formats FAC into FBUF as BASIC prints a number; returns X = FBUF.
+* |FAC| is scaled by a power of ten into [1E8, 1E9) and rounded to the integer
+* of its 9 significant digits; the first guess of the decimal exponent comes
+* from the binary one and is corrected by looking at that integer.
+FOUT    LDAA    FACSGN
+        STAA    F_SGN
+        LDAA    FACEXP
+        BNE     F_OU1
+        LDD     #$2030          ; " 0"
+        STD     FBUF
+        CLR     FBUF+2
+        LDX     #FBUF
+        RTS
+F_OU1   CLR     FACSGN
+        LDX     #F_TB
+        JSR     FSTORE
+        LDAA    FACEXP          ; floor((exponent - 129) * log10(2))
+        DECA
+        LDAB    #77
+        MUL
+        SUBD    #9856
+F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
+        NEGA
+        ADDA    #8
+        STAA    F_DEXP
+        LDX     #F_TB
+        JSR     FLOAD
+        JSR     F_SCALE
+        JSR     F_OINT
+        LDX     F_W             ; below 100000000: one decade lower
+        CPX     #$05F5
+        BCS     F_OU3
+        BNE     F_OU4
+        LDX     F_W+2
+        CPX     #$E100
+        BCC     F_OU4
+F_OU3   LDAA    F_FLAG
+        DECA
+        BRA     F_OU2
+F_OU4   LDX     F_W             ; 1000000000 or more: one decade higher
+        CPX     #$3B9A
+        BCS     F_OU6
+        BNE     F_OU5
+        LDX     F_W+2
+        CPX     #$CA00
+        BCS     F_OU6
+F_OU5   LDAA    F_FLAG
+        INCA
+        BRA     F_OU2
+F_OU6   LDX     #FBUF+6         ; the 9 digits go to FBUF+6..FBUF+14
+        STX     F_W+6
+        LDX     #F_DTAB
+F_OU7   LDAA    #'0'
+        STAA    F_CNT
+F_OU8   LDD     F_W+2           ; count the subtractions of this power
+        SUBD    2,X
+        STD     F_W+4
+        LDD     F_W
+        SBCB    1,X
+        SBCA    0,X
+        BCS     F_OU9
+        STD     F_W
+        LDD     F_W+4
+        STD     F_W+2
+        INC     F_CNT
+        BRA     F_OU8
+F_OU9   STX     F_PX
+        LDX     F_W+6
+        LDAA    F_CNT
+        STAA    0,X
+        INX
+        STX     F_W+6
+        LDX     F_PX
+        LDAB    #4
+        ABX
+        CPX     #F_DTAB+32
+        BNE     F_OU7
+        LDAA    F_W+3
+        ADDA    #'0'
+        LDX     F_W+6
+        STAA    0,X
+        LDAB    #9              ; F_CNT = significant digits, zeros dropped
+F_OUA   LDAA    0,X
+        CMPA    #'0'
+        BNE     F_OUB
+        DEX
+        DECB
+        BRA     F_OUA
+F_OUB   STAB    F_CNT
+        LDX     #FBUF+6
+        STX     F_W+6
+        LDX     #FBUF           ; the text is written over the digits it reads,
+        LDAA    #' '            ; never ahead of them
+        TST     F_SGN
+        BPL     F_OUC
+        LDAA    #'-'
+F_OUC   STAA    0,X
+        INX
+        LDAB    F_FLAG
+        ADDB    #2
+        CMPB    #11
+        BCC     F_OUH           ; outside 1E-2 .. 999999999: E notation
+        LDAB    F_FLAG
+        BMI     F_OUE
+        INCB                    ; digits before the point, zeros if none left
+F_OUD   BSR     F_ODIG
+        STAA    0,X
+        INX
+        DECB
+        BNE     F_OUD
+        TST     F_CNT
+        BEQ     F_OUZ
+        LDAA    #'.'
+        STAA    0,X
+        INX
+        BRA     F_OUF
+F_OUE   LDAA    #'.'            ; below 1: the point, then zeros
+        STAA    0,X
+        INX
+        LDAA    #'0'
+F_OUE1  INCB
+        BEQ     F_OUF
+        STAA    0,X
+        INX
+        BRA     F_OUE1
+F_OUF   BSR     F_ODIG          ; the remaining digits
+        STAA    0,X
+        INX
+        TST     F_CNT
+        BNE     F_OUF
+F_OUZ   CLR     0,X
+        LDX     #FBUF
+        RTS
+F_OUH   BSR     F_ODIG
+        STAA    0,X
+        INX
+        TST     F_CNT
+        BEQ     F_OUI
+        LDAA    #'.'
+        STAA    0,X
+        INX
+F_OUI   TST     F_CNT
+        BEQ     F_OUJ
+        BSR     F_ODIG
+        STAA    0,X
+        INX
+        BRA     F_OUI
+F_OUJ   LDAA    #'E'
+        STAA    0,X
+        INX
+        LDAA    #'+'
+        LDAB    F_FLAG
+        BPL     F_OUK
+        LDAA    #'-'
+        NEGB
+F_OUK   STAA    0,X
+        INX
+        LDAA    #'0'-1
+F_OUL   INCA
+        SUBB    #10
+        BCC     F_OUL
+        STAA    0,X
+        ADDB    #'0'+10
+        STAB    1,X
+        INX
+        INX
+        BRA     F_OUZ
+
+* A = the next digit of FBUF+6.., or '0' once the significant ones are used.
+* Keeps B and X.
+F_ODIG  LDAA    #'0'
+        TST     F_CNT
+        BEQ     F_ODX
+        DEC     F_CNT
+        STX     F_PX
+        LDX     F_W+6
+        LDAA    0,X
+        INX
+        STX     F_W+6
+        LDX     F_PX
+F_ODX   RTS
+
+* F_W[0..3] = the 40-bit FAC rounded to an integer (half up); all ones when it
+* is 2^32 or more.
+F_OINT  LDX     FACM
+        STX     F_W
+        LDX     FACM+2
+        STX     F_W+2
+        LDAA    FACEXT
+        STAA    F_W+4
+        LDAB    #160
+        SUBB    FACEXP
+        BCS     F_OI3
+        BEQ     F_OI0
+F_OI1   LSR     F_W
+        ROR     F_W+1
+        ROR     F_W+2
+        ROR     F_W+3
+        ROR     F_W+4
+        DECB
+        BNE     F_OI1
+F_OI0   TST     F_W+4
+        BPL     F_OI2
+        LDD     F_W+2
+        ADDD    #1
+        STD     F_W+2
+        BCC     F_OI2
+        LDX     F_W
+        INX
+        STX     F_W
+F_OI2   RTS
+F_OI3   LDX     #$FFFF
+        STX     F_W
+        STX     F_W+2
+        RTS
+
+F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
+        FCB     $00,$98,$96,$80 ; 10000000
+        FCB     $00,$0F,$42,$40 ; 1000000
+        FCB     $00,$01,$86,$A0 ; 100000
+        FCB     $00,$00,$27,$10 ; 10000
+        FCB     $00,$00,$03,$E8 ; 1000
+        FCB     $00,$00,$00,$64 ; 100
+        FCB     $00,$00,$00,$0A ; 10
+
+*---------------------------------------------------------------- constants
+
+FZERO   FCB     $00,$00,$00,$00,$00
+FONE    FCB     $81,$00,$00,$00,$00
+FHALF   FCB     $80,$00,$00,$00,$00
+FTEN    EQU     F_P1
+* 10^1, 10^2, 10^4, 10^8, 10^16, 10^32: F_SCALE walks them in this order.
+F_P1    FCB     $84,$20,$00,$00,$00
+F_P2    FCB     $87,$48,$00,$00,$00
+F_P4    FCB     $8E,$1C,$40,$00,$00
+F_P8    FCB     $9B,$3E,$BC,$20,$00
+F_P16   FCB     $B6,$0E,$1B,$C9,$BF
+F_P32   FCB     $EB,$1D,$C5,$AD,$A8
+
+* placeholders
+FSQR
+FSIN
+FCOS
+FTAN
+FATN
+FEXP
+FLOG
+FPOW
+FRND    RTS
