@@ -1,0 +1,393 @@
+* Console: screen output, keyboard, line input, printer and the output mode.
+* Assembled into the monitor (DISPLAY_8K = 1: the display controller keeps the
+* write position itself) and into BASIC 14K (DISPLAY_8K = 0: the firmware keeps
+* the cursor word CURSOR and the controller draws where it points).
+* The pinned keyboard wait is keyin.asm, the tape routines tape.asm.
+* Every entry keeps X and B unless its comment says otherwise.
+
+* Screen cleared, cursor home, output to the screen, no key waiting.
+CON_INIT:
+        LDAA    #OM_SCREEN
+        STAA    OUTMODE
+        CLR     KEYLATCH
+        LDAA    #CH_FF
+        BSR     SCR_OUT
+        CLR     IO_KEY_STATUS
+        RTS
+
+* RAMTOP = the first address past RAM: $4000 or $8000. Past the RAM the map
+* reads 0 and drops writes, so a byte that does not keep its value is not RAM.
+RAM_SIZE:
+        LDX     #$4000
+        LDAB    0,X
+        LDAA    #$A5
+        STAA    0,X
+        CMPA    0,X
+        BNE     RS_SET
+        STAB    0,X
+        LDX     #$8000
+RS_SET: STX     RAMTOP
+        RTS
+
+* The periodic interrupt: a 32-bit tick counter that programs can read.
+IRQ_TICK:
+        INC     TICKS+3
+        BNE     IT_DONE
+        INC     TICKS+2
+        BNE     IT_DONE
+        INC     TICKS+1
+        BNE     IT_DONE
+        INC     TICKS
+IT_DONE:
+        RTI
+
+* A to every output OUTMODE selects; A kept.
+OUTCH:
+        PSHA
+        LDAA    OUTMODE
+        BMI     OC_PRN
+        BITA    #OM_PRINTER
+        BEQ     OC_SCR
+        PULA
+        PSHA
+        BSR     PRCH
+OC_SCR: LDAA    OUTMODE
+        LSRA
+        PULA
+        BCC     OC_DONE
+        BRA     SCR_OUT
+OC_PRN: PULA
+        BRA     PRCH
+OC_DONE:
+        RTS
+
+* A to the printer once it is ready to send; A kept.
+PRCH:
+        PSHA
+PR_WAIT:
+        LDAA    IO_PRINTER_STATUS
+        BITA    #$02
+        BEQ     PR_WAIT
+        PULA
+        STAA    IO_PRINTER_DATA
+        RTS
+
+* New line; A kept.
+CRLF:
+        PSHA
+        LDAA    #CH_CR
+        BSR     OUTCH
+        PULA
+        RTS
+
+* Prints the string at X up to its $00; X is left past the $00, A changed.
+OUTSTR:
+        LDAA    0,X
+        INX
+        TSTA
+        BEQ     OS_DONE
+        BSR     OUTCH
+        BRA     OUTSTR
+OS_DONE:
+        RTS
+
+* Sends A to the display controller; A kept.
+STROBE:
+        STAA    IO_DISPLAY_DATA
+        PSHA
+        LDAA    #DISPLAY_STROBE
+        STAA    IO_DISPLAY_CONTROL
+        PULA
+        RTS
+
+* A to the screen; A kept. Every strobe clears the key status, so a key that
+* is waiting is caught in KEYLATCH first: nothing typed during output is lost.
+SCR_OUT:
+        TST     IO_KEY_STATUS
+        BPL     SO_GO
+        PSHA
+        LDAA    IO_KEY_DATA
+        STAA    KEYLATCH
+        CLR     IO_KEY_STATUS
+        PULA
+SO_GO:
+        IF      DISPLAY_8K
+* The controller keeps the position and gives the control codes their
+* meaning ($0D new line, $08 back one cell, $0C clear).
+        BRA     STROBE
+        ELSE
+* The controller draws at CURSOR; the firmware moves it.
+        CMPA    #$20
+        BLO     SO_CTRL
+        BSR     STROBE
+        PSHX
+        LDX     CURSOR
+        CPX     #SCREEN_CELLS-1
+        BEQ     SO_LAST
+        INX
+        BRA     SO_SETX
+SO_LAST:
+        LDX     #LAST_ROW       ; the controller has scrolled
+SO_SETX:
+        STX     CURSOR
+        PULX
+        RTS
+SO_CTRL:
+        PSHB
+        PSHA
+        CMPA    #CH_CR
+        BEQ     SO_CR
+        CMPA    #CH_DOWN
+        BEQ     SO_DOWN
+        CMPA    #CH_BS
+        BEQ     SO_LEFT
+        CMPA    #CH_RIGHT
+        BEQ     SO_RIGHT
+        CMPA    #CH_UP
+        BEQ     SO_UP
+        CMPA    #CH_FF
+        BEQ     SO_FF
+        CMPA    #CH_CLEARLINE
+        BNE     SO_END
+        BSR     STROBE
+        BRA     SO_END
+SO_FF:  BSR     STROBE
+        LDD     #0
+        BRA     SO_SETD
+SO_CR:  LDD     CURSOR
+        SUBD    #LAST_ROW
+        BCC     SO_SCROLL
+        LDD     CURSOR
+        ANDB    #$C0
+        ADDD    #64
+        BRA     SO_SETD
+SO_SCROLL:
+        LDAA    #CH_DOWN        ; on the last row the controller scrolls
+        BSR     STROBE
+        LDD     #LAST_ROW
+        BRA     SO_SETD
+SO_DOWN:
+        LDD     CURSOR
+        SUBD    #LAST_ROW
+        BCC     SO_DSCROLL
+        LDD     CURSOR
+        ADDD    #64
+        BRA     SO_SETD
+SO_DSCROLL:
+        JSR     STROBE          ; A is the line feed: scroll, column kept
+        BRA     SO_END
+SO_LEFT:
+        LDD     CURSOR
+        BEQ     SO_END
+        SUBD    #1
+        BRA     SO_SETD
+SO_RIGHT:
+        LDD     CURSOR
+        SUBD    #SCREEN_CELLS-1
+        BCC     SO_END
+        ADDD    #SCREEN_CELLS
+        BRA     SO_SETD
+SO_UP:  LDD     CURSOR
+        SUBD    #64
+        BCS     SO_END
+SO_SETD:
+        STD     CURSOR
+SO_END: PULA
+        PULB
+        RTS
+        ENDIF
+
+* Waits for a key and returns it in A. The wait itself is INCH_WAIT.
+INCH:
+        LDAA    KEYLATCH
+        BEQ     INCH_J
+        CLR     KEYLATCH
+        TST     OUTMODE
+        BMI     INCH_J          ; keyboard inhibited: the key is dropped
+        RTS
+INCH_J: JMP     INCH_WAIT
+
+* No wait: C = 1 and A = the key if one was waiting (it is consumed), else C = 0.
+INKEY:
+        LDAA    KEYLATCH
+        BNE     IK_LATCH
+        TST     IO_KEY_STATUS
+        BPL     IK_NONE
+        LDAA    IO_KEY_DATA
+        CLR     IO_KEY_STATUS
+        BRA     IK_GOT
+IK_LATCH:
+        CLR     KEYLATCH
+IK_GOT: TST     OUTMODE
+        BMI     IK_NONE
+        SEC
+        RTS
+IK_NONE:
+        CLC
+        RTS
+
+* Cheap break test for running programs: C = 1 when Escape or Ctrl + C is
+* waiting (consumed); any other key stays waiting. A kept.
+BRKCHK:
+        PSHA
+        LDAA    KEYLATCH
+        BNE     BK_LATCH
+        TST     IO_KEY_STATUS
+        BPL     BK_NO
+        LDAA    IO_KEY_DATA
+        BSR     IS_BREAK
+        BNE     BK_NO
+        CLR     IO_KEY_STATUS
+        BRA     BK_YES
+BK_LATCH:
+        BSR     IS_BREAK
+        BNE     BK_NO
+        CLR     KEYLATCH
+BK_YES: TST     OUTMODE
+        BMI     BK_NO           ; keyboard inhibited
+        PULA
+        SEC
+        RTS
+BK_NO:  PULA
+        CLC
+        RTS
+
+* Z = 1 when A is Escape or Ctrl + C.
+IS_BREAK:
+        CMPA    #CH_ESC
+        BEQ     IB_DONE
+        CMPA    #CH_CTRLC
+IB_DONE:
+        RTS
+
+* Line input with echo into LINBUF, at most LINMAX characters. Typing inserts
+* at the cursor; backspace (also the left arrow) deletes the character before
+* it; the right arrow moves over the text; up and down mean nothing on a line
+* that fits the screen's width twice at most. Returns X = LINBUF, B = length, a $00 after the text, C = 0;
+* Escape or Ctrl + C cancel: C = 1, B = 0, LINBUF empty. A changed.
+GETLINE:
+        CLR     LPOS
+        CLR     LLEN
+GL_KEY: BSR     INCH
+        CMPA    #CH_CR
+        BNE     GL_K1
+        BRA     GL_CR
+GL_K1:
+        BSR     IS_BREAK
+        BNE     GL_K2
+        JMP     GL_CANCEL
+GL_K2:
+        CMPA    #CH_BS
+        BEQ     GL_BS
+        CMPA    #CH_RIGHT
+        BEQ     GL_RIGHT
+        CMPA    #$20
+        BLO     GL_KEY          ; other control codes are ignored
+        LDAB    LLEN
+        CMPB    #LINMAX
+        BHS     GL_KEY          ; the line is full
+        LDX     #LINBUF
+        ABX
+GL_SHIFT:
+        CMPB    LPOS            ; open a gap at the cursor
+        BEQ     GL_PUT
+        DEX
+        PSHA
+        LDAA    0,X
+        STAA    1,X
+        PULA
+        DECB
+        BRA     GL_SHIFT
+GL_PUT: STAA    0,X
+        INC     LLEN
+        BSR     GL_TAIL
+        INC     LPOS
+        DECB
+        JSR     GL_BACK
+        BRA     GL_KEY
+
+GL_BS:  LDAB    LPOS
+        BEQ     GL_KEY
+        DEC     LPOS
+        LDAA    #CH_BS
+        JSR     OUTCH
+        LDX     #LINBUF
+        LDAB    LPOS
+        ABX
+GL_CLOSE:
+        INCB                    ; close the gap left by the deleted character
+        CMPB    LLEN
+        BHS     GL_CLOSED
+        LDAA    1,X
+        STAA    0,X
+        INX
+        BRA     GL_CLOSE
+GL_CLOSED:
+        DEC     LLEN
+        BSR     GL_TAIL
+        LDAA    #' '
+        JSR     OUTCH           ; blanks the cell the line no longer uses
+        INCB
+        BSR     GL_BACK
+        BRA     GL_KEY
+
+GL_RIGHT:
+        LDAB    LPOS
+        CMPB    LLEN
+        BLO     GL_R1
+        BRA     GL_KEY
+GL_R1:
+        LDX     #LINBUF
+        ABX
+        LDAA    0,X
+        JSR     OUTCH
+        INC     LPOS
+        JMP     GL_KEY
+
+GL_CR:  BSR     GL_TAIL
+        JSR     CRLF
+        LDX     #LINBUF
+        LDAB    LLEN
+        ABX
+        CLR     0,X
+        LDX     #LINBUF
+        CLC
+        RTS
+
+GL_CANCEL:
+        BSR     GL_TAIL
+        JSR     CRLF
+        CLR     LINBUF
+        CLR     LLEN
+        LDX     #LINBUF
+        CLRB
+        SEC
+        RTS
+
+* Prints the line from the cursor to its end; B = the number printed.
+GL_TAIL:
+        LDX     #LINBUF
+        LDAB    LPOS
+        ABX
+        LDAB    LLEN
+        SUBB    LPOS
+        PSHB
+GL_T1:  TSTB
+        BEQ     GL_T2
+        LDAA    0,X
+        JSR     OUTCH
+        INX
+        DECB
+        BRA     GL_T1
+GL_T2:  PULB
+        RTS
+
+* Moves the cursor B cells back.
+GL_BACK:
+        TSTB
+        BEQ     GL_B2
+        LDAA    #CH_BS
+        JSR     OUTCH
+        DECB
+        BRA     GL_BACK
+GL_B2:  RTS

@@ -1,0 +1,716 @@
+* PBUG, the machine-code monitor of the 8K configuration (F800-FFFF): memory
+* examine, change, dump, fill and move, go, the registers of a program stopped
+* on SWI, tape save and load, and the way into BASIC 8K. The commands are
+* described in the README's Monitor section.
+
+DISPLAY_8K          EQU     1
+
+        INCLUDE "hardware.inc"
+        INCLUDE "monitor_entry.inc"
+
+BASIC8K_COLD        EQU     $C000
+BASIC8K_WARM        EQU     $C003
+
+* Direct page, monitor zone $C0-$DF. The registers are kept in the order SWI
+* stacks them.
+REG_CC              EQU     $C0
+REG_B               EQU     $C1
+REG_A               EQU     $C2
+REG_X               EQU     $C3     ; 2 bytes
+REG_PC              EQU     $C5     ; 2 bytes
+REG_S               EQU     $C7     ; 2 bytes
+MON_SP              EQU     $C9     ; 2 bytes: the stack of the command loop
+M_ADDR              EQU     $CB     ; 2 bytes
+M_END               EQU     $CD     ; 2 bytes
+M_DEST              EQU     $CF     ; 2 bytes
+M_T                 EQU     $D1     ; 2 bytes: the number just read
+M_CNT               EQU     $D3     ; digits read
+M_PTR               EQU     $D4     ; 2 bytes: where the command line is read
+M_LEFT              EQU     $D6     ; 2 bytes
+M_NEXT              EQU     $D8     ; 2 bytes: where a dump goes on
+
+PROMPT              EQU     '*'
+
+        ORG     $F800
+E_OUTCH         JMP     OUTCH
+E_INCH          JMP     INCH
+E_INKEY         JMP     INKEY
+E_BRKCHK        JMP     BRKCHK
+E_OUTSTR        JMP     OUTSTR
+E_CRLF          JMP     CRLF
+E_GETLINE       JMP     GETLINE
+E_PRCH          JMP     PRCH
+E_TAPE_PUT      JMP     TAPE_PUT
+E_TAPE_GET      JMP     TAPE_GET
+E_TAPE_WRITE    JMP     TAPE_WRITE
+E_TAPE_FIND     JMP     TAPE_FIND
+E_TAPE_READ     JMP     TAPE_READ
+E_OUTHEX        JMP     OUTHEX
+E_OUTHEX4       JMP     OUTHEX4
+E_ENTER         JMP     MON_LOOP
+
+        ASSERT  E_OUTCH == MON_OUTCH && E_INCH == MON_INCH && E_INKEY == MON_INKEY
+        ASSERT  E_BRKCHK == MON_BRKCHK && E_OUTSTR == MON_OUTSTR && E_CRLF == MON_CRLF
+        ASSERT  E_GETLINE == MON_GETLINE && E_PRCH == MON_PRCH
+        ASSERT  E_TAPE_PUT == MON_TAPE_PUT && E_TAPE_GET == MON_TAPE_GET
+        ASSERT  E_TAPE_WRITE == MON_TAPE_WRITE && E_TAPE_FIND == MON_TAPE_FIND
+        ASSERT  E_TAPE_READ == MON_TAPE_READ && E_OUTHEX == MON_OUTHEX
+        ASSERT  E_OUTHEX4 == MON_OUTHEX4 && E_ENTER == MON_ENTER
+
+        INCLUDE "keyin.asm"
+        ASSERT  INCH_READ == $F830, "the keyboard read must stay at $F830"
+        ASSERT  INCH_WAIT == $F833, "the keyboard wait must stay at $F833"
+
+        INCLUDE "console.asm"
+        INCLUDE "tape.asm"
+
+* Hard reset: screen, RAM size, ticks, the banner, then the prompt.
+MON_RESET:
+        SEI
+        LDS     #STACK_TOP
+        CLR     IO_KEY_STATUS
+        JSR     RAM_SIZE
+        LDX     #0
+        STX     TICKS
+        STX     TICKS+2
+        STX     REG_B           ; B and A
+        STX     REG_X
+        STX     M_NEXT
+        JSR     CON_INIT
+        LDAA    #$C0
+        STAA    REG_CC
+        LDX     #USER_RAM
+        STX     REG_PC
+        LDX     #STACK_TOP
+        STX     REG_S
+        STX     MON_SP
+        CLI
+        LDX     #BANNER
+        JSR     OUTSTR
+        BRA     MON_LOOP
+
+* Program reset (the Panic button): back to the prompt, printer-only mode undone.
+MON_PANIC:
+        SEI
+        LDS     #STACK_TOP
+        STS     MON_SP
+        LDAA    #OM_SCREEN
+        STAA    OUTMODE
+        CLR     KEYLATCH
+        CLI
+        JSR     CRLF
+
+* The command loop.
+MON_LOOP:
+        LDS     MON_SP
+        CLI
+        LDAA    #PROMPT
+        JSR     OUTCH
+        JSR     GETLINE
+        BCS     MON_LOOP
+        BSR     UPCASE
+        BSR     M_SKIP
+        LDAA    0,X
+        BEQ     MON_LOOP
+        INX
+        STX     M_PTR
+        LDX     #COMMANDS
+ML_FIND:
+        TST     0,X
+        BEQ     M_ERR
+        CMPA    0,X
+        BEQ     ML_RUN
+        INX
+        INX
+        INX
+        BRA     ML_FIND
+ML_RUN: LDX     1,X
+        JSR     0,X
+        BRA     MON_LOOP
+
+* Anything the monitor cannot read ends the command with "?".
+M_ERR:  LDX     #MSG_WHAT
+M_FAIL: JSR     OUTSTR
+        BRA     MON_LOOP
+
+* The line in upper case: the keyboard gives lower case as $C1-$DA.
+UPCASE:
+        PSHX
+UC_NEXT:
+        LDAA    0,X
+        BEQ     UC_DONE
+        CMPA    #$C1
+        BLO     UC_KEEP
+        CMPA    #$DA
+        BHI     UC_KEEP
+        SUBA    #$80
+        STAA    0,X
+UC_KEEP:
+        INX
+        BRA     UC_NEXT
+UC_DONE:
+        PULX
+        RTS
+
+* X past spaces and commas.
+M_SKIP: LDAA    0,X
+        CMPA    #' '
+        BEQ     MS_SKIP
+        CMPA    #','
+        BNE     MS_DONE
+MS_SKIP:
+        INX
+        BRA     M_SKIP
+MS_DONE:
+        RTS
+
+* A hexadecimal number from M_PTR into D and M_T; C = 1 when there is none.
+* A number that runs into other characters is an error.
+M_HEX:  LDX     M_PTR
+        BSR     M_SKIP
+        CLR     M_T
+        CLR     M_T+1
+        CLR     M_CNT
+MH_DIGIT:
+        LDAA    0,X
+        BSR     HEXVAL
+        BCS     MH_END
+        PSHA
+        LDD     M_T
+        ASLD
+        ASLD
+        ASLD
+        ASLD
+        STD     M_T
+        PULA
+        ORAA    M_T+1
+        STAA    M_T+1
+        INC     M_CNT
+        INX
+        BRA     MH_DIGIT
+MH_END: LDAA    0,X
+        BEQ     MH_SEP
+        CMPA    #' '
+        BEQ     MH_SEP
+        CMPA    #','
+        BNE     M_ERR
+MH_SEP: STX     M_PTR
+        TST     M_CNT
+        BEQ     MH_NONE
+        LDD     M_T
+        RTS
+MH_NONE:
+        SEC
+        RTS
+
+* A number that must be there.
+M_ARG:  BSR     M_HEX
+        BCS     M_ERR
+        RTS
+
+* A = the value of the hexadecimal digit in A, C = 1 if it is none.
+HEXVAL: SUBA    #'0'
+        BCS     HV_BAD
+        CMPA    #9
+        BLS     HV_OK
+        SUBA    #'A'-'0'
+        BCS     HV_BAD
+        CMPA    #5
+        BHI     HV_BAD
+        ADDA    #10
+HV_OK:  CLC
+        RTS
+HV_BAD: SEC
+        RTS
+
+* The end of the command line must have been reached.
+M_EOL:  LDX     M_PTR
+        BSR     M_SKIP
+        TST     0,X
+        BNE     ME_BAD
+        RTS
+ME_BAD: JMP     M_ERR
+
+* A as two hexadecimal digits; A kept.
+OUTHEX: PSHA
+        LSRA
+        LSRA
+        LSRA
+        LSRA
+        BSR     OUTNIB
+        PULA
+        PSHA
+        BSR     OUTNIB
+        PULA
+        RTS
+OUTNIB: ANDA    #$0F
+        ADDA    #'0'
+        CMPA    #'9'
+        BLS     ON_OUT
+        ADDA    #7
+ON_OUT: JMP     OUTCH
+
+* X as four hexadecimal digits.
+OUTHEX4:
+        PSHB
+        PSHA
+        PSHX
+        PULA
+        PULB
+        BSR     OUTHEX
+        TBA
+        BSR     OUTHEX
+        PULA
+        PULB
+        RTS
+
+OUTSP:  PSHA
+        LDAA    #' '
+        JSR     OUTCH
+        PULA
+        RTS
+
+* D [start [end]]: hexadecimal and characters, 8 bytes a line, 16 lines unless
+* an end is given; without a start it goes on where the last dump stopped.
+CMD_D:  JSR     M_HEX
+        BCS     CD_ON
+        STD     M_NEXT
+CD_ON:  LDD     M_NEXT
+        STD     M_ADDR
+        ADDD    #127
+        BCC     CD_END
+        LDD     #$FFFF
+CD_END: STD     M_END
+        JSR     M_HEX
+        BCS     CD_LINE
+        STD     M_END
+CD_LINE:
+        BSR     M_EOL
+CD_ROW: LDX     M_ADDR
+        BSR     OUTHEX4
+        LDAB    #8
+CD_HEX: BSR     OUTSP
+        LDAA    0,X
+        BSR     OUTHEX
+        INX
+        DECB
+        BNE     CD_HEX
+        BSR     OUTSP
+        BSR     OUTSP
+        LDX     M_ADDR
+        LDAB    #8
+CD_CHAR:
+        LDAA    0,X
+        CMPA    #$20
+        BLO     CD_DOT
+        CMPA    #$7F
+        BLO     CD_SHOW
+        CMPA    #$C0
+        BHS     CD_SHOW
+CD_DOT: LDAA    #'.'
+CD_SHOW:
+        JSR     OUTCH
+        INX
+        DECB
+        BNE     CD_CHAR
+        JSR     CRLF
+        LDD     M_ADDR
+        ADDD    #8
+        STD     M_NEXT
+        BCS     CD_DONE         ; past $FFFF
+        STD     M_ADDR
+        SUBD    M_END
+        BHI     CD_DONE
+        JSR     BRKCHK
+        BCC     CD_ROW
+CD_DONE:
+        RTS
+
+* M addr [byte ...]: stores the bytes; without bytes, opens the memory one
+* address at a time: a line of bytes stores them, an empty line goes on, "-"
+* goes back, "." or Escape ends.
+CMD_M:  JSR     M_ARG
+        STD     M_ADDR
+        BSR     M_BYTES
+        TSTB
+        BNE     CM_DONE
+CM_OPEN:
+        LDX     M_ADDR
+        JSR     OUTHEX4
+        BSR     OUTSP
+        LDAA    0,X
+        JSR     OUTHEX
+        JSR     OUTSP
+        JSR     GETLINE
+        BCS     CM_DONE
+        JSR     UPCASE
+        JSR     M_SKIP
+        LDAA    0,X
+        BEQ     CM_FWD
+        CMPA    #'.'
+        BEQ     CM_DONE
+        CMPA    #'-'
+        BNE     CM_VALUES
+        LDX     M_ADDR
+        DEX
+        STX     M_ADDR
+        BRA     CM_OPEN
+CM_VALUES:
+        STX     M_PTR
+        BSR     M_BYTES
+        BRA     CM_OPEN
+CM_FWD: LDX     M_ADDR
+        INX
+        STX     M_ADDR
+        BRA     CM_OPEN
+CM_DONE:
+        RTS
+
+* The bytes left on the line, stored from M_ADDR on; B = how many.
+M_BYTES:
+        CLR     M_LEFT
+MB_NEXT:
+        JSR     M_HEX
+        BCS     MB_END
+        LDX     M_ADDR
+        STAB    0,X
+        INX
+        STX     M_ADDR
+        INC     M_LEFT
+        BRA     MB_NEXT
+MB_END: LDAB    M_LEFT
+        RTS
+
+* F start end byte: fills the range.
+CMD_F:  BSR     M_RANGE
+        JSR     M_ARG
+        JSR     M_EOL
+        LDX     M_ADDR
+CF_LOOP:
+        STAB    0,X
+        CPX     M_END
+        BEQ     CF_DONE
+        INX
+        BRA     CF_LOOP
+CF_DONE:
+        RTS
+
+* Start and end into M_ADDR and M_END, with M_LEFT = the byte count.
+M_RANGE:
+        JSR     M_ARG
+        STD     M_ADDR
+        JSR     M_ARG
+        STD     M_END
+        SUBD    M_ADDR
+        BCS     MR_BAD
+        ADDD    #1
+        STD     M_LEFT
+        RTS
+MR_BAD: JMP     M_ERR
+
+* T start end dest: moves the range; the copy runs in the direction that keeps
+* overlapping ranges intact.
+CMD_T:  BSR     M_RANGE
+        JSR     M_ARG
+        STD     M_DEST
+        JSR     M_EOL
+        LDD     M_DEST
+        SUBD    M_ADDR
+        BLS     CT_UP
+        LDD     M_DEST          ; moving up: from the last byte down
+        ADDD    M_LEFT
+        SUBD    #1
+        STD     M_DEST
+CT_DOWN:
+        LDX     M_END
+        LDAA    0,X
+        DEX
+        STX     M_END
+        LDX     M_DEST
+        STAA    0,X
+        DEX
+        STX     M_DEST
+        BSR     CT_COUNT
+        BNE     CT_DOWN
+        RTS
+CT_UP:  LDX     M_ADDR
+        LDAA    0,X
+        INX
+        STX     M_ADDR
+        LDX     M_DEST
+        STAA    0,X
+        INX
+        STX     M_DEST
+        BSR     CT_COUNT
+        BNE     CT_UP
+        RTS
+CT_COUNT:
+        LDX     M_LEFT
+        DEX
+        STX     M_LEFT
+        RTS
+
+* G [addr]: runs the program with the registers shown by R, from addr or from
+* where it stopped.
+CMD_G:  JSR     M_HEX
+        BCS     CG_GO
+        STD     REG_PC
+CG_GO:  JSR     M_EOL
+        SEI
+        LDX     REG_S
+        DEX
+        DEX
+        DEX
+        DEX
+        DEX
+        DEX
+        LDAA    REG_CC
+        STAA    0,X
+        LDAA    REG_B
+        STAA    1,X
+        LDAA    REG_A
+        STAA    2,X
+        LDD     REG_X
+        STD     3,X
+        LDD     REG_PC
+        STD     5,X
+        TXS
+        RTI
+
+* SWI: the program stops; its registers are kept and shown. The monitor goes on
+* below the program's stack, which stays whole, unless that stack is not in RAM.
+MON_SWI:
+        PULA
+        STAA    REG_CC
+        PULA
+        STAA    REG_B
+        PULA
+        STAA    REG_A
+        PULX
+        STX     REG_X
+        PULX
+        STX     REG_PC
+        STS     REG_S
+        STS     MON_SP
+        LDD     REG_S
+        SUBD    RAMTOP
+        BCS     MS_SHOW
+        LDX     #STACK_TOP
+        STX     MON_SP
+MS_SHOW:
+        JSR     CRLF
+        LDX     #MSG_SWI
+        JSR     OUTSTR
+        BSR     SHOW_REGS
+        JMP     MON_LOOP
+
+* R [pc [a [b [x [s [cc]]]]]]: changes the registers in the order they are
+* shown, as many as are given, then shows them.
+CMD_R:  LDX     #REG_NAMES
+CR_NEXT:
+        TST     0,X
+        BEQ     CR_EOL
+        PSHX
+        JSR     M_HEX
+        PULX
+        BCS     CR_EOL
+        LDAA    2,X
+        STAA    M_DEST+1
+        CLR     M_DEST
+        LDAA    3,X
+        PSHX
+        LDX     M_DEST
+        DECA
+        BEQ     CR_BYTE
+        LDD     M_T
+        STD     0,X
+        BRA     CR_SET
+CR_BYTE:
+        LDAB    M_T+1
+        STAB    0,X
+CR_SET: PULX
+        INX
+        INX
+        INX
+        INX
+        BRA     CR_NEXT
+CR_EOL: JSR     M_EOL
+
+* "PC=xxxx A=xx B=xx X=xxxx S=xxxx CC=xx", from the table of names.
+SHOW_REGS:
+        LDX     #REG_NAMES
+SR_NEXT:
+        LDAA    0,X
+        BEQ     SR_DONE
+        JSR     OUTCH
+        LDAA    1,X
+        CMPA    #' '
+        BEQ     SR_EQ
+        JSR     OUTCH
+SR_EQ:  LDAA    #'='
+        JSR     OUTCH
+        PSHX
+        LDAB    3,X
+        LDAA    2,X
+        STAA    M_T+1
+        CLR     M_T
+        LDX     M_T
+        DECB
+        BEQ     SR_BYTE
+        LDX     0,X
+        JSR     OUTHEX4
+        BRA     SR_SEP
+SR_BYTE:
+        LDAA    0,X
+        JSR     OUTHEX
+SR_SEP: JSR     OUTSP
+        PULX
+        INX
+        INX
+        INX
+        INX
+        BRA     SR_NEXT
+SR_DONE:
+        JMP     CRLF
+
+* S start end [name]: writes the range to tape as a memory image record.
+CMD_S:  JSR     M_RANGE
+        LDD     M_ADDR
+        STD     TSTART
+        LDD     M_LEFT
+        STD     TLEN
+        LDAA    #TAPE_TYPE_MEMORY
+        STAA    TTYPE
+        BSR     M_NAME
+        JMP     TAPE_WRITE
+
+* The name that ends the command line into TNAME: at most 5 characters,
+* spaces left out.
+M_NAME: LDX     M_PTR
+        CLRB
+MN_NEXT:
+        LDAA    0,X
+        BEQ     MN_END
+        INX
+        CMPA    #' '
+        BEQ     MN_NEXT
+        CMPB    #5
+        BHS     MN_LONG
+        PSHX
+        LDX     #TNAME
+        ABX
+        STAA    0,X
+        PULX
+        INCB
+        BRA     MN_NEXT
+MN_END: LDX     #TNAME
+        ABX
+        CLR     0,X
+        RTS
+MN_LONG:
+        JMP     M_ERR
+
+* L [name]: loads the next record of that name (any name when none is given)
+* where it was saved from.
+CMD_L:  BSR     M_NAME
+        JSR     TAPE_FIND
+        BCS     CL_ERR
+        LDX     #TFOUND
+        JSR     OUTSTR
+        JSR     OUTSP
+        LDX     TSTART
+        JSR     OUTHEX4
+        LDAA    #'-'
+        JSR     OUTCH
+        LDD     TSTART
+        ADDD    TLEN
+        SUBD    #1
+        STD     M_T
+        LDX     M_T
+        JSR     OUTHEX4
+        JSR     CRLF
+        LDX     TSTART
+        JSR     TAPE_READ
+        BCS     CL_ERR
+        RTS
+CL_ERR: LDX     #MSG_TAPE_END
+        CMPA    #TAPE_ERR_END
+        BEQ     CL_SAY
+        LDX     #MSG_BREAK
+        CMPA    #TAPE_ERR_BREAK
+        BEQ     CL_SAY
+        LDX     #MSG_TAPE_BAD
+CL_SAY: JMP     OUTSTR
+
+* B, W: BASIC 8K, cold and warm start.
+CMD_B:  JSR     M_EOL
+        JMP     BASIC8K_COLD
+CMD_W:  JSR     M_EOL
+        JMP     BASIC8K_WARM
+
+COMMANDS:
+        FCB     'D'
+        FDB     CMD_D
+        FCB     'M'
+        FDB     CMD_M
+        FCB     'F'
+        FDB     CMD_F
+        FCB     'T'
+        FDB     CMD_T
+        FCB     'G'
+        FDB     CMD_G
+        FCB     'R'
+        FDB     CMD_R
+        FCB     'S'
+        FDB     CMD_S
+        FCB     'L'
+        FDB     CMD_L
+        FCB     'B'
+        FDB     CMD_B
+        FCB     'W'
+        FDB     CMD_W
+        FCB     0
+
+* Register names (a one-letter name has a space second), the direct-page
+* address and the size.
+REG_NAMES:
+        FCC     "PC"
+        FCB     REG_PC,2
+        FCC     "A "
+        FCB     REG_A,1
+        FCC     "B "
+        FCB     REG_B,1
+        FCC     "X "
+        FCB     REG_X,2
+        FCC     "S "
+        FCB     REG_S,2
+        FCC     "CC"
+        FCB     REG_CC,1
+        FCB     0
+
+BANNER: FCC     "PBUG R"
+        FCB     'e'+$60,'v'+$60
+        FCC     ". 03.03"
+        FCB     CH_CR,0
+MSG_WHAT:
+        FCC     "?"
+        FCB     CH_CR,0
+MSG_SWI:
+        FCC     "SWI "
+        FCB     0
+MSG_TAPE_END:
+        FCC     "TAPE END"
+        FCB     CH_CR,0
+MSG_TAPE_BAD:
+        FCC     "TAPE ERROR"
+        FCB     CH_CR,0
+MSG_BREAK:
+        FCC     "BREAK"
+        FCB     CH_CR,0
+
+        ASSERT  * <= $FFF8, "the monitor overflows into its vectors"
+        ORG     $FFF8
+        FDB     IRQ_TICK
+        FDB     MON_SWI
+        FDB     MON_PANIC
+        FDB     MON_RESET
