@@ -6,30 +6,17 @@
 
 namespace {
 
-constexpr int GRAPHICS_FIRST = 0x60;
 constexpr int BLOCK_GLYPH = 0x40;
 
-// Line-drawing characters by the strokes that leave the cell: up 1, down 2,
-// left 4, right 8.
-const char* const BOX_BY_STROKES[16] = {
-    nullptr, "╵", "╷", "│", "╴", "┘", "┐", "┤", "╶", "└", "┌", "├", "─", "┴", "┬", "┼",
+// Glyphs 0x5B-0x7F: the last signs of the lower-case group and the 32 graphics,
+// as the character generator draws them.
+const char* const UPPER_GLYPHS[] = {
+    "{", "|", "}", "~", "é",                // 5B-5F
+    "─", "│", "┌", "┐", "└", "┘", "├", "┤", // 60-67
+    "┬", "┴", "┼", "═", "║", "╔", "╗", "╚", // 68-6F
+    "╝", "╠", "╣", "╦", "╩", "╬", "━", "┃", // 70-77
+    "█", "▌", "▐", "╱", "╲", "╳", "◆", "●", // 78-7F
 };
-
-// The strokes of a graphics glyph, seen from its own eight lines (lines 8-11 of a
-// cell only repeat line 0 so that vertical strokes join the cell below).
-int glyph_strokes(const CellPattern& cell)
-{
-    int strokes = 0;
-    for (int k = 0; k < CELL_WIDTH; ++k) {
-        if (cell.v[0][k] || cell.v[1][k]) strokes |= 1;
-        if (cell.v[7][k]) strokes |= 2;
-    }
-    for (int line = 1; line < 8; ++line) {
-        if (cell.v[line][0]) strokes |= 4;
-        if (cell.v[line][CELL_WIDTH - 1]) strokes |= 8;
-    }
-    return strokes;
-}
 
 bool same_cell(const CellPattern& a, const CellPattern& b)
 {
@@ -48,19 +35,32 @@ int search_order(int i)
 
 } // namespace
 
+namespace {
+
+// The text of a glyph as a C string, kept in static storage.
+const char* glyph_chars(int glyph)
+{
+    static char single[128][2];
+    if (glyph < 0 || glyph > 127) return "?";
+    if (glyph == BLOCK_GLYPH) return "█";
+    if (glyph > 0x5A) return UPPER_GLYPHS[glyph - 0x5B];
+    char c;
+    if (glyph < 0x20)
+        c = static_cast<char>(0x40 + glyph);
+    else if (glyph < 0x40)
+        c = static_cast<char>(glyph);
+    else
+        c = static_cast<char>('a' + glyph - 0x41);
+    single[glyph][0] = c;
+    single[glyph][1] = 0;
+    return single[glyph];
+}
+
+} // namespace
+
 std::string glyph_text(int glyph)
 {
-    if (glyph < 0 || glyph > 127) return "?";
-    if (glyph < 0x20) return std::string(1, static_cast<char>(0x40 + glyph));
-    if (glyph < 0x40) return std::string(1, static_cast<char>(glyph));
-    if (glyph == BLOCK_GLYPH) return "█";
-    if (glyph <= 0x5A) return std::string(1, static_cast<char>('a' + glyph - 0x41));
-    if (glyph < GRAPHICS_FIRST) {
-        static const char* const SIGNS[5] = {"{", "|", "}", "~", "▒"};
-        return SIGNS[glyph - 0x5B];
-    }
-    const char* box = BOX_BY_STROKES[glyph_strokes(glyph_cell(glyph))];
-    return box ? box : "?";
+    return glyph_chars(glyph);
 }
 
 std::string screen_row_text(int row)
@@ -76,20 +76,20 @@ std::string screen_row_text(int row)
         const int position = row * TEXT_COLUMNS + column;
         const CellPattern cell =
             position == text_display.cursor ? text_display.saved_cell : read_cell_at(position);
-        std::string piece = "?";
+        const char* piece = "?";
         if (same_cell(cell, blank)) {
             piece = " ";
         } else {
             for (int i = 0; i < 128; ++i) {
                 const int g = search_order(i);
                 if (same_cell(cell, glyphs[g])) {
-                    piece = glyph_text(g);
+                    piece = glyph_chars(g);
                     break;
                 }
             }
         }
-        text += piece;
-        if (piece != " ") kept = text.size();
+        text.append(piece);
+        if (std::strcmp(piece, " ") != 0) kept = text.size();
     }
     text.resize(kept);
     return text;
