@@ -1,8 +1,10 @@
 #include "cpu/run_slice.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "cpu/cpu.h"
+#include "cpu/step_inline.h"
 #include "host/host_hooks.h"
 #include "machine/devices.h"
 #include "settings/settings.h"
@@ -19,49 +21,62 @@ void slice_reset_state()
     slice = SliceCounters{0, BLINK_PERIOD, 0, 0};
 }
 
+namespace {
+
+void stop_on_invalid_opcode()
+{
+    if (settings.stop_on_invalid_opcode) {
+        set_paused(1);
+        post_warning(WARNING_INVALID_OPCODE);
+    }
+}
+
+} // namespace
+
+// Behaves exactly as if every instruction added its cycles to the three counts
+// and tested them, but the inner loop only counts: it runs up to the first
+// instruction at which something is due (the budget spent, the blink period or
+// the sub-period passed), and the counters and their tests are brought up to date
+// there. Until then no test could have fired, so nothing is observed out of order.
 void run_slice(int budget)
 {
-    // The counters live in registers for the length of the slice and go back to
-    // `slice` before anything outside the processor can look at them. cycles_run
-    // is wider than the budget so that the last instruction's overshoot cannot wrap.
-    int64_t cycles_run = 0;
-    int32_t blink_cycles = slice.blink_cycles;
-    int32_t tick_cycles = slice.tick_cycles;
-    while (cycles_run < budget) {
-        const int n = cpu_step();
+    int64_t remaining = budget;
+    while (remaining > 0) {
+        // At least one instruction, even if a counter is already past its period:
+        // the test comes after the instruction.
+        const int64_t blink_due = static_cast<int64_t>(slice.blink_period) - slice.blink_cycles + 1;
+        const int64_t tick_due = static_cast<int64_t>(TICK_CYCLES) - slice.tick_cycles + 1;
+        const int64_t quiet = std::max<int64_t>(1, std::min({remaining, blink_due, tick_due}));
+
+        int64_t run = 0;
+        int n;
+        do {
+            n = step_instruction(); // cpu_step, inline
+            if (n < 0) [[unlikely]]
+                break;
+            run += n;
+        } while (run < quiet);
+
+        remaining -= run;
+        slice.blink_cycles += static_cast<int32_t>(run);
         if (n < 0) {
-            slice.blink_cycles = blink_cycles;
-            slice.tick_cycles = tick_cycles;
-            if (settings.stop_on_invalid_opcode) {
-                set_paused(1);
-                post_warning(WARNING_INVALID_OPCODE);
-            }
+            slice.tick_cycles += static_cast<int32_t>(run);
+            stop_on_invalid_opcode();
             return; // the rest of the budget is dropped
         }
-        cycles_run += n;
-        blink_cycles += n;
-        if (blink_cycles > slice.blink_period) [[unlikely]] {
-            blink_cycles -= slice.blink_period;
-            slice.blink_cycles = blink_cycles;
-            slice.tick_cycles = tick_cycles;
+        if (slice.blink_cycles > slice.blink_period) {
+            slice.blink_cycles -= slice.blink_period;
             cursor_blink();
         }
-        tick_cycles += n;
-        if (tick_cycles > TICK_CYCLES) [[unlikely]] {
-            tick_cycles -= TICK_CYCLES;
-            slice.blink_cycles = blink_cycles;
-            slice.tick_cycles = tick_cycles;
+        slice.tick_cycles += static_cast<int32_t>(run);
+        if (slice.tick_cycles > TICK_CYCLES) {
+            slice.tick_cycles -= TICK_CYCLES;
             if (++slice.tick_count >= TICKS_PER_REFRESH) {
                 slice.tick_count = 0;
                 refresh_display();
                 update_status_bar();
                 cpu_interrupt(PERIODIC_INTERRUPT_OFFSET);
             }
-            // A hook may have reset the machine, and with it the counters.
-            blink_cycles = slice.blink_cycles;
-            tick_cycles = slice.tick_cycles;
         }
     }
-    slice.blink_cycles = blink_cycles;
-    slice.tick_cycles = tick_cycles;
 }

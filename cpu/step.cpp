@@ -12,12 +12,9 @@
 #include "cpu/cpu_access.h"
 #include "cpu/opcode_table.h"
 #include "cpu/operations.h"
+#include "cpu/step_inline.h"
 
 namespace {
-
-// A handler executes one opcode, given its effective address and the address
-// that follows the bytes consumed so far, and returns its cycle count.
-using Handler = int (*)(uint16_t ea, uint16_t pc);
 
 constexpr int row_of(int op)
 {
@@ -309,47 +306,17 @@ template <int OP> int execute(uint16_t ea, uint16_t pc)
 
 // Invalid cells get a handler too; cpu_step returns before reaching them.
 template <std::size_t... OP>
-constexpr std::array<Handler, 256> make_handlers(std::index_sequence<OP...>)
+constexpr std::array<OpcodeHandler, 256> make_handlers(std::index_sequence<OP...>)
 {
     return {&execute<static_cast<int>(OP)>...};
 }
 
-constexpr std::array<Handler, 256> HANDLERS = make_handlers(std::make_index_sequence<256>{});
-
-// Rows by the effective address they form, as bit masks over the row number.
-constexpr int INDEXED_ROWS = 1 << 0x6 | 1 << 0xA | 1 << 0xE;
-constexpr int EXTENDED_ROWS = 1 << 0x7 | 1 << 0xB | 1 << 0xF;
-constexpr int DIRECT_ROWS = 1 << 0x9 | 1 << 0xD;
-constexpr int ADDRESS_ROWS = INDEXED_ROWS | EXTENDED_ROWS | DIRECT_ROWS;
-
 } // namespace
+
+const std::array<OpcodeHandler, 256> OPCODE_HANDLERS =
+    make_handlers(std::make_index_sequence<256>{});
 
 int cpu_step()
 {
-    const uint16_t pc = cpu.pc;
-    const int opcode = bus_read(pc);
-    uint16_t next = static_cast<uint16_t>(pc + 1);
-    if (!opcode_valid(opcode)) {
-        // Nothing but pc changes: no operand bytes are consumed, whatever the row.
-        cpu.pc = next;
-        return opcode != 0 ? -opcode : -256;
-    }
-
-    // Inherent, relative and immediate rows form no address: their handlers read
-    // their own operands.
-    uint16_t ea = 0;
-    const int row = opcode >> 4;
-    if ((ADDRESS_ROWS >> row) & 1) {
-        if ((INDEXED_ROWS >> row) & 1) {
-            ea = static_cast<uint16_t>(cpu.x + bus_read(next)); // the offset is unsigned
-            next = static_cast<uint16_t>(next + 1);
-        } else if ((DIRECT_ROWS >> row) & 1) {
-            ea = static_cast<uint16_t>(bus_read(next));
-            next = static_cast<uint16_t>(next + 1);
-        } else {
-            ea = word_at(next);
-            next = static_cast<uint16_t>(next + 2);
-        }
-    }
-    return HANDLERS[opcode](ea, next);
+    return step_instruction();
 }
