@@ -1196,13 +1196,473 @@ F_P8    FCB     $9B,$3E,$BC,$20,$00
 F_P16   FCB     $B6,$0E,$1B,$C9,$BF
 F_P32   FCB     $EB,$1D,$C5,$AD,$A8
 
-* placeholders
-FSQR
-FSIN
-FCOS
-FTAN
-FATN
-FEXP
-FLOG
-FPOW
-FRND    RTS
+*---------------------------------------------------------------- functions
+
+* FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
+* byte n, then n + 1 packed coefficients from the highest degree down.
+F_POLY  LDAA    0,X
+        STAA    F_CNT
+        INX
+        JSR     FLOAD
+F_PL1   STX     F_PX
+        LDX     #F_TA
+        JSR     FMULX
+        LDX     F_PX
+        LDAB    #5
+        ABX
+        STX     F_PX
+        JSR     FADDX
+        LDX     F_PX
+        DEC     F_CNT
+        BNE     F_PL1
+        RTS
+
+* FAC = r^2 into F_TA, r (the FAC on entry) into F_TB.
+F_SQUARE
+        LDX     #F_TB
+        JSR     FSTORE
+        JSR     FMOVAF
+        JSR     FMUL
+        LDX     #F_TA
+        JMP     FSTORE
+
+* SQR: Newton's iteration y = (y + x / y) / 2 three times from a straight line
+* through the mantissa, good to 3 %, with the exponent halved.
+FSQR    LDAA    FACEXP
+        BEQ     F_SQX
+        TST     FACSGN
+        BMI     F_ILLQ2
+        LDX     #F_TB
+        JSR     FSTORE
+        LDAB    FACEXP
+        SUBB    #128
+        LDAA    #128
+        BITB    #1
+        BEQ     F_SQ0
+        DECA                    ; odd exponent: mantissa / 2 in [1/4, 1/2)
+        INCB
+F_SQ0   ASRB
+        STAB    F_SGN
+        STAA    FACEXP
+        LDX     #F_SQB
+        JSR     FMULX
+        LDX     #F_SQA
+        JSR     FADDX
+        LDAA    FACEXP
+        ADDA    F_SGN
+        STAA    FACEXP
+        LDAA    #3
+        STAA    F_CNT
+F_SQ1   LDX     #F_TA
+        JSR     FSTORE
+        LDX     #F_TB
+        JSR     FLOAD
+        LDX     #F_TA
+        JSR     FDIVX
+        LDX     #F_TA
+        JSR     FADDX
+        DEC     FACEXP
+        DEC     F_CNT
+        BNE     F_SQ1
+F_SQX   RTS
+F_ILLQ2 JMP     F_ILLQ
+
+* SIN and COS: x = n * pi/2 + r with |r| <= pi/4, r found as (x - n * C1) -
+* n * C2 where C1 holds the first 24 bits of pi/2 (so n * C1 and the
+* difference are exact for |n| < 256); then the sine or cosine series of r as
+* n mod 4 says.
+FCOS    LDAA    #1
+        BRA     F_SN0
+FSIN    CLRA
+F_SN0   STAA    F_SGN           ; quadrant offset
+        LDX     #F_TB
+        JSR     FSTORE
+        LDX     #F_2OPI
+        JSR     FMULX
+        LDX     #FHALF
+        JSR     FADDX
+        JSR     FINT
+        JSR     FFIX
+        ADDB    F_SGN
+        STAB    F_SGN
+        LDX     #F_TA
+        JSR     FSTORE
+        LDX     #F_PIO2A
+        JSR     FMULX
+        LDX     #F_TB
+        JSR     FSUBX
+        LDX     #F_TB
+        JSR     FSTORE          ; n * C1 - x
+        LDX     #F_TA
+        JSR     FLOAD
+        LDX     #F_PIO2B
+        JSR     FMULX
+        LDX     #F_TB
+        JSR     FADDX
+        JSR     FNEG            ; r
+        JSR     F_SQUARE
+        LDAA    F_SGN
+        LSRA
+        BCS     F_SN1
+        LDX     #F_SINT
+        JSR     F_POLY
+        LDX     #F_TB
+        JSR     FMULX
+        BRA     F_SN2
+F_SN1   LDX     #F_COST
+        JSR     F_POLY
+F_SN2   LDAA    F_SGN
+        ANDA    #2
+        BEQ     F_SQX
+        JMP     FNEG
+
+* TAN = SIN / COS, the sine waiting on the stack.
+FTAN    LDX     #F_TC
+        JSR     FSTORE
+        BSR     FSIN
+        PSHX
+        PSHX
+        PSHA
+        TSX
+        JSR     FSTORE
+        LDX     #F_TC
+        JSR     FLOAD
+        JSR     FCOS
+        JSR     FMOVAF
+        TSX
+        JSR     FLOAD
+        PULA
+        PULX
+        PULX
+        JMP     FDIV
+
+* ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
+* atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
+FATN    LDAA    FACSGN
+        STAA    F_SGN
+        CLR     FACSGN
+        CLR     F_FLAG          ; bit 0: inverted, bit 1: pi/6 taken off
+        LDX     #FONE
+        JSR     FLOADA
+        JSR     FCMP
+        BLE     F_AT1
+        INC     F_FLAG
+        JSR     F_SWAP
+        JSR     FDIV
+F_AT1   LDX     #F_TAN15
+        JSR     FLOADA
+        JSR     FCMP
+        BLE     F_AT2
+        LDAA    F_FLAG
+        ORAA    #2
+        STAA    F_FLAG
+        LDX     #F_TB
+        JSR     FSTORE
+        LDX     #F_SQR3
+        JSR     FADDX
+        LDX     #F_TA
+        JSR     FSTORE
+        LDX     #F_TB
+        JSR     FLOAD
+        LDX     #F_SQR3
+        JSR     FMULX
+        LDX     #FONE
+        JSR     FSUBX
+        LDX     #F_TA
+        JSR     FDIVX
+F_AT2   JSR     F_SQUARE
+        LDX     #F_ATNT
+        JSR     F_POLY
+        LDX     #F_TB
+        JSR     FMULX
+        LDAA    F_FLAG
+        BITA    #2
+        BEQ     F_AT3
+        LDX     #F_PIO6
+        JSR     FADDX
+F_AT3   LDAA    F_FLAG
+        LSRA
+        BCC     F_AT4
+        JSR     FNEG
+        LDX     #F_PIO2
+        JSR     FADDX
+F_AT4   TST     F_SGN
+        BPL     F_EXX
+        JMP     FNEG
+
+* EXP: x = n * ln 2 + r, r found as for SIN, then the series of e^r and n
+* added to the exponent.
+FEXP    LDAA    FACEXP
+        CMPA    #136
+        BCS     F_EX1
+        TST     FACSGN          ; |x| >= 128: far out of range
+        BPL     F_OVF3
+        JMP     F_ZERO
+F_OVF3  JMP     F_OVF
+F_EX1   LDX     #F_TB
+        JSR     FSTORE
+        LDX     #F_LOG2E
+        JSR     FMULX
+        LDX     #FHALF
+        JSR     FADDX
+        JSR     FINT
+        LDX     #F_TA
+        JSR     FSTORE
+        JSR     FFIX
+        PSHB
+        PSHA
+        LDX     #F_LN2A
+        JSR     FMULX
+        LDX     #F_TB
+        JSR     FSUBX
+        LDX     #F_TB
+        JSR     FSTORE          ; n * C1 - x
+        LDX     #F_TA
+        JSR     FLOAD
+        LDX     #F_LN2B
+        JSR     FMULX
+        LDX     #F_TB
+        JSR     FADDX
+        JSR     FNEG            ; r
+        LDX     #F_TA
+        JSR     FSTORE
+        LDX     #F_EXPT
+        JSR     F_POLY
+        PULA
+        PULB
+        STD     F_PX
+        LDAB    FACEXP
+        CLRA
+        ADDD    F_PX
+        JMP     F_SETEX
+F_EXX   RTS
+
+* LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
+* s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
+FLOG    LDAA    FACEXP
+        BNE     F_J1443
+        JMP     F_ILLQ2
+F_J1443
+        TST     FACSGN
+        BPL     F_J1445
+        JMP     F_ILLQ2
+F_J1445
+        LDAB    FACEXP
+        SUBB    #128
+        LDAA    #128
+        STAA    FACEXP
+        LDX     FACM
+        CPX     #$B505
+        BCC     F_LG1
+        INC     FACEXP
+        DECB
+F_LG1   STAB    F_SGN
+        LDX     #F_TB
+        JSR     FSTORE
+        LDX     #FONE
+        JSR     FADDX
+        LDX     #F_TA
+        JSR     FSTORE
+        LDX     #F_TB
+        JSR     FLOAD
+        LDX     #FONE
+        JSR     FSUBX
+        LDX     #F_TA
+        JSR     FDIVX
+        JSR     F_SQUARE
+        LDX     #F_LOGT
+        JSR     F_POLY
+        LDX     #F_TB
+        JSR     FMULX
+        LDX     #F_TB
+        JSR     FSTORE
+        LDAB    F_SGN
+        CLRA
+        TSTB
+        BPL     F_LG2
+        COMA
+F_LG2   JSR     FFLOATD
+        LDX     #F_LN2
+        JSR     FMULX
+        LDX     #F_TB
+        JMP     FADDX
+
+* FAC = FAC ^ ARG. An integer exponent that fits 16 bits goes by repeated
+* squaring (exact while the results fit the mantissa; a negative base is
+* fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
+FPOW    LDAA    ARGEXP
+        BNE     F_PW1
+        LDX     #FONE           ; x ^ 0 = 1
+        JMP     FLOAD
+F_PW1   LDX     #F_TA
+        JSR     FSTORE
+        JSR     FMOVFA
+        LDX     #F_TC
+        JSR     FSTORE
+        JSR     FINT
+        LDX     #F_TC
+        JSR     FLOADA
+        JSR     FCMP
+        BNE     F_PWR
+        JSR     FFIX
+        BCS     F_PWR
+        CLR     F_SGN
+        TSTA
+        BPL     F_PW0
+        COM     F_SGN
+        COMA
+        COMB
+        ADDD    #1
+F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
+        LDX     #FONE
+        JSR     FLOAD
+        LDX     #F_TB
+        JSR     FSTORE
+F_PW2   LDD     F_PX
+        LSRD
+        STD     F_PX
+        BCC     F_PW3
+        LDX     #F_TB
+        JSR     FLOAD
+        LDX     #F_TA
+        JSR     FMULX
+        LDX     #F_TB
+        JSR     FSTORE
+F_PW3   LDD     F_PX
+        BEQ     F_PW4
+        LDX     #F_TA
+        JSR     FLOAD
+        JSR     FMOVAF
+        JSR     FMUL
+        LDX     #F_TA
+        JSR     FSTORE
+        BRA     F_PW2
+F_PW4   LDX     #F_TB
+        JSR     FLOAD
+        TST     F_SGN
+        BMI     F_J1539
+        JMP     F_EXX
+F_J1539
+        JSR     FMOVAF
+        LDX     #FONE
+        JSR     FLOAD
+        JMP     FDIV
+F_PWR   LDX     #F_TA
+        JSR     FLOAD
+        LDAA    FACEXP
+        BNE     F_PW5
+        TST     F_TC+1          ; 0 ^ y: 0 for y > 0
+        BMI     F_J1549
+        JMP     F_EXX
+F_J1549
+        LDAB    #ERR_DIV_ZERO
+        JMP     BASIC_ERROR
+F_PW5   TST     FACSGN
+        BMI     F_ILLQ3
+        JSR     FLOG
+        LDX     #F_TC
+        JSR     FMULX
+        JMP     FEXP
+F_ILLQ3 JMP     F_ILLQ
+
+* RND: a 32-bit linear congruential generator, seed * 1664525 + 1013904223;
+* the number is the seed / 2^32. RND(0) repeats it, RND(negative) first takes
+* the seed from the argument.
+FRND    LDAA    FACEXP
+        BEQ     F_RN2
+        TST     FACSGN
+        BPL     F_RN1
+        LDD     FACM
+        EORA    FACEXP
+        STD     F_SEED
+        LDD     FACM+2
+        STD     F_SEED+2
+F_RN1   LDX     F_SEED
+        STX     FACM
+        LDX     F_SEED+2
+        STX     FACM+2
+        LDX     #$0019
+        STX     ARGM
+        LDX     #$660D
+        STX     ARGM+2
+        JSR     F_MULP
+        LDD     F_W+6
+        ADDD    #$F35F
+        STD     F_SEED+2
+        LDD     F_W+4
+        ADCB    #$6E
+        ADCA    #$3C
+        STD     F_SEED
+F_RN2   LDX     F_SEED
+        STX     FACM
+        LDX     F_SEED+2
+        STX     FACM+2
+        LDAA    #128
+        STAA    FACEXP
+        CLR     FACSGN
+        CLR     FACEXT
+        JMP     F_NORM
+
+*---------------------------------------------------------------- tables
+
+F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
+F_PIO2A FCB     $81,$49,$0F,$DA,$00     ; pi/2 to 24 bits
+F_PIO2B FCB     $69,$22,$21,$68,$C2     ; pi/2 - the above
+F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
+F_PIO6  FCB     $80,$06,$0A,$91,$C1     ; pi/6
+F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
+F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
+F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
+F_LN2A  FCB     $80,$31,$72,$17,$00     ; ln 2 to 24 bits
+F_LN2B  FCB     $68,$77,$D1,$CF,$7A     ; ln 2 - the above
+F_LN2   FCB     $80,$31,$72,$17,$F8     ; ln 2
+F_SQA   FCB     $7F,$2F,$9D,$B2,$2D     ; 0.343
+F_SQB   FCB     $80,$2F,$9D,$B2,$2D     ; 0.686
+
+* sin r / r in z = r^2: the Taylor series to r^11 (error below 1E-11).
+F_SINT  FCB     5
+        FCB     $67,$D7,$32,$2B,$40     ; -1/11!
+        FCB     $6E,$38,$EF,$1D,$2B     ; 1/9!
+        FCB     $74,$D0,$0D,$00,$D0     ; -1/7!
+        FCB     $7A,$08,$88,$88,$89     ; 1/5!
+        FCB     $7E,$AA,$AA,$AA,$AB     ; -1/3!
+        FCB     $81,$00,$00,$00,$00     ; 1
+* cos r in z = r^2, to r^12.
+F_COST  FCB     6
+        FCB     $64,$0F,$76,$C7,$80     ; 1/12!
+        FCB     $6B,$93,$F2,$7D,$BC     ; -1/10!
+        FCB     $71,$50,$0D,$00,$D0     ; 1/8!
+        FCB     $77,$B6,$0B,$60,$B6     ; -1/6!
+        FCB     $7C,$2A,$AA,$AA,$AB     ; 1/4!
+        FCB     $80,$80,$00,$00,$00     ; -1/2
+        FCB     $81,$00,$00,$00,$00     ; 1
+* e^r, |r| <= ln 2 / 2, to r^8 (error below 3E-10).
+F_EXPT  FCB     8
+        FCB     $71,$50,$0D,$00,$D0     ; 1/8!
+        FCB     $74,$50,$0D,$00,$D0     ; 1/7!
+        FCB     $77,$36,$0B,$60,$B6     ; 1/6!
+        FCB     $7A,$08,$88,$88,$89     ; 1/5!
+        FCB     $7C,$2A,$AA,$AA,$AB     ; 1/4!
+        FCB     $7E,$2A,$AA,$AA,$AB     ; 1/3!
+        FCB     $80,$00,$00,$00,$00     ; 1/2
+        FCB     $81,$00,$00,$00,$00     ; 1
+        FCB     $81,$00,$00,$00,$00     ; 1
+* 2 atanh(s) / s in z = s^2, to s^13.
+F_LOGT  FCB     6
+        FCB     $7E,$1D,$89,$D8,$9E     ; 2/13
+        FCB     $7E,$3A,$2E,$8B,$A3     ; 2/11
+        FCB     $7E,$63,$8E,$38,$E4     ; 2/9
+        FCB     $7F,$12,$49,$24,$92     ; 2/7
+        FCB     $7F,$4C,$CC,$CC,$CD     ; 2/5
+        FCB     $80,$2A,$AA,$AA,$AB     ; 2/3
+        FCB     $82,$00,$00,$00,$00     ; 2
+* atn(t) / t in z = t^2, to t^15.
+F_ATNT  FCB     7
+        FCB     $7D,$88,$88,$88,$89     ; -1/15
+        FCB     $7D,$1D,$89,$D8,$9E     ; 1/13
+        FCB     $7D,$BA,$2E,$8B,$A3     ; -1/11
+        FCB     $7D,$63,$8E,$38,$E4     ; 1/9
+        FCB     $7E,$92,$49,$24,$92     ; -1/7
+        FCB     $7E,$4C,$CC,$CC,$CD     ; 1/5
+        FCB     $7F,$AA,$AA,$AA,$AB     ; -1/3
+        FCB     $81,$00,$00,$00,$00     ; 1
