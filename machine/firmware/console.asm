@@ -205,7 +205,7 @@ INCH:
         TST     OUTMODE
         BMI     INCH_J          ; keyboard inhibited: the key is dropped
         RTS
-INCH_J: JMP     INCH_WAIT
+INCH_J: JMP     INCH_KEY
 
 * No wait: C = 1 and A = the key if one was waiting (it is consumed), else C = 0.
 INKEY:
