@@ -316,6 +316,11 @@ constexpr std::array<OpcodeHandler, 256> make_handlers(std::index_sequence<OP...
 const std::array<OpcodeHandler, 256> OPCODE_HANDLERS =
     make_handlers(std::make_index_sequence<256>{});
 
+int step_through_bus(uint16_t pc)
+{
+    return step_from(pc, [](uint16_t address) { return bus_read(address); });
+}
+
 int cpu_step()
 {
     return step_instruction();

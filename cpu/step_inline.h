@@ -24,10 +24,11 @@ constexpr int EXTENDED_ROWS = 1 << 0x7 | 1 << 0xB | 1 << 0xF;
 constexpr int DIRECT_ROWS = 1 << 0x9 | 1 << 0xD;
 constexpr int ADDRESS_ROWS = INDEXED_ROWS | EXTENDED_ROWS | DIRECT_ROWS;
 
-inline int step_instruction()
+// The step proper. read_code(address) gives a byte of the instruction stream:
+// the opcode and the operand bytes that form the effective address.
+template <typename ReadCode> inline int step_from(uint16_t pc, ReadCode read_code)
 {
-    const uint16_t pc = cpu.pc;
-    const int opcode = bus_read(pc);
+    const int opcode = read_code(pc);
     uint16_t next = static_cast<uint16_t>(pc + 1);
     if (!opcode_valid(opcode)) [[unlikely]] {
         // Nothing but pc changes: no operand bytes are consumed, whatever the row.
@@ -41,15 +42,41 @@ inline int step_instruction()
     const int row = opcode >> 4;
     if ((ADDRESS_ROWS >> row) & 1) {
         if ((INDEXED_ROWS >> row) & 1) {
-            ea = static_cast<uint16_t>(cpu.x + bus_read(next)); // the offset is unsigned
+            ea = static_cast<uint16_t>(cpu.x + read_code(next)); // the offset is unsigned
             next = static_cast<uint16_t>(next + 1);
         } else if ((DIRECT_ROWS >> row) & 1) {
-            ea = static_cast<uint16_t>(bus_read(next));
+            ea = static_cast<uint16_t>(read_code(next));
             next = static_cast<uint16_t>(next + 1);
         } else {
-            ea = word_at(next);
+            const int high = read_code(next);
+            ea = static_cast<uint16_t>(high << 8 | read_code(static_cast<uint16_t>(next + 1)));
             next = static_cast<uint16_t>(next + 2);
         }
     }
     return OPCODE_HANDLERS[opcode](ea, next);
+}
+
+// The three bytes an instruction can start with, when they are plain RAM or
+// ROM and none of them is watched: reading them directly is then the same as
+// reading them through bus_read. nullptr otherwise.
+inline const uint8_t* plain_code_bytes(uint16_t pc)
+{
+    if (static_cast<unsigned>(memory.watch_address - pc) <= 2u) return nullptr;
+    if (pc + 2 < memory.ram_limit) return memory.ram + pc;
+    if (pc >= 0xC800 && pc <= 0xFFFD && memory.basic == 1) return memory.rom + (pc - ROM_BASE);
+    return nullptr;
+}
+
+// Every other case, through bus_read: out of line, as it is the rare one.
+int step_through_bus(uint16_t pc);
+
+inline int step_instruction()
+{
+    const uint16_t pc = cpu.pc;
+    if (const uint8_t* code = plain_code_bytes(pc)) {
+        return step_from(pc, [code, pc](uint16_t address) {
+            return static_cast<int>(code[static_cast<uint16_t>(address - pc)]);
+        });
+    }
+    return step_through_bus(pc);
 }
