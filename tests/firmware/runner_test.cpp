@@ -82,6 +82,61 @@ const char* const TAPE_PROGRAM = R"(
 LOOP    BRA LOOP
 )";
 
+// Firmware of our own for the typing tests: a boot and a key routine pinned where
+// the keyboard simulation expects it, which stores each key it reads from $0300 on.
+// BASIC 14K's layout: the read at $C9C8, the wait loop at $C9CD.
+const char* const KEY_FIRMWARE_14K = R"(
+        ORG $C800
+BOOT    LDS #$01FF
+        LDX #$0300
+        CLR $8007
+        JMP WAIT
+TICK    RTI
+        ORG $C9C8
+READ    LDAA $8006
+        BRA STORE
+WAIT    LDAA $8007
+        BPL WAIT
+        BRA READ
+STORE   STAA 0,X
+        INX
+        CLR $8007
+        BRA WAIT
+        ORG $FFF8
+        FDB TICK,TICK,BOOT,BOOT
+)";
+
+// The monitor's layout: the read at $F830 and the wait loop only three bytes on,
+// so the wait is a subroutine run with X = $8000 and the read returns from it.
+const char* const KEY_FIRMWARE_8K = R"(
+PTR     EQU $F0
+        ORG $F800
+BOOT    LDS #$01FF
+        LDX #$8000
+        CLR 7,X
+        LDAA #$03
+        STAA PTR
+        CLR PTR+1
+AGAIN   BSR WAIT
+        CLR 7,X
+        PSHX
+        LDX PTR
+        STAA 0,X
+        INX
+        STX PTR
+        PULX
+        BRA AGAIN
+TICK    RTI
+        ORG $F830
+READ    LDAA 6,X
+        RTS
+WAIT    TST 7,X
+        BPL WAIT
+        BRA READ
+        ORG $FFF8
+        FDB TICK,TICK,BOOT,BOOT
+)";
+
 struct RunResult {
     int status;
     std::string out;
@@ -117,19 +172,32 @@ class RunnerTest : public ::testing::Test {
         const int raw = std::system(full.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
-    void assemble(const std::string& name, const char* source) const
+    void assemble(const std::string& name, const std::string& source,
+                  const std::string& range = "") const
     {
         write(name + ".asm", source);
-        ASSERT_EQ(shell(std::string("'") + KX_ASM_PATH + "' -o " + name + ".bin " + name +
-                        ".asm > asm.log 2>&1"),
+        const std::string range_option = range.empty() ? "" : " --range " + range;
+        ASSERT_EQ(shell(std::string("'") + KX_ASM_PATH + "' -o " + name + ".bin" + range_option +
+                        " " + name + ".asm > asm.log 2>&1"),
                   0)
             << file("asm.log");
     }
-    RunResult run(const std::string& arguments) const
+    // A firmware file: no character generator, the 8K configuration's monitor at
+    // F800-FFFF and the 14K image at C800-FFFF.
+    void make_key_firmware()
+    {
+        assemble("mon", KEY_FIRMWARE_8K, "F800-FFFF");
+        assemble("b14", KEY_FIRMWARE_14K, "C800-FFFF");
+        const std::string monitor = file("mon.bin"), basic = file("b14.bin");
+        ASSERT_EQ(monitor.size(), 2048u);
+        ASSERT_EQ(basic.size(), 14336u);
+        write("keys.fw", std::string(1024 + 8192 + 6144, '\0') + monitor + basic);
+    }
+    RunResult run(const std::string& arguments, const std::string& input = "/dev/null") const
     {
         RunResult r;
         r.status = shell(std::string("'") + KX_RUN_PATH + "' " + arguments +
-                         " > out.txt 2> err.txt < /dev/null");
+                         " > out.txt 2> err.txt < " + input);
         r.out = file("out.txt");
         r.err = file("err.txt");
         return r;
@@ -241,6 +309,45 @@ TEST_F(RunnerTest, RunawayStopsAtTheCycleBound)
     EXPECT_NE(r.err.find("cycles: 3000"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("instructions: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("emulated MHz: "), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, TypedTextReachesTheKeyRoutineInBothConfigurations)
+{
+    make_key_firmware();
+    write("keys.txt", "Ab\r\n\t~");
+    for (const char* basic : {"14k", "8k"}) {
+        const RunResult r = run(std::string("--firmware keys.fw --basic ") + basic +
+                                " --type keys.txt --dump 0300-0305");
+        EXPECT_EQ(r.status, 0) << basic << ": " << r.err;
+        // Lower case becomes the machine's own codes; line feed and tabulation are skipped.
+        EXPECT_EQ(r.out, "0300: 41 C2 0D DE 00 00\n") << basic;
+    }
+    const RunResult piped = run("--firmware keys.fw --type - --dump 0300-0301", "keys.txt");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "0300: 41 C2\n");
+}
+
+TEST_F(RunnerTest, PressAndPanicComeAfterTheTypedText)
+{
+    make_key_firmware();
+    write("keys.txt", "X");
+    // The panic restarts the boot (X back at $0300), so the second press lands
+    // over the typed X; the run then waits until the firmware is idle again.
+    RunResult r = run("--firmware keys.fw --type keys.txt --press 1000:31 --panic 20000 "
+                      "--press 30000:1B --dump 0300-0302 --stats");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0300: 1B 31 00\n");
+    unsigned long long cycles = 0;
+    const size_t at = r.err.find("cycles: ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    std::sscanf(r.err.c_str() + at, "cycles: %llu", &cycles);
+    EXPECT_GE(cycles, 30000u + 51200u);
+    EXPECT_LT(cycles, 30000u + 3 * 51200u);
+
+    // Without typed text the times count from the start of the run.
+    r = run("--firmware keys.fw --press 500:32 --dump 0300-0300");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0300: 32\n");
 }
 
 TEST_F(RunnerTest, BadArgumentsGiveOneLineAndStatusTwo)
