@@ -260,110 +260,6 @@ IS_BREAK:
 IB_DONE:
         RTS
 
-* Line input with echo into LINBUF, at most LINMAX characters. Typing inserts
-* at the cursor; backspace (also the left arrow) deletes the character before
-* it; the right arrow moves over the text; up and down mean nothing on a line
-* that fits the screen's width twice at most. Returns X = LINBUF, B = length, a $00 after the text, C = 0;
-* Escape or Ctrl + C cancel: C = 1, B = 0, LINBUF empty. A changed.
-GETLINE:
-        CLR     LPOS
-        CLR     LLEN
-GL_KEY: BSR     INCH
-        CMPA    #CH_CR
-        BNE     GL_K1
-        BRA     GL_CR
-GL_K1:
-        BSR     IS_BREAK
-        BNE     GL_K2
-        JMP     GL_CANCEL
-GL_K2:
-        CMPA    #CH_BS
-        BEQ     GL_BS
-        CMPA    #CH_RIGHT
-        BEQ     GL_RIGHT
-        CMPA    #$20
-        BLO     GL_KEY          ; other control codes are ignored
-        LDAB    LLEN
-        CMPB    #LINMAX
-        BHS     GL_KEY          ; the line is full
-        LDX     #LINBUF
-        ABX
-GL_SHIFT:
-        CMPB    LPOS            ; open a gap at the cursor
-        BEQ     GL_PUT
-        DEX
-        PSHA
-        LDAA    0,X
-        STAA    1,X
-        PULA
-        DECB
-        BRA     GL_SHIFT
-GL_PUT: STAA    0,X
-        INC     LLEN
-        BSR     GL_TAIL
-        INC     LPOS
-        DECB
-        JSR     GL_BACK
-        BRA     GL_KEY
-
-GL_BS:  LDAB    LPOS
-        BEQ     GL_KEY
-        DEC     LPOS
-        LDAA    #CH_BS
-        JSR     OUTCH
-        LDX     #LINBUF
-        LDAB    LPOS
-        ABX
-GL_CLOSE:
-        INCB                    ; close the gap left by the deleted character
-        CMPB    LLEN
-        BHS     GL_CLOSED
-        LDAA    1,X
-        STAA    0,X
-        INX
-        BRA     GL_CLOSE
-GL_CLOSED:
-        DEC     LLEN
-        BSR     GL_TAIL
-        LDAA    #' '
-        JSR     OUTCH           ; blanks the cell the line no longer uses
-        INCB
-        BSR     GL_BACK
-        BRA     GL_KEY
-
-GL_RIGHT:
-        LDAB    LPOS
-        CMPB    LLEN
-        BLO     GL_R1
-        BRA     GL_KEY
-GL_R1:
-        LDX     #LINBUF
-        ABX
-        LDAA    0,X
-        JSR     OUTCH
-        INC     LPOS
-        JMP     GL_KEY
-
-GL_CR:  BSR     GL_TAIL
-        JSR     CRLF
-        LDX     #LINBUF
-        LDAB    LLEN
-        ABX
-        CLR     0,X
-        LDX     #LINBUF
-        CLC
-        RTS
-
-GL_CANCEL:
-        BSR     GL_TAIL
-        JSR     CRLF
-        CLR     LINBUF
-        CLR     LLEN
-        LDX     #LINBUF
-        CLRB
-        SEC
-        RTS
-
 * Prints the line from the cursor to its end; B = the number printed.
 GL_TAIL:
         LDX     #LINBUF
@@ -391,3 +287,117 @@ GL_BACK:
         DECB
         BRA     GL_BACK
 GL_B2:  RTS
+
+* Line input with echo into LINBUF, at most LINMAX characters. Typing inserts
+* at the cursor; backspace (the left arrow sends the same code) deletes the
+* character before it; the up arrow moves left without erasing and the right
+* arrow moves right over the text; the down arrow is ignored. Returns X = LINBUF, B = length, a $00 after the text, C = 0;
+* Escape or Ctrl + C cancel: C = 1, B = 0, LINBUF empty. A changed.
+GETLINE:
+        CLR     LPOS
+        CLR     LLEN
+GL_KEY: JSR     INCH
+        CMPA    #CH_CR
+        BEQ     GL_CR
+        BSR     IS_BREAK
+        BEQ     GL_CANCEL
+        CMPA    #CH_BS
+        BEQ     GL_BS
+        CMPA    #CH_RIGHT
+        BEQ     GL_RIGHT
+        CMPA    #CH_UP
+        BEQ     GL_LEFT
+        CMPA    #$20
+        BLO     GL_KEY          ; other control codes are ignored
+        LDAB    LLEN
+        CMPB    #LINMAX
+        BHS     GL_KEY          ; the line is full
+        LDX     #LINBUF
+        ABX
+GL_SHIFT:
+        CMPB    LPOS            ; open a gap at the cursor
+        BEQ     GL_PUT
+        DEX
+        PSHA
+        LDAA    0,X
+        STAA    1,X
+        PULA
+        DECB
+        BRA     GL_SHIFT
+GL_PUT: STAA    0,X
+        INC     LLEN
+        BSR     GL_TAIL
+        INC     LPOS
+        DECB
+        BSR     GL_BACK
+GL_AGAIN:
+        BRA     GL_KEY
+
+GL_CR:  BSR     GL_TAIL
+        JSR     CRLF
+        LDX     #LINBUF
+        LDAB    LLEN
+        ABX
+        CLR     0,X
+        LDX     #LINBUF
+        CLC
+        RTS
+
+GL_CANCEL:
+        JSR     GL_TAIL
+        JSR     CRLF
+        CLR     LINBUF
+        CLR     LLEN
+        LDX     #LINBUF
+        CLRB
+        SEC
+        RTS
+
+GL_LEFT:
+        BSR     GL_STEP
+        BRA     GL_AGAIN
+
+GL_BS:  BSR     GL_STEP
+        BCS     GL_AGAIN
+        LDX     #LINBUF
+        LDAB    LPOS
+        ABX
+GL_CLOSE:
+        INCB                    ; close the gap left by the deleted character
+        CMPB    LLEN
+        BHS     GL_CLOSED
+        LDAA    1,X
+        STAA    0,X
+        INX
+        BRA     GL_CLOSE
+GL_CLOSED:
+        DEC     LLEN
+        JSR     GL_TAIL
+        LDAA    #' '
+        JSR     OUTCH           ; blanks the cell the line no longer uses
+        INCB
+        JSR     GL_BACK
+        BRA     GL_AGAIN
+
+GL_RIGHT:
+        LDAB    LPOS
+        CMPB    LLEN
+        BHS     GL_AGAIN
+        LDX     #LINBUF
+        ABX
+        LDAA    0,X
+        JSR     OUTCH
+        INC     LPOS
+        BRA     GL_AGAIN
+
+* One cell left within the line; C = 1 when the cursor is at its start.
+GL_STEP:
+        LDAB    LPOS
+        SEC
+        BEQ     GS_DONE
+        DEC     LPOS
+        LDAA    #CH_BS
+        JSR     OUTCH
+        CLC
+GS_DONE:
+        RTS

@@ -73,9 +73,6 @@ MON_RESET:
         LDX     #0
         STX     TICKS
         STX     TICKS+2
-        STX     REG_B           ; B and A
-        STX     REG_X
-        STX     M_NEXT
         JSR     CON_INIT
         LDAA    #$C0
         STAA    REG_CC
@@ -250,25 +247,18 @@ OUTNIB: ANDA    #$0F
         ADDA    #7
 ON_OUT: JMP     OUTCH
 
-* X as four hexadecimal digits.
+* X as four hexadecimal digits; A and B changed.
 OUTHEX4:
-        PSHB
-        PSHA
         PSHX
         PULA
         PULB
         BSR     OUTHEX
         TBA
-        BSR     OUTHEX
-        PULA
-        PULB
-        RTS
+        BRA     OUTHEX
 
-OUTSP:  PSHA
-        LDAA    #' '
-        JSR     OUTCH
-        PULA
-        RTS
+* A space; A changed.
+OUTSP:  LDAA    #' '
+        JMP     OUTCH
 
 * D [start [end]]: hexadecimal and characters, 8 bytes a line, 16 lines unless
 * an end is given; without a start it goes on where the last dump stopped.
@@ -642,12 +632,6 @@ CL_ERR: LDX     #MSG_TAPE_END
         LDX     #MSG_TAPE_BAD
 CL_SAY: JMP     OUTSTR
 
-* B, W: BASIC 8K, cold and warm start.
-CMD_B:  JSR     M_EOL
-        JMP     BASIC8K_COLD
-CMD_W:  JSR     M_EOL
-        JMP     BASIC8K_WARM
-
 COMMANDS:
         FCB     'D'
         FDB     CMD_D
@@ -666,9 +650,9 @@ COMMANDS:
         FCB     'L'
         FDB     CMD_L
         FCB     'B'
-        FDB     CMD_B
+        FDB     BASIC8K_COLD    ; B, W: BASIC 8K, cold and warm start
         FCB     'W'
-        FDB     CMD_W
+        FDB     BASIC8K_WARM
         FCB     0
 
 * Register names (a one-letter name has a space second), the direct-page
