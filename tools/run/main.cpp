@@ -32,6 +32,30 @@ constexpr int TICK_MILLISECONDS = 78;
 
 const RunOptions* active_options = nullptr;
 
+const char* const USAGE =
+    "usage: kestrelix-run [options]\n"
+    "  --basic 8k|14k          firmware configuration (default 14k)\n"
+    "  --ram 16k|32k           RAM size (default 32k)\n"
+    "  --lang fr|en            language of the warnings (default en)\n"
+    "  --firmware FILE         replacement firmware images\n"
+    "  --load FILE@ADDR        write a binary file into memory after the reset (hex)\n"
+    "  --go ADDR               start at ADDR (hex) instead of the reset vector\n"
+    "  --type FILE|-           type a text file (or standard input) into the machine\n"
+    "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
+    "  --cycles N              run N cycles\n"
+    "  --until-idle            run until the firmware waits for a key (the default\n"
+    "                          without --cycles)\n"
+    "  --max-cycles N          give up after N cycles, exit status 3 (default 2000000000)\n"
+    "  --press N:CODE          put key CODE (hex) in the keyboard registers N cycles after\n"
+    "                          the typed text (or the start)\n"
+    "  --panic N               press the Panic button N cycles after the typed text\n"
+    "  --mark CHAR             report each time CHAR is sent to the display\n"
+    "  --screen                print the 16 text rows\n"
+    "  --dump START-END        print memory (hex)\n"
+    "  --disassemble START-END print the disassembly of a range (hex)\n"
+    "  --screenshot FILE       save the picture as a bitmap\n"
+    "  --stats                 print cycles, instructions and speed on standard error\n";
+
 int usage_error(const std::string& message)
 {
     std::fprintf(stderr, "kestrelix-run: %s\n", message.c_str());
@@ -124,6 +148,12 @@ bool start_typing(const RunOptions& options)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+    }
     RunOptions options;
     std::string error;
     if (!parse_options(argc, argv, options, error)) return usage_error(error);
