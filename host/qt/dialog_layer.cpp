@@ -12,13 +12,15 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <algorithm>
 
 #include "host/qt/dialog_template.h"
 
 // Control styles a template may name:
 //   edit: "number" (digits only), "right", "read_only", "upper_case"
 //   static: "right", "center" (left otherwise)
-//   list box: "vertical_scroll", "no_selection", "extended_selection", "one_line"
+//   list box: "vertical_scroll", "no_selection", "extended_selection", "one_line",
+//             "no_integral_height" (keeps the template's height exactly)
 //   any: "disabled"
 // Dialog styles: "caption", "system_menu", "sizing" (resizable), "modal_frame".
 
@@ -71,6 +73,27 @@ void dialog_base_units(const QFont& font, int& base_x, int& base_y)
 
 namespace {
 
+const char* const GROUP_BOX_STYLE =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+    " left: 6px; padding: 0 2px; background-color: palette(window); }";
+
+const char* const TEMPLATE_HEIGHT = "kx_template_height";
+
+// A list box shows whole lines only: its height shrinks to a multiple of its line
+// height, which the layouts count on where one list ends where the next begins.
+void fit_list_height(QListWidget* list)
+{
+    const int height = list->property(TEMPLATE_HEIGHT).toInt();
+    if (height <= 0) return;
+    list->addItem("X");
+    const int line = std::max(1, list->sizeHintForRow(0));
+    delete list->takeItem(list->count() - 1);
+    const int frame = 2 * list->frameWidth();
+    const int lines = std::max(1, (height - frame) / line);
+    list->resize(list->width(), std::min(height, lines * line + frame));
+}
+
 QWidget* make_control(KxDialog& dialog, const ControlTemplate& control,
                       std::map<std::string, QButtonGroup*>& radio_groups)
 {
@@ -78,7 +101,13 @@ QWidget* make_control(KxDialog& dialog, const ControlTemplate& control,
     const int id = control.id;
     QWidget* widget = nullptr;
     switch (control.kind) {
-    case CONTROL_GROUP_BOX: widget = new QGroupBox(text, &dialog); break;
+    case CONTROL_GROUP_BOX: {
+        // The title sits on the frame's top line, as on the machine's host of old.
+        auto* box = new QGroupBox(text, &dialog);
+        box->setStyleSheet(GROUP_BOX_STYLE);
+        widget = box;
+        break;
+    }
     case CONTROL_PUSH_BUTTON:
     case CONTROL_DEFAULT_BUTTON: {
         auto* button = new QPushButton(text, &dialog);
@@ -159,6 +188,12 @@ QWidget* make_control(KxDialog& dialog, const ControlTemplate& control,
                         dialog_units_to_y(control.y, dialog.base_y),
                         dialog_units_to_x(control.width, dialog.base_x),
                         dialog_units_to_y(control.height, dialog.base_y));
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        if (!has_style(control.styles, "no_integral_height")) {
+            list->setProperty(TEMPLATE_HEIGHT, widget->height());
+            fit_list_height(list);
+        }
+    }
     return widget;
 }
 
@@ -337,7 +372,10 @@ void enable_control(KxDialog& dialog, int id, bool enabled)
 
 void set_control_font(KxDialog& dialog, int id, const QFont& font)
 {
-    if (QWidget* widget = dialog_control(dialog, id)) widget->setFont(font);
+    QWidget* widget = dialog_control(dialog, id);
+    if (widget == nullptr) return;
+    widget->setFont(font);
+    if (auto* list = qobject_cast<QListWidget*>(widget)) fit_list_height(list);
 }
 
 void list_clear(KxDialog& dialog, int id)

@@ -1,5 +1,6 @@
 #include "host/qt/later_work.h"
 
+#include "machine/keysim.h"
 #include "machine/tape.h"
 #include "settings/settings.h"
 
@@ -11,9 +12,9 @@ void default_settings()
 {
     settings_reset();
 }
-int no_simulation()
+int simulation_state()
 {
-    return SIMULATION_IDLE;
+    return key_simulation.state;
 }
 bool no_debugger()
 {
@@ -34,8 +35,8 @@ void later_work_reset()
     later_work.screenshot_with_dialog = nothing;
     later_work.quick_screenshot = nothing;
     later_work.open_keyboard_simulation = nothing;
-    later_work.keyboard_simulation_state = no_simulation;
-    later_work.keyboard_simulation_step = nothing;
+    later_work.keyboard_simulation_state = simulation_state;
+    later_work.keyboard_simulation_step = keyboard_simulation_step;
     later_work.open_settings_dialog = nothing;
     later_work.open_debugger = nothing;
     later_work.debugger_open = no_debugger;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+// The keyboard simulation's states (its own header's SIM_IDLE, SIM_TYPING, SIM_IN_STEP).
 enum : int {
     SIMULATION_IDLE = 0,
     SIMULATION_TYPING = 1,

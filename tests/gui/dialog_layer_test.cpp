@@ -44,11 +44,26 @@ TEST(DialogTemplates, EveryDialogBuildsWithItsControlsInside)
             if (control.id < 0) continue;
             QWidget* widget = dialog_control(*dialog, control.id);
             ASSERT_NE(widget, nullptr) << control.id;
-            EXPECT_EQ(widget->geometry(), QRect(dialog_units_to_x(control.x, dialog->base_x),
-                                                dialog_units_to_y(control.y, dialog->base_y),
-                                                dialog_units_to_x(control.width, dialog->base_x),
-                                                dialog_units_to_y(control.height, dialog->base_y)))
-                << control.id;
+            const QRect place(dialog_units_to_x(control.x, dialog->base_x),
+                              dialog_units_to_y(control.y, dialog->base_y),
+                              dialog_units_to_x(control.width, dialog->base_x),
+                              dialog_units_to_y(control.height, dialog->base_y));
+            auto* list = qobject_cast<QListWidget*>(widget);
+            if (list == nullptr || has_style(control.styles, "no_integral_height")) {
+                EXPECT_EQ(widget->geometry(), place) << control.id;
+                continue;
+            }
+            // A list shows whole lines: at most its place, cut to a number of lines.
+            EXPECT_EQ(widget->geometry().topLeft(), place.topLeft()) << control.id;
+            EXPECT_EQ(widget->width(), place.width()) << control.id;
+            EXPECT_LE(widget->height(), place.height()) << control.id;
+            list->addItem("X");
+            const int line = list->sizeHintForRow(0);
+            list->clear();
+            if (widget->height() < place.height()) { // a line taller than the place keeps it
+                EXPECT_EQ((widget->height() - 2 * list->frameWidth()) % line, 0) << control.id;
+            }
+            EXPECT_GT(widget->height() + line, place.height()) << control.id;
         }
         delete dialog;
     }
