@@ -1,20 +1,545 @@
 * BASIC 14K interpreter. The boot prints the first banner line and calls
-* BASIC_FREE (D = free bytes, shown in the banner: it must agree with FRE(0)),
+* BASIC_FREE (D = free bytes, shown in the banner: it agrees with FRE(0)),
 * then jumps to BASIC_COLD after a hard reset; the program reset jumps to
-* BASIC_WARM (the program stays in memory).
-* Until the interpreter lands this is a line editor that echoes what is typed.
+* BASIC_WARM (the program and its variables stay in memory).
+*
+* Program lines are kept tokenised from TXTTAB: a link to the next line, the
+* line number, the tokens, $00; a link of $0000 ends the program. Keywords are
+* bytes $80 and up; a number is INTTOK + 2 bytes (plain digits up to 65535,
+* which GOTO reads directly) or NUMTOK + the 5-byte packed value, so running
+* never converts text; LIST prints them back in decimal. Spaces are dropped
+* outside strings, REM and DATA, and LIST puts them back around keywords.
+*
+* RAM from $0200: the one-letter numeric variables A-Z (fixed slots, no
+* search), the tokenised direct line, the control stack of FOR and GOSUB
+* frames, then the program, the simple variables (7 bytes: two name bytes and
+* the value), the arrays, free memory, the strings (growing down from MEMSIZ)
+* and the processor stack at the top of RAM.
+
+        INCLUDE "errors.inc"
+        INCLUDE "../float/float.asm"
+
+*---------------------------------------------------------------- memory map
+
+FASTVAR EQU     $0200           ; 26 x 5 bytes: A to Z
+KBUF    EQU     $0282           ; the direct line: link, $FFFF, tokens, $00 $00 $00
+KBUFMAX EQU     250
+CSLOW   EQU     $0382           ; control stack: FOR and GOSUB frames, growing down
+CSTOP   EQU     $0582
+TXTTAB  EQU     $0582           ; first program line
+CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
+
+FORSIZE EQU     18              ; type, variable, step (5), limit (5), sign, text, line
+GOSSIZE EQU     5               ; type, text, line
+FR_FOR  EQU     1
+FR_GOSUB EQU    2
+
+* Direct page $00-$8F
+TXTPTR  EQU     $00             ; the text being run
+CURLPTR EQU     $02             ; header of the line being run (KBUF when direct)
+CURLIN  EQU     $04             ; its number, $FFFF when direct
+VARTAB  EQU     $06             ; simple variables (just past the program)
+ARYTAB  EQU     $08             ; arrays
+STREND  EQU     $0A             ; end of the arrays
+FRETOP  EQU     $0C             ; lowest string
+MEMSIZ  EQU     $0E             ; top of the string space
+CSP     EQU     $10             ; top frame of the control stack
+DATPTR  EQU     $12             ; READ position, 0 = start of the program
+DATLP   EQU     $14             ; line of the READ position
+OLDTXT  EQU     $16             ; where CONT resumes, 0 = it cannot
+OLDLP   EQU     $18
+STKLIM  EQU     $1A             ; the processor stack may not go below
+TDP     EQU     $1C             ; next free temporary string descriptor
+SDSC    EQU     $1E             ; descriptor of the string just evaluated
+VALTYP  EQU     $20             ; 0 number, $FF string
+VARTYPE EQU     $21             ; of the variable PTRGET found: 0 real, 1 integer, $80 string
+CREATE  EQU     $22             ; nonzero: PTRGET creates a missing simple variable
+DIMFLG  EQU     $23             ; nonzero: PTRGET dimensions the array
+VNAME   EQU     $24             ; 2 bytes
+PCOL    EQU     $26             ; output column
+TRFLG   EQU     $27             ; TRON
+LASTCH  EQU     $28             ; LIST: last character printed
+OPTMP   EQU     $29
+STMTST  EQU     $2A             ; 2: start of the statement being run
+T0      EQU     $2C
+T1      EQU     $2E
+T2      EQU     $30
+T3      EQU     $32
+T4      EQU     $34
+T5      EQU     $36
+MSRC    EQU     $38
+MDST    EQU     $3A
+MCNT    EQU     $3C
+GCTOP   EQU     $3E
+GCLIM   EQU     $40
+GCBEST  EQU     $42
+GCNEW   EQU     $44
+GCLEN   EQU     $46
+GCMODE  EQU     $47
+GCT0    EQU     $48
+GCT1    EQU     $4A
+RNEED   EQU     $4C
+SALEN   EQU     $4E
+SAT     EQU     $4F             ; 2
+INPTR   EQU     $51             ; INPUT / READ: the answer text
+INPVAR  EQU     $53             ; INPUT: the variable list
+INTGT   EQU     $55             ; INPUT / READ: the variable
+INTYP   EQU     $57
+FLDDATA EQU     $58             ; field ends at ':' too (DATA)
+FTEMP   EQU     $59             ; 5
+FLIM    EQU     $5E             ; 5
+FORVAR  EQU     $63
+NXVAR   EQU     $65
+CL      EQU     $67             ; string operations: descriptors, lengths, pointers
+CR      EQU     $69
+CLEN    EQU     $6B
+CLEN2   EQU     $6C
+CDST    EQU     $6D
+CP1     EQU     $6F
+CP2     EQU     $71
+SUBCNT  EQU     $73
+ARYPTR  EQU     $74
+ESIZE   EQU     $76
+CRMODE  EQU     $77
+INNAME  EQU     $78
+LSTTO   EQU     $79
+LSTPTR  EQU     $7B
+LINNUM  EQU     $7D
+TDSTK   EQU     $7F             ; 4 temporary descriptors of 3 bytes
+TDEND   EQU     $8B
+SUBBUF  EQU     $0360           ; subscripts of one array reference (8 x 2), in the direct line's spare room
+
+MAXDIMS EQU     8
+
+INTTOK  EQU     $01
+NUMTOK  EQU     $02
+
+* Tokens: statements first (dispatched through STMTAB), then the others.
+TK_END    EQU   $80
+TK_FOR    EQU   $81
+TK_NEXT   EQU   $82
+TK_DATA   EQU   $83
+TK_INPUT  EQU   $84
+TK_DIM    EQU   $85
+TK_READ   EQU   $86
+TK_LET    EQU   $87
+TK_GOTO   EQU   $88
+TK_RUN    EQU   $89
+TK_IF     EQU   $8A
+TK_RESTORE EQU  $8B
+TK_GOSUB  EQU   $8C
+TK_RETURN EQU   $8D
+TK_REM    EQU   $8E
+TK_STOP   EQU   $8F
+TK_ON     EQU   $90
+TK_DEF    EQU   $91
+TK_POKE   EQU   $92
+TK_PRINT  EQU   $93
+TK_CONT   EQU   $94
+TK_LIST   EQU   $95
+TK_CLEAR  EQU   $96
+TK_NEW    EQU   $97
+TK_CALL   EQU   $98
+TK_CLS    EQU   $99
+TK_GET    EQU   $9A
+TK_CSAVE  EQU   $9B
+TK_CLOAD  EQU   $9C
+TK_TRON   EQU   $9D
+TK_TROFF  EQU   $9E
+TK_LASTST EQU   $9E
+TK_TAB    EQU   $9F
+TK_TO     EQU   $A0
+TK_FN     EQU   $A1
+TK_SPC    EQU   $A2
+TK_THEN   EQU   $A3
+TK_NOT    EQU   $A4
+TK_STEP   EQU   $A5
+TK_AND    EQU   $A6
+TK_OR     EQU   $A7
+TK_LE     EQU   $A8
+TK_GE     EQU   $A9
+TK_NE     EQU   $AA
+TK_SGN    EQU   $AB
+TK_TI     EQU   $C2
+TK_LAST   EQU   $C2
+
+OP_POW  EQU     4
+OP_AND  EQU     5
+OP_OR   EQU     6
+OP_REL  EQU     8
+
+*---------------------------------------------------------------- entry points
 
 BASIC_FREE:
         LDD     RAMTOP
-        SUBD    #$0200
+        SUBD    #CPUSTK+TXTTAB+2
         RTS
 
 BASIC_COLD:
+        LDX     RAMTOP
+        TXS
+        JSR     SETMEM
+        CLR     TRFLG
+        CLR     PCOL
+        JSR     DONEW
+        JMP     READY
+
 BASIC_WARM:
-        LDS     #$01FF
-STUB_LOOP:
-        JSR     CRLF
-        LDAA    #'>'
-        JSR     OUTCH
+        LDX     RAMTOP
+        TXS
+        JSR     SETMEM
+        LDX     #CSTOP
+        STX     CSP
+        LDX     #TDSTK
+        STX     TDP
+        LDX     #0
+        STX     OLDTXT
+        LDAA    #OM_SCREEN
+        STAA    OUTMODE
+        CLR     PCOL
+        JSR     NEWLINE
+        JMP     READY
+
+SETMEM: LDD     RAMTOP
+        SUBD    #CPUSTK
+        STD     MEMSIZ
+        ADDD    #64
+        STD     STKLIM
+        RTS
+
+*---------------------------------------------------------------- the prompt
+
+READY:  LDX     RAMTOP
+        TXS
+        JSR     RSTOUT
+        LDX     #TDSTK
+        STX     TDP
+        JSR     NLIFCOL
+        LDX     #MSG_READY
+        JSR     PRSTR
+        JSR     NEWLINE
+MAINLP: LDX     RAMTOP
+        TXS
+        LDX     #$FFFF
+        STX     CURLIN
+        JSR     RSTOUT
         JSR     GETLINE
-        BRA     STUB_LOOP
+        BCS     MAINLP
+        CLR     PCOL
+        JSR     SKIPSP
+        TSTA
+        BEQ     MAINLP
+        JSR     ISDIG
+        BCC     ML_DIRECT
+        JMP     EDITLN
+ML_DIRECT:
+        JSR     CRUNCH
+        LDX     #KBUF
+        STX     CURLPTR
+        LDD     #KBUF+4
+        ADDB    T5+1            ; length of the crunched line with its $00
+        ADCA    #0
+        STD     0,X             ; the link points at the two $00 past the line
+        LDD     #$FFFF
+        STD     2,X
+        STD     CURLIN
+        LDX     #KBUF+4
+        STX     TXTPTR
+        JMP     RL_1
+
+* X = text: skips spaces; A = the first other character.
+SKIPSP: LDAA    0,X
+        CMPA    #' '
+        BNE     SS_DONE
+        INX
+        BRA     SKIPSP
+SS_DONE:
+        RTS
+
+*---------------------------------------------------------------- errors
+
+SYNERR: LDAB    #ERR_SYNTAX
+        BRA     BASIC_ERROR
+FCERR:  LDAB    #ERR_ILLEGAL_QTY
+        BRA     BASIC_ERROR
+ERRTYPE:
+        LDAB    #ERR_TYPE
+        BRA     BASIC_ERROR
+ERRMEM: LDAB    #ERR_MEMORY
+        BRA     BASIC_ERROR
+ERRSUB: LDAB    #ERR_SUBSCRIPT
+        BRA     BASIC_ERROR
+ERRCPLX:
+        LDAB    #ERR_COMPLEX
+        BRA     BASIC_ERROR
+ERRDIRECT:
+        LDAB    #ERR_DIRECT
+        BRA     BASIC_ERROR
+ERRTAPE:
+        LDAB    #ERR_TAPE
+
+* B = error code. Prints the message and the line, back to the prompt with
+* the program intact. Nothing of the failed statement can be continued.
+BASIC_ERROR:
+        LDX     RAMTOP
+        TXS
+        PSHB
+        JSR     RSTOUT
+        LDX     #TDSTK
+        STX     TDP
+        LDX     #CSTOP
+        STX     CSP
+        LDX     #0
+        STX     OLDTXT
+        JSR     NLIFCOL
+        PULB
+        DECB
+        ASLB
+        LDX     #ERRTAB
+        ABX
+        LDX     0,X
+        JSR     PRSTR
+        JSR     PRLINE
+        JSR     NEWLINE
+        JMP     READY
+
+* " EN LIGNE n" when a program line is running.
+PRLINE: LDX     CURLIN
+        INX
+        BEQ     PL_DONE
+        LDX     #MSG_INLINE
+        JSR     PRSTR
+        LDD     CURLIN
+        JMP     PRTUNS
+PL_DONE:
+        RTS
+
+* OUTMODE back to the screen unless printer-only output is on (PRINT#2
+* keeps it until the program reset).
+RSTOUT: LDAA    OUTMODE
+        BMI     RO_DONE
+        LDAA    #OM_SCREEN
+        STAA    OUTMODE
+RO_DONE:
+        RTS
+
+*---------------------------------------------------------------- output
+
+* A to the outputs, keeping the column. A, B and X kept.
+PUTCH:  PSHA
+        CMPA    #$20
+        BLO     PC_CTRL
+        INC     PCOL
+        LDAA    PCOL
+        CMPA    #64
+        BLO     PC_OUT
+        CLR     PCOL
+        BRA     PC_OUT
+PC_CTRL:
+        CMPA    #CH_CR
+        BEQ     PC_ZERO
+        CMPA    #CH_FF
+        BEQ     PC_ZERO
+        CMPA    #CH_BS
+        BNE     PC_OUT
+        TST     PCOL
+        BEQ     PC_OUT
+        DEC     PCOL
+        BRA     PC_OUT
+PC_ZERO:
+        CLR     PCOL
+PC_OUT: PULA
+        JMP     OUTCH
+
+NEWLINE:
+        PSHA
+        LDAA    #CH_CR
+        BSR     PUTCH
+        PULA
+        RTS
+
+* New line unless the column is 0.
+NLIFCOL:
+        TST     PCOL
+        BNE     NEWLINE
+        RTS
+
+* Prints the string at X up to its $00; X left on the $00.
+PRSTR:  LDAA    0,X
+        BEQ     PS_END
+        BSR     PUTCH
+        INX
+        BRA     PRSTR
+PS_END: RTS
+
+* D as an unsigned decimal number.
+PRTUNS: STD     T0
+        CLR     T2
+        LDX     #POW10
+PU_DIG: LDAA    #'0'
+        STAA    T2+1
+        LDD     T0
+PU_SUB: SUBD    0,X
+        BCS     PU_GOT
+        INC     T2+1
+        BRA     PU_SUB
+PU_GOT: ADDD    0,X
+        STD     T0
+        LDAA    T2+1
+        CMPA    #'0'
+        BNE     PU_PUT
+        TST     T2
+        BEQ     PU_NEXT
+PU_PUT: BSR     PUTCH
+        STAA    T2
+PU_NEXT:
+        INX
+        INX
+        CPX     #POW10+8
+        BNE     PU_DIG
+        LDAA    T0+1
+        ADDA    #'0'
+        BRA     PUTCH
+
+POW10:  FDB     10000,1000,100,10
+
+* The string of descriptor SDSC, then its temporary is released.
+PRTSD:  LDX     SDSC
+        LDAB    0,X
+        LDX     1,X
+PD_LP:  TSTB
+        BEQ     PD_END
+        LDAA    0,X
+        JSR     PUTCH
+        INX
+        DECB
+        BRA     PD_LP
+PD_END: LDX     SDSC
+        JMP     FRETMP
+
+*---------------------------------------------------------------- text helpers
+
+GETC:   LDX     TXTPTR
+        LDAA    0,X
+        INX
+        STX     TXTPTR
+        RTS
+
+* A = the character required at TXTPTR: consumed, or a syntax error.
+EXPECT: LDX     TXTPTR
+        CMPA    0,X
+        BNE     SYNERR2
+        INX
+        STX     TXTPTR
+        RTS
+SYNERR2:
+        JMP     SYNERR
+
+* Z = 1 when the statement ends at TXTPTR; X = TXTPTR, A = the character.
+ISEND:  LDX     TXTPTR
+        LDAA    0,X
+        BEQ     IE_DONE
+        CMPA    #':'
+IE_DONE:
+        RTS
+
+* C = 1 when A is a letter / a digit / either; A and X kept.
+ISLET:  CMPA    #'A'
+        BLO     IS_NO
+        CMPA    #'Z'
+        BHI     IS_NO
+        SEC
+        RTS
+ISDIG:  CMPA    #'0'
+        BLO     IS_NO
+        CMPA    #'9'
+        BHI     IS_NO
+        SEC
+        RTS
+IS_NO:  CLC
+        RTS
+ISALNUM:
+        BSR     ISDIG
+        BCS     IA_DONE
+        BSR     ISLET
+IA_DONE:
+        RTS
+
+* Error in direct mode.
+CHKDIRECT:
+        LDX     CURLIN
+        INX
+        BNE     CD_OK
+        JMP     ERRDIRECT
+CD_OK:  RTS
+
+* TXTPTR past to the ':' or $00 that ends the statement.
+SKIPSTMT:
+        LDX     TXTPTR
+SK_LP:  LDAA    0,X
+        BEQ     SK_END
+        CMPA    #':'
+        BEQ     SK_END
+        INX
+        CMPA    #INTTOK
+        BEQ     SK_2
+        CMPA    #NUMTOK
+        BEQ     SK_5
+        CMPA    #'"'
+        BNE     SK_LP
+SK_Q:   LDAA    0,X
+        BEQ     SK_END
+        INX
+        CMPA    #'"'
+        BNE     SK_Q
+        BRA     SK_LP
+SK_5:   INX
+        INX
+        INX
+SK_2:   INX
+        INX
+        BRA     SK_LP
+SK_END: STX     TXTPTR
+        RTS
+
+* The line number at TXTPTR (INTTOK) into D.
+GETLNUM:
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #INTTOK
+        BNE     SYNERR2
+        LDD     1,X
+        INX
+        INX
+        INX
+        STX     TXTPTR
+        RTS
+
+* Numeric expression to B (0-255).
+GETBYTE:
+        JSR     EXPR
+GETBYTEF:
+        JSR     CHKNUM
+        JSR     FFIX
+        BCS     GB_BAD
+        TSTA
+        BNE     GB_BAD
+        RTS
+GB_BAD: JMP     FCERR
+
+* Numeric expression to D (0-65535).
+GETADDR:
+        JSR     EXPR
+        JSR     CHKNUM
+        JSR     FFIXU
+        BCS     GB_BAD
+        RTS
+
+        INCLUDE "run.asm"
+        INCLUDE "edit.asm"
+        INCLUDE "expr.asm"
+        INCLUDE "vars.asm"
+        INCLUDE "strings.asm"
+        INCLUDE "stmts.asm"
+        INCLUDE "io.asm"
+        INCLUDE "texts.asm"

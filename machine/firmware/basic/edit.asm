@@ -1,0 +1,436 @@
+* Typed lines: the tokeniser, program line insertion and deletion, the line
+* search, block moves, NEW and CLEAR.
+
+*---------------------------------------------------------------- tokeniser
+
+* Tokenises the text at X into KBUF+4. T5+1 = its length with the ending $00;
+* two more $00 follow (the end link of a direct line).
+CRUNCH: STX     MSRC
+        LDX     #KBUF+4
+        STX     MDST
+        CLR     CRMODE
+        CLR     INNAME
+CR_LP:  LDX     MSRC
+        LDAA    0,X
+        BNE     *+5
+        JMP     CR_END
+        INX
+        CMPA    #'"'
+        BNE     *+5
+        JMP     CR_QUOTE
+        TST     CRMODE
+        BNE     CR_DATA
+        CMPA    #' '
+        BEQ     CR_SKIP
+        CMPA    #'a'
+        BLO     CR_UP
+        CMPA    #'z'
+        BHI     CR_UP
+        SUBA    #$20
+CR_UP:  CMPA    #'?'
+        BNE     CR_NQ
+        STX     MSRC
+        LDAA    #TK_PRINT
+        BRA     CR_TOK
+CR_NQ:  JSR     ISDIG
+        BCC     CR_NDIG
+        TST     INNAME
+        BNE     CR_CHAR         ; a digit inside a variable name
+        JMP     CR_NUM
+CR_NDIG:
+        CMPA    #'.'
+        BNE     *+5
+        JMP     CR_NUM
+        JSR     KWMATCH
+        BCS     CR_TOK
+        LDX     MSRC
+        LDAA    0,X
+        INX
+        CMPA    #'a'
+        BLO     CR_UP2
+        CMPA    #'z'
+        BHI     CR_UP2
+        SUBA    #$20
+CR_UP2: CLR     INNAME
+        JSR     ISLET
+        BCC     CR_CHAR
+        INC     INNAME
+CR_CHAR:
+        STX     MSRC
+        BSR     EMIT
+        BRA     CR_LP
+CR_SKIP:
+        STX     MSRC
+        BRA     CR_LP
+CR_DATA:
+        CMPA    #':'
+        BNE     CR_CHAR
+        CLR     CRMODE
+        BRA     CR_CHAR
+CR_TOK: CLR     INNAME
+        BSR     EMIT
+        CMPA    #TK_DATA
+        BNE     CR_NDATA
+        INC     CRMODE
+CR_NDATA:
+        CMPA    #TK_REM
+        BEQ     *+5
+        JMP     CR_LP
+CR_REM: LDX     MSRC            ; the rest of the line as typed
+        LDAA    0,X
+        BEQ     CR_END
+        INX
+        STX     MSRC
+        BSR     EMIT
+        BRA     CR_REM
+CR_QUOTE:
+        STX     MSRC
+        BSR     EMIT
+        CLR     INNAME
+CR_Q1:  LDX     MSRC
+        LDAA    0,X
+        BEQ     CR_END
+        INX
+        STX     MSRC
+        BSR     EMIT
+        CMPA    #'"'
+        BNE     CR_Q1
+        JMP     CR_LP
+CR_END: CLRA
+        BSR     EMIT
+        LDD     MDST
+        SUBD    #KBUF+4
+        STAB    T5+1
+        CLRA
+        BSR     EMIT
+        BSR     EMIT
+        RTS
+
+EMIT:   LDX     MDST
+        CPX     #KBUF+KBUFMAX
+        BHS     EM_FULL
+        STAA    0,X
+        INX
+        STX     MDST
+        RTS
+EM_FULL:
+        JMP     ERRCPLX
+
+* A number at MSRC: INTTOK and the value for plain digits up to 65535,
+* otherwise NUMTOK and the packed value.
+CR_NUM: LDX     MSRC
+        LDD     #0
+        STD     T0
+CN_LP:  LDAA    0,X
+        JSR     ISDIG
+        BCC     CN_END
+        SUBA    #'0'
+        STAA    T1
+        LDD     T0
+        ASLD
+        BCS     CN_FLT
+        STD     T2
+        ASLD
+        BCS     CN_FLT
+        ASLD
+        BCS     CN_FLT
+        ADDD    T2
+        BCS     CN_FLT
+        ADDB    T1
+        ADCA    #0
+        BCS     CN_FLT
+        STD     T0
+        INX
+        BRA     CN_LP
+CN_END: CMPA    #'.'
+        BEQ     CN_FLT
+        CMPA    #'E'
+        BEQ     CN_FLT
+        CMPA    #'e'
+        BEQ     CN_FLT
+        STX     MSRC
+        LDAA    #INTTOK
+        BSR     EMIT
+        LDAA    T0
+        BSR     EMIT
+        LDAA    T0+1
+        BSR     EMIT
+        JMP     CR_LP
+CN_FLT: LDX     MSRC
+        JSR     FIN
+        BCS     CN_DOT
+        STX     MSRC
+        LDAA    #NUMTOK
+        BSR     EMIT
+        LDX     MDST
+        CPX     #KBUF+KBUFMAX-5
+        BHS     EM_FULL
+        JSR     FSTORE
+        LDX     MDST
+        LDAB    #5
+        ABX
+        STX     MDST
+        JMP     CR_LP
+CN_DOT: LDX     MSRC            ; a '.' that starts no number
+        LDAA    0,X
+        INX
+        JMP     CR_CHAR
+
+* The keyword at MSRC: C = 1, A = its token and MSRC past it; C = 0 if none.
+KWMATCH:
+        LDX     #KWTAB
+        STX     T3
+        LDAA    #$80
+        STAA    T4
+KM_KW:  LDX     T3
+        LDAA    0,X
+        BEQ     KM_NONE
+        LDD     MSRC
+        STD     T2
+KM_CH:  LDX     T3
+        LDAA    0,X
+        STAA    T4+1
+        ANDA    #$7F
+        LDX     T2
+        LDAB    0,X
+        INX
+        STX     T2
+        CMPB    #'a'
+        BLO     KM_CMP
+        CMPB    #'z'
+        BHI     KM_CMP
+        SUBB    #$20
+KM_CMP: CBA
+        BNE     KM_FAIL
+        LDX     T3
+        INX
+        STX     T3
+        TST     T4+1
+        BPL     KM_CH
+        LDD     T2
+        STD     MSRC
+        LDAA    T4
+        SEC
+        RTS
+KM_FAIL:
+        LDX     T3
+KM_SKIP:
+        LDAA    0,X
+        INX
+        TSTA
+        BPL     KM_SKIP
+        STX     T3
+        INC     T4
+        BRA     KM_KW
+KM_NONE:
+        CLC
+        RTS
+
+*---------------------------------------------------------------- line editing
+
+* X = the line number typed first: the line is replaced, inserted or deleted.
+EDITLN: LDD     #0
+        STD     LINNUM
+EL_DIG: LDAA    0,X
+        JSR     ISDIG
+        BCC     EL_NUM
+        SUBA    #'0'
+        STAA    T1
+        LDD     LINNUM
+        ASLD
+        BCS     EL_BAD
+        STD     T2
+        ASLD
+        BCS     EL_BAD
+        ASLD
+        BCS     EL_BAD
+        ADDD    T2
+        BCS     EL_BAD
+        ADDB    T1
+        ADCA    #0
+        BCS     EL_BAD
+        STD     LINNUM
+        INX
+        BRA     EL_DIG
+EL_BAD: JMP     SYNERR
+EL_NUM: LDD     LINNUM
+        SUBD    #64000
+        BHS     EL_BAD
+        JSR     CRUNCH
+        LDD     LINNUM
+        JSR     FINDLN
+        STX     T0              ; where the line is or goes
+        BCC     EL_INS
+        LDD     0,X             ; delete the old line
+        SUBD    T0
+        STD     T1              ; its size
+        LDD     0,X
+        STD     MSRC
+        LDD     VARTAB
+        SUBD    MSRC
+        STD     MCNT
+        LDD     T0
+        STD     MDST
+        JSR     MOVEDN
+        LDD     VARTAB
+        SUBD    T1
+        STD     VARTAB
+        LDX     #TXTTAB
+WD_LP:  LDD     0,X
+        BEQ     EL_INS
+        SUBD    T0
+        BLS     WD_NX
+        LDD     0,X
+        SUBD    T1
+        STD     0,X
+WD_NX:  LDX     0,X
+        BRA     WD_LP
+EL_INS: LDAB    T5+1
+        CMPB    #1
+        BLS     EL_DONE         ; nothing after the number: deleted only
+        ADDB    #4
+        CLRA
+        STD     T1              ; size of the new line
+        ADDD    VARTAB
+        BCS     EL_FULL
+        ADDD    #32
+        BCS     EL_FULL
+        SUBD    MEMSIZ
+        BHI     EL_FULL
+        LDD     VARTAB          ; open the gap
+        STD     MSRC
+        ADDD    T1
+        STD     MDST
+        LDD     VARTAB
+        SUBD    T0
+        STD     MCNT
+        JSR     MOVEUP
+        LDD     VARTAB
+        ADDD    T1
+        STD     VARTAB
+        LDX     #TXTTAB         ; links past the gap move up
+WI_LP:  CPX     T0
+        BNE     WI_1
+        LDD     T0
+        ADDD    T1
+        STD     T2
+        LDX     T2
+WI_1:   LDD     0,X
+        BEQ     WI_DONE
+        SUBD    T0
+        BLS     WI_2
+        LDD     0,X
+        ADDD    T1
+        STD     0,X
+WI_2:   LDX     0,X
+        BRA     WI_LP
+WI_DONE:
+        LDX     T0              ; the new line
+        LDD     T0
+        ADDD    T1
+        STD     0,X
+        LDD     LINNUM
+        STD     2,X
+        INX
+        INX
+        INX
+        INX
+        STX     MDST
+        LDX     #KBUF+4
+        STX     MSRC
+        LDAB    T5+1
+        CLRA
+        STD     MCNT
+        JSR     MOVEDN
+EL_DONE:
+        JSR     CLEARV
+        JMP     MAINLP
+EL_FULL:
+        JSR     CLEARV
+        JMP     ERRMEM
+
+* D = a line number: X = the first line at or after it (or the end of the
+* program), C = 1 when it is that line. FINDFR searches from the line at X.
+FINDLN: LDX     #TXTTAB
+FINDFR: STD     T4
+FL_LP:  LDD     0,X
+        BEQ     FL_NO
+        LDD     2,X
+        SUBD    T4
+        BHS     FL_GE
+        LDX     0,X
+        BRA     FL_LP
+FL_GE:  BNE     FL_NO
+        SEC
+        RTS
+FL_NO:  CLC
+        RTS
+
+* MCNT bytes from MSRC to MDST, upward copy order (MDST below MSRC or apart).
+MOVEDN: LDD     MCNT
+        BEQ     MV_DONE
+MD_LP:  LDX     MSRC
+        LDAA    0,X
+        INX
+        STX     MSRC
+        LDX     MDST
+        STAA    0,X
+        INX
+        STX     MDST
+        LDD     MCNT
+        SUBD    #1
+        STD     MCNT
+        BNE     MD_LP
+MV_DONE:
+        RTS
+
+* MCNT bytes ending at MSRC (exclusive) to the block ending at MDST, copied
+* from the top down (MDST above MSRC).
+MOVEUP: LDD     MCNT
+        BEQ     MV_DONE
+MU_LP:  LDX     MSRC
+        DEX
+        LDAA    0,X
+        STX     MSRC
+        LDX     MDST
+        DEX
+        STAA    0,X
+        STX     MDST
+        LDD     MCNT
+        SUBD    #1
+        STD     MCNT
+        BNE     MU_LP
+        RTS
+
+*---------------------------------------------------------------- NEW, CLEAR
+
+DONEW:  LDX     #TXTTAB
+        CLR     0,X
+        CLR     1,X
+        INX
+        INX
+        STX     VARTAB
+
+* Variables, arrays, strings, FOR and GOSUB frames and the READ position
+* forgotten; nothing can be continued.
+CLEARV: LDX     VARTAB
+        STX     ARYTAB
+        STX     STREND
+        LDX     MEMSIZ
+        STX     FRETOP
+        LDX     #FASTVAR
+CV_LP:  CLR     0,X
+        INX
+        CPX     #FASTVAR+130
+        BNE     CV_LP
+        LDX     #CSTOP
+        STX     CSP
+        LDX     #TDSTK
+        STX     TDP
+        LDX     #0
+        STX     OLDTXT
+RESTOR: LDX     #0
+        STX     DATPTR
+        LDX     #TXTTAB
+        STX     DATLP
+        RTS

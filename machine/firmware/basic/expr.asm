@@ -1,0 +1,432 @@
+* Expressions: precedence climbing over the operators of Microsoft BASIC
+* (^, unary minus, * /, + -, relations, NOT, AND, OR), operands, functions.
+* A number ends in FAC with VALTYP = 0; a string is a temporary descriptor
+* (SDSC) with VALTYP = $FF. A left operand waits on the processor stack as
+* 5 bytes (packed number, or the descriptor address), its type, the
+* operator's precedence and code.
+
+EXPR:   CLRA
+* A = the lowest precedence that may be taken.
+EVALP:  TSX
+        CPX     STKLIM
+        BLO     EV_DEEP
+        PSHA
+        JSR     OPERAND
+EV_LP:  LDX     TXTPTR
+        LDAB    0,X
+        LDX     #OPTAB
+OF_LP:  TST     0,X
+        BNE     *+5
+        JMP     EV_RET
+        CMPB    0,X
+        BEQ     OF_HIT
+        INX
+        INX
+        INX
+        BRA     OF_LP
+OF_HIT: LDAB    2,X
+        LDAA    1,X
+        TSX
+        CMPA    0,X
+        BHI     *+5
+        JMP     EV_RET
+        LDX     TXTPTR
+        INX
+        STX     TXTPTR
+        PSHB
+        PSHA
+        DES
+        DES
+        DES
+        DES
+        DES
+        TST     VALTYP
+        BMI     EV_PSTR
+        TSX
+        JSR     FSTORE
+        CLRA
+        BRA     EV_PTYP
+EV_DEEP:
+        JMP     ERRCPLX
+EV_PSTR:
+        LDD     SDSC
+        TSX
+        STD     0,X
+        LDAA    #$FF
+EV_PTYP:
+        PSHA
+        TSX
+        LDAA    6,X
+        JSR     EVALP
+        PULA                    ; the left operand's type
+        TSX
+        LDAB    6,X
+        STAB    OPTMP
+        CMPA    VALTYP
+        BNE     EV_MIX
+        TSTA
+        BPL     *+5
+        JMP     EV_STR
+        CMPB    #OP_REL
+        BLO     *+5
+        JMP     EV_REL
+        CMPB    #OP_AND
+        BHS     EV_LOGIC
+        CMPB    #OP_POW
+        BEQ     EV_POW
+        CMPB    #1
+        BLO     EV_ADD
+        BEQ     EV_SUB
+        CMPB    #2
+        BEQ     EV_MUL
+        LDX     #FTEMP          ; left / right
+        JSR     FSTORE
+        TSX
+        JSR     FLOAD
+        LDX     #FTEMP
+        JSR     FDIVX
+        BRA     EV_POP
+EV_ADD: TSX
+        JSR     FADDX
+        BRA     EV_POP
+EV_SUB: TSX
+        JSR     FSUBX           ; right - left, then negated
+        JSR     FNEG
+        BRA     EV_POP
+EV_MUL: TSX
+        JSR     FMULX
+        BRA     EV_POP
+EV_POW: LDX     #FTEMP
+        JSR     FSTORE
+        TSX
+        JSR     FLOAD
+        LDX     #FTEMP
+        JSR     FLOADA
+        JSR     FPOW
+EV_POP: TSX
+        LDAB    #7
+        ABX
+        TXS
+        CLR     VALTYP
+        JMP     EV_LP
+EV_RET: INS
+        RTS
+EV_MIX: JMP     ERRTYPE
+EV_LOGIC:
+        JSR     FFIX            ; right
+        BCS     EV_FC
+        STD     T0
+        TSX
+        JSR     FLOAD
+        JSR     FFIX            ; left
+        BCS     EV_FC
+        PSHA
+        LDAA    OPTMP
+        CMPA    #OP_AND
+        PULA
+        BNE     EV_OR
+        ANDA    T0
+        ANDB    T0+1
+        BRA     EV_LGOT
+EV_OR:  ORAA    T0
+        ORAB    T0+1
+EV_LGOT:
+        JSR     FFLOATD
+        BRA     EV_POP
+EV_FC:  JMP     FCERR
+EV_REL: TSX
+        JSR     FLOADA          ; ARG = left
+        JSR     FCMP            ; sign of right - left
+EV_RELA:
+        LDAB    #1              ; equal
+        TSTA
+        BEQ     EV_RMSK
+        BMI     EV_RGT
+        LDAB    #2              ; left < right
+        BRA     EV_RMSK
+EV_RGT: LDAB    #4              ; left > right
+EV_RMSK:
+        ANDB    OPTMP
+        BEQ     EV_FALSE
+        LDD     #$FFFF
+        BRA     EV_LGOT
+EV_FALSE:
+        LDD     #0
+        BRA     EV_LGOT
+EV_STR: LDX     0,X             ; left descriptor
+        LDAB    OPTMP
+        BEQ     EV_CAT
+        CMPB    #OP_REL
+        BLO     EV_MIX
+        JSR     STRCMP          ; A = sign of left - right
+        NEGA                    ; as the numbers: sign of right - left
+        BRA     EV_RELA
+EV_CAT: JSR     CONCAT
+        TSX
+        LDAB    #7
+        ABX
+        TXS
+        JMP     EV_LP
+
+* Operators: character or token, precedence, code.
+OPTAB:  FCB     '+',5,0,'-',5,1,'*',6,2,'/',6,3,'^',8,OP_POW
+        FCB     TK_AND,2,OP_AND,TK_OR,1,OP_OR
+        FCB     '=',4,OP_REL+1,'<',4,OP_REL+2,'>',4,OP_REL+4
+        FCB     TK_LE,4,OP_REL+3,TK_GE,4,OP_REL+5,TK_NE,4,OP_REL+6
+        FCB     0
+
+*---------------------------------------------------------------- operands
+
+OPERAND:
+        JSR     GETC
+        CMPA    #INTTOK
+        BNE     OP_1
+        LDD     0,X
+        INX
+        INX
+        STX     TXTPTR
+        CLR     VALTYP
+        JMP     FFLOATU
+OP_1:   CMPA    #NUMTOK
+        BNE     OP_2
+        JSR     FLOAD
+        LDX     TXTPTR
+        LDAB    #5
+        ABX
+        STX     TXTPTR
+        CLR     VALTYP
+        RTS
+OP_2:   JSR     ISLET
+        BCC     OP_3
+        DEX
+        STX     TXTPTR
+        JSR     PTRGET
+        LDAA    VARTYPE
+        BMI     OP_SVAR
+        CLR     VALTYP
+        TSTA
+        BNE     OP_IVAR
+        JMP     FLOAD
+OP_IVAR:
+        LDD     0,X
+        JMP     FFLOATD
+OP_SVAR:
+        LDAA    0,X
+        LDX     1,X
+        JMP     PUSHTD
+OP_3:   CMPA    #'"'
+        BNE     OP_4
+        JMP     STRLIT
+OP_4:   CMPA    #'('
+        BNE     OP_5
+        JSR     EXPR
+PARCLOSE:
+        LDAA    #')'
+        JMP     EXPECT
+OP_5:   CMPA    #'-'
+        BNE     OP_6
+        LDAA    #7
+        JSR     EVALP
+        JSR     CHKNUM
+        JMP     FNEG
+OP_6:   CMPA    #'+'
+        BEQ     OPERAND
+        CMPA    #TK_NOT
+        BNE     OP_7
+        LDAA    #3
+        JSR     EVALP
+        JSR     CHKNUM
+        JSR     FFIX
+        BCC     *+5
+        JMP     EV_FC
+        COMA
+        COMB
+        JMP     FFLOATD
+OP_7:   CMPA    #TK_FN
+        BNE     OP_8
+        JMP     FNCALL
+OP_8:   CMPA    #TK_SGN
+        BLO     OP_BAD
+        CMPA    #TK_LAST
+        BHI     OP_BAD
+        SUBA    #TK_SGN
+        ASLA
+        TAB
+        LDX     #FUNTAB
+        ABX
+        LDX     0,X
+        JMP     0,X
+OP_BAD: JMP     SYNERR
+
+CHKNUM: TST     VALTYP
+        BMI     CK_BAD
+        RTS
+CHKSTR: TST     VALTYP
+        BPL     CK_BAD
+        RTS
+CK_BAD: JMP     ERRTYPE
+
+* '(' expression ')'
+PAREXP: LDAA    #'('
+        JSR     EXPECT
+        JSR     EXPR
+        BRA     PARCLOSE
+PARNUM: BSR     PAREXP
+        BRA     CHKNUM
+PARSTR: BSR     PAREXP
+        BRA     CHKSTR
+
+*---------------------------------------------------------------- functions
+
+FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,FN_TAN
+        FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,FN_POS,FN_LEN,FN_ASC
+        FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID,FN_INKEY,FN_TI
+
+FN_SGN: BSR     PARNUM
+        JMP     FSGN
+FN_INT: BSR     PARNUM
+        JMP     FINT
+FN_ABS: BSR     PARNUM
+        JMP     FABS
+FN_SQR: BSR     PARNUM
+        JMP     FSQR
+FN_RND: BSR     PARNUM
+        JMP     FRND
+FN_SIN: BSR     PARNUM
+        JMP     FSIN
+FN_COS: BSR     PARNUM
+        JMP     FCOS
+FN_TAN: BSR     PARNUM
+        JMP     FTAN
+FN_ATN: BSR     PARNUM
+        JMP     FATN
+FN_EXP: BSR     PARNUM
+        JMP     FEXP
+FN_LOG: BSR     PARNUM
+        JMP     FLOG
+FN_PEEK:
+        BSR     PARNUM
+        JSR     FFIXU
+        BCS     FN_FC
+        STD     T0
+        LDX     T0
+        LDAB    0,X
+        CLRA
+        JMP     FFLOATU
+FN_FC:  JMP     FCERR
+FN_FRE: JSR     PAREXP
+        TST     VALTYP
+        BPL     FF_NUM
+        LDX     SDSC
+        JSR     FRETMP
+FF_NUM: JSR     GC
+        LDD     FRETOP
+        SUBD    STREND
+        CLR     VALTYP
+        JMP     FFLOATU
+FN_POS: JSR     PAREXP
+        TST     VALTYP
+        BPL     FP_NUM
+        LDX     SDSC
+        JSR     FRETMP
+FP_NUM: LDAB    PCOL
+        CLRA
+        CLR     VALTYP
+        JMP     FFLOATU
+FN_TI:  TPA                     ; the four bytes read with the interrupt held off
+        PSHA
+        SEI
+        LDD     TICKS
+        STD     T0
+        LDD     TICKS+2
+        STD     T1
+        PULA
+        TAP
+        LDD     T0
+        JSR     FFLOATU
+        LDX     #F65536
+        JSR     FMULX
+        LDX     #FTEMP
+        JSR     FSTORE
+        LDD     T1
+        JSR     FFLOATU
+        LDX     #FTEMP
+        JSR     FADDX
+        CLR     VALTYP
+        RTS
+
+F65536: FCB     $91,$00,$00,$00,$00
+
+* User functions: FN name ( numeric argument ). The parameter variable is
+* saved, set to the argument while the body is evaluated, then restored.
+FNCALL: JSR     FNNAME
+        CLR     CREATE
+        JSR     FINDVAR
+        CPX     #ZERO5
+        BNE     FC_OK
+        LDAB    #ERR_UNDEF_FN
+        JMP     BASIC_ERROR
+FC_OK:  PSHX
+        JSR     PARNUM
+        TSX
+        LDX     0,X
+        LDX     2,X             ; the parameter
+        PSHX
+        LDAB    #5
+FC_SV:  LDAA    0,X
+        PSHA
+        INX
+        DECB
+        BNE     FC_SV
+        TSX
+        LDX     5,X
+        JSR     FSTORE
+        LDX     TXTPTR
+        PSHX
+        TSX
+        LDX     9,X
+        LDX     0,X
+        STX     TXTPTR
+        JSR     EXPR
+        JSR     CHKNUM
+        PULX
+        STX     TXTPTR
+        TSX
+        LDX     5,X
+        LDAB    #5
+        ABX
+FC_RS:  DEX
+        PULA
+        STAA    0,X
+        DECB
+        BNE     FC_RS
+        PULX
+        PULX
+        RTS
+
+* The name after FN into VNAME, marked as a function.
+FNNAME: JSR     GETC
+        JSR     ISLET
+        BCC     FN_BADN
+        STAA    VNAME
+        CLR     VNAME+1
+        LDAA    0,X
+        JSR     ISALNUM
+        BCC     FN_NEND
+        STAA    VNAME+1
+FN_SKIP:
+        INX
+        LDAA    0,X
+        JSR     ISALNUM
+        BCS     FN_SKIP
+        STX     TXTPTR
+FN_NEND:
+        LDAA    VNAME
+        ORAA    #$80
+        STAA    VNAME
+        LDAA    VNAME+1
+        ORAA    #$80
+        STAA    VNAME+1
+        RTS
+FN_BADN:
+        JMP     SYNERR

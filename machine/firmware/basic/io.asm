@@ -1,0 +1,667 @@
+* Input and output statements: PRINT, INPUT, READ / DATA / RESTORE, LIST,
+* CSAVE and CLOAD.
+
+*---------------------------------------------------------------- PRINT
+
+* #2: the printer only, screen and keyboard inhibited until the program
+* reset; #3: screen and printer for this statement.
+CHANNEL:
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #'#'
+        BNE     CH_DONE
+        INX
+        STX     TXTPTR
+        JSR     GETBYTE
+        CMPB    #2
+        BEQ     CH_2
+        CMPB    #3
+        BNE     CH_BAD
+        LDAA    OUTMODE
+        BMI     CH_SEP
+        LDAA    #OM_SCREEN+OM_PRINTER
+        BRA     CH_SET
+CH_2:   LDAA    #OM_PRINTER_ONLY+OM_PRINTER
+CH_SET: STAA    OUTMODE
+CH_SEP: LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #','
+        BEQ     CH_SKIP
+        CMPA    #';'
+        BNE     CH_DONE
+CH_SKIP:
+        INX
+        STX     TXTPTR
+CH_DONE:
+        RTS
+CH_BAD: JMP     FCERR
+
+ST_PRINT:
+        BSR     CHANNEL
+PR_LP:  JSR     ISEND
+        BEQ     PR_CR
+PR_ITEM:
+        CMPA    #';'
+        BEQ     PR_SEMI
+        CMPA    #','
+        BEQ     PR_COMMA
+        CMPA    #TK_TAB
+        BEQ     PR_TAB
+        CMPA    #TK_SPC
+        BEQ     PR_SPC
+        JSR     EXPR
+        TST     VALTYP
+        BMI     PR_STR
+        JSR     FOUT
+        JSR     PRSTR
+        LDAA    #' '
+        JSR     PUTCH
+        BRA     PR_LP
+PR_STR: JSR     PRTSD
+        BRA     PR_LP
+PR_SEMI:
+        INX
+        STX     TXTPTR
+PR_AFTER:
+        JSR     ISEND
+        BNE     PR_ITEM
+        JMP     RSTOUT
+PR_COMMA:
+        INX
+        STX     TXTPTR
+        LDAA    PCOL
+        CMPA    #48
+        BLO     PR_ZONE
+        JSR     NEWLINE
+        BRA     PR_AFTER
+PR_ZONE:
+        LDAA    #' '
+        JSR     PUTCH
+        LDAA    PCOL
+        ANDA    #15
+        BNE     PR_ZONE
+        BRA     PR_AFTER
+PR_TAB: BSR     PR_ARG
+        ANDB    #63             ; the column counter wraps at 64
+PT_LP:  CMPB    PCOL
+        BLS     PR_LP
+        LDAA    #' '
+        JSR     PUTCH
+        BRA     PT_LP
+PR_SPC: BSR     PR_ARG
+PS_LP:  TSTB
+        BEQ     PR_LP
+        LDAA    #' '
+        JSR     PUTCH
+        DECB
+        BRA     PS_LP
+PR_CR:  JSR     NEWLINE
+        JMP     RSTOUT
+
+* The count of TAB( and SPC( with its closing parenthesis, into B.
+PR_ARG: INX
+        STX     TXTPTR
+        JSR     GETBYTE
+        PSHB
+        LDAA    #')'
+        JSR     EXPECT
+        PULB
+        RTS
+
+*---------------------------------------------------------------- INPUT
+
+ST_INPUT:
+        JSR     CHKDIRECT
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #'"'
+        BNE     IN_NOPR
+        INX
+        STX     TXTPTR
+        JSR     STRLIT
+        JSR     PRTSD
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #';'
+        BEQ     IN_SEP
+        CMPA    #','
+        BNE     IN_NOPR
+IN_SEP: INX
+        STX     TXTPTR
+IN_NOPR:
+        LDX     TXTPTR
+        STX     INPVAR
+IN_ASK: LDAA    #'?'
+        JSR     PUTCH
+        LDAA    #' '
+        JSR     PUTCH
+        JSR     GETLINE
+        BCS     IN_BRK
+        CLR     PCOL
+        STX     INPTR
+        LDAA    0,X
+        BNE     IN_GO
+        JMP     SKIPSTMT        ; nothing typed: the variables keep their values
+IN_GO:  LDX     INPVAR
+        STX     TXTPTR
+IN_VAR: LDAA    #1
+        STAA    CREATE
+        JSR     PTRGET
+        CLR     CREATE
+        STX     INTGT
+        LDAA    VARTYPE
+        STAA    INTYP
+        CLR     FLDDATA
+        JSR     FIELD
+        BCS     IN_REDO
+        JSR     ISEND
+        CMPA    #','
+        BNE     IN_END
+        INX
+        STX     TXTPTR
+        LDX     INPTR
+        LDAA    0,X
+        BEQ     IN_MORE
+        INX
+        STX     INPTR
+        BRA     IN_VAR
+IN_MORE:
+        LDAA    #'?'
+        JSR     PUTCH
+        JSR     PUTCH
+        LDAA    #' '
+        JSR     PUTCH
+        JSR     GETLINE
+        BCS     IN_BRK
+        CLR     PCOL
+        STX     INPTR
+        BRA     IN_VAR
+IN_END: LDX     INPTR
+        LDAA    0,X
+        BEQ     IN_DONE
+        LDX     #MSG_EXTRA
+        JSR     PRSTR
+        JSR     NEWLINE
+IN_DONE:
+        RTS
+IN_REDO:
+        LDX     #MSG_REDO
+        JSR     PRSTR
+        JSR     NEWLINE
+        LDX     INPVAR
+        STX     TXTPTR
+        JMP     IN_ASK
+IN_BRK: CLR     PCOL
+        LDX     STMTST          ; CONT asks again
+        JMP     SAVECONT
+
+* One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
+* number is expected and the answer is not one. An answer ends at ',' or at
+* the end of the text (also at ':' when FLDDATA is set); INPTR is left there.
+FIELD:  LDX     INPTR
+        JSR     SKIPSP
+        TST     INTYP
+        BMI     FD_STR
+        JSR     SIGNFIN
+        BCS     FD_BAD
+        JSR     SKIPSP
+        BSR     FD_ENDQ
+        BNE     FD_BAD
+        STX     INPTR
+        LDX     INTGT
+        LDAA    INTYP
+        CLR     VALTYP
+        JSR     ASSIGN
+        CLC
+        RTS
+FD_BAD: SEC
+        RTS
+FD_STR: CMPA    #'"'
+        BEQ     FD_QUOTE
+        STX     T0
+        CLRB
+FD_SL:  BSR     FD_ENDQ
+        BEQ     FD_SEND
+        INX
+        INCB
+        BRA     FD_SL
+FD_QUOTE:
+        INX
+        STX     T0
+        CLRB
+FD_QL:  LDAA    0,X
+        BEQ     FD_SEND
+        INX
+        CMPA    #'"'
+        BEQ     FD_QEND
+        INCB
+        BRA     FD_QL
+FD_QEND:
+        JSR     SKIPSP
+FD_SEND:
+        STX     INPTR
+        TBA
+        LDX     T0
+        JSR     PUSHTD
+        LDX     INTGT
+        LDAA    INTYP
+        JSR     ASSIGN
+        CLC
+        RTS
+
+* Z = 1 when the answer ends at X.
+FD_ENDQ:
+        LDAA    0,X
+        BEQ     FE_DONE
+        CMPA    #','
+        BEQ     FE_DONE
+        TST     FLDDATA
+        BEQ     FE_DONE
+        CMPA    #':'
+FE_DONE:
+        RTS
+
+*---------------------------------------------------------------- READ, DATA
+
+ST_READ:
+RD_VAR: LDAA    #1
+        STAA    CREATE
+        JSR     PTRGET
+        CLR     CREATE
+        STX     INTGT
+        LDAA    VARTYPE
+        STAA    INTYP
+        LDX     DATPTR
+        BEQ     RD_FIND
+        LDAA    0,X
+        CMPA    #','
+        BNE     RD_FIND
+        INX
+        BRA     RD_ITEM
+RD_FIND:
+        BSR     FINDDATA
+RD_ITEM:
+        STX     INPTR
+        LDAA    #1
+        STAA    FLDDATA
+        JSR     FIELD
+        BCS     RD_BAD
+        CLR     FLDDATA
+        LDX     INPTR
+        STX     DATPTR
+        JSR     ISEND
+        CMPA    #','
+        BNE     RD_DONE
+        INX
+        STX     TXTPTR
+        BRA     RD_VAR
+RD_DONE:
+        RTS
+RD_BAD: JMP     SYNERR
+
+* X = just past the next DATA token from the READ position on.
+FINDDATA:
+        LDX     DATPTR
+        BNE     FD_SCAN
+        LDX     #TXTTAB
+        STX     DATLP
+        LDD     0,X
+        BEQ     FD_NONE
+        LDAB    #4
+        ABX
+FD_SCAN:
+        LDAA    0,X
+        BEQ     FD_EOL
+        INX
+        CMPA    #INTTOK
+        BEQ     FD_2
+        CMPA    #NUMTOK
+        BEQ     FD_5
+        CMPA    #'"'
+        BEQ     FD_Q
+        CMPA    #TK_REM
+        BEQ     FD_EOL
+        CMPA    #TK_DATA
+        BNE     FD_SCAN
+        RTS
+FD_5:   INX
+        INX
+        INX
+FD_2:   INX
+        INX
+        BRA     FD_SCAN
+FD_Q:   LDAA    0,X
+        BEQ     FD_SCAN
+        INX
+        CMPA    #'"'
+        BNE     FD_Q
+        BRA     FD_SCAN
+FD_EOL: LDX     DATLP
+        LDX     0,X
+        LDD     0,X
+        BEQ     FD_NONE
+        STX     DATLP
+        LDAB    #4
+        ABX
+        BRA     FD_SCAN
+FD_NONE:
+        LDAB    #ERR_DATA
+        JMP     BASIC_ERROR
+
+ST_RESTORE:
+        JMP     RESTOR
+
+*---------------------------------------------------------------- LIST
+
+* LIST [from][-[to]], also LIST#2 and LIST#3.
+ST_LIST:
+        JSR     CHANNEL
+        LDD     #0
+        STD     LINNUM
+        LDD     #$FFFF
+        STD     LSTTO
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #INTTOK
+        BNE     LS_DASH
+        JSR     GETLNUM
+        STD     LINNUM
+        STD     LSTTO
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #'-'
+        BNE     LS_GO
+        LDD     #$FFFF
+        STD     LSTTO
+LS_DASH:
+        CMPA    #'-'
+        BNE     LS_GO
+        INX
+        STX     TXTPTR
+        LDAA    0,X
+        CMPA    #INTTOK
+        BNE     LS_GO
+        JSR     GETLNUM
+        STD     LSTTO
+LS_GO:  LDD     LINNUM
+        JSR     FINDLN
+LS_LP:  LDD     0,X
+        BEQ     LS_END
+        LDD     2,X
+        SUBD    LSTTO
+        BHI     LS_END
+        STX     LSTPTR
+        JSR     BRKCHK
+        BCS     LS_BRK
+        LDD     2,X
+        JSR     PRTUNS
+        LDAA    #' '
+        JSR     PUTCH
+        LDX     LSTPTR
+        LDAB    #4
+        ABX
+        BSR     LISTLN
+        JSR     NEWLINE
+        LDX     LSTPTR
+        LDX     0,X
+        BRA     LS_LP
+LS_END: JMP     RSTOUT
+LS_BRK: LDX     LSTPTR
+        LDD     2,X
+        STD     CURLIN
+        JMP     BRKMSG
+
+* The tokenised text at X as it reads.
+LISTLN: LDAA    #' '
+        STAA    LASTCH
+LL_LP:  LDAA    0,X
+        BEQ     LL_DONE
+        INX
+        CMPA    #INTTOK
+        BEQ     LL_INT
+        CMPA    #NUMTOK
+        BEQ     LL_NUM
+        CMPA    #'"'
+        BEQ     LL_QUOTE
+        TSTA
+        BMI     LL_KW
+LL_CH:  STAA    LASTCH
+        JSR     PUTCH
+        BRA     LL_LP
+LL_DONE:
+        RTS
+LL_INT: LDD     0,X
+        INX
+        INX
+        STX     T3
+        JSR     PRTUNS
+        LDAA    #'0'
+        STAA    LASTCH
+        LDX     T3
+        BRA     LL_LP
+LL_NUM: STX     T3
+        JSR     FLOAD
+        JSR     FOUT
+        LDAA    0,X
+        CMPA    #' '
+        BNE     LL_NSP
+        INX
+LL_NSP: JSR     PRSTR
+        LDAA    #'0'
+        STAA    LASTCH
+        LDX     T3
+        LDAB    #5
+        ABX
+        BRA     LL_LP
+LL_QUOTE:
+        JSR     PUTCH
+LL_Q1:  LDAA    0,X
+        BEQ     LL_DONE
+        INX
+        JSR     PUTCH
+        CMPA    #'"'
+        BNE     LL_Q1
+        STAA    LASTCH
+        BRA     LL_LP
+LL_KW:  STX     T3
+        CMPA    #TK_LE
+        BLO     LL_KW1
+        CMPA    #TK_NE
+        BHI     LL_KW1
+        BSR     PRKW            ; <= >= <>: no spaces
+        LDX     T3
+        BRA     LL_LP
+LL_KW1: PSHA
+        LDAA    LASTCH          ; a space before, after a name, number or ')'
+        JSR     ISALNUM
+        BCS     LL_SPB
+        CMPA    #'"'
+        BEQ     LL_SPB
+        CMPA    #')'
+        BEQ     LL_SPB
+        CMPA    #'$'
+        BNE     LL_NSPB
+LL_SPB: LDAA    #' '
+        JSR     PUTCH
+LL_NSPB:
+        PULA
+        BSR     PRKW
+        LDAA    LASTCH          ; and after, unless the keyword ends in ( or $
+        CMPA    #'('
+        BEQ     LL_KWE
+        CMPA    #'$'
+        BEQ     LL_KWE
+        LDX     T3
+        LDAA    0,X
+        BEQ     LL_KWE
+        CMPA    #INTTOK
+        BEQ     LL_SPA
+        CMPA    #NUMTOK
+        BEQ     LL_SPA
+        CMPA    #'"'
+        BEQ     LL_SPA
+        CMPA    #'.'
+        BEQ     LL_SPA
+        TSTA
+        BMI     LL_SPA
+        JSR     ISALNUM
+        BCC     LL_KWE
+LL_SPA: LDAA    #' '
+        STAA    LASTCH
+        JSR     PUTCH
+LL_KWE: LDX     T3
+        JMP     LL_LP
+
+* Prints the keyword of token A; LASTCH = its last character.
+PRKW:   SUBA    #$80
+        TAB
+        LDX     #KWTAB
+PK_FIND:
+        TSTB
+        BEQ     PK_PUT
+PK_SKIP:
+        LDAA    0,X
+        INX
+        TSTA
+        BPL     PK_SKIP
+        DECB
+        BRA     PK_FIND
+PK_PUT: LDAA    0,X
+        PSHA
+        ANDA    #$7F
+        STAA    LASTCH
+        JSR     PUTCH
+        INX
+        PULA
+        TSTA
+        BPL     PK_PUT
+        RTS
+
+*---------------------------------------------------------------- tape
+
+* The optional name: a string of which the first 5 characters other than
+* spaces go to TNAME; no name: TNAME empty.
+TAPENAME:
+        CLR     TNAME
+        JSR     ISEND
+        BEQ     TN_DONE
+        JSR     EXPR
+        JSR     CHKSTR
+        LDX     SDSC
+        JSR     FRETMP
+        LDAB    0,X
+        LDX     1,X
+        STX     T1
+        LDX     #TNAME
+        STX     T0
+TN_LP:  TSTB
+        BEQ     TN_END
+        LDX     T1
+        LDAA    0,X
+        INX
+        STX     T1
+        DECB
+        CMPA    #' '
+        BEQ     TN_LP
+        LDX     T0
+        CPX     #TNAME+5
+        BEQ     TN_END
+        STAA    0,X
+        INX
+        STX     T0
+        BRA     TN_LP
+TN_END: LDX     T0
+        CLR     0,X
+TN_DONE:
+        RTS
+
+ST_CSAVE:
+        BSR     TAPENAME
+        LDAA    #TAPE_TYPE_BASIC
+        STAA    TTYPE
+        LDD     #TXTTAB
+        STD     TSTART
+        LDD     VARTAB
+        SUBD    #TXTTAB
+        STD     TLEN
+        JMP     TAPE_WRITE
+
+* CLOAD ["name"]: the next BASIC program (of that name) on the tape. It is
+* read above the program in memory and checked before it replaces it, so a
+* damaged record leaves the program as it was.
+ST_CLOAD:
+        BSR     TAPENAME
+CL_FIND:
+        JSR     TAPE_FIND
+        BCC     *+5
+        JMP     CL_FAIL
+        LDAA    TTYPE
+        CMPA    #TAPE_TYPE_BASIC
+        BNE     CL_FIND
+        JSR     CLEARV
+        LDD     TLEN
+        SUBD    #2
+        BHS     *+5
+        JMP     CL_BAD
+        LDD     MEMSIZ
+        SUBD    VARTAB
+        SUBD    TLEN
+        BLO     CL_FULL
+        LDD     MEMSIZ
+        SUBD    TLEN
+        STD     CP1             ; where it is read
+        LDX     CP1
+        JSR     TAPE_READ
+        BCS     CL_FAIL
+        LDX     #0              ; the lines, by offset from the start
+CK_LP:  STX     T0
+        LDD     T0
+        ADDD    CP1
+        STD     T1
+        LDX     T1
+        LDD     0,X
+        BEQ     CK_END
+        SUBD    TSTART          ; the next line's offset
+        STD     T2
+        LDD     T0
+        ADDD    #5
+        SUBD    T2
+        BHI     CL_BAD
+        LDD     TLEN
+        SUBD    #2
+        SUBD    T2
+        BLO     CL_BAD
+        LDX     T2
+        BRA     CK_LP
+CK_END: LDD     TLEN
+        SUBD    #2
+        SUBD    T0
+        BNE     CL_BAD
+        LDD     CP1             ; into place
+        STD     MSRC
+        LDD     #TXTTAB
+        STD     MDST
+        LDD     TLEN
+        STD     MCNT
+        JSR     MOVEDN
+        LDX     #TXTTAB         ; links for where it now is
+CR_LK:  LDD     0,X
+        BEQ     CR_LKD
+        SUBD    TSTART
+        ADDD    #TXTTAB
+        STD     0,X
+        STD     T0
+        LDX     T0
+        BRA     CR_LK
+CR_LKD: LDD     #TXTTAB
+        ADDD    TLEN
+        STD     VARTAB
+        JSR     CLEARV
+        JMP     READY
+CL_FULL:
+        JMP     ERRMEM
+CL_FAIL:
+        CMPA    #TAPE_ERR_BREAK
+        BNE     CL_BAD
+        JMP     BRKMSG
+CL_BAD: JMP     ERRTAPE

@@ -1,0 +1,82 @@
+* The statement loop: break test, statement separators, the step to the next
+* line, and the dispatch of a statement by its token.
+
+RUNLP:  JSR     BRKCHK
+        BCS     DOBRK
+RL_1:   LDX     TXTPTR
+        LDAA    0,X
+        BEQ     RL_EOL
+        CMPA    #':'
+        BNE     EXEC
+        INX
+        STX     TXTPTR
+        BRA     RL_1
+RL_EOL: LDX     CURLPTR
+        LDX     0,X
+        LDD     0,X
+        BEQ     RL_END
+        STX     CURLPTR
+        LDD     2,X
+        STD     CURLIN
+        LDAB    #4
+        ABX
+        STX     TXTPTR
+        TST     TRFLG
+        BEQ     RL_1
+        JSR     TRACE
+        BRA     RL_1
+RL_END: LDX     CURLIN          ; the end of the program cannot be continued
+        INX
+        BEQ     RL_READY
+        LDX     #0
+        STX     OLDTXT
+RL_READY:
+        JMP     READY
+
+* X = TXTPTR, A = the statement's first byte.
+EXEC:   STX     STMTST
+        TSTA
+        BPL     EX_LET
+        INX
+        STX     TXTPTR
+        CMPA    #TK_LASTST
+        BHI     EX_BAD
+        ASLA
+        TAB
+        LDX     #STMTAB
+        ABX
+        LDX     0,X
+        JSR     0,X
+        BRA     RUNLP
+EX_LET: JSR     ST_LET
+        BRA     RUNLP
+EX_BAD: JMP     SYNERR
+
+* Break key: the statement to run next is kept for CONT.
+DOBRK:  LDX     CURLIN
+        INX
+        BEQ     BRKMSG
+        LDX     TXTPTR
+SAVECONT:
+        STX     OLDTXT
+        LDX     CURLPTR
+        STX     OLDLP
+BRKMSG: JSR     NLIFCOL
+        LDX     #MSG_BREAK
+        JSR     PRSTR
+        JSR     PRLINE
+        JSR     NEWLINE
+        JMP     READY
+
+* TRON: the number of each line as it starts.
+TRACE:  LDAA    #'['
+        JSR     PUTCH
+        LDD     CURLIN
+        JSR     PRTUNS
+        LDAA    #']'
+        JMP     PUTCH
+
+STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
+        FDB     ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
+        FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
+        FDB     ST_CALL,ST_CLS,ST_GET,ST_CSAVE,ST_CLOAD,ST_TRON,ST_TROFF

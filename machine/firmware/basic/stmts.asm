@@ -1,0 +1,511 @@
+* Statements: assignment, control flow, FOR/NEXT, GOSUB/RETURN, DIM, DEF FN,
+* memory and machine code, NEW, CLEAR, RUN, CONT.
+*
+* The control stack holds, newest lowest: FOR frames (type 1, the variable's
+* address, step and limit packed, the step's sign, the text and line of the
+* loop body) and GOSUB frames (type 2, the text and line to return to).
+
+*---------------------------------------------------------------- LET
+
+ST_LET: LDAA    #1
+        STAA    CREATE
+        JSR     PTRGET
+        CLR     CREATE
+        PSHX
+        LDAA    VARTYPE
+        PSHA
+        LDAA    #'='
+        JSR     EXPECT
+        JSR     EXPR
+        PULA
+        PULX
+* X = a variable's value, A = its type: the value just evaluated goes in.
+ASSIGN: TSTA
+        BMI     AS_STR
+        TST     VALTYP
+        BMI     AS_BAD
+        TSTA
+        BNE     AS_INT
+        JMP     FSTORE
+AS_INT: PSHX
+        JSR     FINT
+        JSR     FFIX
+        BCS     AS_FC
+        PULX
+        STD     0,X
+        RTS
+AS_FC:  JMP     FCERR
+AS_STR: TST     VALTYP
+        BPL     AS_BAD
+        JMP     STRASG
+AS_BAD: JMP     ERRTYPE
+
+*---------------------------------------------------------------- jumps
+
+ST_GOTO:
+        JSR     GETLNUM
+* D = line number: run goes on there. A later line is searched from the
+* current one, an earlier one from the start.
+GOTOD:  STD     LINNUM
+        SUBD    CURLIN
+        BLS     GD_START
+        LDX     CURLPTR
+        LDX     0,X
+        BRA     GD_FIND
+GD_START:
+        LDX     #TXTTAB
+GD_FIND:
+        LDD     LINNUM
+        JSR     FINDFR
+        BCC     GD_NONE
+        STX     CURLPTR
+        LDD     2,X
+        STD     CURLIN
+        LDAB    #4
+        ABX
+        STX     TXTPTR
+        RTS
+GD_NONE:
+        LDAB    #ERR_LINE
+        JMP     BASIC_ERROR
+
+ST_GOSUB:
+        JSR     GETLNUM
+        PSHB
+        PSHA
+        BSR     PUSHGOS
+        PULA
+        PULB
+        BRA     GOTOD
+
+* A GOSUB frame returning to TXTPTR.
+PUSHGOS:
+        LDD     CSP
+        SUBD    #GOSSIZE
+        STD     T0
+        SUBD    #CSLOW
+        BLO     PG_FULL
+        LDX     T0
+        STX     CSP
+        LDAA    #FR_GOSUB
+        STAA    0,X
+        LDD     TXTPTR
+        STD     1,X
+        LDD     CURLPTR
+        STD     3,X
+        RTS
+PG_FULL:
+        JMP     ERRMEM
+
+* RETURN drops the FOR frames opened since its GOSUB.
+ST_RETURN:
+        LDX     CSP
+RT_LP:  CPX     #CSTOP
+        BEQ     RT_NONE
+        LDAA    0,X
+        CMPA    #FR_GOSUB
+        BEQ     RT_HIT
+        LDAB    #FORSIZE
+        ABX
+        BRA     RT_LP
+RT_HIT: LDD     1,X
+        STD     TXTPTR
+        LDD     3,X
+        STD     CURLPTR
+        LDAB    #GOSSIZE
+        ABX
+        STX     CSP
+        LDX     CURLPTR
+        LDD     2,X
+        STD     CURLIN
+        RTS
+RT_NONE:
+        LDAB    #ERR_RETURN
+        JMP     BASIC_ERROR
+
+* IF: a false condition skips the rest of the line.
+ST_IF:  JSR     EXPR
+        JSR     CHKNUM
+        LDAA    FACEXP
+        BEQ     IF_FALSE
+        JSR     GETC
+        CMPA    #TK_GOTO
+        BNE     *+5
+        JMP     ST_GOTO
+        CMPA    #TK_THEN
+        BNE     IF_BAD
+        LDAA    0,X
+        CMPA    #INTTOK
+        BNE     *+5
+        JMP     ST_GOTO
+        RTS
+IF_BAD: JMP     SYNERR
+ST_REM:
+IF_FALSE:
+        LDX     CURLPTR
+        LDX     0,X
+        DEX
+        STX     TXTPTR
+        RTS
+
+* ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
+ST_ON:  JSR     GETBYTE
+        STAB    T0
+        JSR     GETC
+        STAA    T0+1
+        CMPA    #TK_GOTO
+        BEQ     ON_LP
+        CMPA    #TK_GOSUB
+        BNE     IF_BAD
+ON_LP:  DEC     T0
+        BEQ     ON_HIT
+        JSR     GETLNUM
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #','
+        BNE     ON_DONE
+        INX
+        STX     TXTPTR
+        BRA     ON_LP
+ON_DONE:
+        RTS
+ON_HIT: JSR     GETLNUM
+        PSHB
+        PSHA
+        LDAA    T0+1
+        CMPA    #TK_GOSUB
+        BNE     ON_GO
+        JSR     SKIPSTMT
+        JSR     PUSHGOS
+ON_GO:  PULA
+        PULB
+        JMP     GOTOD
+
+*---------------------------------------------------------------- FOR / NEXT
+
+ST_FOR: LDAA    #1
+        STAA    CREATE
+        JSR     PTRGET
+        CLR     CREATE
+        TST     VARTYPE
+        BNE     FR_TYPE
+        STX     FORVAR
+        LDAA    #'='
+        JSR     EXPECT
+        JSR     EXPR
+        JSR     CHKNUM
+        LDX     FORVAR
+        JSR     FSTORE
+        LDAA    #TK_TO
+        JSR     EXPECT
+        JSR     EXPR
+        JSR     CHKNUM
+        LDX     #FLIM
+        JSR     FSTORE
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #TK_STEP
+        BNE     FR_ONE
+        INX
+        STX     TXTPTR
+        JSR     EXPR
+        JSR     CHKNUM
+        BRA     FR_STEP
+FR_TYPE:
+        JMP     ERRTYPE
+FR_ONE: LDX     #FONE
+        JSR     FLOAD
+FR_STEP:
+        LDX     #FTEMP
+        JSR     FSTORE
+        LDX     CSP             ; an open loop on the same variable goes,
+FS_LP:  CPX     #CSTOP          ; with every loop opened after it
+        BEQ     FS_NEW
+        LDAA    0,X
+        CMPA    #FR_FOR
+        BNE     FS_NEW
+        LDD     1,X
+        SUBD    FORVAR
+        BEQ     FS_HIT
+        LDAB    #FORSIZE
+        ABX
+        BRA     FS_LP
+FS_HIT: LDAB    #FORSIZE
+        ABX
+        STX     CSP
+FS_NEW: LDD     CSP
+        SUBD    #FORSIZE
+        STD     T0
+        SUBD    #CSLOW
+        BHS     *+5
+        JMP     PG_FULL
+        LDX     T0
+        STX     CSP
+        LDAA    #FR_FOR
+        STAA    0,X
+        LDD     FORVAR
+        STD     1,X
+        LDD     FTEMP
+        STD     3,X
+        LDD     FTEMP+2
+        STD     5,X
+        LDAA    FTEMP+4
+        STAA    7,X
+        LDD     FLIM
+        STD     8,X
+        LDD     FLIM+2
+        STD     10,X
+        LDAA    FLIM+4
+        STAA    12,X
+        CLRA                    ; the step's sign
+        TST     FTEMP
+        BEQ     FS_SGN
+        LDAA    #1
+        TST     FTEMP+1
+        BPL     FS_SGN
+        LDAA    #$FF
+FS_SGN: STAA    13,X
+        LDD     TXTPTR
+        STD     14,X
+        LDD     CURLPTR
+        STD     16,X
+        RTS
+
+* NEXT [v [, v ...]]: without a name, the innermost loop.
+ST_NEXT:
+        LDX     #0
+        STX     NXVAR
+        LDX     TXTPTR
+        LDAA    0,X
+        JSR     ISLET
+        BCC     NX_ANY
+NX_VAR: JSR     PTRGET
+        STX     NXVAR
+NX_ANY: LDX     CSP
+NX_LP:  CPX     #CSTOP
+        BEQ     NX_NONE
+        LDAA    0,X
+        CMPA    #FR_FOR
+        BNE     NX_NONE
+        LDD     NXVAR
+        BEQ     NX_HIT
+        SUBD    1,X
+        BEQ     NX_HIT
+        LDAB    #FORSIZE
+        ABX
+        BRA     NX_LP
+NX_NONE:
+        LDAB    #ERR_NEXT
+        JMP     BASIC_ERROR
+NX_HIT: STX     CSP
+        LDX     1,X
+        JSR     FLOAD
+        LDX     CSP
+        LDAB    #3
+        ABX
+        JSR     FADDX
+        LDX     CSP
+        LDX     1,X
+        JSR     FSTORE
+        LDX     CSP
+        LDAB    #8
+        ABX
+        JSR     FLOADA
+        JSR     FCMP
+        LDX     CSP
+        CMPA    13,X
+        BEQ     NX_END
+        LDD     14,X
+        STD     TXTPTR
+        LDD     16,X
+        STD     CURLPTR
+        LDX     16,X
+        LDD     2,X
+        STD     CURLIN
+        RTS
+NX_END: LDAB    #FORSIZE
+        ABX
+        STX     CSP
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #','
+        BNE     NX_DONE
+        INX
+        STX     TXTPTR
+        BRA     NX_VAR
+NX_DONE:
+        RTS
+
+*---------------------------------------------------------------- END, STOP, CONT, RUN
+
+ST_END: LDX     CURLIN
+        INX
+        BEQ     EN_DONE
+        LDX     TXTPTR
+        STX     OLDTXT
+        LDX     CURLPTR
+        STX     OLDLP
+EN_DONE:
+        JMP     READY
+
+ST_STOP:
+        JMP     DOBRK
+
+ST_CONT:
+        LDX     OLDTXT
+        BNE     CO_OK
+        LDAB    #ERR_CONT
+        JMP     BASIC_ERROR
+CO_OK:  STX     TXTPTR
+        LDX     OLDLP
+        STX     CURLPTR
+        LDD     2,X
+        STD     CURLIN
+        RTS
+
+ST_RUN: JSR     CLEARV
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #INTTOK
+        BNE     RU_START
+        JSR     GETLNUM
+        LDX     #$FFFF
+        STX     CURLIN
+        JMP     GOTOD
+RU_START:
+        LDX     #TXTTAB
+        LDD     0,X
+        BEQ     RU_NONE
+        STX     CURLPTR
+        LDD     2,X
+        STD     CURLIN
+        LDAB    #4
+        ABX
+        STX     TXTPTR
+        RTS
+RU_NONE:
+        JMP     READY
+
+ST_NEW: JSR     DONEW
+        JMP     READY
+
+ST_CLEAR:
+        JSR     CLEARV
+        JMP     SKIPSTMT
+
+ST_TRON:
+        LDAA    #1
+        STAA    TRFLG
+        RTS
+ST_TROFF:
+        CLR     TRFLG
+        RTS
+
+*---------------------------------------------------------------- DIM, DEF
+
+ST_DIM: LDAA    #1
+        STAA    DIMFLG
+        JSR     PTRGET
+        CLR     DIMFLG
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #','
+        BNE     DM_DONE
+        INX
+        STX     TXTPTR
+        BRA     ST_DIM
+DM_DONE:
+        RTS
+
+* DEF FN name ( variable ) = expression: the entry keeps the text of the
+* expression and the address of the variable.
+ST_DEF: JSR     CHKDIRECT
+        LDAA    #TK_FN
+        JSR     EXPECT
+        JSR     FNNAME
+        LDAA    #1
+        STAA    CREATE
+        JSR     FINDVAR
+        PSHX
+        LDAA    #'('
+        JSR     EXPECT
+        JSR     PTRGET
+        CLR     CREATE
+        TST     VARTYPE
+        BEQ     *+5
+        JMP     FR_TYPE
+        STX     T0
+        LDAA    #')'
+        JSR     EXPECT
+        LDAA    #'='
+        JSR     EXPECT
+        PULX
+        LDD     TXTPTR
+        STD     0,X
+        LDD     T0
+        STD     2,X
+ST_DATA:
+        JMP     SKIPSTMT
+
+*---------------------------------------------------------------- memory
+
+ST_POKE:
+        JSR     GETADDR
+        PSHB
+        PSHA
+        LDAA    #','
+        JSR     EXPECT
+        JSR     GETBYTE
+        PULX
+        STAB    0,X
+        RTS
+
+ST_CALL:
+        JSR     GETADDR
+        STD     T0
+        LDX     T0
+        JMP     0,X
+
+ST_CLS: LDAA    #CH_FF
+        JMP     PUTCH
+
+* GET v: the key waiting, or "" (0 for a number) when there is none.
+ST_GET: LDAA    #1
+        STAA    CREATE
+        JSR     PTRGET
+        CLR     CREATE
+        PSHX
+        LDAA    VARTYPE
+        PSHA
+        JSR     INKEY
+        BCS     GT_KEY
+        CLRA
+GT_KEY: PULB
+        PSHB
+        TSTB
+        BMI     GT_STR
+        SUBA    #'0'
+        CMPA    #9
+        BLS     GT_NUM
+        CLRA
+GT_NUM: TAB
+        CLRA
+        JSR     FFLOATU
+        CLR     VALTYP
+        BRA     GT_SET
+GT_STR: TSTA
+        BEQ     GT_EMPTY
+        PSHA
+        LDAB    #1
+        JSR     STRALLOC
+        PULA
+        STAA    0,X
+        LDAA    #1
+        JSR     PUSHTD
+        BRA     GT_SET
+GT_EMPTY:
+        LDX     #0
+        JSR     PUSHTD
+GT_SET: PULA
+        PULX
+        JMP     ASSIGN

@@ -1,0 +1,396 @@
+* Variables and arrays. A name is two bytes: the first letter (bit 7 set for
+* an integer A%, and for a function name) and the second character or 0 (bit 7
+* set for a string A$, and for a function name). A simple variable is 7
+* bytes: the name and 5 bytes of value (packed number, 2-byte integer, or a
+* string descriptor: length, address). An array is the name, its size in
+* bytes (2), the number of dimensions, each dimension's count (2), then the
+* elements (5, 2 or 3 bytes).
+*
+* Only assignments create simple variables (CREATE): an expression that reads
+* an unknown one gets 0 or "" without moving the arrays, so an array element
+* being assigned keeps its address while the right-hand side is evaluated.
+
+* The variable at TXTPTR: X = the address of its value, VARTYPE set.
+PTRGET: JSR     GETC
+        JSR     ISLET
+        BCC     PG_BAD
+        STAA    VNAME
+        CLR     VNAME+1
+        CLR     VARTYPE
+        LDAA    0,X
+        JSR     ISALNUM
+        BCC     PG_SUF
+        STAA    VNAME+1
+PG_SKIP:
+        INX
+        LDAA    0,X
+        JSR     ISALNUM
+        BCS     PG_SKIP
+        STX     TXTPTR
+PG_SUF: CMPA    #'$'
+        BNE     PG_INT
+        LDAA    #$80
+        STAA    VARTYPE
+        ORAA    VNAME+1
+        STAA    VNAME+1
+        BRA     PG_SFX
+PG_INT: CMPA    #'%'
+        BNE     PG_ARR
+        LDAA    #1
+        STAA    VARTYPE
+        LDAA    VNAME
+        ORAA    #$80
+        STAA    VNAME
+PG_SFX: INX
+        STX     TXTPTR
+        LDAA    0,X
+PG_ARR: CMPA    #'('
+        BNE     PG_SIMPLE
+        JMP     ARYGET
+PG_SIMPLE:
+        LDAA    VNAME+1
+        ORAA    VARTYPE
+        BNE     FINDVAR
+        LDAB    VNAME           ; A to Z: a fixed slot
+        SUBB    #'A'
+        LDAA    #5
+        MUL
+        ADDD    #FASTVAR
+        STD     T5
+        LDX     T5
+        RTS
+PG_BAD: JMP     SYNERR
+
+* The simple variable VNAME: X = its value; created when CREATE is set,
+* otherwise X = ZERO5 when it does not exist.
+FINDVAR:
+        LDX     VARTAB
+FV_LP:  CPX     ARYTAB
+        BEQ     FV_NEW
+        LDD     0,X
+        CMPA    VNAME
+        BNE     FV_NX
+        CMPB    VNAME+1
+        BEQ     FV_HIT
+FV_NX:  LDAB    #7
+        ABX
+        BRA     FV_LP
+FV_HIT: INX
+        INX
+        RTS
+FV_NEW: TST     CREATE
+        BNE     FV_MAKE
+        LDX     #ZERO5
+        RTS
+FV_MAKE:
+        LDD     #7
+        JSR     ROOMD
+        LDD     STREND          ; the arrays move up by 7
+        STD     MSRC
+        ADDD    #7
+        STD     MDST
+        LDD     STREND
+        SUBD    ARYTAB
+        STD     MCNT
+        JSR     MOVEUP
+        LDD     STREND
+        ADDD    #7
+        STD     STREND
+        LDX     ARYTAB
+        LDD     VNAME
+        STD     0,X
+        CLR     2,X
+        CLR     3,X
+        CLR     4,X
+        CLR     5,X
+        CLR     6,X
+        LDAB    #7
+        ABX
+        STX     ARYTAB
+        DEX
+        DEX
+        DEX
+        DEX
+        DEX
+        RTS
+
+* D = bytes wanted between the arrays and the strings; the strings are
+* compacted if need be, then out of memory.
+ROOMD:  STD     RNEED
+        BSR     RM_TRY
+        BLS     RM_OK
+        JSR     GC
+        BSR     RM_TRY
+        BLS     RM_OK
+        JMP     ERRMEM
+RM_TRY: LDD     STREND
+        ADDD    RNEED
+        BCS     RM_FULL
+        SUBD    FRETOP
+        RTS
+RM_FULL:
+        LDD     #1              ; "greater"
+        RTS
+RM_OK:  RTS
+
+* D = T0 x T1; C = 1 when it does not fit in 16 bits.
+MUL16:  LDAA    T0
+        BEQ     MU_A0
+        LDAA    T1
+        BNE     MU_OVF
+        LDAA    T0
+        LDAB    T1+1
+        MUL
+        TSTA
+        BNE     MU_OVF
+        STAB    T5
+        BRA     MU_LO
+MU_A0:  LDAA    T0+1
+        LDAB    T1
+        MUL
+        TSTA
+        BNE     MU_OVF
+        STAB    T5
+MU_LO:  LDAA    T0+1
+        LDAB    T1+1
+        MUL
+        ADDA    T5
+        RTS
+MU_OVF: SEC
+        RTS
+
+* VNAME ( subscripts ): X = the element; with DIMFLG the array is created
+* with those bounds instead. Unknown arrays get 0 to 10 in each dimension.
+ARYGET: INX
+        STX     TXTPTR
+        LDD     VNAME
+        PSHB
+        PSHA
+        LDAA    VARTYPE
+        PSHA
+        LDAA    DIMFLG
+        PSHA
+        CLR     DIMFLG
+        CLRB
+        PSHB
+AG_LP:  JSR     EXPR
+        JSR     CHKNUM
+        JSR     FFIX
+        BCS     AG_BADS
+        TSTA
+        BMI     AG_BADS
+        STD     T0
+        PULB
+        INCB
+        LDX     T0
+        PSHX
+        PSHB
+        JSR     GETC
+        CMPA    #','
+        BEQ     AG_LP
+        CMPA    #')'
+        BEQ     *+5
+        JMP     PG_BAD
+        PULB
+        CMPB    #MAXDIMS
+        BHI     AG_BADS
+        STAB    SUBCNT
+        ASLB
+        LDX     #SUBBUF
+        ABX
+AG_POP: CPX     #SUBBUF
+        BEQ     AG_POPD
+        DEX
+        DEX
+        PULA
+        STAA    0,X
+        PULA
+        STAA    1,X
+        BRA     AG_POP
+AG_BADS:
+        JMP     ERRSUB
+AG_POPD:
+        PULA
+        STAA    DIMFLG
+        PULA
+        STAA    VARTYPE
+        PULA
+        STAA    VNAME
+        PULA
+        STAA    VNAME+1
+        LDAA    VARTYPE         ; element size
+        LDAB    #5
+        TSTA
+        BEQ     AG_ES
+        LDAB    #3
+        TSTA
+        BMI     AG_ES
+        LDAB    #2
+AG_ES:  STAB    ESIZE
+        LDX     ARYTAB
+AF_LP:  CPX     STREND
+        BNE     *+5
+        JMP     AF_NEW
+        LDD     0,X
+        CMPA    VNAME
+        BNE     AF_NX
+        CMPB    VNAME+1
+        BEQ     AF_HIT
+AF_NX:  STX     T0
+        LDD     2,X
+        ADDD    T0
+        STD     T0
+        LDX     T0
+        BRA     AF_LP
+AF_HIT: TST     DIMFLG
+        BEQ     AF_USE
+        LDAB    #ERR_REDIM
+        JMP     BASIC_ERROR
+AF_USE: LDAA    4,X
+        CMPA    SUBCNT
+        BNE     AG_BADS
+        STX     ARYPTR
+        LDD     #0              ; offset = ((s1 x d2) + s2) x d3 + ...
+        STD     T3
+        LDAB    #5
+        ABX
+        STX     T2              ; dimension counts
+        LDX     #SUBBUF
+        STX     T4
+        LDAA    SUBCNT
+        STAA    OPTMP
+AO_LP:  LDX     T2
+        LDD     0,X
+        STD     T0
+        LDX     T4
+        LDD     0,X
+        SUBD    T0
+        BHS     AG_BADS
+        LDD     T3
+        STD     T1
+        JSR     MUL16
+        LDX     T4
+        ADDD    0,X
+        STD     T3
+        INX
+        INX
+        STX     T4
+        LDX     T2
+        INX
+        INX
+        STX     T2
+        DEC     OPTMP
+        BNE     AO_LP
+        LDD     T3              ; x element size
+        LDAA    ESIZE
+        CMPA    #2
+        BEQ     AO_X2
+        CMPA    #3
+        BEQ     AO_X3
+        LDD     T3
+        ASLD
+        ASLD
+        ADDD    T3
+        BRA     AO_ADD
+AO_X3:  LDD     T3
+        ASLD
+        ADDD    T3
+        BRA     AO_ADD
+AO_X2:  LDD     T3
+        ASLD
+AO_ADD: ADDD    T2
+        STD     T0
+        LDX     T0
+        RTS
+
+* A new array at STREND.
+AF_NEW: LDX     #SUBBUF         ; counts: bound + 1 with DIM, 11 otherwise
+        LDAB    SUBCNT
+        STAB    OPTMP
+        LDD     #1
+        STD     T1              ; elements
+AN_LP:  TST     DIMFLG
+        BNE     AN_DIM
+        LDD     #11
+        BRA     AN_CNT
+AN_DIM: LDD     0,X
+        ADDD    #1
+        STD     0,X
+AN_CNT: STD     T0
+        STX     T2
+        JSR     MUL16
+        BCC     *+5
+        JMP     AN_FULL
+        STD     T1
+        LDX     T2
+        INX
+        INX
+        DEC     OPTMP
+        BNE     AN_LP
+        LDD     T1              ; bytes = elements x size + 5 + 2 x dimensions
+        STD     T0
+        LDAB    ESIZE
+        CLRA
+        STD     T1
+        JSR     MUL16
+        BCS     AN_FULL
+        STD     T3              ; data bytes
+        LDAB    SUBCNT
+        ASLB
+        ADDB    #5
+        CLRA
+        ADDD    T3
+        BCS     AN_FULL
+        STD     T4              ; total
+        JSR     ROOMD
+        LDX     STREND
+        STX     ARYPTR
+        LDD     VNAME
+        STD     0,X
+        LDD     T4
+        STD     2,X
+        LDAB    SUBCNT
+        STAB    4,X
+        LDAB    #5
+        ABX
+        STX     T2
+        LDX     #SUBBUF
+        STX     T0
+        LDAB    SUBCNT
+AN_HD:  TST     DIMFLG
+        BNE     AN_HDD
+        PSHB
+        LDD     #11
+        BRA     AN_HDS
+AN_HDD: PSHB
+        LDX     T0
+        LDD     0,X
+AN_HDS: LDX     T2
+        STD     0,X
+        INX
+        INX
+        STX     T2
+        LDX     T0
+        INX
+        INX
+        STX     T0
+        PULB
+        DECB
+        BNE     AN_HD
+        LDX     T2              ; zero the elements
+        LDD     T3
+        BEQ     AN_Z0
+AN_Z:   CLR     0,X
+        INX
+        SUBD    #1
+        BNE     AN_Z
+AN_Z0:  STX     STREND
+        LDX     ARYPTR
+        TST     DIMFLG
+        BNE     AN_RET
+        JMP     AF_USE
+AN_RET: RTS
+AN_FULL:
+        JMP     ERRMEM
+
+ZERO5:  FCB     0,0,0,0,0
