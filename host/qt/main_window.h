@@ -43,7 +43,7 @@ class MainWindow : public QMainWindow {
 bool start_up();
 // Configuration, tape write-back, display release; runs once, then the event loop ends.
 void run_exit_sequence();
-// Makes SIGTERM and SIGHUP close the main window through the exit sequence.
+// Makes SIGTERM, SIGHUP and SIGINT close the main window through the exit sequence.
 void install_quit_signals();
 
 void timer_tick();

@@ -1,6 +1,6 @@
-// SIGTERM and SIGHUP (the session ending, a service manager stopping us) close
-// the main window as its close box does, so the exit sequence saves the tape and
-// the configuration. The handler only writes a byte into a socket pair; the event
+// SIGTERM, SIGHUP and SIGINT (the session ending, a service manager stopping us,
+// Ctrl+C in the terminal that started us) close the main window as its close box
+// does, so the exit sequence saves the tape and the configuration. The handler only writes a byte into a socket pair; the event
 // loop reads it and does the real work outside the signal context.
 #include <QApplication>
 #include <QMainWindow>
@@ -51,6 +51,7 @@ void install_quit_signals()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 #else

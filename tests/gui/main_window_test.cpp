@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <csignal>
+#include <cstdio>
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
@@ -193,6 +194,32 @@ TEST_F(MainWindowTest, ClosingWritesConfigurationThenTapeOnce)
     EXPECT_EQ(exit_log.size(), 2u);
 }
 
+TEST_F(MainWindowTest, ClosingWritesAChangedTapeBack)
+{
+    const std::string path = ::testing::TempDir() + "kestrelix_exit_tape.k7";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("AB", file);
+        std::fclose(file);
+    }
+    tape_set_path(path, 1);
+    tape_load(0);
+    ASSERT_TRUE(tape.loaded);
+    tape.write_protected = false;
+    tape_seek(2);
+    tape_write_byte('C');
+    host_state.exit_done = false;
+    window()->close();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[8] = {};
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    std::remove(path.c_str());
+    EXPECT_EQ(std::string(bytes, got), "ABC");
+}
+
 TEST_F(MainWindowTest, ExitCommandClosesThroughTheEventLoop)
 {
     log_exit_steps();
@@ -206,7 +233,7 @@ TEST_F(MainWindowTest, ExitCommandClosesThroughTheEventLoop)
 TEST_F(MainWindowTest, TerminationSignalsRunTheExitSequence)
 {
     install_quit_signals();
-    for (int signal_number : {SIGTERM, SIGHUP}) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal_number);
         log_exit_steps();
         host_state.exit_done = false;
