@@ -1,6 +1,7 @@
 // The keyboard simulation: the translation of the text, the steps that type it
 // into a small key routine of our own in RAM, and the bounded wait.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -133,7 +134,8 @@ TEST_F(KeysimTest, OneCharacterAStepWhenAskedTo)
 
 TEST_F(KeysimTest, TextFileZerosBecomeSpacesAndAnEmptyFileEndsAtOnce)
 {
-    const fs::path file = fs::temp_directory_path() / "kx_keysim_text.txt";
+    const fs::path file =
+        fs::temp_directory_path() / ("kx_keysim_" + std::to_string(getpid()) + ".txt");
     {
         std::ofstream out(file, std::ios::binary);
         out.write("A\0B\r", 4);

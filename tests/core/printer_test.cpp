@@ -1,6 +1,7 @@
 // The printer port: character folding and the printer file, opened per line and
 // appended to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,8 @@ class PrinterTest : public ::testing::Test {
         host_hooks_reset();
         printer_reset_state();
         dir = fs::temp_directory_path() /
-              ("kx_printer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kx_printer_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         program_dir = dir.string() + "/";

@@ -1,5 +1,6 @@
 // The screenshot file: header fields and the picture's rows, doubled, bottom up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +30,8 @@ uint32_t le16(const std::string& s, size_t at)
 
 class ScreenshotTest : public ::testing::Test {
   protected:
-    fs::path file = fs::temp_directory_path() / "kx_screenshot_test.bmp";
+    fs::path file =
+        fs::temp_directory_path() / ("kx_screenshot_" + std::to_string(getpid()) + ".bmp");
     void SetUp() override { frame_buffer_reset_state(); }
     void TearDown() override
     {

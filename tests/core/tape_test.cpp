@@ -1,6 +1,7 @@
 // The cassette drive: reading, recording, winding, mounting through the file
 // chooser, and the write-back that never damages the tape file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,8 @@ class TapeTest : public ::testing::Test {
             return 0;
         };
         dir = fs::temp_directory_path() /
-              ("kx_tape_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kx_tape_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         program_dir = dir.string() + "/";

@@ -2,6 +2,7 @@
 // kestrelix-asm, prints through the display strobe, reads keys and writes the
 // printer and the tape; the runner's options and outputs are checked around it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -150,8 +151,8 @@ class RunnerTest : public ::testing::Test {
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
-              ("kx_runner_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kx_runner_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
