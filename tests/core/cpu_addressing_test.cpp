@@ -135,6 +135,56 @@ TEST_F(Addressing, WritesToRomAreDroppedEvenByTheProcessor)
     EXPECT_EQ(bus_read(0xE000), 0x11);
 }
 
+// The instruction stream read where the bus, not plain memory, decides: at the
+// end of RAM, in hidden ROM, in the I/O page, and next to a watched byte.
+TEST_F(Addressing, InstructionBytesAtTheEdgesOfPlainMemory)
+{
+    settings.ram_option = 0;
+    configure_machine();
+    poke(0x3FFE, {0xB6, 0x12}); // LDAA extended; the low address byte falls beyond RAM
+    memory.ram[0x4000] = 0x34;  // stored, but not reachable through the bus
+    memory.ram[0x1200] = 0x77;
+    cpu.pc = 0x3FFE;
+    EXPECT_EQ(cpu_step(), 4);
+    EXPECT_EQ(cpu.a, 0x77);
+    EXPECT_EQ(cpu.pc, 0x4001);
+
+    settings.ram_option = 1;
+    configure_machine();
+    poke(0xC7FF, {0x01}); // hidden by BASIC 14K: reads as 0x00, an invalid opcode
+    cpu.pc = 0xC7FF;
+    EXPECT_LT(cpu_step(), 0);
+    EXPECT_EQ(cpu.pc, 0xC800);
+
+    memory.io[0x00] = 0x4C;                     // INCA executed from the I/O page
+    memory.io[io_index(IO_TAPE_STATUS)] = 0x01; // a NOP stored, but it reads as 3: invalid
+    cpu.pc = 0x8000;
+    cpu.a = 0x10;
+    cpu_step();
+    EXPECT_EQ(cpu.a, 0x11);
+    cpu.pc = IO_TAPE_STATUS;
+    EXPECT_EQ(cpu_step(), -3);
+}
+
+TEST_F(Addressing, WatchedInstructionBytesRaiseTheReadFlag)
+{
+    poke(0x0200, {0xB6, 0x12, 0x34}); // LDAA $1234
+    for (int watched : {0x0200, 0x0201, 0x0202, 0x1234}) {
+        SCOPED_TRACE(watched);
+        memory.watch_address = watched;
+        memory.break_flag = BREAK_NONE;
+        cpu.pc = 0x0200;
+        cpu_step();
+        EXPECT_EQ(memory.break_flag, BREAK_READ);
+        EXPECT_EQ(cpu.pc, 0x0203);
+    }
+    memory.watch_address = 0x0203;
+    memory.break_flag = BREAK_NONE;
+    cpu.pc = 0x0200;
+    cpu_step();
+    EXPECT_EQ(memory.break_flag, BREAK_NONE);
+}
+
 class Stack : public CleanMachine {};
 
 TEST_F(Stack, PushesWrapBelowZero)

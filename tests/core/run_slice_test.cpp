@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cpu_test_machine.h"
+#include "machine/display.h"
 
 namespace {
 
@@ -173,6 +174,105 @@ TEST_F(RunSlice, InvalidOpcodeCanPauseAndWarn)
     EXPECT_EQ(host_log, "P1W35");
     EXPECT_EQ(cpu.pc, 0x0105);
     EXPECT_EQ(slice.tick_cycles, 8);
+}
+
+// The slice as a plain per-instruction loop, for comparison: every instruction
+// adds its cycles to the counters and tests them, in the documented order.
+void reference_slice(int budget)
+{
+    int cycles_run = 0;
+    while (cycles_run < budget) {
+        const int n = cpu_step();
+        if (n < 0) {
+            if (settings.stop_on_invalid_opcode) {
+                set_paused(1);
+                post_warning(35);
+            }
+            return;
+        }
+        cycles_run += n;
+        slice.blink_cycles += n;
+        if (slice.blink_cycles > slice.blink_period) {
+            slice.blink_cycles -= slice.blink_period;
+            cursor_blink();
+        }
+        slice.tick_cycles += n;
+        if (slice.tick_cycles > TICK_CYCLES) {
+            slice.tick_cycles -= TICK_CYCLES;
+            if (++slice.tick_count > 15) {
+                slice.tick_count = 0;
+                refresh_display();
+                update_status_bar();
+                cpu_interrupt(8);
+            }
+        }
+    }
+}
+
+struct Snapshot {
+    Cpu6800 cpu;
+    SliceCounters slice;
+    int blink_phase;
+    uint8_t ram[0x8000];
+};
+
+Snapshot take_snapshot()
+{
+    Snapshot s{cpu, slice, text_display.blink_phase, {}};
+    std::copy(memory.ram, memory.ram + 0x8000, s.ram);
+    return s;
+}
+
+// Many slices of awkward lengths over a program of mixed instruction lengths
+// whose interrupt handler counts its entries: the slice must end up exactly where
+// the per-instruction loop does, with the same refreshes at the same points.
+TEST_F(RunSlice, MatchesThePerInstructionLoop)
+{
+    poke(0x0100, {0x0E,                      // CLI
+                  0x86, 0x07,                // loop: LDAA #7
+                  0x3D,                      // MUL
+                  0xBD, 0x02, 0x00,          // JSR $0200
+                  0x19,                      // DAA
+                  0x01,                      // NOP: 37 cycles a loop, prime
+                  0x20, 0xF6});              // BRA loop
+    poke(0x0200, {0x36, 0x32, 0x39});        // PSHA PULA RTS
+    poke(HANDLER, {0x7C, 0x00, 0x50, 0x3B}); // INC $0050, RTI
+    // The blink period is prime and short, and the loop's 37 cycles are prime too,
+    // so that every event lands on every kind of instruction boundary.
+    slice.blink_period = 7;
+
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        seed = seed * 1103515245u + 12345u;
+        int budget = static_cast<int>(seed >> 16) % 9000;
+        if (round % 50 == 0) budget = round % 100 == 0 ? 1 : 0;
+
+        const Snapshot before = take_snapshot();
+        host_log.clear();
+        reference_slice(budget);
+        const Snapshot expected = take_snapshot();
+        const std::string expected_log = host_log;
+
+        cpu = before.cpu;
+        slice = before.slice;
+        text_display.blink_phase = before.blink_phase;
+        std::copy(before.ram, before.ram + 0x8000, memory.ram);
+        host_log.clear();
+        run_slice(budget);
+
+        SCOPED_TRACE(testing::Message() << "round " << round << " budget " << budget);
+        ASSERT_EQ(host_log, expected_log);
+        ASSERT_EQ(cpu.pc, expected.cpu.pc);
+        ASSERT_EQ(cpu.s, expected.cpu.s);
+        ASSERT_EQ(cpu.a, expected.cpu.a);
+        ASSERT_EQ(cpu.cc, expected.cpu.cc);
+        ASSERT_EQ(slice.blink_cycles, expected.slice.blink_cycles);
+        ASSERT_EQ(slice.tick_cycles, expected.slice.tick_cycles);
+        ASSERT_EQ(slice.tick_count, expected.slice.tick_count);
+        ASSERT_EQ(text_display.blink_phase, expected.blink_phase);
+        ASSERT_TRUE(std::equal(memory.ram, memory.ram + 0x8000, expected.ram));
+    }
+    EXPECT_GT(memory.ram[0x0050], 0); // the interrupt was taken along the way
 }
 
 class Resets : public RunSlice {};
