@@ -9,6 +9,7 @@
 #include "machine/keysim.h"
 #include "machine/memory.h"
 #include "settings/settings.h"
+#include "tools/run/output.h"
 
 RunCounters run_counters;
 
@@ -56,7 +57,7 @@ void report_invalid_opcode(int address)
     if (last_report != UINT64_MAX && now - last_report < tick) return;
     last_report = now;
     std::fprintf(stderr, "warning: %s (code %02X at %04X)\n", message_text(MESSAGE_INVALID_OPCODE),
-                 bus_read(address), address);
+                 peek_memory(address), address);
 }
 
 void fire(const TimedEvent& event)
