@@ -1,0 +1,129 @@
+// Runs the built-in firmware through kestrelix-run in a fresh folder of its own
+// and gives back what the runner printed: the screen rows, the memory dumps, the
+// files the machine wrote (printer, tape).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct FirmwareRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> screen; // the 16 rows when --screen was asked, else empty
+
+    // The rows of the screen that are not empty, top to bottom.
+    std::vector<std::string> text_rows() const
+    {
+        std::vector<std::string> rows;
+        for (const std::string& row : screen)
+            if (!row.empty()) rows.push_back(row);
+        return rows;
+    }
+    std::string last_row() const
+    {
+        const std::vector<std::string> rows = text_rows();
+        return rows.empty() ? std::string() : rows.back();
+    }
+    bool shows(const std::string& row) const
+    {
+        for (const std::string& r : screen)
+            if (r == row) return true;
+        return false;
+    }
+    bool shows_part(const std::string& text) const
+    {
+        for (const std::string& r : screen)
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // The bytes of a --dump, from its "XXXX: XX XX ..." lines.
+    std::vector<int> dumped() const
+    {
+        std::vector<int> bytes;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.size() < 6 || line[4] != ':') continue;
+            std::istringstream fields(line.substr(5));
+            std::string hex;
+            while (fields >> hex)
+                bytes.push_back(std::stoi(hex, nullptr, 16));
+        }
+        return bytes;
+    }
+};
+
+class FirmwareTest : public ::testing::Test {
+  protected:
+    std::filesystem::path dir;
+
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("kx_fw_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+    // Runs the runner with these arguments; `typed` (if any) is typed through the
+    // keyboard simulation, each line ending with a carriage return and line feed.
+    FirmwareRun run(const std::string& arguments, const std::vector<std::string>& typed = {}) const
+    {
+        std::string args = arguments;
+        if (!typed.empty()) {
+            std::string text;
+            for (const std::string& line : typed)
+                text += line + "\r\n";
+            write("typed.txt", text);
+            args += " --type typed.txt";
+        }
+        FirmwareRun r;
+        const std::string command = "cd '" + dir.string() + "' && '" + KX_RUN_PATH + "' " + args +
+                                    " > out.txt 2> err.txt < /dev/null";
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = read("out.txt");
+        r.err = read("err.txt");
+        if (args.find("--screen") != std::string::npos) {
+            std::istringstream in(r.out);
+            std::string line;
+            while (r.screen.size() < 16 && std::getline(in, line))
+                r.screen.push_back(line);
+        }
+        return r;
+    }
+};
+
+// A text of the screen rows for failure messages.
+inline std::string screen_text(const FirmwareRun& r)
+{
+    std::string text;
+    for (const std::string& row : r.screen)
+        text += "|" + row + "\n";
+    return text + r.err;
+}
