@@ -165,15 +165,15 @@ int windows_virtual_key(const QKeyEvent& event)
 
 void track_ctrl_keys(const QKeyEvent& event)
 {
-    if (event.isAutoRepeat()) return;
+    if (event.isAutoRepeat() || event.key() != Qt::Key_Control) return;
     const bool pressed = event.type() == QEvent::KeyPress;
     const int scan_code = int(event.nativeScanCode());
-    if (scan_code == SCAN_LEFT_CTRL)
-        ctrl_keys.left_down = pressed;
-    else if (scan_code == SCAN_RIGHT_CTRL)
+    // A Ctrl key that is not known as the right one counts as the left one.
+    if (scan_code == SCAN_RIGHT_CTRL || scan_code == WINDOWS_SCAN_RIGHT_CTRL) {
         ctrl_keys.right_down = pressed;
-    else if (event.key() == Qt::Key_Control && scan_code == 0)
+    } else {
         ctrl_keys.left_down = pressed;
+    }
 }
 
 int modifier_index(const QKeyEvent& event)

@@ -31,6 +31,9 @@ enum : int {
     // Native scan codes of the two Ctrl keys (X11 and Wayland key codes: evdev + 8).
     SCAN_LEFT_CTRL = 37,
     SCAN_RIGHT_CTRL = 105,
+    // The same on Windows: the keyboard's scan code, right Ctrl with the extended bit.
+    WINDOWS_SCAN_LEFT_CTRL = 0x1D,
+    WINDOWS_SCAN_RIGHT_CTRL = 0x11D,
 };
 
 // Which Ctrl key is held, tracked from each key's own press and release, since

@@ -1,7 +1,7 @@
 // SIGTERM, SIGHUP and SIGINT (the session ending, a service manager stopping us,
 // Ctrl+C in the terminal that started us) close the main window as its close box
-// does, so the exit sequence saves the tape and the configuration. The handler only writes a byte into a socket pair; the event
-// loop reads it and does the real work outside the signal context.
+// does, so the exit sequence saves the tape and the configuration. The handler only writes a byte
+// into a socket pair; the event loop reads it and does the real work outside the signal context.
 #include <QApplication>
 #include <QMainWindow>
 #include <QSocketNotifier>
