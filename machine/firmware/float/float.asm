@@ -813,9 +813,21 @@ F_IP2   SUBA    #'0'
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
-        LDAB    F_W
-        CMPB    #$19            ; below: ten times it plus 9 still fits
-        BCC     F_IP5
+        STAA    F_SGN           ; room for the digit while F_W * 10 + A < 2^32
+        LDD     F_W
+        SUBD    #$1999
+        BCS     F_IP3
+        BNE     F_IPR
+        LDD     F_W+2
+        SUBD    #$9999
+        BCS     F_IP3
+        BNE     F_IPR
+        LDAA    F_SGN
+        CMPA    #6
+        BCS     F_IP3
+F_IPR   LDAA    F_SGN
+        BRA     F_IP5
+F_IP3   LDAA    F_SGN
         JSR     F_M10
         TST     F_FLAG
         BPL     F_IP4
@@ -837,6 +849,10 @@ F_IP6   TST     F_CNT
         LDD     F_W
         ADDD    #1
         STD     F_W
+        BCC     F_IP4
+        LDD     #$FFFF          ; 2^32 - 1 rounded up: stay at the top
+        STD     F_W
+        STD     F_W+2
         BRA     F_IP4
 F_IP9   LDAB    F_FLAG
         BITB    #$40
@@ -1237,12 +1253,11 @@ FSQR    LDAA    FACEXP
         LDAB    FACEXP
         SUBB    #128
         LDAA    #128
-        BITB    #1
-        BEQ     F_SQ0
+        ASRB
+        BCC     F_SQ0
         DECA                    ; odd exponent: mantissa / 2 in [1/4, 1/2)
         INCB
-F_SQ0   ASRB
-        STAB    F_SGN
+F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
         LDX     #F_SQB
         JSR     FMULX
