@@ -51,8 +51,8 @@ const char* const USAGE =
     "  --panic N               press the Panic button N cycles after the typed text\n"
     "  --mark CHAR             report each time CHAR is sent to the display\n"
     "  --screen                print the 16 text rows\n"
-    "  --dump START-END        print memory (hex)\n"
-    "  --disassemble START-END print the disassembly of a range (hex)\n"
+    "  --dump START-END        print memory (hex; several allowed)\n"
+    "  --disassemble START-END print the disassembly of a range (hex; several allowed)\n"
     "  --screenshot FILE       save the picture as a bitmap\n"
     "  --stats                 print cycles, instructions and speed on standard error\n";
 
@@ -197,12 +197,10 @@ int main(int argc, char** argv)
                      static_cast<unsigned long long>(options.max_cycles));
     int status = result == RUN_MAX_CYCLES ? RUN_MAX_CYCLES : 0;
     if (options.screen) print_screen(stdout);
-    if (options.dump.given) print_dump(stdout, options.dump.start, options.dump.end);
-    if (options.disassemble.given &&
-        !print_disassembly(stdout, options.disassemble.start, options.disassemble.end)) {
-        std::fprintf(stderr, "kestrelix-run: this build has no disassembler\n");
-        status = status ? status : EXIT_OUTPUT_FAILED;
-    }
+    for (const AddressRange& range : options.dumps)
+        print_dump(stdout, range.start, range.end);
+    for (const AddressRange& range : options.disassemblies)
+        print_disassembly(stdout, range.start, range.end);
     if (!options.screenshot_path.empty() && write_bitmap(options.screenshot_path) != 0) {
         std::fprintf(stderr, "kestrelix-run: cannot write %s\n", options.screenshot_path.c_str());
         status = status ? status : EXIT_OUTPUT_FAILED;

@@ -11,7 +11,6 @@ bool parse_range(const std::string& text, AddressRange& range)
     if (!parse_hex(text.substr(0, dash), 0xFFFF, range.start)) return false;
     if (!parse_hex(text.substr(dash + 1), 0xFFFF, range.end)) return false;
     if (range.end < range.start) return false;
-    range.given = true;
     return true;
 }
 
@@ -127,10 +126,14 @@ bool parse_options(int argc, char** argv, RunOptions& o, std::string& error)
             if (o.screenshot_path.empty()) return bad("empty file name");
         } else if (name == "--disassemble") {
             if (!value(v)) return false;
-            if (!parse_range(v, o.disassemble)) return bad(v + " (expected START-END in hex)");
+            AddressRange range;
+            if (!parse_range(v, range)) return bad(v + " (expected START-END in hex)");
+            o.disassemblies.push_back(range);
         } else if (name == "--dump") {
             if (!value(v)) return false;
-            if (!parse_range(v, o.dump)) return bad(v + " (expected START-END in hex)");
+            AddressRange range;
+            if (!parse_range(v, range)) return bad(v + " (expected START-END in hex)");
+            o.dumps.push_back(range);
         } else if (name == "--stats") {
             o.stats = true;
         } else if (name == "--panic") {

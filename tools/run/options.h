@@ -26,7 +26,6 @@ struct TimedEvent {
 struct AddressRange {
     int start;
     int end; // inclusive
-    bool given;
 };
 
 struct RunOptions {
@@ -44,8 +43,8 @@ struct RunOptions {
     uint64_t max_cycles = 2000000000ULL;
     bool screen = false;
     std::string screenshot_path;
-    AddressRange disassemble{};
-    AddressRange dump{};
+    std::vector<AddressRange> disassemblies; // printed after the dumps, in order
+    std::vector<AddressRange> dumps;
     bool stats = false;
     std::vector<TimedEvent> events; // in the order given
     std::vector<int> marks;         // printable characters to report

@@ -3,13 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "debugger/disassembler.h"
 #include "machine/memory.h"
 #include "machine/screen_text.h"
-
-#if __has_include("debugger/disassembler.h")
-#include "debugger/disassembler.h"
-#define KX_HAVE_DISASSEMBLER 1
-#endif
 
 int peek_memory(int address)
 {
@@ -39,9 +35,8 @@ void print_dump(std::FILE* out, int start, int end)
     }
 }
 
-bool print_disassembly(std::FILE* out, int start, int end)
+void print_disassembly(std::FILE* out, int start, int end)
 {
-#ifdef KX_HAVE_DISASSEMBLER
     char buffer[128];
     int address = start;
     while (address <= end) {
@@ -55,11 +50,4 @@ bool print_disassembly(std::FILE* out, int start, int end)
         if (next <= address) break;
         address = next;
     }
-    return true;
-#else
-    (void)out;
-    (void)start;
-    (void)end;
-    return false;
-#endif
 }

@@ -10,5 +10,5 @@ int peek_memory(int address);
 
 void print_screen(std::FILE* out);
 void print_dump(std::FILE* out, int start, int end);
-// False when this build has no disassembler.
-bool print_disassembly(std::FILE* out, int start, int end);
+// The debugger's lines, in capitals, from start up to the instruction that covers end.
+void print_disassembly(std::FILE* out, int start, int end);
