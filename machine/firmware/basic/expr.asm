@@ -14,19 +14,41 @@ EVALP:  TSX
         JSR     OPERAND
 EV_LP:  LDX     TXTPTR
         LDAB    0,X
-        LDX     #OPTAB
-OF_LP:  TST     0,X
+        BMI     EV_TOKOP
+        SUBB    #'*'
+        BHS     *+5
+        JMP     EV_RET
+        CMPB    #'^'-'*'
+        BEQ     EV_CARET
+        CMPB    #'>'-'*'
+        BLS     *+5
+        JMP     EV_RET
+        ASLB
+        LDX     #OPCHR
+        ABX
+        LDAA    0,X
         BNE     *+5
         JMP     EV_RET
-        CMPB    0,X
-        BEQ     OF_HIT
-        INX
-        INX
-        INX
-        BRA     OF_LP
-OF_HIT: LDAB    2,X
-        LDAA    1,X
-        TSX
+        LDAB    1,X
+        BRA     EV_GOT
+EV_CARET:
+        LDAA    #8
+        LDAB    #OP_POW
+        BRA     EV_GOT
+EV_TOKOP:
+        CMPB    #TK_AND
+        BHS     *+5
+        JMP     EV_RET
+        CMPB    #TK_NE
+        BLS     *+5
+        JMP     EV_RET
+        SUBB    #TK_AND
+        ASLB
+        LDX     #OPTOK
+        ABX
+        LDAA    0,X
+        LDAB    1,X
+EV_GOT: TSX
         CMPA    0,X
         BHI     *+5
         JMP     EV_RET
@@ -168,12 +190,12 @@ EV_CAT: JSR     CONCAT
         TXS
         JMP     EV_LP
 
-* Operators: character or token, precedence, code.
-OPTAB:  FCB     '+',5,0,'-',5,1,'*',6,2,'/',6,3,'^',8,OP_POW
-        FCB     TK_AND,2,OP_AND,TK_OR,1,OP_OR
-        FCB     '=',4,OP_REL+1,'<',4,OP_REL+2,'>',4,OP_REL+4
-        FCB     TK_LE,4,OP_REL+3,TK_GE,4,OP_REL+5,TK_NE,4,OP_REL+6
-        FCB     0
+* Operators by character from '*' to '>': precedence (0: none) and code.
+OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3,0,0
+        FCB     0,0,0,0,0,0,0,0,0,0,0,0,0,0
+        FCB     0,0,0,0,0,0,0,0,4,OP_REL+2,4,OP_REL+1,4,OP_REL+4
+* Operator tokens AND OR <= >= <>.
+OPTOK:  FCB     2,OP_AND,1,OP_OR,4,OP_REL+3,4,OP_REL+5,4,OP_REL+6
 
 *---------------------------------------------------------------- operands
 
