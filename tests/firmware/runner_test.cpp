@@ -298,6 +298,9 @@ TEST_F(RunnerTest, TapeIsReadRecordedAndWrittenBack)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("K7 is write protected"), std::string::npos) << r.err;
     EXPECT_EQ(file("t.k7"), "AB");
+
+    r = run("--load tape.bin@0100 --go 0100 --cycles 20000 --tape t.k7 --lang fr");
+    EXPECT_NE(r.err.find("Fichier K7 protégé en écriture"), std::string::npos) << r.err;
 }
 
 TEST_F(RunnerTest, RunawayStopsAtTheCycleBound)
@@ -349,6 +352,21 @@ TEST_F(RunnerTest, PressAndPanicComeAfterTheTypedText)
     r = run("--firmware keys.fw --press 500:32 --dump 0300-0300");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0300: 32\n");
+}
+
+TEST_F(RunnerTest, RamSizeDecidesWhereLoadsLand)
+{
+    write("byte.bin", "\x5A");
+    const struct {
+        const char* ram;
+        const char* dump;
+    } cases[] = {{"16k", "4000: 00\n"}, {"32k", "4000: 5A\n"}};
+    for (const auto& c : cases) {
+        const RunResult r = run(std::string("--ram ") + c.ram +
+                                " --load byte.bin@4000 --cycles 100 --dump 4000-4000");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.dump) << c.ram;
+    }
 }
 
 TEST_F(RunnerTest, BadArgumentsGiveOneLineAndStatusTwo)
