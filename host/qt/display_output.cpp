@@ -137,6 +137,10 @@ void zoom_from_window()
         IMAGE_AREA_HEIGHT;
 }
 
+namespace {
+QRect window_mode_geometry; // where the window was before full-screen mode
+} // namespace
+
 void set_full_screen(int mode)
 {
     const bool full = mode == 1;
@@ -145,15 +149,20 @@ void set_full_screen(int mode)
     if (window == nullptr) return;
     if (full) {
         measure_borders();
+        window_mode_geometry = window->geometry();
         host_state.full_screen = true;
         window->statusBar()->hide();
         window->menuBar()->hide();
         window->showFullScreen();
+        // Without a window manager that knows full-screen windows, take the screen
+        // ourselves; with one, this is where it puts the window anyway.
+        if (const QScreen* screen = window->screen()) window->setGeometry(screen->geometry());
     } else {
         host_state.full_screen = false;
         window->menuBar()->show();
         window->statusBar()->show();
         window->showNormal();
+        if (window_mode_geometry.isValid()) window->setGeometry(window_mode_geometry);
     }
     if (host_state.display != nullptr) host_state.display->setFocus();
 }

@@ -2,6 +2,7 @@
 // buffer reaching the screen with sharp (unsmoothed) pixels.
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "gui_fixture.h"
@@ -66,7 +67,9 @@ TEST_F(MainWindowTest, ZoomFollowsAWindowResizedByHand)
 TEST_F(MainWindowTest, FullScreenInAndOut)
 {
     update_status_bar();
+    settle();
     const QString before = host_state.status_parts[0]->text();
+    const QRect window_place = window()->geometry();
     send_key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, 117); // already windowed
     EXPECT_FALSE(host_state.full_screen);
 
@@ -92,6 +95,8 @@ TEST_F(MainWindowTest, FullScreenInAndOut)
     EXPECT_FALSE(window()->isFullScreen());
     EXPECT_TRUE(window()->menuBar()->isVisible());
     EXPECT_TRUE(window()->statusBar()->isVisible());
+    EXPECT_EQ(window()->geometry(), window_place);
+    EXPECT_EQ(host_state.display->size(), QSize(560, 432));
     EXPECT_EQ(host_state.status_parts[0]->text(), "stale"); // until the next update
     update_status_bar();
     EXPECT_EQ(host_state.status_parts[0]->text(), before);
