@@ -15,6 +15,12 @@ inline uint16_t word_at(uint16_t address)
     return static_cast<uint16_t>(high << 8 | low);
 }
 
+// A branch offset: the byte at address, signed.
+inline int offset_at(uint16_t address)
+{
+    return static_cast<int8_t>(bus_read(address));
+}
+
 inline void store_word(uint16_t address, uint16_t value)
 {
     bus_write(address, value >> 8);

@@ -103,7 +103,7 @@ template <int COLUMN> bool branch_taken()
 // Past the offset, and on to the target when the condition holds.
 template <int COLUMN> void branch(uint16_t& pc)
 {
-    const int offset = read_offset(pc);
+    const int offset = offset_at(pc);
     pc = static_cast<uint16_t>(pc + 1);
     if (branch_taken<COLUMN>()) pc = static_cast<uint16_t>(pc + offset);
 }
@@ -196,7 +196,7 @@ template <int OP> void accumulator_operation(uint16_t ea, uint16_t& pc)
         if constexpr (b_side(OP)) {
             store_word(ea, op_std(cpu_d())); // A at the address, then B
         } else if constexpr (OP == 0x8D) {   // BSR
-            const int offset = read_offset(pc);
+            const int offset = offset_at(pc);
             pc = static_cast<uint16_t>(pc + 1);
             push_word(pc);
             pc = static_cast<uint16_t>(pc + offset);

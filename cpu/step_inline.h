@@ -61,7 +61,8 @@ template <typename ReadCode> inline int step_from(uint16_t pc, ReadCode read_cod
 // reading them through bus_read. nullptr otherwise.
 inline const uint8_t* plain_code_bytes(uint16_t pc)
 {
-    if (static_cast<unsigned>(memory.watch_address - pc) <= 2u) return nullptr;
+    // Unsigned, so that a watch below pc wraps to a large distance.
+    if (static_cast<unsigned>(memory.watch_address) - pc <= 2u) return nullptr;
     if (pc + 2 < memory.ram_limit) return memory.ram + pc;
     if (pc >= 0xC800 && pc <= 0xFFFD && memory.basic == 1) return memory.rom + (pc - ROM_BASE);
     return nullptr;
