@@ -10,6 +10,7 @@
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
+#include "machine/display.h"
 #include "machine/firmware.h"
 #include "machine/memory.h"
 #include "settings/settings.h"
@@ -31,6 +32,7 @@ class CleanMachine : public ::testing::Test {
         memory_reset_state();
         cpu_reset_state();
         slice_reset_state();
+        display_reset_state(); // the strobe and the blink reach the display
     }
 
     // Bytes into RAM (below 0x8000) or into the selected 16 KiB ROM block.
