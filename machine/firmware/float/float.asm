@@ -351,45 +351,59 @@ F_OVF2  JMP     F_OVF
 * F_W[0..7] = FACM * ARGM, the full 64-bit product. Column by column from the
 * bottom: each byte product is added to a 16-bit word and its carry goes to the
 * byte above, which no earlier column has touched yet, so carries never ripple.
+* Products with a zero byte are skipped: small integers and short decimals
+* have several.
 F_MULP  LDD     #0
         STD     F_W
         STD     F_W+2
         STD     F_W+4
         STD     F_W+6
-        LDAA    FACM+3          ; column 6
+F_MQ0   LDAA    FACM+3          ; column 6
+        BEQ     F_MQ1
         LDAB    ARGM+3
+        BEQ     F_MQ1
         MUL
         STD     F_W+6
-        LDAA    FACM+2          ; column 5
+F_MQ1   LDAA    FACM+2          ; column 5
+        BEQ     F_MP1
         LDAB    ARGM+3
+        BEQ     F_MP1
         MUL
         ADDD    F_W+5
         STD     F_W+5
         BCC     F_MP1
         INC     F_W+4
 F_MP1   LDAA    FACM+3
+        BEQ     F_MP2
         LDAB    ARGM+2
+        BEQ     F_MP2
         MUL
         ADDD    F_W+5
         STD     F_W+5
         BCC     F_MP2
         INC     F_W+4
 F_MP2   LDAA    FACM+1          ; column 4
+        BEQ     F_MP3
         LDAB    ARGM+3
+        BEQ     F_MP3
         MUL
         ADDD    F_W+4
         STD     F_W+4
         BCC     F_MP3
         INC     F_W+3
 F_MP3   LDAA    FACM+2
+        BEQ     F_MP4
         LDAB    ARGM+2
+        BEQ     F_MP4
         MUL
         ADDD    F_W+4
         STD     F_W+4
         BCC     F_MP4
         INC     F_W+3
 F_MP4   LDAA    FACM+3
+        BEQ     F_MP5
         LDAB    ARGM+1
+        BEQ     F_MP5
         MUL
         ADDD    F_W+4
         STD     F_W+4
@@ -397,26 +411,32 @@ F_MP4   LDAA    FACM+3
         INC     F_W+3
 F_MP5   LDAA    FACM            ; column 3
         LDAB    ARGM+3
+        BEQ     F_MP6
         MUL
         ADDD    F_W+3
         STD     F_W+3
         BCC     F_MP6
         INC     F_W+2
 F_MP6   LDAA    FACM+1
+        BEQ     F_MP7
         LDAB    ARGM+2
+        BEQ     F_MP7
         MUL
         ADDD    F_W+3
         STD     F_W+3
         BCC     F_MP7
         INC     F_W+2
 F_MP7   LDAA    FACM+2
+        BEQ     F_MP8
         LDAB    ARGM+1
+        BEQ     F_MP8
         MUL
         ADDD    F_W+3
         STD     F_W+3
         BCC     F_MP8
         INC     F_W+2
 F_MP8   LDAA    FACM+3
+        BEQ     F_MP9
         LDAB    ARGM
         MUL
         ADDD    F_W+3
@@ -425,19 +445,23 @@ F_MP8   LDAA    FACM+3
         INC     F_W+2
 F_MP9   LDAA    FACM            ; column 2
         LDAB    ARGM+2
+        BEQ     F_MP10
         MUL
         ADDD    F_W+2
         STD     F_W+2
         BCC     F_MP10
         INC     F_W+1
 F_MP10  LDAA    FACM+1
+        BEQ     F_MP11
         LDAB    ARGM+1
+        BEQ     F_MP11
         MUL
         ADDD    F_W+2
         STD     F_W+2
         BCC     F_MP11
         INC     F_W+1
 F_MP11  LDAA    FACM+2
+        BEQ     F_MP12
         LDAB    ARGM
         MUL
         ADDD    F_W+2
@@ -446,12 +470,14 @@ F_MP11  LDAA    FACM+2
         INC     F_W+1
 F_MP12  LDAA    FACM            ; column 1
         LDAB    ARGM+1
+        BEQ     F_MP13
         MUL
         ADDD    F_W+1
         STD     F_W+1
         BCC     F_MP13
         INC     F_W
 F_MP13  LDAA    FACM+1
+        BEQ     F_MP14
         LDAB    ARGM
         MUL
         ADDD    F_W+1
@@ -463,7 +489,7 @@ F_MP14  LDAA    FACM            ; column 0: the product fits, no carry out
         MUL
         ADDD    F_W
         STD     F_W
-        RTS
+F_MQEND RTS
 
 *---------------------------------------------------------------- divide
 
@@ -471,8 +497,8 @@ FDIVX   JSR     FLOADA
 FDIV    BSR     F_DIV
         JMP     F_ROUND
 
-* FAC = FAC / ARG, not rounded: 40 quotient bits by shift and subtract, the
-* remainder giving the sticky bit. The remainder R sits in F_W[0..3]; its 33rd
+* FAC = FAC / ARG, not rounded: 33 quotient bits by shift and subtract (the
+* mantissa and the half bit), the remainder giving the sticky bit. The remainder R sits in F_W[0..3]; its 33rd
 * bit travels in the carry between steps.
 F_DIV   LDAA    ARGEXP
         BNE     F_DV1
@@ -489,10 +515,10 @@ F_DV2   LDAA    FACSGN
         STX     F_W
         LDX     FACM+2
         STX     F_W+2
-        LDX     #$0101          ; each quotient byte starts as a marker bit
-        STX     FACM
+        LDX     #$0101          ; each quotient byte starts as a marker bit;
+        STX     FACM            ; FACEXT gets just the half bit
         STX     FACM+2
-        LDAA    #1
+        LDAA    #$80
         STAA    FACEXT
         LDX     F_W             ; FACM < ARGM ?
         CPX     ARGM
@@ -548,15 +574,17 @@ F_DVN   LDD     F_W+2
         ROLA
         STD     F_W
         BRA     F_DVL
-F_DVE   LDAA    F_W
-        ORAA    F_W+1
-        ORAA    F_W+2
-        ORAA    F_W+3
+F_DVE   LDAA    FACEXT          ; the half bit to the top
+        LSRA
+        RORA
+        LDAB    F_W
+        ORAB    F_W+1
+        ORAB    F_W+2
+        ORAB    F_W+3
         BEQ     F_DV6
-        LDAA    FACEXT
-        ORAA    #1
-        STAA    FACEXT
-F_DV6   LDAB    FACEXP
+        ORAA    #1              ; sticky
+F_DV6   STAA    FACEXT
+        LDAB    FACEXP
         CLRA
         SUBB    ARGEXP
         SBCA    #0

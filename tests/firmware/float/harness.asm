@@ -142,6 +142,7 @@ H_CMP   JSR     FCMP
         PULA
         LDAB    H_CMPF
         RTS
+H_NOP   RTS
 H_MOVE  JSR     FMOVAF
         JSR     F_ZERO
         JMP     FMOVFA
@@ -173,6 +174,7 @@ H_TAB   FDB     FADD            ; 1
         FDB     H_ADDX          ; 25
         FDB     H_MULX          ; 26
         FDB     H_MOVE          ; 27
+        FDB     H_NOP           ; 28: times the bench itself
 
 H_SP    RMB     2
 H_IN    RMB     2
