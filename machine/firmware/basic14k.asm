@@ -12,7 +12,6 @@ DISPLAY_8K          EQU     0
 RESET_14K:
         SEI
         LDS     #STACK_TOP
-        CLR     IO_KEY_STATUS
         JSR     RAM_SIZE
         LDX     #0
         STX     TICKS

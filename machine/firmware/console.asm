@@ -9,11 +9,10 @@
 CON_INIT:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
+        JSR     KEY_TAKEN       ; both registers read $FF after the reset
         CLR     KEYLATCH
         LDAA    #CH_FF
-        BSR     SCR_OUT
-        CLR     IO_KEY_STATUS
-        RTS
+        JMP     SCR_OUT
 
 * RAMTOP = the first address past RAM: $4000 or $8000. Past the RAM the map
 * reads 0 and drops writes, so a byte that does not keep its value is not RAM.
@@ -91,26 +90,31 @@ OUTSTR:
 OS_DONE:
         RTS
 
-* Sends A to the display controller; A kept.
+* Sends A to the display controller; A kept. The strobe clears the key status
+* but not the key data, and the console keeps the data register at 0 while no
+* key waits, so a key that waited before the strobe, or came just before it, is
+* still seen there and kept in KEYLATCH: nothing typed during output is lost.
 STROBE:
         STAA    IO_DISPLAY_DATA
         PSHA
         LDAA    #DISPLAY_STROBE
         STAA    IO_DISPLAY_CONTROL
+        LDAA    IO_KEY_DATA
+        BEQ     ST_DONE
+        STAA    KEYLATCH
+        BSR     KEY_TAKEN
+ST_DONE:
         PULA
         RTS
 
-* A to the screen; A kept. Every strobe clears the key status, so a key that
-* is waiting is caught in KEYLATCH first: nothing typed during output is lost.
-SCR_OUT:
-        TST     IO_KEY_STATUS
-        BPL     SO_GO
-        PSHA
-        LDAA    IO_KEY_DATA
-        STAA    KEYLATCH
+* Both key registers back to "no key".
+KEY_TAKEN:
+        CLR     IO_KEY_DATA
         CLR     IO_KEY_STATUS
-        PULA
-SO_GO:
+        RTS
+
+* A to the screen; A kept.
+SCR_OUT:
         IF      DISPLAY_8K
 * The controller keeps the position and gives the control codes their
 * meaning ($0D new line, $08 back one cell, $0C clear).
@@ -214,7 +218,7 @@ INKEY:
         TST     IO_KEY_STATUS
         BPL     IK_NONE
         LDAA    IO_KEY_DATA
-        CLR     IO_KEY_STATUS
+        JSR     KEY_TAKEN
         BRA     IK_GOT
 IK_LATCH:
         CLR     KEYLATCH
@@ -237,7 +241,7 @@ BRKCHK:
         LDAA    IO_KEY_DATA
         BSR     IS_BREAK
         BNE     BK_NO
-        CLR     IO_KEY_STATUS
+        JSR     KEY_TAKEN
         BRA     BK_YES
 BK_LATCH:
         BSR     IS_BREAK

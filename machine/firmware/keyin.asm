@@ -22,6 +22,7 @@ INCH_KEY:
 IK_AGAIN:
         BSR     INCH_WAIT
         CLR     IO_KEY_STATUS-$8000,X
+        CLR     IO_KEY_DATA-$8000,X     ; no key: see STROBE
         TST     OUTMODE
         BMI     IK_AGAIN        ; keyboard inhibited until the program reset
         PULX
@@ -37,6 +38,7 @@ INCH_WAIT:
         BRA     INCH_READ
 INCH_GOT:
         CLR     IO_KEY_STATUS
+        CLR     IO_KEY_DATA     ; no key: see STROBE
         TST     OUTMODE
         BMI     INCH_WAIT       ; keyboard inhibited until the program reset
         RTS

@@ -68,7 +68,6 @@ E_ENTER         JMP     MON_LOOP
 MON_RESET:
         SEI
         LDS     #STACK_TOP
-        CLR     IO_KEY_STATUS
         JSR     RAM_SIZE
         LDX     #0
         STX     TICKS

@@ -1,0 +1,134 @@
+// The PBUG monitor's commands, typed through the keyboard simulation in lower
+// case as a user of the 8K configuration would.
+#include "firmware_harness.h"
+
+namespace {
+
+class FirmwareMonitor : public FirmwareTest {
+  protected:
+    FirmwareRun monitor(const std::vector<std::string>& typed, const std::string& extra = "") const
+    {
+        return run("--basic 8k --screen " + extra, typed);
+    }
+};
+
+struct CommandCase {
+    const char* what;
+    std::vector<std::string> typed;
+    std::vector<std::string> expected; // rows that must be on the screen
+};
+
+TEST_F(FirmwareMonitor, MemoryCommands)
+{
+    const CommandCase cases[] = {
+        {"change then dump",
+         {"m 200 41 42 c3 0", "d 200 207"},
+         {"0200 41 42 C3 00 00 00 00 00  ABc....."}},
+        {"fill", {"f 300 307 aa", "d 300 307"}, {"0300 AA AA AA AA AA AA AA AA  ........"}},
+        {"move up over itself",
+         {"m 300 1 2 3 4 5 6 7 8", "t 300 305 302", "d 300 307"},
+         {"0300 01 02 01 02 03 04 05 06  ........"}},
+        {"move down over itself",
+         {"m 300 1 2 3 4 5 6 7 8", "t 302 307 300", "d 300 307"},
+         {"0300 03 04 05 06 07 08 07 08  ........"}},
+        {"open memory: store, go on, go back, end",
+         {"m 200", "41", "", "-", "43 44", ".", "d 200 207"},
+         {"0200 00 41", "0201 00", "0202 00 -", "0201 00 43 44", "0203 00 .",
+          "0200 41 43 44 00 00 00 00 00  ACD....."}},
+        {"a dump goes on where the last one stopped",
+         {"d 200 207", "d"},
+         {"0210 00 00 00 00 00 00 00 00  ........", "0280 00 00 00 00 00 00 00 00  ........"}},
+        {"registers shown and changed in order",
+         {"r", "r 1234 5 6 789a 1f0 c1", "r 300"},
+         {"PC=0200 A=00 B=00 X=0000 S=01FF CC=C0", "PC=1234 A=05 B=06 X=789A S=01F0 CC=C1",
+          "PC=0300 A=05 B=06 X=789A S=01F0 CC=C1"}},
+        {"what it cannot read",
+         {"zz", "d 12g", "f 300 200 0", "m"},
+         {"*zz", "?", "*d 12g", "*f 300 200 0", "*m"}},
+    };
+    for (const CommandCase& c : cases) {
+        const FirmwareRun r = monitor(c.typed);
+        ASSERT_EQ(r.status, 0) << c.what << r.err;
+        for (const std::string& row : c.expected)
+            EXPECT_TRUE(r.shows(row)) << c.what << ": no row \"" << row << "\"\n" << screen_text(r);
+        EXPECT_EQ(r.last_row(), "*") << c.what << "\n" << screen_text(r);
+    }
+}
+
+// A program stops on SWI: the monitor shows its registers, and G carries on
+// after the SWI. The program prints "Ab" through the monitor's printer entry.
+TEST_F(FirmwareMonitor, ProgramsRunAndStopOnSwi)
+{
+    const FirmwareRun r =
+        monitor({"m 200 86 41 bd f8 15 86 c2 bd f8 15 86 0d bd f8 15 3f 4c 3f", "g 200", "g", "r"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.shows("SWI PC=0210 A=0D B=00 X=0000 S=01FF CC=C0")) << screen_text(r);
+    EXPECT_TRUE(r.shows("SWI PC=0212 A=0E B=00 X=0000 S=01FF CC=C0")) << screen_text(r);
+    EXPECT_TRUE(r.shows("PC=0212 A=0E B=00 X=0000 S=01FF CC=C0")) << screen_text(r);
+    EXPECT_EQ(read("kestrelix-printer.txt"), "Ab\r");
+}
+
+TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
+{
+    const FirmwareRun r = monitor({"b", "hello there", "", "w", "again", ""});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PBUG Rev. 03.03", "*b", "BASIC 8K", ">hello there",
+                                        "hello there", ">", "*w", ">again", "again", ">", "*"}))
+        << screen_text(r);
+}
+
+// With the printer in the output mode everything shown also goes to the printer.
+TEST_F(FirmwareMonitor, OutputModeCopiesToThePrinter)
+{
+    const FirmwareRun r = monitor({"m 200 41", "m e6 3", "d 200 200", "m e6 1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("kestrelix-printer.txt"),
+              "*d 200 200\r0200 41 00 00 00 00 00 00 00  A.......\r*m e6 1\r");
+}
+
+// Escape stops a long dump; a key typed during the output is not lost.
+TEST_F(FirmwareMonitor, EscapeStopsADump)
+{
+    const FirmwareRun r = monitor({"d 0 ffff"}, "--press 300000:1B --dump 00D8-00D9");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last_row(), "*") << screen_text(r);
+    const std::vector<int> next = r.dumped();
+    ASSERT_EQ(next.size(), 2u) << r.out;
+    const int stopped_at = next[0] * 256 + next[1];
+    EXPECT_GT(stopped_at, 0);
+    EXPECT_LT(stopped_at, 0x2000);
+
+    const FirmwareRun typed = monitor({"d 0 3ff"}, "--press 20000:C1");
+    EXPECT_EQ(typed.last_row(), "*a") << screen_text(typed);
+}
+
+// The line editor: backspace (also the left arrow) deletes before the cursor,
+// the up arrow moves left without erasing, the right arrow moves right, typing
+// inserts; BASIC 8K shows the line it received.
+TEST_F(FirmwareMonitor, LineEditing)
+{
+    write("typed.txt", "b\r\nabxd");
+    const FirmwareRun r = run("--basic 8k --screen --type typed.txt --press 100000:0B "
+                              "--press 200000:0B --press 300000:08 --press 400000:C3 "
+                              "--press 500000:09 --press 600000:09 --press 700000:45 "
+                              "--press 800000:0D");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.shows(">acxdE")) << screen_text(r);
+    EXPECT_TRUE(r.shows("acxdE")) << screen_text(r);
+
+    // 80 characters is the most a line holds; the rest are not taken.
+    const FirmwareRun full = monitor({"b", std::string(90, 'q')});
+    EXPECT_TRUE(full.shows(">" + std::string(63, 'q'))) << screen_text(full);
+    EXPECT_TRUE(full.shows(std::string(17, 'q'))) << screen_text(full);
+    EXPECT_TRUE(full.shows(std::string(64, 'q'))) << screen_text(full);
+    EXPECT_TRUE(full.shows(std::string(16, 'q'))) << screen_text(full);
+
+    // Escape abandons the line.
+    write("typed.txt", "b\r\nabc");
+    const FirmwareRun cancelled = run("--basic 8k --screen --type typed.txt --press 100000:1B");
+    EXPECT_TRUE(cancelled.shows(">abc")) << screen_text(cancelled);
+    EXPECT_EQ(cancelled.last_row(), ">") << screen_text(cancelled);
+}
+
+} // namespace
