@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "host/frame_buffer.h"
 #include "host/qt/host_state.h"
@@ -96,13 +97,25 @@ void measure_borders()
     host_state.border_bottom = frame_bottom + window->statusBar()->sizeHint().height();
 }
 
+namespace {
+// The zoom fields take any number the user types; beyond this the window could
+// not be made anyway, and the arithmetic must not overflow.
+constexpr int ZOOM_PERCENT_LIMIT = 9999;
+
+int usable_percent(int percent)
+{
+    return std::clamp(percent, 0, ZOOM_PERCENT_LIMIT);
+}
+} // namespace
+
 int zoom_image_width(int width_percent)
 {
-    return (width_percent * FRAME_WIDTH + 50) / 100;
+    return (usable_percent(width_percent) * FRAME_WIDTH + 50) / 100;
 }
+
 int zoom_image_height(int height_percent)
 {
-    return (height_percent * FRAME_HEIGHT + 25) / 50;
+    return (usable_percent(height_percent) * FRAME_HEIGHT + 25) / 50;
 }
 
 void resize_to_zoom()

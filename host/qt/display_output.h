@@ -38,6 +38,7 @@ void zoom_from_window();
 // 1 enters full-screen mode, 0 leaves it; the same mode again does nothing.
 void set_full_screen(int mode);
 
-// The image area of a zoom, by the same integer rounding as the window size.
+// The image area of a zoom, by the same integer rounding as the window size. A
+// percentage outside 0-9999 counts as the nearest end of that range.
 int zoom_image_width(int width_percent);
 int zoom_image_height(int height_percent);

@@ -47,6 +47,15 @@ TEST_F(MainWindowTest, ZoomSizesTheImageArea)
     }
 }
 
+TEST(ZoomArithmetic, OutOfRangePercentagesStayFinite)
+{
+    EXPECT_EQ(zoom_image_width(0), 0);
+    EXPECT_EQ(zoom_image_height(0), 0);
+    EXPECT_EQ(zoom_image_width(-5), 0);
+    EXPECT_EQ(zoom_image_width(2000000000), zoom_image_width(9999));
+    EXPECT_EQ(zoom_image_height(2000000000), zoom_image_height(9999));
+}
+
 TEST_F(MainWindowTest, ZoomFollowsAWindowResizedByHand)
 {
     resize_to_zoom();

@@ -256,8 +256,10 @@ FD_ENDQ:
         CMPA    #','
         BEQ     FE_DONE
         TST     FLDDATA
-        BEQ     FE_DONE
+        BEQ     FE_NO
         CMPA    #':'
+        RTS
+FE_NO:  TSTA                    ; Z = 0: A is not $00
 FE_DONE:
         RTS
 
