@@ -64,8 +64,12 @@ inline const uint8_t* plain_code_bytes(uint16_t pc)
     // Unsigned, so that a watch below pc wraps to a large distance.
     if (static_cast<unsigned>(memory.watch_address) - pc <= 2u) return nullptr;
     if (pc + 2 < memory.ram_limit) return memory.ram + pc;
-    if (pc >= 0xC800 && pc <= 0xFFFD && memory.basic == 1) return memory.rom + (pc - ROM_BASE);
-    return nullptr;
+    if (pc < 0xC000 || pc > 0xFFFD) return nullptr;
+    // The ROM ranges each BASIC shows; the hidden ones read 0 through the bus.
+    const bool shown = memory.basic == 1   ? pc >= 0xC800
+                       : memory.basic == 0 ? pc <= 0xDFFD || pc >= 0xF800
+                                           : false;
+    return shown ? memory.rom + (pc - ROM_BASE) : nullptr;
 }
 
 // Every other case, through bus_read: out of line, as it is the rare one.

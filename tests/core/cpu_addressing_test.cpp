@@ -156,6 +156,21 @@ TEST_F(Addressing, InstructionBytesAtTheEdgesOfPlainMemory)
     EXPECT_LT(cpu_step(), 0);
     EXPECT_EQ(cpu.pc, 0xC800);
 
+    settings.basic_option = 0;
+    configure_machine();
+    poke(0xDFFE, {0xB6, 0x12, 0x34}); // the end of BASIC 8K; the 0x34 sits in the hidden gap
+    cpu.pc = 0xDFFE;
+    cpu_step();
+    EXPECT_EQ(cpu.a, 0x77);
+    EXPECT_EQ(cpu.pc, 0xE001);
+    poke(0xF7FF, {0x01}); // the gap below the monitor
+    cpu.pc = 0xF7FF;
+    EXPECT_LT(cpu_step(), 0);
+    poke(0xF800, {0x86, 0x5A}); // the monitor's first byte
+    cpu.pc = 0xF800;
+    cpu_step();
+    EXPECT_EQ(cpu.a, 0x5A);
+
     memory.io[0x00] = 0x4C;                     // INCA executed from the I/O page
     memory.io[io_index(IO_TAPE_STATUS)] = 0x01; // a NOP stored, but it reads as 3: invalid
     cpu.pc = 0x8000;
