@@ -102,34 +102,57 @@ void fire_due_events(RunPlan& plan)
     }
 }
 
+// How many cycles may run before something has to be looked at again: the end of
+// the slice, the next timed event, --cycles or --max-cycles.
+uint64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
+{
+    const uint64_t now = run_total_cycles();
+    uint64_t stretch = static_cast<uint64_t>(left_in_slice);
+    if (plan.options.cycles != 0) stretch = std::min(stretch, plan.options.cycles - now);
+    stretch = std::min(stretch, plan.options.max_cycles - run_elapsed_cycles());
+    if (plan.typed && !plan.all_events_done())
+        stretch = std::min(stretch, plan.anchor + plan.events[plan.next_event].after_cycles - now);
+    return std::max<uint64_t>(stretch, 1);
+}
+
 // One slice of the emulator's timer, instruction by instruction. run_slice does not
 // report the cycles it ran; the blink counter advances by exactly those cycles (and
 // the runner never resets the processor inside a slice), so it tells them.
 void run_one_slice(RunPlan& plan, int budget)
 {
     int64_t ran = 0;
+    const int wait_address = key_simulation.wait_address;
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
-        const int before = slice.blink_cycles;
-        const int period = slice.blink_period;
-        const int address = cpu.pc;
-        run_slice(1);
-        int n = slice.blink_cycles - before;
-        if (n < 0) n += period;
-        if (n == 0) {
-            report_invalid_opcode(address);
-            // The emulator's slice also ends here and the rest of its tick passes
-            // unused: count it as elapsed so that a runaway bounded by
-            // --max-cycles still ends.
-            run_counters.dropped_cycles += static_cast<uint64_t>(budget - ran);
-            return;
+        const uint64_t stretch = next_stretch(plan, budget - ran);
+        const bool watching = plan.typed;
+        uint64_t done = 0;
+        while (done < stretch) {
+            const int before = slice.blink_cycles;
+            const int period = slice.blink_period;
+            const int address = cpu.pc;
+            run_slice(1);
+            int n = slice.blink_cycles - before;
+            if (n < 0) n += period;
+            if (n == 0) {
+                report_invalid_opcode(address);
+                // The emulator's slice also ends here and the rest of its tick passes
+                // unused: count it as elapsed so that a runaway bounded by
+                // --max-cycles still ends.
+                run_counters.dropped_cycles += static_cast<uint64_t>(budget - ran) - done;
+                return;
+            }
+            done += static_cast<uint64_t>(n);
+            run_counters.loop_cycles += static_cast<uint64_t>(n);
+            ++run_counters.loop_instructions;
+            if (watching && cpu.pc == wait_address &&
+                note_wait_loop(run_total_cycles(), wait_address)) {
+                plan.idle = true;
+                if (plan.finished()) return;
+            }
         }
-        ran += n;
-        run_counters.loop_cycles += static_cast<uint64_t>(n);
-        ++run_counters.loop_instructions;
-        if (plan.typed && note_wait_loop(run_total_cycles(), key_simulation.wait_address))
-            plan.idle = true;
+        ran += static_cast<int64_t>(done);
     }
 }
 
