@@ -41,7 +41,26 @@ CR_NDIG:
         CMPA    #'.'
         BNE     *+5
         JMP     CR_NUM
-        JSR     KWMATCH
+        LDAB    0,X             ; the reversed relations =< => ><
+        CMPA    #'='
+        BNE     CR_NREL
+        LDAA    #TK_LE
+        CMPB    #'<'
+        BEQ     CR_REL
+        LDAA    #TK_GE
+        CMPB    #'>'
+        BEQ     CR_REL
+        BRA     CR_KW
+CR_NREL:
+        CMPA    #'>'
+        BNE     CR_KW
+        LDAA    #TK_NE
+        CMPB    #'<'
+        BNE     CR_KW
+CR_REL: INX
+        STX     MSRC
+        JMP     CR_TOK
+CR_KW:  JSR     KWMATCH
         BCS     CR_TOK
         LDX     MSRC
         LDAA    0,X
@@ -58,10 +77,10 @@ CR_UP2: CLR     INNAME
 CR_CHAR:
         STX     MSRC
         BSR     EMIT
-        BRA     CR_LP
+        JMP     CR_LP
 CR_SKIP:
         STX     MSRC
-        BRA     CR_LP
+        JMP     CR_LP
 CR_DATA:
         CMPA    #':'
         BNE     CR_CHAR

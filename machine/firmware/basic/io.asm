@@ -375,6 +375,7 @@ ST_LIST:
         BNE     LS_GO
         LDD     #$FFFF
         STD     LSTTO
+        LDAA    #'-'
 LS_DASH:
         CMPA    #'-'
         BNE     LS_GO

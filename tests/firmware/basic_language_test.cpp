@@ -1,0 +1,134 @@
+// BASIC 14K, the language: each row types a program, clears the screen, runs it
+// and compares the screen with what the dialect prints. The rows double as the
+// documentation of the dialect.
+#include "firmware_harness.h"
+
+namespace {
+
+struct Transcript {
+    const char* name;
+    std::vector<std::string> program;
+    std::vector<std::string> printed; // between "RUN" and the prompt
+};
+
+const Transcript TRANSCRIPTS[] = {
+    {"number printing",
+     {"10 PRINT 1/3;2^10;-0.5;1E10;123456789", "20 PRINT 1234567890;.001;.01;1E-10;-1E38",
+      "30 PRINT 100*1.1;3.14159265;1E9-1;2^31;-0"},
+     {" .333333333  1024 -.5  1E+10  123456789", " 1.23456789E+09  1E-03  .01  1E-10 -1E+38",
+      " 110  3.14159265  999999999  2.14748365E+09  0"}},
+    {"precedence and relations",
+     {"10 PRINT -2^2;2+3*4;(2+3)*4;2^3^2;10-3-2;8/4/2;2*-3",
+      "20 PRINT NOT 0;NOT 1=2;3>2 AND 2>1;5 OR 2;-1 AND 6",
+      "30 PRINT 3><2;2=<1;1=>1;1>2;2<1;1=1;\"AB\"<\"B\";\"A\"=\"A\""},
+     {"-4  14  20  64  5  1 -6", "-1 -1 -1  7  6", "-1  0 -1  0  0 -1 -1 -1"}},
+    {"integers and functions",
+     {"10 A%=-7.5:B%=32767:PRINT A%;B%;INT(-3.5);ABS(-2);SGN(-4);SGN(0)",
+      "20 PRINT SQR(16);LOG(EXP(1));SIN(0);COS(0);ATN(1)*4;TAN(0)",
+      "30 PRINT PEEK(512);:POKE 512,77:PRINT PEEK(512)"},
+     {"-8  32767 -4  2 -1  0", " 4  1  0  1  3.14159265  0", " 0  77"}},
+    {"FOR and NEXT with fractional, negative and empty ranges",
+     {"10 FOR I=1 TO 2 STEP .5:PRINT I;:NEXT:PRINT",
+      "20 FOR I=10 TO 1 STEP -3:PRINT I;:NEXT I:PRINT", "30 FOR I=5 TO 1:PRINT I;:NEXT:PRINT I",
+      "40 FOR I=1 TO 2:FOR J=1 TO 2:PRINT I*10+J;:NEXT J,I:PRINT"},
+     {" 1  1.5  2", " 10  7  4  1", " 5  6", " 11  12  21  22"}},
+    {"GOSUB nesting",
+     {"10 N=0:GOSUB 100:PRINT \"FIN\";N", "20 END", "100 N=N+1:PRINT N;",
+      "110 IF N<5 THEN GOSUB 100", "120 PRINT -N;:RETURN"},
+     {" 1  2  3  4  5 -5 -5 -5 -5 -5 FIN 5"}},
+    // NEXT without a name closes the innermost loop and may sit in a THEN; a FOR
+    // on an open loop's variable replaces it; RETURN drops the loops opened since
+    // its GOSUB; a false IF skips the rest of its line.
+    {"Microsoft control flow",
+     {"10 FOR I=1 TO 3:FOR J=1 TO 9:NEXT:PRINT I;J;", "20 IF I=2 THEN NEXT", "30 NEXT:PRINT",
+      "40 FOR I=1 TO 3:FOR I=5 TO 6:PRINT I;:NEXT:PRINT I", "50 GOSUB 80:PRINT \"R\";K",
+      "60 IF 1=2 THEN PRINT \"NON\":PRINT \"NON\"", "70 PRINT \"OUI\":END",
+      "80 FOR K=1 TO 9:IF K=3 THEN RETURN", "90 NEXT K"},
+     {" 1  10  2  10  3  10", " 5  6  7", "R 3", "OUI"}},
+    {"strings and their functions",
+     {"10 A$=\"BON\":B$=A$+\"JOUR\":PRINT B$;LEN(B$);LEFT$(B$,3);RIGHT$(B$,4)",
+      "20 PRINT MID$(B$,2,3);MID$(B$,4);MID$(B$,9);\"|\";ASC(\"A\");CHR$(66)",
+      "30 PRINT VAL(\"12.5E1\");VAL(\"-3X\");STR$(7);\"|\";STR$(-1.5)",
+      "40 C$=\"\":FOR I=1 TO 5:C$=C$+CHR$(64+I):NEXT:PRINT C$"},
+     {"BONJOUR 7 BONJOUR", "ONJJOUR| 65 B", " 125 -3  7|-1.5", "ABCDE"}},
+    // Thousands of short-lived strings in 16K: the live ones come through every
+    // collection intact.
+    {"strings under garbage collection",
+     {"10 DIM A$(40)", "20 FOR I=1 TO 40:A$(I)=STR$(I)+\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":NEXT",
+      "30 FOR J=1 TO 30:FOR I=1 TO 40:A$(I)=MID$(A$(I),2)+LEFT$(A$(I),1):NEXT I,J",
+      "40 FOR I=1 TO 40:B=B-(LEN(A$(I))=LEN(STR$(I))+26)",
+      "50 NEXT:PRINT A$(1):PRINT A$(40):PRINT B;FRE(0)>10000"},
+     {"ABCDEFGHIJKLMNOPQRSTUVWXYZ 1", "40ABCDEFGHIJKLMNOPQRSTUVWXYZ", " 40 -1"}},
+    {"arrays",
+     {"10 DIM M(3,4),N$(2):M(3,4)=7:N$(2)=\"X\"", "20 PRINT M(3,4);M(0,0);N$(2);LEN(N$(1))",
+      "30 Z(10)=5:PRINT Z (10);Z(1)", "40 A%(2)=-3:PRINT A%(2)"},
+     {" 7  0 X 0", " 5  0", "-3"}},
+    {"DEF FN",
+     {"10 X=9:DEF FNA(X)=X*X+1:DEF FNB2(Y)=FNA(Y)-X", "20 PRINT FNA(3);FNB2(2);X"},
+     {" 10 -4  9"}},
+    {"READ, DATA and RESTORE",
+     {"10 READ A,B$,C:PRINT A;B$;C", "20 READ D$,E:PRINT D$;E:RESTORE:READ F:PRINT F",
+      "30 DATA 5,\"HI, YOU\",-2.5E1", "40 DATA  SANS GUILLEMETS , 7"},
+     {" 5 HI, YOU-25", "SANS GUILLEMETS  7", " 5"}},
+    {"lenient syntax",
+     {"10 FORI=1TO3:?I;:NEXTI", "20 A=2:PRINT\"A\"A\"B\"A*2", "30 PRINT \"FIN"},
+     {" 1  2  3 A 2 B 4", "FIN"}},
+    {"ON GOTO and ON GOSUB",
+     {"10 FOR I=0 TO 3:ON I GOSUB 100,200:NEXT", "20 ON 2 GOTO 30,40", "30 PRINT \"NON\"",
+      "40 PRINT \"OUI\":END", "100 PRINT \"UN\";:RETURN", "200 PRINT \"DEUX\";:RETURN"},
+     {"UNDEUXOUI"}},
+    {"print zones, TAB and SPC",
+     {"10 PRINT \"A\",\"B\",\"C\",\"D\",\"E\"", "20 PRINT TAB(5);\"T\";SPC(3);\"S\"",
+      "30 PRINT \"X\";:PRINT POS(0)"},
+     {"A               B               C               D", "E", "     T   S", "X 1"}},
+};
+
+class BasicLanguage : public FirmwareTest {};
+
+TEST_F(BasicLanguage, ProgramsPrintWhatTheDialectPrints)
+{
+    for (const Transcript& t : TRANSCRIPTS) {
+        std::vector<std::string> typed = t.program;
+        typed.push_back("CLS");
+        typed.push_back("RUN");
+        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
+        std::vector<std::string> expected = {"PRET", "RUN"};
+        expected.insert(expected.end(), t.printed.begin(), t.printed.end());
+        expected.push_back("PRET");
+        EXPECT_EQ(r.text_rows(), expected) << t.name << "\n" << screen_text(r);
+    }
+}
+
+// INPUT: a prompt, several answers on one line or on further "??" lines, a bad
+// number asked again, extra answers ignored, an empty answer keeps the value.
+TEST_F(BasicLanguage, InputTakesTypedAnswers)
+{
+    const FirmwareRun r = run("--basic 14k --screen",
+                              {"10 A=7:INPUT \"NOM\";N$:INPUT A,B:PRINT N$;A+B",
+                               "20 INPUT C:PRINT C*2", "30 INPUT D,E$:INPUT A:PRINT D;E$;A", "CLS",
+                               "RUN", "DUPONT", "3", "4", "X", "-1.5E1", "1,\"Z, Y\",9", ""});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PRET", "RUN", "NOM? DUPONT", "? 3", "?? 4", "DUPONT 7",
+                                        "? X", "?RECOMMENCEZ", "? -1.5E1", "-30", "? 1,\"Z, Y\",9",
+                                        "?SURPLUS IGNORE", "?", " 1 Z, Y 3", "PRET"}))
+        << screen_text(r);
+}
+
+// LIST puts the spaces back around keywords and lists ranges.
+TEST_F(BasicLanguage, ListShowsTheLinesAsTheyRead)
+{
+    const FirmwareRun r = run("--basic 14k --screen",
+                              {"20 FORI=1TO10STEP2:IFA$=\"X\"THEN20", "10 REM  LE DEBUT",
+                               "30 PRINTA;B:X=NOTA AND B<=C:GOSUB100", "40 DATA 1, 2,X:? 1.5E3",
+                               "25 PRINT", "25", "CLS", "LIST", "LIST -20", "LIST 30-"});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{
+                  "PRET", "LIST", "10 REM  LE DEBUT", "20 FOR I=1 TO 10 STEP 2:IF A$=\"X\" THEN 20",
+                  "30 PRINT A;B:X=NOT A AND B<=C:GOSUB 100", "40 DATA 1, 2,X:PRINT 1500", "PRET",
+                  "LIST -20", "10 REM  LE DEBUT", "20 FOR I=1 TO 10 STEP 2:IF A$=\"X\" THEN 20",
+                  "PRET", "LIST 30-", "30 PRINT A;B:X=NOT A AND B<=C:GOSUB 100",
+                  "40 DATA 1, 2,X:PRINT 1500", "PRET"}))
+        << screen_text(r);
+}
+
+} // namespace
