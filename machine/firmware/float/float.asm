@@ -788,14 +788,17 @@ F_SC3   TSTB
         BEQ     F_SC9
         LDX     #F_TA
         JSR     FSTORE
-        LDX     #FONE
-        JSR     FLOAD
+        JSR     F_ZERO          ; no factor yet
         LDX     #F_P1
 F_SC4   LSR     F_CNT
         BCC     F_SC5
         PSHX
-        JSR     FMULX
-        PULX
+        LDAA    FACEXP
+        BNE     F_SC8
+        JSR     FLOAD
+        BRA     F_SC10
+F_SC8   JSR     FMULX
+F_SC10  PULX
 F_SC5   LDAB    #5
         ABX
         TST     F_CNT
@@ -1263,8 +1266,7 @@ F_PL1   STX     F_PX
 
 * FAC = r^2 into F_TA, r (the FAC on entry) into F_TB.
 F_SQUARE
-        LDX     #F_TB
-        JSR     FSTORE
+        JSR     F_STTB
         JSR     FMOVAF
         JSR     FMUL
         LDX     #F_TA
@@ -1276,8 +1278,7 @@ FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
         BMI     F_ILLQ2
-        LDX     #F_TB
-        JSR     FSTORE
+        JSR     F_STTB
         LDAB    FACEXP
         SUBB    #128
         LDAA    #128
@@ -1296,10 +1297,8 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
         LDAA    #3
         STAA    F_CNT
-F_SQ1   LDX     #F_TA
-        JSR     FSTORE
-        LDX     #F_TB
-        JSR     FLOAD
+F_SQ1   JSR     F_STTA
+        JSR     F_LDTB
         LDX     #F_TA
         JSR     FDIVX
         LDX     #F_TA
@@ -1310,39 +1309,58 @@ F_SQ1   LDX     #F_TA
 F_SQX   RTS
 F_ILLQ2 JMP     F_ILLQ
 
-* SIN and COS: x = n * pi/2 + r with |r| <= pi/4, r found as (x - n * C1) -
-* n * C2 where C1 holds the first 24 bits of pi/2 (so n * C1 and the
-* difference are exact for |n| < 256); then the sine or cosine series of r as
-* n mod 4 says.
-FCOS    LDAA    #1
-        BRA     F_SN0
-FSIN    CLRA
-F_SN0   STAA    F_SGN           ; quadrant offset
-        LDX     #F_TB
-        JSR     FSTORE
-        LDX     #F_2OPI
+* x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
+* short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
+* and C2 = K - C1; r = (x - n * C1) - n * C2. Leaves r in FAC, n in F_TA and,
+* as an integer, in D.
+F_REDUCE
+        STX     F_PX
+        JSR     F_STTB
+        LDX     F_PX
         JSR     FMULX
         LDX     #FHALF
         JSR     FADDX
         JSR     FINT
+        JSR     F_STTA
         JSR     FFIX
-        ADDB    F_SGN
-        STAB    F_SGN
-        LDX     #F_TA
-        JSR     FSTORE
-        LDX     #F_PIO2A
+        STD     F_CNT
+        LDX     F_PX
+        LDAB    #5
+        ABX
         JSR     FMULX
         LDX     #F_TB
         JSR     FSUBX
-        LDX     #F_TB
-        JSR     FSTORE          ; n * C1 - x
-        LDX     #F_TA
-        JSR     FLOAD
-        LDX     #F_PIO2B
+        JSR     F_STTB          ; n * C1 - x
+        JSR     F_LDTA
+        LDX     F_PX
+        LDAB    #10
+        ABX
         JSR     FMULX
         LDX     #F_TB
         JSR     FADDX
-        JSR     FNEG            ; r
+        JSR     FNEG
+        LDD     F_CNT
+        RTS
+
+F_STTB  LDX     #F_TB
+        JMP     FSTORE
+F_STTA  LDX     #F_TA
+        JMP     FSTORE
+F_LDTA  LDX     #F_TA
+        JMP     FLOAD
+F_LDTB  LDX     #F_TB
+        JMP     FLOAD
+
+* SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
+* says.
+FCOS    LDAA    #1
+        BRA     F_SN0
+FSIN    CLRA
+F_SN0   STAA    F_SGN           ; quadrant offset
+        LDX     #F_2OPI
+        JSR     F_REDUCE
+        ADDB    F_SGN
+        STAB    F_SGN
         JSR     F_SQUARE
         LDAA    F_SGN
         LSRA
@@ -1356,7 +1374,9 @@ F_SN1   LDX     #F_COST
         JSR     F_POLY
 F_SN2   LDAA    F_SGN
         ANDA    #2
-        BEQ     F_SQX
+        BNE     F_J1374
+        JMP     F_SQX
+F_J1374
         JMP     FNEG
 
 * TAN = SIN / COS, the sine waiting on the stack.
@@ -1399,14 +1419,11 @@ F_AT1   LDX     #F_TAN15
         LDAA    F_FLAG
         ORAA    #2
         STAA    F_FLAG
-        LDX     #F_TB
-        JSR     FSTORE
+        JSR     F_STTB
         LDX     #F_SQR3
         JSR     FADDX
-        LDX     #F_TA
-        JSR     FSTORE
-        LDX     #F_TB
-        JSR     FLOAD
+        JSR     F_STTA
+        JSR     F_LDTB
         LDX     #F_SQR3
         JSR     FMULX
         LDX     #FONE
@@ -1433,8 +1450,7 @@ F_AT4   TST     F_SGN
         BPL     F_EXX
         JMP     FNEG
 
-* EXP: x = n * ln 2 + r, r found as for SIN, then the series of e^r and n
-* added to the exponent.
+* EXP: x = n * ln 2 + r, then the series of e^r and n added to the exponent.
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
@@ -1442,33 +1458,11 @@ FEXP    LDAA    FACEXP
         BPL     F_OVF3
         JMP     F_ZERO
 F_OVF3  JMP     F_OVF
-F_EX1   LDX     #F_TB
-        JSR     FSTORE
-        LDX     #F_LOG2E
-        JSR     FMULX
-        LDX     #FHALF
-        JSR     FADDX
-        JSR     FINT
-        LDX     #F_TA
-        JSR     FSTORE
-        JSR     FFIX
+F_EX1   LDX     #F_LOG2E
+        JSR     F_REDUCE
         PSHB
         PSHA
-        LDX     #F_LN2A
-        JSR     FMULX
-        LDX     #F_TB
-        JSR     FSUBX
-        LDX     #F_TB
-        JSR     FSTORE          ; n * C1 - x
-        LDX     #F_TA
-        JSR     FLOAD
-        LDX     #F_LN2B
-        JSR     FMULX
-        LDX     #F_TB
-        JSR     FADDX
-        JSR     FNEG            ; r
-        LDX     #F_TA
-        JSR     FSTORE
+        JSR     F_STTA
         LDX     #F_EXPT
         JSR     F_POLY
         PULA
@@ -1500,14 +1494,11 @@ F_J1445
         INC     FACEXP
         DECB
 F_LG1   STAB    F_SGN
-        LDX     #F_TB
-        JSR     FSTORE
+        JSR     F_STTB
         LDX     #FONE
         JSR     FADDX
-        LDX     #F_TA
-        JSR     FSTORE
-        LDX     #F_TB
-        JSR     FLOAD
+        JSR     F_STTA
+        JSR     F_LDTB
         LDX     #FONE
         JSR     FSUBX
         LDX     #F_TA
@@ -1517,8 +1508,7 @@ F_LG1   STAB    F_SGN
         JSR     F_POLY
         LDX     #F_TB
         JSR     FMULX
-        LDX     #F_TB
-        JSR     FSTORE
+        JSR     F_STTB
         LDAB    F_SGN
         CLRA
         TSTB
@@ -1537,8 +1527,7 @@ FPOW    LDAA    ARGEXP
         BNE     F_PW1
         LDX     #FONE           ; x ^ 0 = 1
         JMP     FLOAD
-F_PW1   LDX     #F_TA
-        JSR     FSTORE
+F_PW1   JSR     F_STTA
         JSR     FMOVFA
         LDX     #F_TC
         JSR     FSTORE
@@ -1559,29 +1548,23 @@ F_PW1   LDX     #F_TA
 F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
         LDX     #FONE
         JSR     FLOAD
-        LDX     #F_TB
-        JSR     FSTORE
+        JSR     F_STTB
 F_PW2   LDD     F_PX
         LSRD
         STD     F_PX
         BCC     F_PW3
-        LDX     #F_TB
-        JSR     FLOAD
+        JSR     F_LDTB
         LDX     #F_TA
         JSR     FMULX
-        LDX     #F_TB
-        JSR     FSTORE
+        JSR     F_STTB
 F_PW3   LDD     F_PX
         BEQ     F_PW4
-        LDX     #F_TA
-        JSR     FLOAD
+        JSR     F_LDTA
         JSR     FMOVAF
         JSR     FMUL
-        LDX     #F_TA
-        JSR     FSTORE
+        JSR     F_STTA
         BRA     F_PW2
-F_PW4   LDX     #F_TB
-        JSR     FLOAD
+F_PW4   JSR     F_LDTB
         TST     F_SGN
         BMI     F_J1539
         JMP     F_EXX
@@ -1590,8 +1573,7 @@ F_J1539
         LDX     #FONE
         JSR     FLOAD
         JMP     FDIV
-F_PWR   LDX     #F_TA
-        JSR     FLOAD
+F_PWR   JSR     F_LDTA
         LDAA    FACEXP
         BNE     F_PW5
         TST     F_TC+1          ; 0 ^ y: 0 for y > 0
