@@ -138,6 +138,39 @@ WAIT    TST 7,X
         FDB TICK,TICK,BOOT,BOOT
 )";
 
+// Shows the codes $20-$5F on row 0, then $C0-$DF and $80-$9F on row 1, through the
+// cursor word as BASIC 14K does.
+const char* const GLYPH_PROGRAM = R"(
+CURSOR  EQU $00FC
+        ORG $0100
+        LDS #$01FF
+        LDX #0
+        STX CURSOR
+        LDAA #$20
+ROW0    BSR PUTC
+        INCA
+        CMPA #$60
+        BNE ROW0
+        LDAA #$C0
+ROW1    BSR PUTC
+        INCA
+        CMPA #$E0
+        BNE ROW1
+        LDAA #$80
+ROW1B   BSR PUTC
+        INCA
+        CMPA #$A0
+        BNE ROW1B
+DONE    BRA DONE
+PUTC    STAA $8004
+        LDAB #$3C
+        STAB $8005
+        LDX CURSOR
+        INX
+        STX CURSOR
+        RTS
+)";
+
 struct RunResult {
     int status;
     std::string out;
@@ -224,6 +257,18 @@ TEST_F(RunnerTest, ScreenShowsWhatTheProgramPrinted)
     EXPECT_EQ(rows[1], "bye");
     for (size_t i = 2; i < rows.size(); ++i)
         EXPECT_EQ(rows[i], "") << i;
+}
+
+TEST_F(RunnerTest, EveryGlyphOfTheCharacterGeneratorReadsBack)
+{
+    assemble("glyphs", GLYPH_PROGRAM);
+    const RunResult r = run("--load glyphs.bin@0100 --go 0100 --cycles 50000 --screen");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    ASSERT_GE(rows.size(), 2u) << r.out;
+    EXPECT_EQ(rows[0], " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
+    EXPECT_EQ(rows[1], "█abcdefghijklmnopqrstuvwxyz{|}~é"
+                       "─│┌┐└┘├┤┬┴┼═║╔╗╚╝╠╣╦╩╬━┃█▌▐╱╲╳◆●");
 }
 
 TEST_F(RunnerTest, PressedKeysReachTheProgramAndThePrinter)
