@@ -30,11 +30,7 @@ const std::map<std::string, ControlKind> CONTROL_KINDS = {
 
 QJsonObject read_resource(const std::string& name)
 {
-    static bool loaded = false;
-    if (!loaded) {
-        load_program_resources();
-        loaded = true;
-    }
+    load_resources();
     QFile file(QString(":/") + QString::fromStdString(name) + ".json");
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -100,6 +96,14 @@ std::vector<MenuItemTemplate> parse_menu_items(const QJsonArray& array)
 }
 
 } // namespace
+
+void load_resources()
+{
+    static bool loaded = false;
+    if (loaded) return;
+    load_program_resources();
+    loaded = true;
+}
 
 bool has_style(const std::vector<std::string>& styles, const char* style)
 {

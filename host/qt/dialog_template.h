@@ -47,6 +47,10 @@ struct MenuTemplate {
     std::vector<MenuItemTemplate> items; // the menu bar, left to right
 };
 
+// Makes the program's resources (templates, menu, icon) reachable under ":/";
+// every lookup below does it first, and it may be called any number of times.
+void load_resources();
+
 // The template of that name, or nullptr when the resources hold none.
 const DialogTemplate* find_dialog_template(const std::string& name);
 const MenuTemplate* find_menu_template(const std::string& name);

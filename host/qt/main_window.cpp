@@ -196,6 +196,7 @@ bool start_up()
 {
     host_state_reset();
     ctrl_keys_reset();
+    load_resources();
     QApplication::setWindowIcon(QIcon(":/kestrelixicon.png"));
 
     auto* window = new MainWindow;

@@ -2,6 +2,7 @@
 // dialogs whose loop keeps the machine's tick going, single-instance modeless ones.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -68,6 +69,21 @@ TEST(DialogTemplates, EveryDialogBuildsWithItsControlsInside)
         delete dialog;
     }
     EXPECT_EQ(find_dialog_template("nothing"), nullptr);
+}
+
+TEST(DialogTemplates, MenuAndIconAreInTheResources)
+{
+    load_resources();
+    EXPECT_EQ(QImage(":/kestrelixicon.png").size(), QSize(64, 64));
+    const MenuTemplate* menu = find_menu_template("kestrelixmenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->items.size(), 4u);
+    ASSERT_EQ(menu->items[0].items.size(), 10u); // seven commands, three separators
+    EXPECT_EQ(menu->items[0].items[0].id, 9001);
+    EXPECT_TRUE(menu->items[0].items[1].separator);
+    EXPECT_EQ(menu->items[1].id, 9101);
+    EXPECT_EQ(menu->items[2].id, 9201);
+    EXPECT_EQ(menu->items[3].items.size(), 3u);
 }
 
 TEST(DialogTemplates, ControlsHaveTheirKinds)
