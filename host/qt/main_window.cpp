@@ -224,6 +224,9 @@ bool start_up()
     later_work.load_settings();
     set_menu_texts();
     if (!init_display()) return false;
+    // Sized once before it shows (no flash at another size), and again once shown,
+    // when the window manager's frame is known.
+    resize_to_zoom();
     window->show();
     resize_to_zoom();
 
