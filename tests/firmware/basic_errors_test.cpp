@@ -1,0 +1,82 @@
+// BASIC 14K, the errors: every condition has its French message, " EN LIGNE n"
+// in a program, and the program is still there afterwards.
+#include "firmware_harness.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* line; // program line 10 (or a direct command when it has no number)
+    const char* message;
+};
+
+const ErrorCase ERRORS[] = {
+    {"10 PRINT \"A\":X", "ERREUR DE SYNTAXE EN LIGNE 10"},
+    {"10 NEXT", "NEXT SANS FOR EN LIGNE 10"},
+    {"10 GOSUB 20:NEXT", "NEXT SANS FOR EN LIGNE 10"}, // NEXT does not look past a GOSUB
+    {"10 RETURN", "RETURN SANS GOSUB EN LIGNE 10"},
+    {"10 READ A,B:DATA 1", "PLUS DE DONNEES EN LIGNE 10"},
+    {"10 PRINT SQR(-1)", "QUANTITE ILLEGALE EN LIGNE 10"},
+    {"10 PRINT CHR$(256)", "QUANTITE ILLEGALE EN LIGNE 10"},
+    {"10 A%=40000", "QUANTITE ILLEGALE EN LIGNE 10"},
+    {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10"},
+    {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10"},
+    {"10 GOSUB 10", "MEMOIRE PLEINE EN LIGNE 10"},
+    {"10 GOTO 99", "LIGNE INEXISTANTE EN LIGNE 10"},
+    {"10 DIM Z(2):PRINT Z(3)", "INDICE HORS LIMITES EN LIGNE 10"},
+    {"10 A(1,1)=1:PRINT A(1)", "INDICE HORS LIMITES EN LIGNE 10"},
+    {"10 DIM Z(2):DIM Z(3)", "TABLEAU DEJA DIMENSIONNE EN LIGNE 10"},
+    {"10 PRINT 1/0", "DIVISION PAR ZERO EN LIGNE 10"},
+    {"INPUT A", "INTERDIT EN MODE DIRECT"},
+    {"10 PRINT \"A\"+1", "TYPES INCOMPATIBLES EN LIGNE 10"},
+    {"10 A$=1", "TYPES INCOMPATIBLES EN LIGNE 10"},
+    {"10 DIM A$(99):FOR I=0 TO 99:A$(I)=S$:NEXT", "PLUS DE PLACE POUR LES CHAINES EN LIGNE 10"},
+    {"10 A$=\"X\":FOR I=1 TO 9:A$=A$+A$:NEXT", "CHAINE TROP LONGUE EN LIGNE 10"},
+    {"10 A$=\"A\":PRINT A$+(A$+(A$+(A$+(A$+A$))))", "FORMULE TROP COMPLEXE EN LIGNE 10"},
+    {"CONT", "CONTINUATION IMPOSSIBLE"},
+    {"10 PRINT FNZ(1)", "FONCTION NON DEFINIE EN LIGNE 10"},
+};
+
+class BasicErrors : public FirmwareTest {};
+
+TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
+{
+    for (const ErrorCase& c : ERRORS) {
+        const std::string line = c.line;
+        // S$: 180 characters (a typed line holds 80), for the string-space row.
+        std::vector<std::string> typed = {"5 S$=\"" + std::string(60, 'X') + "\":S$=S$+S$+S$",
+                                          line};
+        const bool program = line[0] >= '0' && line[0] <= '9';
+        typed.push_back("20 RETURN");
+        typed.push_back("CLS");
+        typed.push_back(program ? "RUN" : line);
+        typed.push_back("LIST 20");
+        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
+        const std::vector<std::string> rows = r.text_rows();
+        ASSERT_GE(rows.size(), 5u) << c.line << "\n" << screen_text(r);
+        EXPECT_EQ(rows[rows.size() - 5], c.message) << c.line << "\n" << screen_text(r);
+        EXPECT_EQ(rows[rows.size() - 2], "20 RETURN") << c.line << "\n" << screen_text(r);
+    }
+}
+
+// The tape read error: the record's data damaged on the tape. The program
+// in memory stays as it was.
+TEST_F(BasicErrors, DamagedTapeRecordIsRefusedAndKeepsTheProgram)
+{
+    write("t.k7", "");
+    const FirmwareRun saved = run("--basic 14k --tape t.k7 --tape-writable --screen",
+                                  {"10 PRINT \"SAUVE\"", "CSAVE \"P\""});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    std::string tape = read("t.k7");
+    const size_t data = tape.find('\r', tape.find("TZ")) + 1 + 14 + 10; // into the first data block
+    ASSERT_LT(data, tape.size());
+    tape[data] = tape[data] == '0' ? '1' : '0';
+    write("t.k7", tape);
+    const FirmwareRun r = run("--basic 14k --tape t.k7 --screen",
+                              {"10 PRINT \"GARDE\"", "CLS", "CLOAD \"P\"", "LIST"});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PRET", "CLOAD \"P\"", "ERREUR DE LECTURE CASSETTE", "PRET",
+                                        "LIST", "10 PRINT \"GARDE\"", "PRET"}))
+        << screen_text(r);
+}
+
+} // namespace

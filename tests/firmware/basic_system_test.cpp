@@ -1,0 +1,142 @@
+// BASIC 14K and the machine around it: the break key and CONT, the Panic
+// button, the tape, the printer, the memory of both RAM sizes, the keyboard
+// and the tick counter.
+#include "firmware_harness.h"
+
+#include <string>
+
+namespace {
+
+// --press arguments that type `text` (and Enter) one key every 100000 cycles,
+// starting `from` cycles after the typed text.
+std::string presses(const std::string& text, long from)
+{
+    std::string args;
+    long at = from;
+    char hex[8];
+    for (const char c : text + "\r") {
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+        args += " --press " + std::to_string(at) + ":" + hex;
+        at += 100000;
+    }
+    return args;
+}
+
+class BasicSystem : public FirmwareTest {};
+
+// Escape stops the program with the line; CONT goes on where it stopped.
+TEST_F(BasicSystem, BreakStopsTheProgramAndContResumes)
+{
+    const FirmwareRun r =
+        run("--basic 14k --screen --press 200000:1B" + presses("CONT", 400000),
+            {"10 I=0", "20 I=I+1:IF I<2000 THEN 20", "30 PRINT \"FIN\";I", "CLS", "RUN"});
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", "ARRET EN LIGNE 20", "PRET",
+                                                       "CONT", "FIN 2000", "PRET"}))
+        << screen_text(r);
+}
+
+// STOP stops like the break key; a break during INPUT asks again after CONT;
+// LIST stops too.
+TEST_F(BasicSystem, StopAndBreakDuringInputAndList)
+{
+    const FirmwareRun r = run(
+        "--basic 14k --screen --press 100000:1B" + presses("CONT", 200000) + presses("5", 800000),
+        {"10 PRINT 1:STOP:PRINT 2", "20 INPUT A:PRINT A*3", "CLS", "RUN", "CONT"});
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{
+                                 "PRET", "RUN", " 1", "ARRET EN LIGNE 10", "PRET", "CONT", " 2",
+                                 "?", "ARRET EN LIGNE 20", "PRET", "CONT", "? 5", " 15", "PRET"}))
+        << screen_text(r);
+
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 300; ++n)
+        lines.push_back(std::to_string(n) + " REM");
+    lines.push_back("CLS");
+    lines.push_back("LIST");
+    const FirmwareRun listed = run("--basic 14k --screen --press 20000:1B", lines);
+    const std::string last = listed.text_rows().at(listed.text_rows().size() - 2);
+    EXPECT_EQ(last.rfind("ARRET EN LIGNE ", 0), 0u) << screen_text(listed);
+    EXPECT_EQ(listed.last_row(), "PRET") << screen_text(listed);
+}
+
+// The Panic button returns to the prompt with the program kept.
+TEST_F(BasicSystem, PanicButtonKeepsTheProgram)
+{
+    const FirmwareRun r = run("--basic 14k --screen --panic 100000" + presses("LIST", 300000),
+                              {"10 GOTO 10", "CLS", "RUN"});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PRET", "RUN", "PRET", "LIST", "10 GOTO 10", "PRET"}))
+        << screen_text(r);
+}
+
+// CSAVE, NEW, CLOAD (by name and the next one), RUN.
+TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
+{
+    write("t.k7", "");
+    const FirmwareRun saved = run("--basic 14k --tape t.k7 --tape-writable --screen",
+                                  {"10 A$=\"ONE\":PRINT A$;1.5*2", "CSAVE \"UN\"", "NEW",
+                                   "20 PRINT \"DEUX\"", "CSAVE \"DE UX\"", "NEW", "LIST"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(read("t.k7").find("TZUN\r"), std::string::npos);
+    EXPECT_NE(read("t.k7").find("TZDEUX\r"), std::string::npos);
+
+    const FirmwareRun named =
+        run("--basic 14k --tape t.k7 --screen", {"CLS", "CLOAD \"DEUX\"", "LIST", "RUN"});
+    EXPECT_EQ(named.text_rows(),
+              (std::vector<std::string>{"PRET", "CLOAD \"DEUX\"", "PRET", "LIST",
+                                        "20 PRINT \"DEUX\"", "PRET", "RUN", "DEUX", "PRET"}))
+        << screen_text(named);
+
+    const FirmwareRun next =
+        run("--basic 14k --ram 16k --tape t.k7 --screen", {"CLS", "CLOAD", "RUN"});
+    EXPECT_EQ(next.text_rows(),
+              (std::vector<std::string>{"PRET", "CLOAD", "PRET", "RUN", "ONE 3", "PRET"}))
+        << screen_text(next);
+}
+
+// PRINT#3 and LIST#3 go to the screen and the printer, PRINT#2 to the printer
+// only (the screen then stays inhibited until the program reset).
+TEST_F(BasicSystem, PrinterChannels)
+{
+    const FirmwareRun r = run("--basic 14k --screen",
+                              {"10 PRINT#3,\"IMPRIME\";1+1", "20 LIST#3,10", "30 PRINT \"ECRAN\"",
+                               "40 PRINT#2,\"CACHE\":PRINT \"AUSSI\"", "CLS", "RUN"});
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", "IMPRIME 2",
+                                                       "10 PRINT#3,\"IMPRIME\";1+1", "ECRAN"}))
+        << screen_text(r);
+    EXPECT_EQ(read("kestrelix-printer.txt"),
+              "IMPRIME 2 \r10 PRINT#3,\"IMPRIME\";1+1\rCACHE\rAUSSI\rPRET\r");
+}
+
+// The banner's free bytes are FRE(0); 16K holds less than 32K, and both work.
+TEST_F(BasicSystem, MemoryOfBothSizes)
+{
+    for (const char* ram : {"16k", "32k"}) {
+        const FirmwareRun r =
+            run(std::string("--basic 14k --ram ") + ram + " --screen",
+                {"PRINT FRE(0)", "DIM A(2500)", "PRINT FRE(0)<3000", "DIM B(3000)"});
+        const std::string banner = r.screen.at(1);
+        const std::string free = banner.substr(0, banner.find(' '));
+        EXPECT_TRUE(r.shows(" " + free)) << ram << "\n" << screen_text(r);
+        if (std::string(ram) == "16k") {
+            EXPECT_TRUE(r.shows("-1")) << screen_text(r);
+            EXPECT_EQ(r.text_rows().at(r.text_rows().size() - 2), "MEMOIRE PLEINE")
+                << screen_text(r);
+        } else {
+            EXPECT_TRUE(r.shows(" 0")) << screen_text(r);
+            EXPECT_FALSE(r.shows("MEMOIRE PLEINE")) << screen_text(r);
+        }
+    }
+}
+
+// GET and INKEY$ do not wait; TI counts the periodic interrupts.
+TEST_F(BasicSystem, KeyboardWithoutWaitAndTicks)
+{
+    const FirmwareRun r =
+        run("--basic 14k --screen --press 300000:51 --press 600000:37",
+            {"10 T=TI:GET A$:PRINT LEN(A$)", "20 K$=INKEY$:IF K$=\"\" THEN 20", "30 PRINT K$",
+             "40 GET N:IF N=0 THEN 40", "50 PRINT N;TI>T", "CLS", "RUN"});
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", " 0", "Q", " 7 -1", "PRET"}))
+        << screen_text(r);
+}
+
+} // namespace
