@@ -511,7 +511,13 @@ F_DV2   LDAA    FACSGN
         EORA    ARGSGN
         STAA    FACSGN
         CLR     F_W+6           ; 1 when the quotient is below 1
-        LDX     FACM
+        LDX     ARGM+2          ; a power of two: the mantissa stays
+        BNE     F_DV2A
+        LDX     ARGM
+        CPX     #$8000
+        BNE     F_DV2A
+        JMP     F_DV7
+F_DV2A  LDX     FACM
         STX     F_W
         LDX     FACM+2
         STX     F_W+2
@@ -537,20 +543,33 @@ F_DV3   BCC     F_DV4
         SEC
         BRA     F_DV5
 F_DV4   CLC
-F_DV5   LDX     #FACM
+F_DV5   LDX     ARGM+2          ; (C kept) the low half of ARGM zero: the
+        BNE     F_DV5A          ; shorter loop
+        LDX     #FACM
+        BRA     F_DSL
+F_DV5A  LDX     #FACM
 F_DVL   BCS     F_DVS           ; 33rd bit set: R exceeds ARGM for sure
+        LDD     F_W             ; the high halves decide, unless equal
+        SUBD    ARGM
+        BCS     F_DV0
+        BNE     F_DVH
         LDD     F_W+2
         SUBD    ARGM+2
-        STD     F_W+4
-        LDD     F_W
-        SBCB    ARGM+1
-        SBCA    ARGM
         BCS     F_DV0
-        STD     F_W
-        LDD     F_W+4
         STD     F_W+2
+        LDD     #0
+        STD     F_W
         SEC
         BRA     F_DVQ
+F_DVH   STD     F_W             ; subtract: the high half is done but for
+        LDD     F_W+2           ; the borrow of the low one
+        SUBD    ARGM+2
+        STD     F_W+2
+        BCC     F_DVQ1
+        LDD     F_W
+        SUBD    #1
+        STD     F_W
+        BRA     F_DVQ1
 F_DVS   LDD     F_W+2
         SUBD    ARGM+2
         STD     F_W+2
@@ -558,7 +577,7 @@ F_DVS   LDD     F_W+2
         SBCB    ARGM+1
         SBCA    ARGM
         STD     F_W
-        SEC
+F_DVQ1  SEC
         BRA     F_DVQ
 F_DV0   CLC
 F_DVQ   ROL     0,X
@@ -574,6 +593,33 @@ F_DVN   LDD     F_W+2
         ROLA
         STD     F_W
         BRA     F_DVL
+* The same with ARGM's low half zero: only the high halves subtract.
+F_DSL   BCS     F_DSF
+        LDD     F_W
+        SUBD    ARGM
+        BCS     F_DS0
+        STD     F_W
+        SEC
+        BRA     F_DSQ
+F_DSF   LDD     F_W
+        SUBD    ARGM
+        STD     F_W
+        SEC
+        BRA     F_DSQ
+F_DS0   CLC
+F_DSQ   ROL     0,X
+        BCC     F_DSN
+        INX
+        CPX     #FACEXT+1
+        BEQ     F_DVE
+F_DSN   LDD     F_W+2
+        ASLD
+        STD     F_W+2
+        LDD     F_W
+        ROLB
+        ROLA
+        STD     F_W
+        BRA     F_DSL
 F_DVE   LDAA    FACEXT          ; the half bit to the top
         LSRA
         RORA
@@ -584,7 +630,7 @@ F_DVE   LDAA    FACEXT          ; the half bit to the top
         BEQ     F_DV6
         ORAA    #1              ; sticky
 F_DV6   STAA    FACEXT
-        LDAB    FACEXP
+F_DV7   LDAB    FACEXP
         CLRA
         SUBB    ARGEXP
         SBCA    #0
