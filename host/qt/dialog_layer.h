@@ -2,6 +2,21 @@
 // id, and delivers its events to one procedure, so that each dialog's code reads
 // like a list of "on this control, do that". Modal dialogs run a nested event loop
 // (the machine's timer keeps ticking); modeless ones are single-instance.
+//
+//   bool about_procedure(KxDialog& dialog, DialogMessage message, int id, int)
+//   {
+//       if (message == DIALOG_INIT) {
+//           set_dialog_title(dialog, message_text(1));
+//           set_control_text(dialog, 702, message_text(3));
+//           return true;
+//       }
+//       if (message == DIALOG_COMMAND && (id == DIALOG_OK || id == DIALOG_CANCEL)) {
+//           end_dialog(dialog, id);
+//           return true;
+//       }
+//       return false;
+//   }
+//   run_modal_dialog("kestrelixabout", host_state.main_window, about_procedure);
 #pragma once
 
 #include <QDialog>
