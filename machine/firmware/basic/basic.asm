@@ -107,6 +107,7 @@ LSTPTR  EQU     $7B
 LINNUM  EQU     $7D
 TDSTK   EQU     $7F             ; 4 temporary descriptors of 3 bytes
 TDEND   EQU     $8B
+LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 SUBBUF  EQU     $0360           ; subscripts of one array reference (8 x 2), in the direct line's spare room
 
 MAXDIMS EQU     8

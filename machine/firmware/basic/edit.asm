@@ -10,6 +10,7 @@ CRUNCH: STX     MSRC
         STX     MDST
         CLR     CRMODE
         CLR     INNAME
+        CLR     LNCTX
 CR_LP:  LDX     MSRC
         LDAA    0,X
         BNE     *+5
@@ -19,9 +20,11 @@ CR_LP:  LDX     MSRC
         BNE     *+5
         JMP     CR_QUOTE
         TST     CRMODE
-        BNE     CR_DATA
+        BEQ     *+5
+        JMP     CR_DATA
         CMPA    #' '
-        BEQ     CR_SKIP
+        BNE     *+5
+        JMP     CR_SKIP
         CMPA    #'a'
         BLO     CR_UP
         CMPA    #'z'
@@ -76,7 +79,15 @@ CR_UP2: CLR     INNAME
         INC     INNAME
 CR_CHAR:
         STX     MSRC
-        BSR     EMIT
+        JSR     EMIT
+        CMPA    #','            ; a list of line numbers or a LIST range goes on
+        BEQ     CR_KEEP
+        CMPA    #'-'
+        BEQ     CR_KEEP
+        CMPA    #'#'
+        BEQ     CR_KEEP
+        CLR     LNCTX
+CR_KEEP:
         JMP     CR_LP
 CR_SKIP:
         STX     MSRC
@@ -88,6 +99,19 @@ CR_DATA:
         BRA     CR_CHAR
 CR_TOK: CLR     INNAME
         BSR     EMIT
+        CLR     LNCTX           ; line numbers follow these keywords
+        CMPA    #TK_GOTO
+        BEQ     CR_LN
+        CMPA    #TK_GOSUB
+        BEQ     CR_LN
+        CMPA    #TK_THEN
+        BEQ     CR_LN
+        CMPA    #TK_RUN
+        BEQ     CR_LN
+        CMPA    #TK_LIST
+        BNE     CR_NLN
+CR_LN:  INC     LNCTX
+CR_NLN:
         CMPA    #TK_DATA
         BNE     CR_NDATA
         INC     CRMODE
@@ -135,9 +159,12 @@ EMIT:   LDX     MDST
 EM_FULL:
         JMP     ERRCPLX
 
-* A number at MSRC: INTTOK and the value for plain digits up to 65535,
-* otherwise NUMTOK and the packed value.
-CR_NUM: LDX     MSRC
+* A number at MSRC: where a line number is expected, INTTOK and the value
+* for plain digits up to 65535; otherwise NUMTOK and the packed value, which
+* an expression loads without converting.
+CR_NUM: TST     LNCTX
+        BEQ     CN_FLT
+        LDX     MSRC
         LDD     #0
         STD     T0
 CN_LP:  LDAA    0,X

@@ -11,7 +11,39 @@
 * being assigned keeps its address while the right-hand side is evaluated.
 
 * The variable at TXTPTR: X = the address of its value, VARTYPE set.
-PTRGET: JSR     GETC
+* A lone letter (nothing after it that continues a name) is a fixed slot.
+PTRGET: LDX     TXTPTR
+        LDAA    0,X
+        SUBA    #'A'
+        CMPA    #'Z'-'A'
+        BHI     PG_LONG
+        LDAB    1,X
+        CMPB    #'Z'
+        BHI     PG_FAST
+        CMPB    #'A'
+        BHS     PG_LONG
+        CMPB    #'9'
+        BHI     PG_FAST
+        CMPB    #'0'
+        BHS     PG_LONG
+        CMPB    #'$'
+        BEQ     PG_LONG
+        CMPB    #'%'
+        BEQ     PG_LONG
+        CMPB    #'('
+        BEQ     PG_LONG
+PG_FAST:
+        INX
+        STX     TXTPTR
+        CLR     VARTYPE
+        LDAB    #5
+        MUL
+        ADDD    #FASTVAR
+        STD     T5
+        LDX     T5
+        RTS
+PG_LONG:
+        JSR     GETC
         JSR     ISLET
         BCC     PG_BAD
         STAA    VNAME
