@@ -163,7 +163,44 @@ F_AD2   SUBA    #8
         BRA     F_AD2
 F_AD3   ADDA    #8
         BEQ     F_AD5
-        LDAB    F_W+7
+        CMPA    #4
+        BCS     F_AD3A
+        LDX     #F_SHF-4        ; 4 to 7 places: multiplying each byte by
+        TAB                     ; 2^(8 - n) splits it into the part that stays
+        ABX                     ; and the part for the byte below
+        LDAB    0,X
+        STAB    F_W
+        LDAA    ARGM
+        MUL
+        STAA    ARGM
+        STAB    F_W+1
+        LDAA    ARGM+1
+        LDAB    F_W
+        MUL
+        ORAA    F_W+1
+        STAA    ARGM+1
+        STAB    F_W+1
+        LDAA    ARGM+2
+        LDAB    F_W
+        MUL
+        ORAA    F_W+1
+        STAA    ARGM+2
+        STAB    F_W+1
+        LDAA    ARGM+3
+        LDAB    F_W
+        MUL
+        ORAA    F_W+1
+        STAA    ARGM+3
+        STAB    F_W+1
+        LDAA    ARGEXT
+        LDAB    F_W
+        MUL
+        ORAA    F_W+1
+        STAA    ARGEXT
+        ORAB    F_W+7           ; what fell out of ARGEXT
+        STAB    F_W+7
+        BRA     F_AD5
+F_AD3A  LDAB    F_W+7
 F_AD4   LSR     ARGM
         ROR     ARGM+1
         ROR     ARGM+2
@@ -232,6 +269,8 @@ F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SBCB    FACM+1
         SBCA    FACM
         STD     FACM
+F_SHF   FCB     16,8,4,2        ; 2^(8 - n) for n = 4 to 7
+
 * Shifts the 40-bit FAC left until its top bit is set; 0 or underflow gives 0.
 F_NORM  LDAA    FACM
         BMI     F_NRX
