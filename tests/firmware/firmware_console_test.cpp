@@ -39,4 +39,45 @@ TEST_F(FirmwareConsole, TypedTextIsEchoedWithoutLosingACharacter)
     }
 }
 
+// Editing a line that wraps on the last row, where the screen scrolls under
+// it: ten steps left, a character inserted, two deleted.
+TEST_F(FirmwareConsole, EditingAWrappedLineAtTheBottomOfTheScreen)
+{
+    struct Case {
+        const char* basic;
+        std::string lead_in;           // brings the line input to the last row
+        std::vector<std::string> tail; // the last rows expected
+    };
+    std::string remarks;
+    for (int n = 1; n <= 14; ++n)
+        remarks += std::to_string(n) + " REM\r\n";
+    const std::string a(40, 'a');
+    const Case cases[] = {
+        {"14k", remarks, {a + std::string(24, 'b'), std::string(5, 'b')}},
+        {"8k", "b\r\n" + remarks, {">" + a + std::string(23, 'b'), std::string(6, 'b')}},
+    };
+    for (const Case& c : cases) {
+        write("typed.txt", c.lead_in + a + std::string(30, 'b'));
+        std::string presses;
+        long at = 100000;
+        auto press = [&](const char* code) {
+            presses += " --press " + std::to_string(at) + ":" + code;
+            at += 50000;
+        };
+        for (int i = 0; i < 10; ++i)
+            press("0B");
+        press("DA");
+        press("08");
+        press("08");
+        const FirmwareRun r =
+            run(std::string("--basic ") + c.basic + " --screen --type typed.txt" + presses);
+        ASSERT_EQ(r.status, 0) << c.basic << r.err;
+        const std::vector<std::string> rows = r.text_rows();
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()), c.tail) << c.basic << "\n"
+                                                                                << screen_text(r);
+        EXPECT_EQ(r.screen.back(), c.tail.back()) << c.basic << ": the line is on the last row";
+    }
+}
+
 } // namespace
