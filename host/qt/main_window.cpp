@@ -17,6 +17,7 @@
 #include <map>
 
 #include "cpu/run_slice.h"
+#include "machine/firmware.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
@@ -223,6 +224,9 @@ bool start_up()
 
     later_work.load_settings();
     set_menu_texts();
+    // A "kestrelix-firmware.bin" of the right size beside the program replaces
+    // the built-in images, as emulators of old machines usually allow.
+    firmware_load_from_program_dir();
     if (!init_display()) return false;
     // Sized once before it shows (no flash at another size), and again once shown,
     // when the window manager's frame is known.
