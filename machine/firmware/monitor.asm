@@ -384,7 +384,8 @@ CF_LOOP:
 CF_DONE:
         RTS
 
-* Start and end into M_ADDR and M_END, with M_LEFT = the byte count.
+* Start and end into M_ADDR and M_END, with M_LEFT = the byte count; an end
+* before the start, or the whole address space, is refused.
 M_RANGE:
         JSR     M_ARG
         STD     M_ADDR
@@ -393,6 +394,7 @@ M_RANGE:
         SUBD    M_ADDR
         BCS     MR_BAD
         ADDD    #1
+        BEQ     MR_BAD          ; all 64 KiB: more than any command can take
         STD     M_LEFT
         RTS
 MR_BAD: JMP     M_ERR

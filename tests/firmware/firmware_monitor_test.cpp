@@ -16,6 +16,7 @@ struct CommandCase {
     const char* what;
     std::vector<std::string> typed;
     std::vector<std::string> expected; // rows that must be on the screen
+    int refused = 0;                   // commands answered with "?"
 };
 
 TEST_F(FirmwareMonitor, MemoryCommands)
@@ -43,8 +44,9 @@ TEST_F(FirmwareMonitor, MemoryCommands)
          {"PC=0200 A=00 B=00 X=0000 S=01FF CC=C0", "PC=1234 A=05 B=06 X=789A S=01F0 CC=C1",
           "PC=0300 A=05 B=06 X=789A S=01F0 CC=C1"}},
         {"what it cannot read",
-         {"zz", "d 12g", "f 300 200 0", "m"},
-         {"*zz", "?", "*d 12g", "*f 300 200 0", "*m"}},
+         {"zz", "d 12g", "f 300 200 0", "m", "s 0 ffff all"},
+         {"*zz", "?", "*d 12g", "*f 300 200 0", "*m", "*s 0 ffff all"},
+         5},
     };
     for (const CommandCase& c : cases) {
         const FirmwareRun r = monitor(c.typed);
@@ -52,6 +54,10 @@ TEST_F(FirmwareMonitor, MemoryCommands)
         for (const std::string& row : c.expected)
             EXPECT_TRUE(r.shows(row)) << c.what << ": no row \"" << row << "\"\n" << screen_text(r);
         EXPECT_EQ(r.last_row(), "*") << c.what << "\n" << screen_text(r);
+        int refused = 0;
+        for (const std::string& row : r.screen)
+            refused += row == "?";
+        EXPECT_EQ(refused, c.refused) << c.what << "\n" << screen_text(r);
     }
 }
 
