@@ -29,7 +29,8 @@ CSTOP   EQU     $0582
 TXTTAB  EQU     $0582           ; first program line
 CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
 
-FORSIZE EQU     18              ; type, variable, step (5), limit (5), sign, text, line
+FORSIZE EQU     30              ; type, variable, step (5), limit (5), sign, text, line,
+                                ; integer mode, value, step, limit, the variable's last value (5)
 GOSSIZE EQU     5               ; type, text, line
 FR_FOR  EQU     1
 FR_GOSUB EQU    2
@@ -108,6 +109,8 @@ LINNUM  EQU     $7D
 TDSTK   EQU     $7F             ; 4 temporary descriptors of 3 bytes
 TDEND   EQU     $8B
 LNCTX   EQU     $8B             ; tokeniser: a line number may come next
+IPSGN   EQU     $8C
+IPEXP   EQU     $8D
 SUBBUF  EQU     $0360           ; subscripts of one array reference (8 x 2), in the direct line's spare room
 
 MAXDIMS EQU     8

@@ -269,6 +269,123 @@ FS_SGN: STAA    13,X
         STD     14,X
         LDD     CURLPTR
         STD     16,X
+        CLR     18,X
+* When the start, the step and the limit are all 16-bit integers, NEXT counts
+* in integers as long as the variable keeps the value it last gave it.
+        LDX     FORVAR
+        JSR     PK2INT
+        BCS     FI_NO
+        LDX     CSP
+        STD     19,X
+        LDX     #FTEMP
+        JSR     PK2INT
+        BCS     FI_NO
+        LDX     CSP
+        STD     21,X
+        LDX     #FLIM
+        JSR     PK2INT
+        BCS     FI_NO
+        LDX     CSP
+        STD     23,X
+        LDX     FORVAR
+        LDAA    4,X
+        PSHA
+        LDD     2,X
+        STD     T1
+        LDD     0,X
+        LDX     CSP
+        STD     25,X
+        LDD     T1
+        STD     27,X
+        PULA
+        STAA    29,X
+        INC     18,X
+FI_NO:  RTS
+
+* X = a packed number: D = its value and C = 0 when it is an integer from
+* -32768 to 32767, else C = 1. X kept.
+PK2INT: LDAA    0,X
+        BEQ     PI_ZERO
+        CMPA    #$90
+        BHI     PI_NO
+        LDD     3,X
+        BNE     PI_NO
+        LDAA    #$90
+        SUBA    0,X             ; bits below the integer part, 0 to 15
+        CMPA    #15
+        BHI     PI_NO
+        STAA    IPEXP
+        LDD     1,X
+        ORAA    #$80
+        TST     IPEXP
+        BEQ     PI_SGN
+PI_SH:  LSRD
+        BCS     PI_NO           ; a fraction
+        DEC     IPEXP
+        BNE     PI_SH
+PI_SGN: TST     1,X
+        BMI     PI_NEG
+        TSTA
+        BMI     PI_NO
+        CLC
+        RTS
+PI_NEG: COMA
+        COMB
+        ADDD    #1
+        BPL     PI_NO
+        CLC
+        RTS
+PI_ZERO:
+        LDD     #0
+        CLC
+        RTS
+PI_NO:  SEC
+        RTS
+
+* D = a signed 16-bit integer: the packed number at X. X kept.
+INT2PK: STAA    IPSGN
+        TSTA
+        BPL     IP_POS
+        COMA
+        COMB
+        ADDD    #1
+IP_POS: PSHA
+        LDAA    #$90
+        STAA    IPEXP
+        PULA
+        TSTA
+        BNE     IP_NORM
+        TSTB
+        BEQ     IP_ZERO
+        TBA
+        CLRB
+        PSHA
+        LDAA    #$88
+        STAA    IPEXP
+        PULA
+IP_NORM:
+        TSTA
+        BMI     IP_DONE
+IP_SH:  DEC     IPEXP
+        ASLD
+        BPL     IP_SH
+IP_DONE:
+        ANDA    #$7F
+        TST     IPSGN
+        BPL     IP_PS
+        ORAA    #$80
+IP_PS:  STD     1,X
+        LDAA    IPEXP
+        STAA    0,X
+        CLR     3,X
+        CLR     4,X
+        RTS
+IP_ZERO:
+        CLR     0,X
+        CLR     1,X
+        CLR     2,X
+        CLR     3,X
+        CLR     4,X
         RTS
 
 * NEXT [v [, v ...]]: without a name, the innermost loop.
@@ -298,7 +415,59 @@ NX_NONE:
         LDAB    #ERR_NEXT
         JMP     BASIC_ERROR
 NX_HIT: STX     CSP
+        TST     18,X
+        BEQ     NX_FLT
+        LDX     1,X             ; the variable as NEXT left it?
+        LDD     0,X
+        STD     T0
+        LDD     2,X
+        STD     T1
+        LDAA    4,X
+        LDX     CSP
+        CMPA    29,X
+        BNE     NX_OFF
+        LDD     T0
+        SUBD    25,X
+        BNE     NX_OFF
+        LDD     T1
+        SUBD    27,X
+        BNE     NX_OFF
+        LDD     19,X
+        ADDD    21,X
+        BVS     NX_OFF
+        STD     19,X
+        SUBD    23,X            ; the sign of value - limit
+        BEQ     NI_EQ
+        BLT     NI_LT
+        LDAA    #1
+        BRA     NI_CMP
+NI_LT:  LDAA    #$FF
+        BRA     NI_CMP
+NI_EQ:  CLRA
+NI_CMP: PSHA
+        LDAB    #25
+        ABX
+        STX     T2
+        LDX     CSP
+        LDD     19,X
+        LDX     T2
+        JSR     INT2PK
+        LDD     0,X
+        STD     T0
+        LDD     2,X
+        STD     T1
+        LDAA    4,X
+        LDX     CSP
         LDX     1,X
+        STAA    4,X
+        LDD     T1
+        STD     2,X
+        LDD     T0
+        STD     0,X
+        PULA
+        BRA     NX_TEST
+NX_OFF: CLR     18,X
+NX_FLT: LDX     1,X
         JSR     FLOAD
         LDX     CSP
         LDAB    #3
@@ -310,8 +479,8 @@ NX_HIT: STX     CSP
         LDX     CSP
         LDAB    #8
         ABX
-        JSR     FLOADA
-        JSR     FCMP
+        JSR     FCMPPK
+NX_TEST:
         LDX     CSP
         CMPA    13,X
         BEQ     NX_END
@@ -332,9 +501,60 @@ NX_END: LDAB    #FORSIZE
         BNE     NX_DONE
         INX
         STX     TXTPTR
-        BRA     NX_VAR
+        JMP     NX_VAR
 NX_DONE:
         RTS
+
+* A = $FF, 0 or 1 as FAC <, = or > the packed number at X (ARG untouched).
+FCMPPK: LDAB    0,X
+        BNE     FK_X
+        LDAA    FACEXP          ; against 0: FAC's sign
+        BEQ     FK_RET
+        LDAA    FACSGN
+        ORAA    #1
+FK_RET: RTS
+FK_X:   LDAA    FACEXP
+        BEQ     FK_ZERO
+        TST     FACSGN
+        BMI     FK_NEG
+        TST     1,X
+        BMI     FK_GT
+        BSR     FK_MAG
+        RTS
+FK_NEG: TST     1,X
+        BPL     FK_LT
+        BSR     FK_MAG
+        NEGA
+        RTS
+FK_ZERO:
+        TST     1,X             ; 0 against X: the opposite of X's sign
+        BMI     FK_GT
+FK_LT:  LDAA    #$FF
+        RTS
+FK_GT:  LDAA    #1
+        RTS
+* A = the sign of |FAC| - |X|; A = FACEXP, B = the exponent at X on entry.
+FK_MAG: CBA
+        BNE     FK_DIFF
+        LDAA    FACM
+        LDAB    1,X
+        ORAB    #$80
+        CBA
+        BNE     FK_DIFF
+        LDAA    FACM+1
+        CMPA    2,X
+        BNE     FK_DIFF
+        LDAA    FACM+2
+        CMPA    3,X
+        BNE     FK_DIFF
+        LDAA    FACM+3
+        CMPA    4,X
+        BNE     FK_DIFF
+        CLRA
+        RTS
+FK_DIFF:
+        BHI     FK_GT
+        BRA     FK_LT
 
 *---------------------------------------------------------------- END, STOP, CONT, RUN
 
