@@ -35,6 +35,9 @@ RL_READY:
 
 * X = TXTPTR, A = the statement's first byte.
 EXEC:   STX     STMTST
+        LDX     #TDSTK          ; no temporary string outlives a statement
+        STX     TDP
+        LDX     STMTST
         TSTA
         BPL     EX_LET
         INX
