@@ -1105,11 +1105,31 @@ FOUT    LDAA    FACSGN
 F_OU1   CLR     FACSGN
         LDX     #F_TB
         JSR     FSTORE
-        LDAA    FACEXP          ; floor((exponent - 129) * log10(2))
+        LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
+        ANDA    #$7C            ; 5 mantissa bits after the leading one, in
+        LSRA                    ; 1/256 of a decade: exact at the powers of
+        LSRA                    ; ten, sometimes one too high just below them
+        LDX     #F_LG10
+        TAB
+        ABX
+        LDAA    FACEXP
         DECA
-        LDAB    #77
+        PSHA
+        LDAB    #77             ; 256 log10(2) = 77.06
         MUL
-        SUBD    #9856
+        ADDB    0,X
+        ADCA    #0
+        STD     F_W
+        PULB
+        LSRB
+        LSRB
+        LSRB
+        LSRB
+        CLRA
+        ADDD    F_W
+        SUBD    #9864           ; 128 * 77.06
+        CLRB                    ; a flag on the stack: set once the search
+        PSHB                    ; went up
 F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         NEGA
         ADDA    #8
@@ -1118,27 +1138,36 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         JSR     FLOAD
         JSR     F_SCALE
         JSR     F_OINT
-        LDX     F_W             ; below 100000000: one decade lower
-        CPX     #$05F5
-        BCS     F_OU3
-        BNE     F_OU4
-        LDX     F_W+2
-        CPX     #$E100
-        BCC     F_OU4
-F_OU3   LDAA    F_FLAG
-        DECA
-        BRA     F_OU2
-F_OU4   LDX     F_W             ; 1000000000 or more: one decade higher
-        CPX     #$3B9A
-        BCS     F_OU6
-        BNE     F_OU5
+        LDX     F_W             ; 1000000000 or more: one decade higher,
+        CPX     #$3B9A          ; and no going down again
+        BCS     F_OU4
+        BHI     F_OU3
         LDX     F_W+2
         CPX     #$CA00
-        BCS     F_OU6
-F_OU5   LDAA    F_FLAG
+        BCS     F_OU4
+F_OU3   TSX
+        INC     0,X
+        LDAA    F_FLAG
         INCA
         BRA     F_OU2
-F_OU6   LDX     #FBUF+6         ; the 9 digits go to FBUF+6..FBUF+14
+F_OU4   TSX                     ; below 100000000 before rounding: one decade
+        TST     0,X             ; lower (999999999 is not 1E+09)
+        BNE     F_OU6
+        LDX     F_W
+        CPX     #$05F5
+        BCS     F_OU5
+        BHI     F_OU6
+        LDX     F_W+2
+        CPX     #$E100
+        BCS     F_OU5
+        BHI     F_OU6
+        TST     F_W+4           ; exactly 100000000: was it rounded up?
+        BPL     F_OU6
+F_OU5   LDAA    F_FLAG
+        DECA
+        BRA     F_OU2
+F_OU6   INS                     ; the flag
+        LDX     #FBUF+6         ; the 9 digits go to FBUF+6..FBUF+14
         STX     F_W+6
         LDX     #F_DTAB
 F_OU7   LDAA    #'0'
@@ -1304,6 +1333,10 @@ F_OI3   LDX     #$FFFF
         STX     F_W
         STX     F_W+2
         RTS
+
+* 256 log10(1 + t/32) + 4, the 4 covering the error of the estimate
+F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
+        FCB     49,51,53,55,57,60,62,64,66,68,70,72,73,75,77,79
 
 F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$98,$96,$80 ; 10000000
