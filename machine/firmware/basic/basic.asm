@@ -24,7 +24,8 @@
 FASTVAR EQU     $0200           ; 26 x 5 bytes: A to Z
 KBUF    EQU     $0282           ; the direct line: link, $FFFF, tokens, $00 $00 $00
 KBUFMAX EQU     250
-CSLOW   EQU     $0382           ; control stack: FOR and GOSUB frames, growing down
+SUBBUF  EQU     $0382           ; subscripts of one array reference (8 x 2)
+CSLOW   EQU     $0392           ; control stack: FOR and GOSUB frames, growing down
 CSTOP   EQU     $0582
 TXTTAB  EQU     $0582           ; first program line
 CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
@@ -111,7 +112,6 @@ TDEND   EQU     $8B
 LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 IPSGN   EQU     $8C
 IPEXP   EQU     $8D
-SUBBUF  EQU     $0360           ; subscripts of one array reference (8 x 2), in the direct line's spare room
 
 MAXDIMS EQU     8
 
