@@ -123,12 +123,6 @@ F_OVF   LDAB    #ERR_OVERFLOW
 F_ILLQ  LDAB    #ERR_ILLEGAL_QTY
         JMP     BASIC_ERROR
 
-* FAC = 0.
-F_ZERO  CLR     FACEXP
-        CLR     FACEXT
-        CLR     FACSGN
-        RTS
-
 *---------------------------------------------------------------- + and -
 
 FSUBX   JSR     FLOADA
@@ -241,9 +235,9 @@ F_AD6   LDAA    FACSGN
         ORAA    #1
         STAA    FACEXT
 F_AD6A  INC     FACEXP
-        BNE     F_J207
+        BNE     F_J238
         JMP     F_OVF
-F_J207
+F_J238
 F_AD7   RTS
 F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SUBA    ARGEXT
@@ -279,14 +273,10 @@ F_NORM  LDAA    FACM
         ORAA    FACM+2
         ORAA    FACM+3
         ORAA    FACEXT
-        BNE     F_J241
-        JMP     F_ZERO
-F_J241
+        BEQ     F_ZERO
         LDAA    FACEXP          ; a whole byte at a time
         SUBA    #8
-        BHI     F_J244
-        JMP     F_ZERO
-F_J244
+        BLS     F_ZERO
         STAA    FACEXP
         LDX     FACM+1
         STX     FACM
@@ -300,12 +290,16 @@ F_NR3   ASL     FACEXT
         ROL     FACM+1
         ROL     FACM
         DEC     FACEXP
-        BNE     F_J258
-        JMP     F_ZERO
-F_J258
+        BEQ     F_ZERO
         TST     FACM
         BPL     F_NR3
 F_NRX   RTS
+
+* FAC = 0.
+F_ZERO  CLR     FACEXP
+        CLR     FACEXT
+        CLR     FACSGN
+        RTS
 
 * Exchanges FAC and ARG (A kept).
 F_SWAP  PSHA
@@ -336,13 +330,9 @@ FMUL    BSR     F_MUL
 
 * FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored).
 F_MUL   LDAA    FACEXP
-        BNE     F_J292
-        JMP     F_ZERO
-F_J292
+        BEQ     F_ZERO
         LDAA    ARGEXP
-        BNE     F_J294
-        JMP     F_ZERO
-F_J294
+        BEQ     F_ZERO
         LDAA    FACSGN
         EORA    ARGSGN
         STAA    FACSGN
@@ -378,9 +368,9 @@ F_MU2   ORAA    F_W+4
 F_SETEX TSTA
         BNE     F_SEX1
         TSTB
-        BNE     F_J330
+        BNE     F_J369
         JMP     F_ZERO
-F_J330
+F_J369
         STAB    FACEXP
         RTS
 F_SEX1  BPL     F_OVF2
@@ -1058,33 +1048,20 @@ F_IPK   LDX     F_W
         RTS
 
 * F_W[0..3] = F_W[0..3] * 10 + A. Keeps X.
-F_M10   STAA    F_SGN
-        LDAA    F_W+3
+F_M10   PSHX
+        STAA    F_SGN           ; the carry between the bytes
+        LDX     #F_W+4
+F_M10A  DEX
+        LDAA    0,X
         LDAB    #10
         MUL
         ADDB    F_SGN
         ADCA    #0
-        STAB    F_W+3
+        STAB    0,X
         STAA    F_SGN
-        LDAA    F_W+2
-        LDAB    #10
-        MUL
-        ADDB    F_SGN
-        ADCA    #0
-        STAB    F_W+2
-        STAA    F_SGN
-        LDAA    F_W+1
-        LDAB    #10
-        MUL
-        ADDB    F_SGN
-        ADCA    #0
-        STAB    F_W+1
-        STAA    F_SGN
-        LDAA    F_W
-        LDAB    #10
-        MUL
-        ADDB    F_SGN
-        STAB    F_W
+        CPX     #F_W
+        BNE     F_M10A
+        PULX
         RTS
 
 *---------------------------------------------------------------- decimal out
@@ -1492,9 +1469,9 @@ F_SN1   LDX     #F_COST
         JSR     F_POLY
 F_SN2   LDAA    F_SGN
         ANDA    #2
-        BNE     F_J1374
+        BNE     F_J1468
         JMP     F_SQX
-F_J1374
+F_J1468
         JMP     FNEG
 
 * TAN = SIN / COS, the sine waiting on the stack.
@@ -1595,13 +1572,13 @@ F_EXX   RTS
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
 FLOG    LDAA    FACEXP
-        BNE     F_J1443
+        BNE     F_J1569
         JMP     F_ILLQ2
-F_J1443
+F_J1569
         TST     FACSGN
-        BPL     F_J1445
+        BPL     F_J1571
         JMP     F_ILLQ2
-F_J1445
+F_J1571
         LDAB    FACEXP
         SUBB    #128
         LDAA    #128
@@ -1684,9 +1661,9 @@ F_PW3   LDD     F_PX
         BRA     F_PW2
 F_PW4   JSR     F_LDTB
         TST     F_SGN
-        BMI     F_J1539
+        BMI     F_J1654
         JMP     F_EXX
-F_J1539
+F_J1654
         JSR     FMOVAF
         LDX     #FONE
         JSR     FLOAD
@@ -1695,9 +1672,9 @@ F_PWR   JSR     F_LDTA
         LDAA    FACEXP
         BNE     F_PW5
         TST     F_TC+1          ; 0 ^ y: 0 for y > 0
-        BMI     F_J1549
+        BMI     F_J1663
         JMP     F_EXX
-F_J1549
+F_J1663
         LDAB    #ERR_DIV_ZERO
         JMP     BASIC_ERROR
 F_PW5   TST     FACSGN
