@@ -696,9 +696,14 @@ TEST_F(FloatBench, PowersWithIntegerExponentsAreExact)
         double x, y;
         Packed result;
     } cases[] = {
-        {2, 10, P(1024)},       {-2, 3, P(-8)},    {-2, 2, P(4)},    {3, 0, P(1)},
-        {0, 0, P(1)},           {0, 5, P(0)},      {2, -2, P(0.25)}, {-3, -3, {}},
-        {7, 11, P(1977326743)}, {1.5, 2, P(2.25)}, {10, 9, P(1e9)},
+        {2, 10, P(1024)},       {-2, 3, P(-8)},
+        {-2, 2, P(4)},          {3, 0, P(1)},
+        {0, 0, P(1)},           {0, 5, P(0)},
+        {2, -2, P(0.25)},       {-3, -3, {}},
+        {7, 11, P(1977326743)}, {1.5, 2, P(2.25)},
+        {-1, 40001, P(-1)}, // beyond 16 bits: the parity still gives the sign
+        {-1, 40000, P(1)},      {-1, 2147483649.0, P(-1)},
+        {10, 9, P(1e9)},
     };
     bool overflow;
     cases[7].result = exact_arithmetic(OP_DIV, P(1), P(-27), &overflow);

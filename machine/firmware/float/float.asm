@@ -1630,9 +1630,9 @@ F_PW1   JSR     F_STTA
         LDX     #F_TC
         JSR     FLOADA
         JSR     FCMP
-        BNE     F_PWR
+        BNE     F_PWF
         JSR     FFIX
-        BCS     F_PWR
+        BCS     F_PWB
         CLR     F_SGN
         TSTA
         BPL     F_PW0
@@ -1668,21 +1668,46 @@ F_J1654
         LDX     #FONE
         JSR     FLOAD
         JMP     FDIV
+* A larger integer exponent: its parity decides the sign for a negative base.
+F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
+        JSR     FLOAD
+        DEC     FACEXP
+        JSR     FMOVAF
+        JSR     FINT
+        JSR     FCMP
+        LDAB    #1              ; the flag on the stack: 1 integer, $81 odd
+        TSTA
+        BEQ     F_PWB2
+        LDAB    #$81
+F_PWB2  PSHB
+        BRA     F_PWR
+F_PWF   CLRB                    ; not an integer
+        PSHB
 F_PWR   JSR     F_LDTA
         LDAA    FACEXP
         BNE     F_PW5
+        PULB
         TST     F_TC+1          ; 0 ^ y: 0 for y > 0
-        BMI     F_J1663
-        JMP     F_EXX
-F_J1663
+        BPL     F_PWX
         LDAB    #ERR_DIV_ZERO
         JMP     BASIC_ERROR
-F_PW5   TST     FACSGN
-        BMI     F_ILLQ3
-        JSR     FLOG
+F_PW5   TSX
+        TST     FACSGN
+        BPL     F_PW6
+        TST     0,X             ; a negative base needs an integer exponent
+        BEQ     F_ILLQ3
+        CLR     FACSGN
+        BRA     F_PW7
+F_PW6   CLR     0,X             ; a positive base: the result is positive
+F_PW7   JSR     FLOG
         LDX     #F_TC
         JSR     FMULX
-        JMP     FEXP
+        JSR     FEXP
+        PULB
+        TSTB
+        BPL     F_PWX
+        JMP     FNEG
+F_PWX   RTS
 F_ILLQ3 JMP     F_ILLQ
 
 * RND: a 32-bit linear congruential generator, seed * 1664525 + 1013904223;
