@@ -122,6 +122,23 @@ TEST_F(BasicLanguage, InputTakesTypedAnswers)
         << screen_text(r);
 }
 
+// Jumps keep the address of their line once found; editing the program (lines
+// moving in memory) must not send them to the old places.
+TEST_F(BasicLanguage, JumpsFollowTheLinesAfterEdits)
+{
+    const FirmwareRun r =
+        run("--basic 14k --screen", {"10 GOSUB 40:GOTO 30", "20 PRINT \"NON\"",
+                                     "30 PRINT \"FIN\":END", "40 PRINT \"SUB\";:RETURN", "CLS",
+                                     "RUN", "5 REM UNE LIGNE QUI DEPLACE TOUTES LES AUTRES", "RUN",
+                                     "30 PRINT \"AUTRE\"", "GOTO 10"});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PRET", "RUN", "SUBFIN", "PRET",
+                                        "5 REM UNE LIGNE QUI DEPLACE TOUTES LES AUTRES", "RUN",
+                                        "SUBFIN", "PRET", "30 PRINT \"AUTRE\"", "GOTO 10",
+                                        "SUBAUTRE", "NON", "AUTRE", "PRET"}))
+        << screen_text(r);
+}
+
 // LIST puts the spaces back around keywords and lists ranges.
 TEST_F(BasicLanguage, ListShowsTheLinesAsTheyRead)
 {

@@ -5,9 +5,10 @@
 *
 * Program lines are kept tokenised from TXTTAB: a link to the next line, the
 * line number, the tokens, $00; a link of $0000 ends the program. Keywords are
-* bytes $80 and up; a number is INTTOK + 2 bytes (plain digits up to 65535,
-* which GOTO reads directly) or NUMTOK + the 5-byte packed value, so running
-* never converts text; LIST prints them back in decimal. Spaces are dropped
+* bytes $80 and up; a number is INTTOK + 2 bytes + 2 bytes where a line
+* number is expected (the number, and the address of its line once a jump has
+* found it) or NUMTOK + the 5-byte packed value, so running never converts
+* text; LIST prints them back in decimal. Spaces are dropped
 * outside strings, REM and DATA, and LIST puts them back around keywords.
 *
 * RAM from $0200: the one-letter numeric variables A-Z (fixed slots, no
@@ -112,6 +113,7 @@ TDEND   EQU     $8B
 LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 IPSGN   EQU     $8C
 IPEXP   EQU     $8D
+PDIRTY  EQU     $8E             ; the program changed: kept line addresses are stale
 
 MAXDIMS EQU     8
 
@@ -186,6 +188,7 @@ BASIC_COLD:
         CLR     TRFLG
         CLR     PCOL
         JSR     DONEW
+        INC     PDIRTY
         JMP     READY
 
 BASIC_WARM:
@@ -498,9 +501,9 @@ SK_Q:   LDAA    0,X
         BNE     SK_Q
         BRA     SK_LP
 SK_5:   INX
-        INX
-        INX
 SK_2:   INX
+        INX
+        INX
         INX
         BRA     SK_LP
 SK_END: STX     TXTPTR
@@ -516,7 +519,71 @@ GETLNUM:
         INX
         INX
         INX
+        INX
+        INX
         STX     TXTPTR
+        RTS
+
+* The line number at TXTPTR: X = its line, from the address kept beside the
+* number after the first search. Editing or loading a program marks these
+* addresses stale (PDIRTY); the first jump after that forgets them all.
+GETTGT: TST     PDIRTY
+        BEQ     GT_CLEAN
+        JSR     CLRCACHE
+GT_CLEAN:
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #INTTOK
+        BNE     SYNERR2
+        STX     T3
+        LDAB    #5
+        ABX
+        STX     TXTPTR
+        LDX     T3
+        LDX     3,X
+        BNE     GT_HIT
+        LDX     T3
+        LDD     1,X
+        JSR     LOCATE
+        STX     T2
+        LDX     T3
+        LDD     T2
+        STD     3,X
+        LDX     T2
+GT_HIT: RTS
+
+* Forgets every line address kept in the program.
+CLRCACHE:
+        CLR     PDIRTY
+        LDX     #TXTTAB
+CC_LINE:
+        LDD     0,X
+        BEQ     CC_DONE
+        STX     T2
+        INX
+        INX
+        INX
+        INX
+CC_LP:  LDAA    0,X
+        BEQ     CC_NEXT
+        INX
+        CMPA    #NUMTOK
+        BEQ     CC_5
+        CMPA    #INTTOK
+        BNE     CC_LP
+        CLR     2,X
+        CLR     3,X
+        INX
+CC_5:   INX
+        INX
+        INX
+        INX
+        BRA     CC_LP
+CC_NEXT:
+        LDX     T2
+        LDX     0,X
+        BRA     CC_LINE
+CC_DONE:
         RTS
 
 * Numeric expression to B (0-255).

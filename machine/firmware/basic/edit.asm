@@ -201,6 +201,9 @@ CN_END: CMPA    #'.'
         BSR     EMIT
         LDAA    T0+1
         BSR     EMIT
+        CLRA                    ; no line found yet
+        BSR     EMIT
+        BSR     EMIT
         JMP     CR_LP
 CN_FLT: LDX     MSRC
         JSR     FIN
@@ -389,6 +392,7 @@ WI_DONE:
         STD     MCNT
         JSR     MOVEDN
 EL_DONE:
+        INC     PDIRTY
         JSR     CLEARV
         JMP     MAINLP
 EL_FULL:

@@ -206,6 +206,8 @@ OPERAND:
         LDD     0,X
         INX
         INX
+        INX
+        INX
         STX     TXTPTR
         CLR     VALTYP
         JMP     FFLOATU

@@ -327,9 +327,9 @@ FD_SCAN:
         BNE     FD_SCAN
         RTS
 FD_5:   INX
-        INX
-        INX
 FD_2:   INX
+        INX
+        INX
         INX
         BRA     FD_SCAN
 FD_Q:   LDAA    0,X
@@ -434,6 +434,8 @@ LL_CH:  STAA    LASTCH
 LL_DONE:
         RTS
 LL_INT: LDD     0,X
+        INX
+        INX
         INX
         INX
         STX     T3
@@ -659,6 +661,7 @@ CR_LK:  LDD     0,X
 CR_LKD: LDD     #TXTTAB
         ADDD    TLEN
         STD     VARTAB
+        INC     PDIRTY
         JSR     CLEARV
         JMP     READY
 CL_FULL:

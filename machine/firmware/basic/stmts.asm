@@ -43,10 +43,21 @@ AS_BAD: JMP     ERRTYPE
 *---------------------------------------------------------------- jumps
 
 ST_GOTO:
-        JSR     GETLNUM
-* D = line number: run goes on there. A later line is searched from the
-* current one, an earlier one from the start.
-GOTOD:  STD     LINNUM
+        JSR     GETTGT
+        BRA     GOTOX
+* D = line number: run goes on there.
+GOTOD:  BSR     LOCATE
+* X = a line: run goes on there.
+GOTOX:  STX     CURLPTR
+        LDD     2,X
+        STD     CURLIN
+        LDAB    #4
+        ABX
+        STX     TXTPTR
+        RTS
+* D = line number: X = its line. A later line is searched from the current
+* one, an earlier one from the start.
+LOCATE: STD     LINNUM
         SUBD    CURLIN
         BLS     GD_START
         LDX     CURLPTR
@@ -58,25 +69,17 @@ GD_FIND:
         LDD     LINNUM
         JSR     FINDFR
         BCC     GD_NONE
-        STX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
-        LDAB    #4
-        ABX
-        STX     TXTPTR
         RTS
 GD_NONE:
         LDAB    #ERR_LINE
         JMP     BASIC_ERROR
 
 ST_GOSUB:
-        JSR     GETLNUM
-        PSHB
-        PSHA
+        JSR     GETTGT
+        PSHX
         BSR     PUSHGOS
-        PULA
-        PULB
-        BRA     GOTOD
+        PULX
+        BRA     GOTOX
 
 * A GOSUB frame returning to TXTPTR.
 PUSHGOS:
@@ -169,17 +172,15 @@ ON_LP:  DEC     T0
         BRA     ON_LP
 ON_DONE:
         RTS
-ON_HIT: JSR     GETLNUM
-        PSHB
-        PSHA
+ON_HIT: JSR     GETTGT
+        PSHX
         LDAA    T0+1
         CMPA    #TK_GOSUB
         BNE     ON_GO
         JSR     SKIPSTMT
         JSR     PUSHGOS
-ON_GO:  PULA
-        PULB
-        JMP     GOTOD
+ON_GO:  PULX
+        JMP     GOTOX
 
 *---------------------------------------------------------------- FOR / NEXT
 
