@@ -572,10 +572,14 @@ F_DV3   BCC     F_DV4
         SEC
         BRA     F_DV5
 F_DV4   CLC
-F_DV5   LDX     ARGM+2          ; (C kept) the low half of ARGM zero: the
-        BNE     F_DV5A          ; shorter loop
+F_DV5   LDX     ARGM+2          ; (C kept) the low half of ARGM zero: a
+        BNE     F_DV5A          ; shorter loop, and shorter still when R's
+        LDX     F_W+2           ; low half is zero too (it then stays so)
+        BNE     F_DV5B
         LDX     #FACM
-        BRA     F_DSL
+        BRA     F_DTL
+F_DV5B  LDX     #FACM
+        JMP     F_DSL
 F_DV5A  LDX     #FACM
 F_DVL   BCS     F_DVS           ; 33rd bit set: R exceeds ARGM for sure
         LDD     F_W             ; the high halves decide, unless equal
@@ -622,6 +626,29 @@ F_DVN   LDD     F_W+2
         ROLA
         STD     F_W
         BRA     F_DVL
+* The same with the low halves of R and ARGM zero.
+F_DTL   BCS     F_DTF
+        LDD     F_W
+        SUBD    ARGM
+        BCS     F_DT0
+        STD     F_W
+        SEC
+        BRA     F_DTQ
+F_DTF   LDD     F_W
+        SUBD    ARGM
+        STD     F_W
+        SEC
+        BRA     F_DTQ
+F_DT0   CLC
+F_DTQ   ROL     0,X
+        BCC     F_DTN
+        INX
+        CPX     #FACEXT+1
+        BEQ     F_DVE
+F_DTN   LDD     F_W
+        ASLD
+        STD     F_W
+        BRA     F_DTL
 * The same with ARGM's low half zero: only the high halves subtract.
 F_DSL   BCS     F_DSF
         LDD     F_W
