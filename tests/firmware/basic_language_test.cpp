@@ -132,10 +132,10 @@ TEST_F(BasicLanguage, JumpsFollowTheLinesAfterEdits)
                                      "RUN", "5 REM UNE LIGNE QUI DEPLACE TOUTES LES AUTRES", "RUN",
                                      "30 PRINT \"AUTRE\"", "GOTO 10"});
     EXPECT_EQ(r.text_rows(),
-              (std::vector<std::string>{"PRET", "RUN", "SUBFIN", "PRET",
-                                        "5 REM UNE LIGNE QUI DEPLACE TOUTES LES AUTRES", "RUN",
-                                        "SUBFIN", "PRET", "30 PRINT \"AUTRE\"", "GOTO 10",
-                                        "SUBAUTRE", "NON", "AUTRE", "PRET"}))
+              (std::vector<std::string>{
+                  "PRET", "RUN", "SUBFIN", "PRET", "5 REM UNE LIGNE QUI DEPLACE TOUTES LES AUTRES",
+                  "RUN", "SUBFIN", "PRET", "30 PRINT \"AUTRE\"", "GOTO 10", "SUBAUTRE", "SUB",
+                  "RETURN SANS GOSUB EN LIGNE 40", "PRET"}))
         << screen_text(r);
 }
 
