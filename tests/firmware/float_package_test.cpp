@@ -262,8 +262,10 @@ class FloatBench : public ::testing::Test {
                               "@3000\" --go 1000 --cycles 30000000 --dump " + range + " >\"" +
                               (dir / "dump.txt").string() + "\" 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
+        std::string output = read_all(dir / "dump.txt");
+        EXPECT_EQ(output.find("warning"), std::string::npos) << output.substr(0, 200);
         std::vector<uint8_t> memory;
-        std::istringstream dump(read_all(dir / "dump.txt"));
+        std::istringstream dump(output);
         std::string line;
         while (std::getline(dump, line)) {
             if (line.size() < 5 || line[4] != ':') continue;
@@ -351,6 +353,7 @@ TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
         {P(-1), P(7)},  // powers of two a shortcut
         {P(1e9), P(0.25)},
         {P(500), P(3.7)}, // aligned by 7 places
+        {P(1), P(-1.5)},  // the larger one in ARG: the difference negated
     };
     Operands gen;
     for (int i = 0; i < 500; i++) {

@@ -263,7 +263,6 @@ F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SBCB    FACM+1
         SBCA    FACM
         STD     FACM
-F_SHF   FCB     16,8,4,2        ; 2^(8 - n) for n = 4 to 7
 
 * Shifts the 40-bit FAC left until its top bit is set; 0 or underflow gives 0.
 F_NORM  LDAA    FACM
@@ -300,6 +299,8 @@ F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
         RTS
+
+F_SHF   FCB     16,8,4,2        ; 2^(8 - n) for n = 4 to 7
 
 * Exchanges FAC and ARG (A kept).
 F_SWAP  PSHA
