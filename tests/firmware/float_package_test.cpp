@@ -47,6 +47,12 @@ enum Op : uint8_t {
     OP_NEG,
     OP_ABS,
     OP_SGN,
+    OP_ADDX,
+    OP_MULX,
+    OP_MOVE,
+    OP_NOP,
+    OP_SUBX,
+    OP_DIVX,
 };
 
 // Error codes the bench defines for the package.
@@ -385,6 +391,25 @@ TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
                         << hex(requests[i].b) << ": got " << hex(r.value) << " error " << r.error
                         << ", expected " << hex(expected[i]);
     }
+}
+
+// The forms that take ARG from memory at X, and the moves between FAC and ARG
+// (FAC to ARG, FAC cleared, ARG back).
+TEST_F(FloatBench, OperandAtXAndMoves)
+{
+    struct Case {
+        Op op;
+        double a, b, result;
+    } cases[] = {
+        {OP_ADDX, 1.5, 2.25, 3.75}, {OP_SUBX, 1.5, 2.25, -0.75},  {OP_MULX, 1.5, -2.25, -3.375},
+        {OP_DIVX, 1.5, 0.25, 6},    {OP_MOVE, -7.125, 0, -7.125}, {OP_MOVE, 0, 5, 0},
+    };
+    std::vector<Request> requests;
+    for (const Case& c : cases)
+        requests.push_back({c.op, P(c.a), P(c.b), ""});
+    std::vector<Result> results = run(requests);
+    for (size_t i = 0; i < results.size(); i++)
+        EXPECT_EQ(hex(results[i].value), hex(P(cases[i].result))) << "case " << i;
 }
 
 TEST_F(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)

@@ -127,13 +127,19 @@ H_KEEPC STD     H_D
         TAP
         LDD     H_D             ; leaves C as FFIX set it
         RTS
-H_ADDX  LDX     H_IN
+* The X forms load ARG themselves: ARG is spoiled first to show it.
+H_PREPX CLR     ARGEXP
+        LDX     H_IN
         LDAB    #6
         ABX
+        RTS
+H_ADDX  BSR     H_PREPX
         JMP     FADDX
-H_MULX  LDX     H_IN
-        LDAB    #6
-        ABX
+H_SUBX  BSR     H_PREPX
+        JMP     FSUBX
+H_DIVX  BSR     H_PREPX
+        JMP     FDIVX
+H_MULX  BSR     H_PREPX
         JMP     FMULX
 H_CMP   JSR     FCMP
         PSHA
@@ -175,6 +181,8 @@ H_TAB   FDB     FADD            ; 1
         FDB     H_MULX          ; 26
         FDB     H_MOVE          ; 27
         FDB     H_NOP           ; 28: times the bench itself
+        FDB     H_SUBX          ; 29
+        FDB     H_DIVX          ; 30
 
 H_SP    RMB     2
 H_IN    RMB     2
