@@ -24,10 +24,10 @@ void finish()
     k.state = SIM_IDLE;
 }
 
-// Runs the firmware up to the wait address; false when the bound was reached first.
-bool run_to_wait_address()
+// Runs the firmware up to the wait address, out of the step's budget of cycles;
+// false when the budget ran out first.
+bool run_to_wait_address(int64_t& spent)
 {
-    int64_t spent = 0;
     while (cpu.pc != k.wait_address) {
         if (spent >= SIM_WAIT_BOUND_CYCLES) return false;
         const int n = cpu_step();
@@ -60,6 +60,7 @@ void keyboard_simulation_step()
     }
     k.state = SIM_IN_STEP;
     int fed = 0;
+    int64_t spent = 0; // the bound covers the whole step, so a tick stays short
     while (fed < k.chars_per_step) {
         const int start = k.index;
         int code = -1;
@@ -72,7 +73,7 @@ void keyboard_simulation_step()
             finish();
             return;
         }
-        if (!run_to_wait_address()) {
+        if (!run_to_wait_address(spent)) {
             k.index = start;
             if (fed == 0 && ++k.missed_steps >= SIM_MAX_MISSED_STEPS) {
                 finish();

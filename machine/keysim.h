@@ -8,8 +8,9 @@
 // picks the monitor's own pair in the 8K configuration (memory.basic 0) for tools.
 //
 // The wait for the firmware is bounded so that the program never freezes (a BASIC
-// program that never asks for a key, or firmware that is elsewhere): a character
-// waits at most SIM_WAIT_BOUND_CYCLES of processor time in one step. When the
+// program that never asks for a key, or firmware that is elsewhere): one step runs
+// at most SIM_WAIT_BOUND_CYCLES of processor time, whatever the number of
+// characters it types, so a timer tick of ten steps stays short. When the
 // bound is reached the step ends, the character is kept (nothing typed is lost)
 // and the next step tries it again. Only after SIM_MAX_MISSED_STEPS steps in a row
 // in which the firmware never reached the wait address does the simulation end,
@@ -29,7 +30,7 @@ enum : int {
     SIM_MONITOR_WAIT_ADDRESS = 0xF833,
     SIM_MONITOR_READ_ADDRESS = 0xF830,
     SIM_CHARS_PER_LINE_STEP = 40,
-    SIM_WAIT_BOUND_CYCLES = 2000000,
+    SIM_WAIT_BOUND_CYCLES = 1000000,
     SIM_MAX_MISSED_STEPS = 50,
 };
 

@@ -47,6 +47,8 @@ int bus_read_slow(int a)
 
 void bus_write_io(int a, int value)
 {
+    // Only the low 8 bits are a byte on the bus, for the devices as for the store.
+    value &= 0xFF;
     memory.io[io_index(a)] = static_cast<uint8_t>(value);
     switch (a) {
     case IO_DISPLAY_CONTROL:

@@ -2,6 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 #include <new>
 #include <system_error>
 
@@ -22,14 +27,66 @@ std::string tape_path()
     return tape.directory + tape.file_name;
 }
 
+// The bytes must be on the disk before the rename puts them in the tape's place,
+// or a crash right after it could still leave a short tape file.
+bool flush_to_disk(std::FILE* file)
+{
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
 bool write_all(const std::string& path, const uint8_t* bytes, int count)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = count == 0 || std::fwrite(bytes, 1, count, file) == static_cast<size_t>(count);
-    ok = std::fflush(file) == 0 && ok;
+    ok = flush_to_disk(file) && ok;
     ok = std::fclose(file) == 0 && ok;
     return ok;
+}
+
+// The file the write-back must replace: a link is followed, so the tape it points
+// at is updated rather than the link turned into a file of its own.
+std::string write_back_target()
+{
+    const std::filesystem::path path = tape_path();
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+        if (!error) return resolved.string();
+    }
+    return path.string();
+}
+
+// A tape file the user may not write is left alone, as a plain open for writing
+// would: the rename alone needs only the folder to be writable.
+bool target_writable(const std::string& target)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(target, error)) return true;
+    std::FILE* file = std::fopen(target.c_str(), "r+b");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+// Every mount failure leaves the drive empty, whatever step it happened at.
+void mount_failed(int mode)
+{
+    tape.loaded = false;
+    tape.modified = false;
+    std::vector<uint8_t>().swap(tape.data);
+    tape.position = 0;
+    tape.length = 0;
+    tape.capacity = 0;
+    tape.directory = program_dir;
+    tape.file_name.clear();
+    if (mode != 0) post_warning(MESSAGE_TAPE_OPEN_ERROR);
+    update_status_bar();
 }
 
 // Makes room for the byte at `position`; false when the buffer cannot grow.
@@ -99,13 +156,17 @@ void tape_seek(int p)
 void tape_save()
 {
     if (!tape.loaded || !tape.modified) return;
-    const std::string target = tape_path();
+    const std::string target = write_back_target();
+    if (!target_writable(target)) return;
     const std::string temporary = target + ".kxtmp";
     if (!write_all(temporary, tape.data.data(), tape.length)) {
         std::remove(temporary.c_str());
         return;
     }
     std::error_code error;
+    const auto permissions = std::filesystem::status(target, error).permissions();
+    if (!error) std::filesystem::permissions(temporary, permissions, error);
+    error.clear();
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::remove(temporary.c_str());
@@ -149,13 +210,12 @@ void tape_load(int mode)
     }
 
     const std::string path = tape_path();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::error_code error;
+    // Only a plain file is a tape; a folder would open for reading on some systems.
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    std::FILE* file = regular ? std::fopen(path.c_str(), "rb") : nullptr;
     if (!file) {
-        tape.loaded = false;
-        tape.directory = program_dir;
-        tape.file_name.clear();
-        if (mode != 0) post_warning(MESSAGE_TAPE_OPEN_ERROR);
-        update_status_bar();
+        mount_failed(mode);
         return;
     }
     long size = -1;
@@ -163,7 +223,7 @@ void tape_load(int mode)
     std::rewind(file);
     if (size < 0 || size > 0x3FFFFFFF - TAPE_SPARE_BYTES) {
         std::fclose(file);
-        tape.loaded = false;
+        mount_failed(mode);
         return;
     }
     const int length = static_cast<int>(size);
@@ -172,15 +232,20 @@ void tape_load(int mode)
         buffer.assign(static_cast<size_t>(length) + TAPE_SPARE_BYTES, 0);
     } catch (const std::bad_alloc&) {
         std::fclose(file);
-        tape.loaded = false;
+        mount_failed(mode);
         return;
     }
     const size_t got = length == 0 ? 0 : std::fread(buffer.data(), 1, length, file);
+    const bool read_error = std::ferror(file) != 0;
     std::fclose(file);
+    // A tape mounted short would later be written back over the whole file.
+    if (read_error || got != static_cast<size_t>(length)) {
+        mount_failed(mode);
+        return;
+    }
     tape.data.swap(buffer);
     tape.capacity = length + TAPE_SPARE_BYTES;
-    // A file that shrank while being read mounts as far as it could be read.
-    tape.length = static_cast<int>(got);
+    tape.length = length;
     tape.modified = false;
     tape.loaded = true;
     tape.position = 0;

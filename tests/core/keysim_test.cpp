@@ -176,6 +176,30 @@ TEST_F(KeysimTest, BusyFirmwareKeepsTheCharacterForALaterStep)
     EXPECT_EQ(key_simulation.missed_steps, 0);
 }
 
+TEST_F(KeysimTest, SlowFirmwareStillKeepsOneStepWithinTheBound)
+{
+    // After each key the routine counts X down from 0xFFFF twice over (about
+    // 0x20000 loops of 6 cycles) before it waits again: slow, never stuck.
+    const uint8_t SLOW[] = {
+        0xB6, 0x80, 0x06, // 0500 LDAA $8006
+        0x7F, 0x80, 0x07, // 0503 CLR  $8007
+        0xCE, 0x00, 0x00, // 0506 LDX  #0
+        0x09,             // 0509 DEX
+        0x26, 0xFD,       // 050A BNE  $0509
+        0x09,             // 050C DEX
+        0x26, 0xFD,       // 050D BNE  $050C
+        0x7E, 0x02, 0x00, // 050F JMP  $0200
+    };
+    std::memcpy(memory.ram + 0x0500, SLOW, sizeof SLOW);
+    key_simulation.read_address = 0x0500;
+    start(std::string(40, 'K'));
+    keyboard_simulation_step();
+    EXPECT_LE(key_simulation.cycles_run, static_cast<uint64_t>(SIM_WAIT_BOUND_CYCLES) + 12);
+    EXPECT_GT(key_simulation.index, 0); // it did type, and kept the rest for later
+    EXPECT_LT(key_simulation.index, 40);
+    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+}
+
 TEST_F(KeysimTest, FirmwareThatNeverWaitsEndsTheSimulation)
 {
     start("Z");

@@ -244,6 +244,37 @@ TEST_F(TapeTest, FailedWriteBackKeepsTheOldFileAndRetries)
     EXPECT_EQ(static_cast<uint8_t>(saved[0]), 0xAA);
 }
 
+TEST_F(TapeTest, WriteBackUpdatesTheTapeALinkPointsAtAndKeepsItsMode)
+{
+    make_file("real.k7", 20);
+    fs::permissions(dir / "real.k7",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(dir / "real.k7", dir / "link.k7");
+    mount("link.k7", true);
+    tape_write_byte(0x5A);
+    tape_save();
+    EXPECT_FALSE(tape.modified);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.k7"));
+    EXPECT_EQ(static_cast<uint8_t>(contents("real.k7")[0]), 0x5A);
+    EXPECT_EQ(fs::status(dir / "real.k7").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(TapeTest, AFolderIsNoTapeAndLeavesTheDriveEmpty)
+{
+    make_file("a.k7", 30);
+    mount("a.k7");
+    tape_seek(10);
+    fs::create_directories(dir / "folder.k7");
+    chooser_answer = path("folder.k7");
+    tape_load(1);
+    EXPECT_FALSE(tape.loaded);
+    EXPECT_TRUE(tape.file_name.empty());
+    EXPECT_EQ(tape.length, 0);
+    EXPECT_EQ(tape.position, 0);
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+}
+
 TEST_F(TapeTest, UnloadSavesAndTheNextTapeIsProtected)
 {
     make_file("a.k7", 10);
