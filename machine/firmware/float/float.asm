@@ -810,13 +810,28 @@ FFLOATD CLR     FACSGN
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D.
 FFLOATU CLR     FACSGN
-F_FL1   STD     FACM
-        LDX     #0
+F_FL1   LDX     #0
         STX     FACM+2
         CLR     FACEXT
-        LDAA    #144
+        LDX     #144            ; X counts the exponent while D is normalised
+        TSTA
+        BNE     F_FL2
+        TSTB
+        BNE     F_FL4
+        JMP     F_ZERO
+F_FL4   TBA                     ; a whole byte at once
+        CLRB
+        LDX     #136
+F_FL2   TSTA
+        BMI     F_FL3
+F_FL5   DEX
+        ASLD
+        BPL     F_FL5
+F_FL3   STD     FACM
+        STX     F_W
+        LDAA    F_W+1
         STAA    FACEXP
-        JMP     F_NORM
+        RTS
 
 * D = FAC truncated toward zero, signed 16-bit; C = 1 when it does not fit.
 FFIX    BSR     F_FXSH
@@ -1060,16 +1075,20 @@ F_IPM   CLRA
         JSR     F_M10
         DEC     F_DEXP
         BRA     F_IPL
-F_IPK   LDX     F_W
-        STX     FACM
+F_IPK   CLR     FACSGN
+        LDX     F_W
+        BNE     F_IPO
+        LDD     F_W+2           ; below 65536: as FFLOATU, faster
+        JSR     F_FL1
+        BRA     F_IPP
+F_IPO   STX     FACM
         LDX     F_W+2
         STX     FACM+2
         LDAA    #160
         STAA    FACEXP
-        CLR     FACSGN
         CLR     FACEXT
         JSR     F_NORM
-        JSR     F_SCALE
+F_IPP   JSR     F_SCALE
         JSR     F_ROUND
         PULX
         CLC
