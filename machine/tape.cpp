@@ -74,17 +74,23 @@ bool target_writable(const std::string& target)
     return true;
 }
 
-// Every mount failure leaves the drive empty, whatever step it happened at.
-void mount_failed(int mode)
+// No image in memory any more: the buffer goes and the counters with it.
+void release_image()
 {
+    tape.file_name.clear();
     tape.loaded = false;
     tape.modified = false;
     std::vector<uint8_t>().swap(tape.data);
     tape.position = 0;
     tape.length = 0;
     tape.capacity = 0;
+}
+
+// Every mount failure leaves the drive empty, whatever step it happened at.
+void mount_failed(int mode)
+{
+    release_image();
     tape.directory = program_dir;
-    tape.file_name.clear();
     if (mode != 0) post_warning(MESSAGE_TAPE_OPEN_ERROR);
     update_status_bar();
 }
@@ -178,14 +184,8 @@ void tape_save()
 void tape_unload()
 {
     tape_save();
-    tape.file_name.clear();
+    release_image();
     tape.write_protected = true;
-    tape.loaded = false;
-    tape.modified = false;
-    std::vector<uint8_t>().swap(tape.data);
-    tape.position = 0;
-    tape.length = 0;
-    tape.capacity = 0;
     refresh_tape_counter();
     refresh_tape_window();
     update_status_bar();
