@@ -67,6 +67,15 @@ const Transcript TRANSCRIPTS[] = {
       "40 FOR I=1 TO 40:B=B-(LEN(A$(I))=LEN(STR$(I))+26)",
       "50 NEXT:PRINT A$(1):PRINT A$(40):PRINT B;FRE(0)>10000"},
      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ 1", "40ABCDEFGHIJKLMNOPQRSTUVWXYZ", " 40 -1"}},
+    // A few hundred bytes of string space for 300 rounds of joining and cutting,
+    // a variable created half-way (the arrays move): the checksum of the texts
+    // is the one a host computation of the same program gives.
+    {"strings in a nearly full memory",
+     {"10 DIM B(2500),A$(30)", "20 FOR J=1 TO 300:I=J*7-INT(J*7/31)*31:K=J-INT(J/20)*20",
+      "30 A$(I)=RIGHT$(A$(I)+CHR$(65+K)+STR$(J),30):IF J=150 THEN Z9=J:Q$=A$(I)",
+      "40 NEXT:C=0:FOR I=0 TO 30:FOR K=1 TO LEN(A$(I))",
+      "50 C=C+ASC(MID$(A$(I),K,1))*K:NEXT K,I:PRINT C;LEN(Q$);Z9;FRE(0)<1000"},
+     {" 752159  22  150 -1"}},
     {"arrays",
      {"10 DIM M(3,4),N$(2):M(3,4)=7:N$(2)=\"X\"", "20 PRINT M(3,4);M(0,0);N$(2);LEN(N$(1))",
       "30 Z(10)=5:PRINT Z (10);Z(1)", "40 A%(2)=-3:PRINT A%(2)"},

@@ -78,7 +78,6 @@ GCLIM   EQU     $40
 GCBEST  EQU     $42
 GCNEW   EQU     $44
 GCLEN   EQU     $46
-GCMODE  EQU     $47
 GCT0    EQU     $48
 GCT1    EQU     $4A
 RNEED   EQU     $4C

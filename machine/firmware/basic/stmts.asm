@@ -722,7 +722,7 @@ GT_STR: TSTA
         PULA
         STAA    0,X
         LDAA    #1
-        JSR     PUSHTD
+        JSR     PUSHNEW
         BRA     GT_SET
 GT_EMPTY:
         LDX     #0

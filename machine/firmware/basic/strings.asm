@@ -3,11 +3,13 @@
 * string functions.
 *
 * Every string value in an expression is a temporary descriptor (length,
-* address) in TDSTK, so the collector sees it and moves it with the rest.
-* Allocation comes first and the operands are read from their descriptors
-* only afterwards; assignments copy into fresh space (a literal in a program
-* line is pointed at instead), so a string in the string space has exactly
-* one owner besides the temporaries that copy its descriptor.
+* address) in TDSTK. Allocation comes first and the operands are read from
+* their descriptors only afterwards. A string in the string space is
+* followed by a trailer: its length and the address of its one owner, the
+* descriptor of a variable, an array element or a temporary (a literal in a
+* program line is pointed at, never copied). A string is live when its owner
+* still points at it; the collector walks the trailers from the top down in
+* one pass, and temporaries that copy an owner's descriptor follow the move.
 
 * A = length, X = address: a new temporary, SDSC = it, VALTYP = string.
 PUSHTD: PSHX
@@ -29,6 +31,21 @@ PUSHTD: PSHX
         RTS
 PT_FULL:
         JMP     ERRCPLX
+
+* PUSHTD for a string just allocated: the new temporary owns it.
+PUSHNEW:
+        BSR     PUSHTD
+        LDX     SDSC
+* X = a descriptor: made the owner of its string (in the string space).
+SETOWN: STX     SAT
+        LDAB    0,X
+        BEQ     SO_DONE
+        LDX     1,X
+        ABX
+        LDD     SAT
+        STD     1,X
+SO_DONE:
+        RTS
 
 * X = a descriptor: released if it is the newest temporary. X kept.
 FRETMP: STX     SAT
@@ -71,6 +88,7 @@ STRALLOC:
         JMP     BASIC_ERROR
 SA_TRY: LDAB    SALEN
         CLRA
+        ADDD    #3              ; and its trailer
         STD     SAT
         LDD     FRETOP
         SUBD    SAT
@@ -81,6 +99,12 @@ SA_TRY: LDAB    SALEN
         STD     FRETOP
         STD     SAT
         LDX     SAT
+        LDAB    SALEN
+        ABX
+        STAB    0,X             ; no owner yet
+        CLR     1,X
+        CLR     2,X
+        LDX     SAT
         CLC
 SA_OK:  RTS
 SA_NO:  SEC
@@ -88,117 +112,128 @@ SA_NO:  SEC
 
 *---------------------------------------------------------------- collector
 
-* Moves every live string to the top of the string space, highest first.
-* Strings below FRETOP (literals in the program, the line buffers) stay.
+* Moves every live string to the top of the string space, from the top
+* down, and points its owner (and any temporary copy) at the new place.
 GC:     LDD     MEMSIZ
-        STD     GCTOP
-        STD     GCLIM
-GC_LP:  LDD     #0
-        STD     GCBEST
-        CLR     GCMODE
-        BSR     WALK
-        LDD     GCBEST
-        BEQ     GC_DONE
+        STD     GCTOP           ; where the next live string ends
+        STD     GCLIM           ; the end of the next string to look at
+GC_LP:  LDD     GCLIM
+        SUBD    FRETOP
+        BHI     *+5
+        JMP     GC_DONE
+        LDX     GCLIM
+        DEX
+        DEX
+        DEX
+        LDAB    0,X
+        STAB    GCLEN
+        LDD     1,X
+        STD     GCBEST          ; its owner
+        LDD     GCLIM
+        SUBD    #3
+        SUBB    GCLEN
+        SBCA    #0
+        STD     GCT0            ; its start
+        LDX     GCBEST
+        BEQ     GC_DEAD
+        CPX     #TDSTK          ; a temporary that has been released?
+        BLO     GC_OWNER
+        CPX     #TDEND
+        BHS     GC_OWNER
+        CPX     TDP
+        BHS     GC_DEAD
+GC_OWNER:
+        TST     0,X
+        BEQ     GC_DEAD
+        LDD     1,X
+        SUBD    GCT0
+        BNE     GC_DEAD
+        LDD     GCTOP
+        SUBD    #3
+        SUBB    GCLEN
+        SBCA    #0
+        STD     GCNEW
+        SUBD    GCT0
+        BEQ     GC_STAY
         LDAB    GCLEN
         CLRA
+        ADDD    #3
         STD     MCNT
-        ADDD    GCBEST
+        LDD     GCLIM
         STD     MSRC
         LDD     GCTOP
         STD     MDST
-        SUBD    MCNT
-        STD     GCNEW
-        STD     GCTOP
         JSR     MOVEUP
-        INC     GCMODE
-        BSR     WALK
-        LDD     GCBEST
+GC_STAY:
+        LDX     GCBEST
+        LDD     GCNEW
+        STD     1,X
+        LDX     #TDSTK
+GC_TMP: CPX     TDP
+        BEQ     GC_TDONE
+        TST     0,X
+        BEQ     GC_TNX
+        LDD     1,X
+        SUBD    GCT0
+        BNE     GC_TNX
+        LDD     GCNEW
+        STD     1,X
+GC_TNX: INX
+        INX
+        INX
+        BRA     GC_TMP
+GC_TDONE:
+        LDD     GCNEW
+        STD     GCTOP
+GC_DEAD:
+        LDD     GCT0
         STD     GCLIM
-        BRA     GC_LP
+        JMP     GC_LP
 GC_DONE:
         LDD     GCTOP
         STD     FRETOP
         RTS
 
-* Calls GC_ONE for every descriptor: string variables, string arrays,
-* temporaries.
-WALK:   LDX     VARTAB
-WK_V:   CPX     ARYTAB
-        BEQ     WK_A0
-        TST     1,X
-        BPL     WK_VN
-        TST     0,X
-        BMI     WK_VN           ; a function
-        INX
-        INX
-        BSR     GC_ONE
-        DEX
-        DEX
-WK_VN:  LDAB    #7
-        ABX
-        BRA     WK_V
-WK_A0:  LDX     ARYTAB
-WK_A:   CPX     STREND
-        BEQ     WK_T
+* The arrays moved up by 7 bytes: the trailers of the strings their elements
+* own follow.
+FIXOWN: LDX     ARYTAB
+FO_A:   CPX     STREND
+        BEQ     FO_DONE
         STX     GCT0
         LDD     2,X
         ADDD    GCT0
         STD     GCT1
         TST     1,X
-        BPL     WK_AN
+        BPL     FO_NEXT
         TST     0,X
-        BMI     WK_AN
+        BMI     FO_NEXT
         LDAB    4,X
         ASLB
         ADDB    #5
         ABX
-WK_AE:  CPX     GCT1
-        BEQ     WK_AN
-        BSR     GC_ONE
-        INX
-        INX
-        INX
-        BRA     WK_AE
-WK_AN:  LDX     GCT1
-        BRA     WK_A
-WK_T:   LDX     #TDSTK
-WK_TL:  CPX     TDP
-        BEQ     WK_DONE
-        BSR     GC_ONE
-        INX
-        INX
-        INX
-        BRA     WK_TL
-WK_DONE:
-        RTS
-
-* X = a descriptor. Mode 0: the highest string below GCLIM in the string
-* space so far is noted. Mode 1: a descriptor of that string is moved on.
-GC_ONE: TST     0,X
-        BEQ     GO_DONE
-        TST     GCMODE
-        BNE     GO_MOVE
+FO_E:   CPX     GCT1
+        BEQ     FO_NEXT
+        TST     0,X
+        BEQ     FO_EN
         LDD     1,X
         SUBD    FRETOP
-        BLO     GO_DONE
-        LDD     1,X
-        SUBD    GCLIM
-        BHS     GO_DONE
-        LDD     1,X
-        SUBD    GCBEST
-        BLS     GO_DONE
-        LDD     1,X
-        STD     GCBEST
+        BLO     FO_EN
+        STX     GCT0
         LDAB    0,X
-        STAB    GCLEN
-GO_DONE:
-        RTS
-GO_MOVE:
+        LDX     1,X
+        ABX
         LDD     1,X
-        SUBD    GCBEST
-        BNE     GO_DONE
-        LDD     GCNEW
+        ADDD    #7
         STD     1,X
+        LDX     GCT0
+FO_EN:  INX
+        INX
+        INX
+        BRA     FO_E
+FO_NEXT:
+        LDX     GCT1
+        BRA     FO_A
+FO_DONE:
         RTS
 
 *---------------------------------------------------------------- operations
@@ -231,7 +266,7 @@ CC_EMPTY:
         STD     SAT
         LDX     SAT
         LDAA    CLEN
-        JMP     PUSHTD
+        JMP     PUSHNEW
 CC_LONG:
         LDAB    #ERR_STRLONG
         JMP     BASIC_ERROR
@@ -299,8 +334,9 @@ SC_FIN: PSHA
         PULA
         RTS
 
-* X = a variable's descriptor, SDSC = the value: the variable gets its own
-* copy (or points at a literal in the program text).
+* X = a variable's descriptor, SDSC = the value. A string just made is taken
+* over, one of the string space copied; a literal in a program line is
+* pointed at.
 STRASG: PSHX
         LDX     SDSC
         LDAB    0,X
@@ -311,6 +347,13 @@ STRASG: PSHX
         LDD     1,X
         SUBD    VARTAB
         BLO     SA_SET
+        LDAB    0,X             ; owned by this temporary: taken over
+        LDX     1,X
+        ABX
+        LDD     1,X
+        SUBD    SDSC
+        BEQ     SA_SET
+        LDX     SDSC
 SA_COPY:
         LDAB    0,X
         JSR     STRALLOC
@@ -318,7 +361,6 @@ SA_COPY:
         LDX     SDSC
         JSR     APPEND
         LDX     SDSC
-        LDAB    0,X
         LDD     CDST
         SUBB    0,X
         SBCA    #0
@@ -334,6 +376,13 @@ SA_SET: LDX     SDSC
         STAB    2,X
         LDAB    T0
         STAB    1,X
+        TSTA
+        BEQ     SA_DONE
+        LDD     1,X             ; in the string space: the variable owns it
+        SUBD    FRETOP
+        BLO     SA_DONE
+        JMP     SETOWN
+SA_DONE:
         RTS
 
 *---------------------------------------------------------------- functions
@@ -425,7 +474,7 @@ FS_GOT: STAB    CLEN
         JSR     MOVEDN
         LDX     CDST
         LDAA    CLEN
-        JMP     PUSHTD
+        JMP     PUSHNEW
 
 FN_CHR: JSR     PARNUM
         JSR     GETBYTEF
@@ -435,7 +484,7 @@ FN_CHR: JSR     PARNUM
         PULA
         STAA    0,X
         LDAA    #1
-        JMP     PUSHTD
+        JMP     PUSHNEW
 
 FN_INKEY:
         JSR     INKEY
@@ -446,7 +495,7 @@ FN_INKEY:
         PULA
         STAA    0,X
         LDAA    #1
-        JMP     PUSHTD
+        JMP     PUSHNEW
 FI_NONE:
         CLRA
         LDX     #0
@@ -564,4 +613,4 @@ SU_EMPTY:
         JSR     FRETMP
         LDX     CDST
         LDAA    CLEN
-        JMP     PUSHTD
+        JMP     PUSHNEW

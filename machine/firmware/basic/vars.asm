@@ -128,6 +128,13 @@ FV_MAKE:
         LDD     STREND
         ADDD    #7
         STD     STREND
+        LDD     ARYTAB
+        ADDD    #7
+        STD     ARYTAB
+        JSR     FIXOWN
+        LDD     ARYTAB
+        SUBD    #7
+        STD     ARYTAB
         LDX     ARYTAB
         LDD     VNAME
         STD     0,X
