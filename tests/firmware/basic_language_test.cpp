@@ -148,6 +148,19 @@ TEST_F(BasicLanguage, JumpsFollowTheLinesAfterEdits)
         << screen_text(r);
 }
 
+// AUTO offers the line numbers until an empty line; TRON shows each line run.
+TEST_F(BasicLanguage, AutoNumbersLinesAndTronTraces)
+{
+    const FirmwareRun r =
+        run("--basic 14k --screen", {"AUTO 100,5", "PRINT \"A\";", "PRINT \"B\"", "", "CLS", "LIST",
+                                     "TRON", "RUN", "TROFF", "RUN"});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PRET", "LIST", "100 PRINT \"A\";", "105 PRINT \"B\"",
+                                        "PRET", "TRON", "PRET", "RUN", "[100]A[105]B", "PRET",
+                                        "TROFF", "PRET", "RUN", "AB", "PRET"}))
+        << screen_text(r);
+}
+
 // LIST puts the spaces back around keywords and lists ranges.
 TEST_F(BasicLanguage, ListShowsTheLinesAsTheyRead)
 {

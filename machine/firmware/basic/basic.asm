@@ -26,7 +26,10 @@ FASTVAR EQU     $0200           ; 26 x 5 bytes: A to Z
 KBUF    EQU     $0282           ; the direct line: link, $FFFF, tokens, $00 $00 $00
 KBUFMAX EQU     250
 SUBBUF  EQU     $0382           ; subscripts of one array reference (8 x 2)
-CSLOW   EQU     $0392           ; control stack: FOR and GOSUB frames, growing down
+AUTOON  EQU     $0392           ; AUTO: nonzero while numbering lines
+AUTOLN  EQU     $0393           ; 2: the next number
+AUTOST  EQU     $0395           ; 2: the step
+CSLOW   EQU     $0398           ; control stack: FOR and GOSUB frames, growing down
 CSTOP   EQU     $0582
 TXTTAB  EQU     $0582           ; first program line
 CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
@@ -151,22 +154,23 @@ TK_CSAVE  EQU   $9B
 TK_CLOAD  EQU   $9C
 TK_TRON   EQU   $9D
 TK_TROFF  EQU   $9E
-TK_LASTST EQU   $9E
-TK_TAB    EQU   $9F
-TK_TO     EQU   $A0
-TK_FN     EQU   $A1
-TK_SPC    EQU   $A2
-TK_THEN   EQU   $A3
-TK_NOT    EQU   $A4
-TK_STEP   EQU   $A5
-TK_AND    EQU   $A6
-TK_OR     EQU   $A7
-TK_LE     EQU   $A8
-TK_GE     EQU   $A9
-TK_NE     EQU   $AA
-TK_SGN    EQU   $AB
-TK_TI     EQU   $C2
-TK_LAST   EQU   $C2
+TK_AUTO   EQU   $9F
+TK_LASTST EQU   $9F
+TK_TAB    EQU   $A0
+TK_TO     EQU   $A1
+TK_FN     EQU   $A2
+TK_SPC    EQU   $A3
+TK_THEN   EQU   $A4
+TK_NOT    EQU   $A5
+TK_STEP   EQU   $A6
+TK_AND    EQU   $A7
+TK_OR     EQU   $A8
+TK_LE     EQU   $A9
+TK_GE     EQU   $AA
+TK_NE     EQU   $AB
+TK_SGN    EQU   $AC
+TK_TI     EQU   $C3
+TK_LAST   EQU   $C3
 
 OP_POW  EQU     4
 OP_AND  EQU     5
@@ -186,6 +190,7 @@ BASIC_COLD:
         JSR     SETMEM
         CLR     TRFLG
         CLR     PCOL
+        CLR     AUTOON
         JSR     DONEW
         INC     PDIRTY
         JMP     READY
@@ -203,6 +208,7 @@ BASIC_WARM:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     PCOL
+        CLR     AUTOON
         JSR     NEWLINE
         JMP     READY
 
@@ -229,6 +235,8 @@ MAINLP: LDX     RAMTOP
         LDX     #$FFFF
         STX     CURLIN
         JSR     RSTOUT
+        TST     AUTOON
+        BNE     ML_AUTO
         JSR     GETLINE
         BCS     MAINLP
         CLR     PCOL
@@ -238,6 +246,30 @@ MAINLP: LDX     RAMTOP
         JSR     ISDIG
         BCC     ML_DIRECT
         JMP     EDITLN
+ML_AUTO:
+        LDD     AUTOLN          ; AUTO: the number is offered, the text typed
+        JSR     PRTUNS
+        LDAA    #' '
+        JSR     PUTCH
+        JSR     GETLINE
+        CLR     PCOL
+        BCS     ML_AEND
+        TST     0,X
+        BEQ     ML_AEND         ; an empty line ends AUTO
+        LDD     AUTOLN
+        STD     LINNUM
+        ADDD    AUTOST
+        BCS     ML_ALAST
+        STD     AUTOLN
+        SUBD    #64000
+        BLO     ML_ANEXT
+ML_ALAST:
+        CLR     AUTOON
+ML_ANEXT:
+        JMP     EL_NUM
+ML_AEND:
+        CLR     AUTOON
+        JMP     MAINLP
 ML_DIRECT:
         JSR     CRUNCH
         LDX     #KBUF
@@ -297,6 +329,7 @@ BASIC_ERROR:
         STX     CSP
         LDX     #0
         STX     OLDTXT
+        CLR     AUTOON
         JSR     NLIFCOL
         PULB
         DECB

@@ -109,6 +109,8 @@ CR_TOK: CLR     INNAME
         CMPA    #TK_RUN
         BEQ     CR_LN
         CMPA    #TK_LIST
+        BEQ     CR_LN
+        CMPA    #TK_AUTO
         BNE     CR_NLN
 CR_LN:  INC     LNCTX
 CR_NLN:

@@ -54,6 +54,10 @@ GOTOX:  STX     CURLPTR
         LDAB    #4
         ABX
         STX     TXTPTR
+        TST     TRFLG
+        BEQ     GX_DONE
+        JMP     TRACE
+GX_DONE:
         RTS
 * D = line number: X = its line. A later line is searched from the current
 * one, an earlier one from the start.
@@ -596,15 +600,8 @@ ST_RUN: JSR     CLEARV
 RU_START:
         LDX     #TXTTAB
         LDD     0,X
-        BEQ     RU_NONE
-        STX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
-        LDAB    #4
-        ABX
-        STX     TXTPTR
-        RTS
-RU_NONE:
+        BEQ     *+5
+        JMP     GOTOX
         JMP     READY
 
 ST_NEW: JSR     DONEW
@@ -620,6 +617,26 @@ ST_TRON:
         RTS
 ST_TROFF:
         CLR     TRFLG
+        RTS
+
+* AUTO [start [, step]]: the prompt offers the line numbers (10, 10 when not
+* given) until an empty line or Escape.
+ST_AUTO:
+        LDD     #10
+        STD     AUTOLN
+        STD     AUTOST
+        JSR     ISEND
+        BEQ     AU_ON
+        JSR     GETADDR
+        STD     AUTOLN
+        JSR     ISEND
+        BEQ     AU_ON
+        LDAA    #','
+        JSR     EXPECT
+        JSR     GETADDR
+        STD     AUTOST
+AU_ON:  LDAA    #1
+        STAA    AUTOON
         RTS
 
 *---------------------------------------------------------------- DIM, DEF

@@ -64,6 +64,8 @@ KWTAB:
         FCB     'N'+$80
         FCC     "TROF"
         FCB     'F'+$80
+        FCC     "AUT"
+        FCB     'O'+$80
         FCC     "TAB"
         FCB     '('+$80
         FCC     "T"
