@@ -329,7 +329,8 @@ FMULX   JSR     FLOADA
 FMUL    BSR     F_MUL
         JMP     F_ROUND
 
-* FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored).
+* FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored). ARG is not
+* kept: its mantissa may have been exchanged with FAC's.
 F_MUL   LDAA    FACEXP
         BEQ     F_ZERO
         LDAA    ARGEXP
@@ -378,148 +379,72 @@ F_SEX1  BPL     F_OVF2
         JMP     F_ZERO
 F_OVF2  JMP     F_OVF
 
-* F_W[0..7] = FACM * ARGM, the full 64-bit product. Column by column from the
-* bottom: each byte product is added to a 16-bit word and its carry goes to the
-* byte above, which no earlier column has touched yet, so carries never ripple.
-* Products with a zero byte are skipped: small integers and short decimals
-* have several.
+* F_W[0..7] = FACM * ARGM, the full 64-bit product, a row for each byte b of
+* ARGM from the bottom: FACM * b (40 bits) is added into the product one byte
+* at a time, the high byte of each byte product and the carry riding into the
+* next step (at most $FE01 + $FF + $FF, so it never overflows); the row's top
+* byte lands on a byte no earlier row has touched. Zero bytes of ARGM skip
+* their row, so the operand with the zero low byte goes to ARGM: small integers
+* and short decimals cost one or two rows. ARGEXT holds b, FACEXT the carry.
 F_MULP  LDD     #0
         STD     F_W
         STD     F_W+2
         STD     F_W+4
         STD     F_W+6
-F_MQ0   LDAA    FACM+3          ; column 6
-        BEQ     F_MQ1
-        LDAB    ARGM+3
-        BEQ     F_MQ1
+        LDAA    ARGM+3
+        BEQ     F_MP0
+        LDAA    FACM+3
+        BNE     F_MP0
+        LDX     FACM            ; FACM ends in a zero byte, ARGM does not
+        LDD     ARGM
+        STX     ARGM
+        STD     FACM
+        LDX     FACM+2
+        LDD     ARGM+2
+        STX     ARGM+2
+        STD     FACM+2
+F_MP0   LDX     #ARGM+3         ; X = ARGM + j; the row lands on F_W[j..j+4]
+F_MP1   LDAB    0,X
+        BEQ     F_MP2
+        STAB    ARGEXT
+        LDAA    FACM+3
         MUL
-        STD     F_W+6
-F_MQ1   LDAA    FACM+2          ; column 5
-        BEQ     F_MP1
-        LDAB    ARGM+3
-        BEQ     F_MP1
+        ADDB    F_W-ARGM+4,X
+        ADCA    #0
+        STAB    F_W-ARGM+4,X
+        STAA    FACEXT
+        LDAA    FACM+2
+        LDAB    ARGEXT
         MUL
-        ADDD    F_W+5
-        STD     F_W+5
+        ADDB    FACEXT
+        ADCA    #0
+        ADDB    F_W-ARGM+3,X
+        ADCA    #0
+        STAB    F_W-ARGM+3,X
+        STAA    FACEXT
+        LDAA    FACM+1
+        LDAB    ARGEXT
+        MUL
+        ADDB    FACEXT
+        ADCA    #0
+        ADDB    F_W-ARGM+2,X
+        ADCA    #0
+        STAB    F_W-ARGM+2,X
+        STAA    FACEXT
+        LDAA    FACM
+        LDAB    ARGEXT
+        MUL
+        ADDB    FACEXT
+        ADCA    #0
+        ADDB    F_W-ARGM+1,X
+        ADCA    #0
+        STAB    F_W-ARGM+1,X
+        STAA    F_W-ARGM,X
+F_MP2   DEX
+        CPX     #ARGM
         BCC     F_MP1
-        INC     F_W+4
-F_MP1   LDAA    FACM+3
-        BEQ     F_MP2
-        LDAB    ARGM+2
-        BEQ     F_MP2
-        MUL
-        ADDD    F_W+5
-        STD     F_W+5
-        BCC     F_MP2
-        INC     F_W+4
-F_MP2   LDAA    FACM+1          ; column 4
-        BEQ     F_MP3
-        LDAB    ARGM+3
-        BEQ     F_MP3
-        MUL
-        ADDD    F_W+4
-        STD     F_W+4
-        BCC     F_MP3
-        INC     F_W+3
-F_MP3   LDAA    FACM+2
-        BEQ     F_MP4
-        LDAB    ARGM+2
-        BEQ     F_MP4
-        MUL
-        ADDD    F_W+4
-        STD     F_W+4
-        BCC     F_MP4
-        INC     F_W+3
-F_MP4   LDAA    FACM+3
-        BEQ     F_MP5
-        LDAB    ARGM+1
-        BEQ     F_MP5
-        MUL
-        ADDD    F_W+4
-        STD     F_W+4
-        BCC     F_MP5
-        INC     F_W+3
-F_MP5   LDAA    FACM            ; column 3
-        LDAB    ARGM+3
-        BEQ     F_MP6
-        MUL
-        ADDD    F_W+3
-        STD     F_W+3
-        BCC     F_MP6
-        INC     F_W+2
-F_MP6   LDAA    FACM+1
-        BEQ     F_MP7
-        LDAB    ARGM+2
-        BEQ     F_MP7
-        MUL
-        ADDD    F_W+3
-        STD     F_W+3
-        BCC     F_MP7
-        INC     F_W+2
-F_MP7   LDAA    FACM+2
-        BEQ     F_MP8
-        LDAB    ARGM+1
-        BEQ     F_MP8
-        MUL
-        ADDD    F_W+3
-        STD     F_W+3
-        BCC     F_MP8
-        INC     F_W+2
-F_MP8   LDAA    FACM+3
-        BEQ     F_MP9
-        LDAB    ARGM
-        MUL
-        ADDD    F_W+3
-        STD     F_W+3
-        BCC     F_MP9
-        INC     F_W+2
-F_MP9   LDAA    FACM            ; column 2
-        LDAB    ARGM+2
-        BEQ     F_MP10
-        MUL
-        ADDD    F_W+2
-        STD     F_W+2
-        BCC     F_MP10
-        INC     F_W+1
-F_MP10  LDAA    FACM+1
-        BEQ     F_MP11
-        LDAB    ARGM+1
-        BEQ     F_MP11
-        MUL
-        ADDD    F_W+2
-        STD     F_W+2
-        BCC     F_MP11
-        INC     F_W+1
-F_MP11  LDAA    FACM+2
-        BEQ     F_MP12
-        LDAB    ARGM
-        MUL
-        ADDD    F_W+2
-        STD     F_W+2
-        BCC     F_MP12
-        INC     F_W+1
-F_MP12  LDAA    FACM            ; column 1
-        LDAB    ARGM+1
-        BEQ     F_MP13
-        MUL
-        ADDD    F_W+1
-        STD     F_W+1
-        BCC     F_MP13
-        INC     F_W
-F_MP13  LDAA    FACM+1
-        BEQ     F_MP14
-        LDAB    ARGM
-        MUL
-        ADDD    F_W+1
-        STD     F_W+1
-        BCC     F_MP14
-        INC     F_W
-F_MP14  LDAA    FACM            ; column 0: the product fits, no carry out
-        LDAB    ARGM
-        MUL
-        ADDD    F_W
-        STD     F_W
-F_MQEND RTS
+        CLR     ARGEXT
+        RTS
 
 *---------------------------------------------------------------- divide
 
