@@ -5,7 +5,22 @@
 * arithmetic works on FAC and ARG (float.inc) and rounds every result to
 * nearest, ties to even: the operations compute 8 more bits in FACEXT, the
 * lowest of which is sticky (set when anything nonzero was shifted out below),
-* and F_ROUND folds them back. Errors load B and jump to BASIC_ERROR.
+* and F_ROUND folds them back. Errors load B and jump to BASIC_ERROR
+* (ERR_OVERFLOW, ERR_DIV_ZERO, ERR_ILLEGAL_QTY); an underflow gives 0.
+*
+* Entry points (JSR; A, B and X are not kept unless said):
+*   FLOAD, FLOADA   FAC, ARG = the packed number at X (X kept)
+*   FSTORE          the packed number at X = FAC (X kept)
+*   FMOVAF, FMOVFA  ARG = FAC, FAC = ARG
+*   FADD FSUB FMUL FDIV FPOW   FAC = FAC op ARG; the X forms FADDX FSUBX
+*                   FMULX FDIVX first load ARG from X
+*   FCMP            A = $FF, 0, 1 as FAC <, =, > ARG, flags as after TSTA
+*   FNEG FABS FSGN FINT   on FAC (FINT: the largest integer not above)
+*   FFLOATD, FFLOATU   FAC = D, signed or unsigned
+*   FFIX, FFIXU     D = FAC truncated, signed or unsigned; C = 1 out of range
+*   FIN             the number in the text at X; X past it, C = 1 if none
+*   FOUT            FAC as BASIC prints it, in FBUF ($00 ended); X = FBUF
+*   FSQR FSIN FCOS FTAN FATN FEXP FLOG FRND   on FAC
 
         INCLUDE "float.inc"
         IFNDEF  ERR_OVERFLOW
