@@ -507,6 +507,8 @@ LL_NSPB:
         BEQ     LL_SPA
         CMPA    #'.'
         BEQ     LL_SPA
+        CMPA    #'-'
+        BEQ     LL_SPA
         TSTA
         BMI     LL_SPA
         JSR     ISALNUM
