@@ -299,7 +299,10 @@ RD_ITEM:
         BRA     RD_VAR
 RD_DONE:
         RTS
-RD_BAD: JMP     SYNERR
+RD_BAD: LDX     DATLP           ; reported in the DATA line
+        LDD     2,X
+        STD     CURLIN
+        JMP     SYNERR
 
 * X = just past the next DATA token from the READ position on.
 FINDDATA:

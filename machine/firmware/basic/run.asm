@@ -1,8 +1,10 @@
 * The statement loop: break test, statement separators, the step to the next
 * line, and the dispatch of a statement by its token.
 
-RUNLP:  JSR     BRKCHK
-        BCS     DOBRK
+RUNLP:  TST     KEYLATCH        ; a key waiting? only then ask BRKCHK
+        BNE     RL_KEY
+        TST     IO_KEY_STATUS
+        BMI     RL_KEY
 RL_1:   LDX     TXTPTR
         LDAA    0,X
         BEQ     RL_EOL
@@ -32,6 +34,10 @@ RL_END: LDX     CURLIN          ; the end of the program cannot be continued
         STX     OLDTXT
 RL_READY:
         JMP     READY
+
+RL_KEY: JSR     BRKCHK
+        BCS     DOBRK
+        BRA     RL_1
 
 * X = TXTPTR, A = the statement's first byte.
 EXEC:   STX     STMTST
