@@ -76,7 +76,9 @@ TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
                                   {"10 A$=\"ONE\":PRINT A$;1.5*2", "CSAVE \"UN\"", "NEW",
                                    "20 PRINT \"DEUX\"", "CSAVE \"DE UX\"", "NEW", "LIST"});
     ASSERT_EQ(saved.status, 0) << saved.err;
-    EXPECT_NE(read("t.k7").find("TZUN\r"), std::string::npos);
+    // The header block: 5 bytes, type $02 (a BASIC program), each byte as two
+    // characters (high half + $30, low half + $40).
+    EXPECT_NE(read("t.k7").find("TZUN\r0E0B"), std::string::npos);
     EXPECT_NE(read("t.k7").find("TZDEUX\r"), std::string::npos);
 
     const FirmwareRun named =
