@@ -250,9 +250,8 @@ F_AD6   LDAA    FACSGN
         ORAA    #1
         STAA    FACEXT
 F_AD6A  INC     FACEXP
-        BNE     F_J238
+        BNE     F_AD7
         JMP     F_OVF
-F_J238
 F_AD7   RTS
 F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SUBA    ARGEXT
@@ -385,10 +384,9 @@ F_MU2   ORAA    F_W+4
 F_SETEX TSTA
         BNE     F_SEX1
         TSTB
-        BNE     F_J369
+        BNE     F_SEX0
         JMP     F_ZERO
-F_J369
-        STAB    FACEXP
+F_SEX0  STAB    FACEXP
         RTS
 F_SEX1  BPL     F_OVF2
         JMP     F_ZERO
@@ -1456,10 +1454,9 @@ F_SN1   LDX     #F_COST
         JSR     F_POLY
 F_SN2   LDAA    F_SGN
         ANDA    #2
-        BNE     F_J1468
-        JMP     F_SQX
-F_J1468
+        BEQ     F_SN3
         JMP     FNEG
+F_SN3   RTS
 
 * TAN = SIN / COS, the sine waiting on the stack.
 FTAN    LDX     #F_TC
@@ -1558,14 +1555,12 @@ F_EXX   RTS
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
-FLOG    LDAA    FACEXP
-        BNE     F_J1569
-        JMP     F_ILLQ2
-F_J1569
+FLOG    LDAA    FACEXP          ; 0 or below: illegal
+        BEQ     F_LGQ
         TST     FACSGN
-        BPL     F_J1571
-        JMP     F_ILLQ2
-F_J1571
+        BPL     F_LG0
+F_LGQ   JMP     F_ILLQ
+F_LG0
         LDAB    FACEXP
         SUBB    #128
         LDAA    #128
@@ -1648,13 +1643,12 @@ F_PW3   LDD     F_PX
         BRA     F_PW2
 F_PW4   JSR     F_LDTB
         TST     F_SGN
-        BMI     F_J1654
-        JMP     F_EXX
-F_J1654
+        BPL     F_PW9
         JSR     FMOVAF
         LDX     #FONE
         JSR     FLOAD
         JMP     FDIV
+F_PW9   RTS
 * A larger integer exponent: its parity decides the sign for a negative base.
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         JSR     FLOAD
