@@ -420,7 +420,8 @@ F_MP0   LDX     #ARGM+3         ; X = ARGM + j; the row lands on F_W[j..j+4]
 F_MP1   LDAB    0,X
         BEQ     F_MP2
         STAB    ARGEXT
-        LDAA    FACM+3
+        LDAA    FACM+3          ; low zero bytes of FACM: the row starts later
+        BEQ     F_MP3
         MUL
         ADDB    F_W-ARGM+4,X
         ADCA    #0
@@ -435,7 +436,7 @@ F_MP1   LDAB    0,X
         ADCA    #0
         STAB    F_W-ARGM+3,X
         STAA    FACEXT
-        LDAA    FACM+1
+F_MP5   LDAA    FACM+1
         LDAB    ARGEXT
         MUL
         ADDB    FACEXT
@@ -444,7 +445,7 @@ F_MP1   LDAB    0,X
         ADCA    #0
         STAB    F_W-ARGM+2,X
         STAA    FACEXT
-        LDAA    FACM
+F_MP6   LDAA    FACM
         LDAB    ARGEXT
         MUL
         ADDB    FACEXT
@@ -458,6 +459,22 @@ F_MP2   DEX
         BCC     F_MP1
         CLR     ARGEXT
         RTS
+F_MP3   LDAA    FACM+2          ; the row from FACM+2, nothing carried yet
+        BEQ     F_MP4
+        MUL
+        ADDB    F_W-ARGM+3,X
+        ADCA    #0
+        STAB    F_W-ARGM+3,X
+        STAA    FACEXT
+        BRA     F_MP5
+F_MP4   LDAA    FACM+1          ; from FACM+1
+        LDAB    ARGEXT
+        MUL
+        ADDB    F_W-ARGM+2,X
+        ADCA    #0
+        STAB    F_W-ARGM+2,X
+        STAA    FACEXT
+        BRA     F_MP6
 
 *---------------------------------------------------------------- divide
 
