@@ -76,12 +76,12 @@ T5      EQU     $36
 MSRC    EQU     $38
 MDST    EQU     $3A
 MCNT    EQU     $3C
-GCTOP   EQU     $3E
-GCLIM   EQU     $40
-GCBEST  EQU     $42
-GCNEW   EQU     $44
-GCLEN   EQU     $46
-GCT0    EQU     $48
+GCTOP   EQU     $3E             ; collector: where the next live string ends
+GCLIM   EQU     $40             ; end of the next string looked at
+GCBEST  EQU     $42             ; its owner
+GCNEW   EQU     $44             ; its new start
+GCLEN   EQU     $46             ; its length
+GCT0    EQU     $48             ; its start (also scratch of FIXOWN)
 GCT1    EQU     $4A
 RNEED   EQU     $4C
 SALEN   EQU     $4E
