@@ -147,74 +147,86 @@ FADDX   JSR     FLOADA
 FADD    BSR     F_ADD
         BRA     F_ROUND
 
-* FAC = FAC + ARG on 40-bit mantissas, not rounded.
+* FAC = FAC + ARG on 40-bit mantissas, not rounded. The smaller operand is
+* shifted right in place (X points at its mantissa), the lost bits ORed into
+* the sticky bit; FAC takes the larger exponent.
 F_ADD   LDAA    ARGEXP
         BEQ     F_RNX           ; + 0
         LDAA    FACEXP
         BEQ     FMOVFA          ; 0 + ARG
+        LDX     #ARGM
         SUBA    ARGEXP
         BCC     F_AD1
-        JSR     F_SWAP          ; the larger exponent goes to FAC
-        NEGA
+        NEGA                    ; ARG is the larger: FAC moves
+        LDAB    ARGEXP
+        STAB    FACEXP
+        LDX     #FACM
 F_AD1   CMPA    #40
-        BCC     F_RNX           ; ARG lies below every bit that can matter
-        CLR     F_W+7           ; sticky: ORs what falls out of ARG
+        BCS     F_AD1A
+        CPX     #FACM           ; the smaller lies below every bit that can
+        BNE     F_RNX           ; matter: the result is the larger
+        JMP     FMOVFA
+F_AD1A  CLR     F_W+7           ; sticky: ORs what falls out
 F_AD2   SUBA    #8
         BCS     F_AD3
-        LDAB    ARGEXT
+        STAA    F_W+6
+        LDAB    4,X
         ORAB    F_W+7
         STAB    F_W+7
-        LDX     ARGM+2
-        STX     ARGM+3
-        LDX     ARGM
-        STX     ARGM+1
-        CLR     ARGM
+        LDD     2,X
+        STD     3,X
+        LDD     0,X
+        STD     1,X
+        CLR     0,X
+        LDAA    F_W+6
         BRA     F_AD2
 F_AD3   ADDA    #8
         BEQ     F_AD5
         CMPA    #4
         BCS     F_AD3A
-        LDX     #F_SHF-4        ; 4 to 7 places: multiplying each byte by
-        TAB                     ; 2^(8 - n) splits it into the part that stays
-        ABX                     ; and the part for the byte below
-        LDAB    0,X
+        NEGA                    ; 4 to 7 places: multiplying each byte by
+        ADDA    #8              ; 2^(8 - n) splits it into the part that stays
+        LDAB    #1              ; and the part for the byte below
+F_AD3C  ASLB
+        DECA
+        BNE     F_AD3C
         STAB    F_W
-        LDAA    ARGM
+        LDAA    0,X
         MUL
-        STAA    ARGM
+        STAA    0,X
         STAB    F_W+1
-        LDAA    ARGM+1
+        LDAA    1,X
         LDAB    F_W
         MUL
         ORAA    F_W+1
-        STAA    ARGM+1
+        STAA    1,X
         STAB    F_W+1
-        LDAA    ARGM+2
+        LDAA    2,X
         LDAB    F_W
         MUL
         ORAA    F_W+1
-        STAA    ARGM+2
+        STAA    2,X
         STAB    F_W+1
-        LDAA    ARGM+3
+        LDAA    3,X
         LDAB    F_W
         MUL
         ORAA    F_W+1
-        STAA    ARGM+3
+        STAA    3,X
         STAB    F_W+1
-        LDAA    ARGEXT
+        LDAA    4,X
         LDAB    F_W
         MUL
         ORAA    F_W+1
-        STAA    ARGEXT
-        ORAB    F_W+7           ; what fell out of ARGEXT
+        STAA    4,X
+        ORAB    F_W+7           ; what fell out of the extension byte
         STAB    F_W+7
         BRA     F_AD5
 F_AD3A  LDAB    F_W+7
-F_AD4   LSR     ARGM
-        ROR     ARGM+1
-        ROR     ARGM+2
-        ROR     ARGM+3
-        ROR     ARGEXT
+F_AD4   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
         BCC     F_AD4A
         LDAB    #1
 F_AD4A  DECA
@@ -222,9 +234,9 @@ F_AD4A  DECA
         STAB    F_W+7
 F_AD5   LDAB    F_W+7
         BEQ     F_AD6
-        LDAB    ARGEXT
+        LDAB    4,X
         ORAB    #1
-        STAB    ARGEXT
+        STAB    4,X
 F_AD6   LDAA    FACSGN
         EORA    ARGSGN
         BMI     F_AD8
@@ -312,29 +324,6 @@ F_NRX   RTS
 F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
-        RTS
-
-F_SHF   FCB     16,8,4,2        ; 2^(8 - n) for n = 4 to 7
-
-* Exchanges FAC and ARG (A kept).
-F_SWAP  PSHA
-        LDX     FACEXP
-        LDD     ARGEXP
-        STX     ARGEXP
-        STD     FACEXP
-        LDX     FACM+1
-        LDD     ARGM+1
-        STX     ARGM+1
-        STD     FACM+1
-        LDX     FACM+3
-        LDD     ARGM+3
-        STX     ARGM+3
-        STD     FACM+3
-        LDAA    FACSGN
-        LDAB    ARGSGN
-        STAA    ARGSGN
-        STAB    FACSGN
-        PULA
         RTS
 
 *---------------------------------------------------------------- multiply
@@ -1506,7 +1495,9 @@ FATN    LDAA    FACSGN
         JSR     FCMP
         BLE     F_AT1
         INC     F_FLAG
-        JSR     F_SWAP
+        JSR     FMOVAF          ; 1 / x
+        LDX     #FONE
+        JSR     FLOAD
         JSR     FDIV
 F_AT1   LDX     #F_TAN15
         JSR     FLOADA
