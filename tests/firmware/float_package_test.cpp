@@ -351,6 +351,8 @@ TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
         {P(1), make_packed(true, 129 - 33, 0x80000000u)},  // 1 - 2^-33: tie below 1
         {P(1), make_packed(false, 129 - 45, 0xFFFFFFFFu)}, // far below: sticky only
         {P(1), make_packed(true, 129 - 45, 0xFFFFFFFFu)},
+        {make_packed(true, 129 - 45, 0xFFFFFFFFu), P(1)}, // the same, the small one in FAC
+        {make_packed(false, 129 - 33, 0x80000000u), P(-1)},
         {make_packed(false, 129, 0xFFFFFFFFu), make_packed(false, 129 - 32, 0x80000000u)},
         {make_packed(false, 140, 0x80000001u), make_packed(true, 140, 0x80000000u)},
         {make_packed(false, 160, 0xFFFFFFFFu), make_packed(false, 160, 0xFFFFFFFFu)},
