@@ -1358,8 +1358,8 @@ F_SQUARE
         LDX     #F_TA
         JMP     FSTORE
 
-* SQR: Newton's iteration y = (y + x / y) / 2 three times from a straight line
-* through the mantissa, good to 3 %, with the exponent halved.
+* SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
+* the mantissa, good to 0.5 %, with the exponent halved.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
@@ -1374,14 +1374,13 @@ FSQR    LDAA    FACEXP
         INCB
 F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
-        LDX     #F_SQB
-        JSR     FMULX
-        LDX     #F_SQA
-        JSR     FADDX
+        JSR     F_STTA
+        LDX     #F_SQRT
+        JSR     F_POLY
         LDAA    FACEXP
         ADDA    F_SGN
         STAA    FACEXP
-        LDAA    #3
+        LDAA    #2
         STAA    F_CNT
 F_SQ1   JSR     F_STTA
         JSR     F_LDTB
@@ -1750,9 +1749,12 @@ F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
 F_LN2A  FCB     $80,$31,$72,$17,$00     ; ln 2 to 24 bits
 F_LN2B  FCB     $68,$77,$D1,$CF,$7A     ; ln 2 - the above
 F_LN2   FCB     $80,$31,$72,$17,$F8     ; ln 2
-F_SQA   FCB     $7F,$2F,$9D,$B2,$2D     ; 0.343
-F_SQB   FCB     $80,$2F,$9D,$B2,$2D     ; 0.686
 
+* sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
+F_SQRT  FCB     2
+        FCB     $7F,$A1,$F4,$D0,$36     ; -0.3163209024
+        FCB     $81,$06,$A8,$92,$35     ; 1.052019382
+        FCB     $7F,$04,$BF,$FF,$00     ; 0.2592773139
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
 * sin r / r in z = r^2, |r| <= pi/4 (5E-12).
