@@ -130,6 +130,33 @@ TEST_F(BasicSystem, MemoryOfBothSizes)
     }
 }
 
+// A program of 20 KB of source, with its variables and strings, runs in 32K.
+TEST_F(BasicSystem, TwentyKilobytesOfSourceRunIn32K)
+{
+    std::vector<std::string> lines;
+    size_t source = 0;
+    int counted = 0;
+    for (int n = 10; source < 20000; n += 10) {
+        std::string line = std::to_string(n);
+        switch (n / 10 % 4) {
+        case 0:
+            line += " A=A+1.5*B-7/3:C=C+1:REM UNE LIGNE DE CALCUL";
+            ++counted;
+            break;
+        case 1: line += " IF A>1E9 THEN PRINT \"TROP\";A:GOTO " + std::to_string(n + 10); break;
+        case 2: line += " B$=\"TEXTE\"+STR$(C):D=D+LEN(B$):M(D-INT(D/9)*9)=D"; break;
+        default: line += " DATA 12,345,\"MOT\",6789:READ E,F,G$,H"; break;
+        }
+        source += line.size() + 2;
+        lines.push_back(line);
+    }
+    lines.push_back("63999 PRINT \"FIN\";C;FRE(0)>4000");
+    lines.push_back("RUN");
+    const FirmwareRun r = run("--basic 14k --ram 32k --screen", lines);
+    EXPECT_EQ(r.text_rows().at(r.text_rows().size() - 2), "FIN " + std::to_string(counted) + " -1")
+        << screen_text(r);
+}
+
 // GET and INKEY$ do not wait; TI counts the periodic interrupts.
 TEST_F(BasicSystem, KeyboardWithoutWaitAndTicks)
 {
