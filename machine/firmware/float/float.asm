@@ -1463,25 +1463,30 @@ F_SN2   LDAA    F_SGN
         JMP     FNEG
 F_SN3   RTS
 
-* TAN = SIN / COS, the sine waiting on the stack.
-FTAN    LDX     #F_TC
+* TAN: one reduction, both series; sin r / cos r, or -cos r / sin r in the odd
+* quadrants.
+FTAN    LDX     #F_2OPI
+        JSR     F_REDUCE
+        STAB    F_SGN
+        JSR     F_SQUARE
+        LDX     #F_COST
+        JSR     F_POLY
+        LDX     #F_TC
         JSR     FSTORE
-        BSR     FSIN
-        PSHX
-        PSHX
-        PSHA
-        TSX
-        JSR     FSTORE
+        LDX     #F_SINT
+        JSR     F_POLY
+        LDX     #F_TB
+        JSR     FMULX
+        LDAA    F_SGN
+        LSRA
+        BCS     F_TN1
+        LDX     #F_TC
+        JMP     FDIVX
+F_TN1   JSR     FMOVAF
         LDX     #F_TC
         JSR     FLOAD
-        JSR     FCOS
-        JSR     FMOVAF
-        TSX
-        JSR     FLOAD
-        PULA
-        PULX
-        PULX
-        JMP     FDIV
+        JSR     FDIV
+        JMP     FNEG
 
 * ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
 * atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
