@@ -357,11 +357,11 @@ TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
         {make_packed(false, 140, 0x80000001u), make_packed(true, 140, 0x80000000u)},
         {make_packed(false, 160, 0xFFFFFFFFu), make_packed(false, 160, 0xFFFFFFFFu)},
         {make_packed(false, 1, 0x80000000u), make_packed(false, 1, 0x80000000u)}, // underflow
-        {P(777), P(3)}, // divisors with a short mantissa take their own loop,
-        {P(-1), P(7)},  // powers of two a shortcut
-        {P(1e9), P(0.25)},
-        {P(500), P(3.7)}, // aligned by 7 places
-        {P(1), P(-1.5)},  // the larger one in ARG: the difference negated
+        {P(777), P(3)}, // divisors with a short mantissa take their own loops
+        {P(-1), P(7)},
+        {P(1e9), P(0.25)}, // a power of two: the shortcut
+        {P(500), P(3.7)},  // aligned by 7 places
+        {P(1), P(-1.5)},   // the larger one in ARG: the difference negated
     };
     Operands gen;
     for (int i = 0; i < 500; i++) {
