@@ -1,16 +1,22 @@
 #include "host/qt/dialog_layer.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QTimer>
 #include <algorithm>
 
@@ -19,10 +25,12 @@
 // Control styles a template may name:
 //   edit: "number" (digits only), "right", "read_only", "upper_case"
 //   static: "right", "center" (left otherwise)
-//   list box: "vertical_scroll", "no_selection", "extended_selection", "one_line",
+//   list box: "vertical_scroll" (a bar when the lines do not fit), "no_selection",
+//             "extended_selection", "one_line", "use_tabstops" (expands tabs),
 //             "no_integral_height" (keeps the template's height exactly)
 //   any: "disabled"
-// Dialog styles: "caption", "system_menu", "sizing" (resizable), "modal_frame".
+// Dialog styles: "caption", "system_menu", "sizing" (resizable), "modal_frame",
+//   "no_dialog_keys" (Enter and Escape do nothing; the close box still cancels).
 
 KxDialog::KxDialog(QWidget* owner, DialogProcedure procedure_)
     : QDialog(owner), procedure(std::move(procedure_))
@@ -45,6 +53,17 @@ void KxDialog::reject()
     QPointer<KxDialog> self(this);
     if (send(DIALOG_COMMAND, DIALOG_CANCEL)) return;
     if (self) end_dialog(*this, DIALOG_CANCEL);
+}
+
+void KxDialog::keyPressEvent(QKeyEvent* event)
+{
+    // A window that is not a dialog to the message loop takes no Enter or Escape.
+    const int key = event->key();
+    if (!dialog_keys && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void KxDialog::resizeEvent(QResizeEvent* event)
@@ -79,6 +98,57 @@ const char* const GROUP_BOX_STYLE =
     " left: 6px; padding: 0 2px; background-color: palette(window); }";
 
 const char* const TEMPLATE_HEIGHT = "kx_template_height";
+const char* const TAB_STOP_UNITS = "kx_tab_stop_units";
+constexpr int DEFAULT_TAB_STOP_UNITS = 32;
+
+// Draws a list line with its tabs expanded to stops a number of dialog units
+// apart, the units taken from the list's own font (a list in a fixed-pitch font
+// gets stops that match its characters).
+class TabStopDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const QString text = item.text;
+        item.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        int units = DEFAULT_TAB_STOP_UNITS;
+        if (widget != nullptr && widget->property(TAB_STOP_UNITS).isValid())
+            units = widget->property(TAB_STOP_UNITS).toInt();
+        int base_x = 0, base_y = 0;
+        dialog_base_units(item.font, base_x, base_y);
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setWrapMode(QTextOption::NoWrap);
+        layout.setTabStopDistance(std::max(1, dialog_units_to_x(units, base_x)));
+
+        const QPalette::ColorGroup group =
+            !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (item.state & QStyle::State_Active) ? QPalette::Active
+                                                  : QPalette::Inactive;
+        const QPalette::ColorRole role =
+            (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setClipRect(area);
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, role));
+        painter->drawText(QRectF(area), text, layout);
+        painter->restore();
+    }
+};
+
+void use_tab_stops(QListWidget* list)
+{
+    if (dynamic_cast<TabStopDelegate*>(list->itemDelegate()) == nullptr)
+        list->setItemDelegate(new TabStopDelegate(list));
+}
 
 // A list box shows whole lines only: its height shrinks to a multiple of its line
 // height, which the layouts count on where one list ends where the next begins.
@@ -111,8 +181,10 @@ QWidget* make_control(KxDialog& dialog, const ControlTemplate& control,
     case CONTROL_PUSH_BUTTON:
     case CONTROL_DEFAULT_BUTTON: {
         auto* button = new QPushButton(text, &dialog);
-        button->setDefault(control.kind == CONTROL_DEFAULT_BUTTON);
-        button->setAutoDefault(control.kind == CONTROL_DEFAULT_BUTTON);
+        // A button with the focus is the one Enter presses, the template's default
+        // button otherwise; without dialog keys Enter presses none.
+        button->setDefault(control.kind == CONTROL_DEFAULT_BUTTON && dialog.dialog_keys);
+        button->setAutoDefault(dialog.dialog_keys);
         QObject::connect(button, &QPushButton::clicked, &dialog,
                          [&dialog, id] { dialog.send(DIALOG_COMMAND, id); });
         widget = button;
@@ -173,9 +245,10 @@ QWidget* make_control(KxDialog& dialog, const ControlTemplate& control,
         else if (has_style(control.styles, "extended_selection"))
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setVerticalScrollBarPolicy(has_style(control.styles, "vertical_scroll")
-                                             ? Qt::ScrollBarAlwaysOn
+                                             ? Qt::ScrollBarAsNeeded
                                              : Qt::ScrollBarAlwaysOff);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (has_style(control.styles, "use_tabstops")) use_tab_stops(list);
         list->setUniformItemSizes(true);
         QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
                          [&dialog, id] { dialog.send(DIALOG_COMMAND, id, NOTIFY_DOUBLE_CLICK); });
@@ -214,6 +287,7 @@ KxDialog* build_dialog(const std::string& name, QWidget* owner, DialogProcedure 
     font.setStyleHint(QFont::SansSerif);
     dialog->setFont(font);
     dialog_base_units(font, dialog->base_x, dialog->base_y);
+    dialog->dialog_keys = !has_style(layout->styles, "no_dialog_keys");
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (has_style(layout->styles, "system_menu"))
@@ -241,7 +315,11 @@ KxDialog* build_dialog(const std::string& name, QWidget* owner, DialogProcedure 
     }
     QPoint origin(dialog_units_to_x(layout->x, dialog->base_x),
                   dialog_units_to_y(layout->y, dialog->base_y));
-    if (owner != nullptr) origin = owner->mapToGlobal(origin);
+    // Measured from the owner's inside: for the main window, below its menu bar.
+    if (auto* window = qobject_cast<QMainWindow*>(owner); window && window->centralWidget())
+        origin = window->centralWidget()->mapToGlobal(origin);
+    else if (owner != nullptr)
+        origin = owner->mapToGlobal(origin);
     dialog->move(origin);
     return dialog;
 }
@@ -412,6 +490,33 @@ std::vector<int> list_selected(KxDialog& dialog, int id)
     for (int row = 0; row < list->count(); ++row)
         if (list->item(row)->isSelected()) rows.push_back(row);
     return rows;
+}
+
+void list_select(KxDialog& dialog, int id, int index, bool selected)
+{
+    auto* list = control_as<QListWidget>(dialog, id);
+    if (list == nullptr || list->selectionMode() == QAbstractItemView::NoSelection) return;
+    if (index == -1) {
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSelected(selected);
+        return;
+    }
+    QListWidgetItem* item = list->item(index);
+    if (item == nullptr) return;
+    if (list->selectionMode() == QAbstractItemView::SingleSelection) list->clearSelection();
+    // The line becomes the current one without touching the other lines' selection.
+    list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    item->setSelected(selected);
+    list->scrollToItem(item);
+}
+
+void set_list_tab_stops(KxDialog& dialog, int id, int dialog_units)
+{
+    auto* list = control_as<QListWidget>(dialog, id);
+    if (list == nullptr) return;
+    list->setProperty(TAB_STOP_UNITS, dialog_units > 0 ? dialog_units : DEFAULT_TAB_STOP_UNITS);
+    use_tab_stops(list);
+    list->viewport()->update();
 }
 
 void start_dialog_timer(KxDialog& dialog, int id, int milliseconds)

@@ -62,11 +62,13 @@ class KxDialog : public QDialog {
     KxDialog** handle = nullptr; // a modeless dialog's single-instance handle
     int base_x = 0, base_y = 0;  // dialog base units of its font, in pixels
     std::map<int, QTimer*> timers;
+    bool dialog_keys = true; // Enter, Escape and the focused button's Enter work
 
     bool send(DialogMessage message, int id, int notification = NOTIFY_CLICKED);
     void reject() override;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
 
@@ -110,6 +112,13 @@ int list_add(KxDialog& dialog, int id, const char* text); // the new entry's ind
 int list_count(KxDialog& dialog, int id);
 std::string list_text(KxDialog& dialog, int id, int index);
 std::vector<int> list_selected(KxDialog& dialog, int id);
+// Selects or deselects one line (-1: every line) and makes it the current line,
+// scrolled into view; the other lines of a multiple-selection list keep their
+// state. A list that allows no selection ignores it.
+void list_select(KxDialog& dialog, int id, int index, bool selected);
+// Tab stops every `dialog_units` of the list's font (0: the default, 32); the
+// list then expands tabs, as a "use_tabstops" list does from the start.
+void set_list_tab_stops(KxDialog& dialog, int id, int dialog_units);
 
 // A repeating timer of the dialog that sends DIALOG_TIMER with its id.
 void start_dialog_timer(KxDialog& dialog, int id, int milliseconds);

@@ -31,7 +31,7 @@ struct DialogTemplate {
     int x, y, width, height;
     std::string font;
     int font_points;
-    std::vector<std::string> styles; // "caption", "system_menu", "sizing", "modal_frame"
+    std::vector<std::string> styles; // see dialog_layer.cpp for the known names
     std::vector<ControlTemplate> controls;
 };
 

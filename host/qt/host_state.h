@@ -29,7 +29,9 @@ struct HostState {
     std::string version_text; // the build date as yyyy.mm.dd
     bool help_shows_keyboard;
     bool warning_open;
-    bool exit_done; // the exit sequence has run; it runs only once
+    // The exit sequence has run (it runs only once), or must not run: a start-up
+    // that failed before the settings were loaded has nothing to write.
+    bool exit_done;
     // Set by the entry point around the application event loop, which the exit
     // sequence then ends (tests drive the window without that loop).
     bool main_loop_running;

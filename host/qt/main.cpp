@@ -13,7 +13,13 @@ int main(int argc, char** argv)
     later_work_reset();
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);
-    if (!start_up() && host_state.main_window == nullptr) return 0;
+    // A start-up that failed before the settings were loaded leaves nothing to
+    // write (exit_done set): no event loop and no exit sequence, only exit code 0.
+    if (!start_up() && (host_state.main_window == nullptr || host_state.exit_done)) {
+        delete host_state.main_window;
+        host_state.main_window = nullptr;
+        return 0;
+    }
     host_state.main_loop_running = true;
     const int code = QApplication::exec();
     host_state.main_loop_running = false;

@@ -17,7 +17,6 @@
 #include <map>
 
 #include "cpu/run_slice.h"
-#include "machine/firmware.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
@@ -26,6 +25,7 @@
 #include "host/qt/key_input.h"
 #include "host/qt/later_work.h"
 #include "host/qt/message_boxes.h"
+#include "machine/firmware.h"
 #include "machine/keyboard.h"
 #include "machine/tape.h"
 #include "settings/settings.h"
@@ -90,8 +90,13 @@ void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
         } else {
             auto* action = new QAction(text, menu);
             const int command = item.id;
-            QObject::connect(action, &QAction::triggered, action,
-                             [command] { run_command(command); });
+            action->setData(command);
+            // Qt flips a checkable item's mark before the command runs; the mark
+            // shows the pause state, which the command may refuse to change.
+            QObject::connect(action, &QAction::triggered, action, [command, action] {
+                run_command(command);
+                if (command == COMMAND_PAUSE) action->setChecked(host_state.paused);
+            });
             if (command == COMMAND_PAUSE) action->setCheckable(true);
             menu->addAction(action);
             menu_actions[command] = action;
@@ -99,9 +104,9 @@ void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
     }
 }
 
-bool attach_menu(QMainWindow* window)
+bool attach_menu(QMainWindow* window, const std::string& menu_name)
 {
-    const MenuTemplate* layout = find_menu_template("kestrelixmenu");
+    const MenuTemplate* layout = find_menu_template(menu_name);
     if (layout == nullptr) return false;
     menu_actions.clear();
     auto* bar = new QMenuBar(window);
@@ -111,13 +116,16 @@ bool attach_menu(QMainWindow* window)
     return true;
 }
 
-// The four parts sit at fixed places, as the machine's status bar always had them;
-// a narrow window clips them rather than refusing to get smaller.
-class StatusParts : public QWidget {
+// The four parts sit at fixed places from the bar's own left edge, as the
+// machine's status bar always had them, the last one reaching the right edge; a
+// narrow window clips them rather than refusing to get smaller. They are plain
+// children, not items of the bar's layout, which would move them in by its margin.
+class StatusParts : public QStatusBar {
   public:
-    explicit StatusParts(QWidget* parent) : QWidget(parent)
+    explicit StatusParts(QWidget* parent) : QStatusBar(parent)
     {
-        setMinimumSize(0, 0);
+        setSizeGripEnabled(false);
+        setMinimumWidth(0);
         for (int part = 0; part < STATUS_PARTS; ++part) {
             auto* label = new QLabel(this);
             label->setObjectName(QString("status_part_%1").arg(part));
@@ -128,13 +136,15 @@ class StatusParts : public QWidget {
 
     QSize sizeHint() const override
     {
-        return {STATUS_EDGE_3, host_state.status_parts[0]->sizeHint().height()};
+        return {STATUS_EDGE_3, std::max(QStatusBar::sizeHint().height(),
+                                        host_state.status_parts[0]->sizeHint().height())};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
   protected:
-    void resizeEvent(QResizeEvent*) override
+    void resizeEvent(QResizeEvent* event) override
     {
+        QStatusBar::resizeEvent(event);
         const int edges[STATUS_PARTS + 1] = {0, STATUS_EDGE_1, STATUS_EDGE_2, STATUS_EDGE_3,
                                              std::max(int(STATUS_EDGE_3), width())};
         for (int part = 0; part < STATUS_PARTS; ++part)
@@ -145,10 +155,7 @@ class StatusParts : public QWidget {
 
 void create_status_bar(QMainWindow* window)
 {
-    auto* bar = new QStatusBar(window);
-    bar->setSizeGripEnabled(false);
-    bar->addWidget(new StatusParts(bar), 1);
-    bar->setMinimumWidth(0);
+    auto* bar = new StatusParts(window);
     window->setStatusBar(bar);
     host_state.status_bar = bar;
 }
@@ -193,7 +200,7 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-bool start_up()
+bool start_up(const std::string& menu_name)
 {
     host_state_reset();
     ctrl_keys_reset();
@@ -206,7 +213,10 @@ bool start_up()
         host_state.screen_width = screen->geometry().width();
         host_state.screen_height = screen->geometry().height();
     }
-    if (!attach_menu(window)) {
+    if (!attach_menu(window, menu_name)) {
+        // Nothing is loaded yet: closing must write neither the configuration
+        // (it would replace the user's with the defaults) nor the tape.
+        host_state.exit_done = true;
         fatal_error(23);
         return false;
     }
@@ -305,7 +315,13 @@ bool handle_key_press(const QKeyEvent& event)
     const int virtual_key = windows_virtual_key(event);
     // Alt combinations and F10 are the system's keys (menu access), not the machine's.
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (virtual_key == VK_F10) return false;
+    if (virtual_key == VK_F10) {
+        if (modifiers != Qt::NoModifier || host_state.menu == nullptr ||
+            !host_state.menu->isVisible())
+            return false;
+        host_state.menu->setActiveAction(host_state.menu->actions().value(0));
+        return true;
+    }
     if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
         return false;
     if (virtual_key == 0) return false;

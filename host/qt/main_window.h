@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <string>
 
 class QKeyEvent;
 class QTimer;
@@ -40,7 +41,8 @@ class MainWindow : public QMainWindow {
 // Builds the window, loads the settings, shows the picture, sizes the window,
 // starts the tick and resets the machine. False when start-up failed (its box has
 // been shown and the window asked to close).
-bool start_up();
+// menu_name: the menu resource (a missing one makes the start-up fail early).
+bool start_up(const std::string& menu_name = "kestrelixmenu");
 // Configuration, tape write-back, display release; runs once, then the event loop ends.
 void run_exit_sequence();
 // Makes SIGTERM, SIGHUP and SIGINT close the main window through the exit sequence.
