@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "gui_fixture.h"
 #include "host/qt/dialog_layer.h"
@@ -184,6 +185,240 @@ TEST(DialogControls, EventsReachTheProcedureById)
     EXPECT_EQ(seen[2].id, 941);
     EXPECT_EQ(seen[2].notification, NOTIFY_DOUBLE_CLICK);
     EXPECT_EQ(seen[3].id, DIALOG_CANCEL);
+    delete dialog;
+}
+
+// The commands a dialog's procedure received, and the ones it takes itself.
+struct CommandLog {
+    std::vector<int> ids;
+    bool handle_cancel = true;
+    DialogProcedure procedure()
+    {
+        return [this](KxDialog&, DialogMessage message, int id, int) {
+            if (message != DIALOG_COMMAND) return false;
+            ids.push_back(id);
+            return id != DIALOG_CANCEL || handle_cancel;
+        };
+    }
+};
+
+// Shows the dialog, makes it the active window and gives the focus to `id`
+// (or to nothing in particular when there is no such control).
+void focus_in_dialog(KxDialog& dialog, int id)
+{
+    dialog.show();
+    dialog.activateWindow();
+    for (int round = 0; round < 100 && !dialog.isActiveWindow(); ++round)
+        QApplication::processEvents();
+    if (QWidget* control = dialog_control(dialog, id)) control->setFocus();
+    QApplication::processEvents();
+}
+
+void press_key(KxDialog& dialog, int qt_key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = &dialog;
+    QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+TEST(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultOne)
+{
+    struct Case {
+        const char* dialog;
+        int focus;
+        int command;
+    };
+    const Case cases[] = {
+        {"kestrelixoptions", 2, 2},          {"kestrelixoptions", 4, 4},
+        {"kestrelixoptions", 6, 6},          {"kestrelixoptions", 1, 1},
+        {"kestrelixoptions", 661, 1},        {"kestrelixoptions", 668, 1},
+        {"kestrelixkeybsimulation", 2, 2},   {"kestrelixkeybsimulation", 4, 4},
+        {"kestrelixkeybsimulation", 752, 1},
+    };
+    for (const Case& c : cases) {
+        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.focus) + " " +
+                         std::to_string(key));
+            CommandLog log;
+            KxDialog* dialog = build_dialog(c.dialog, nullptr, log.procedure());
+            ASSERT_NE(dialog, nullptr);
+            focus_in_dialog(*dialog, c.focus);
+            ASSERT_EQ(QApplication::focusWidget(), dialog_control(*dialog, c.focus));
+            press_key(*dialog, key);
+            EXPECT_EQ(log.ids, std::vector<int>{c.command});
+            delete dialog;
+        }
+    }
+}
+
+TEST(DialogKeys, TapeAndHelpWindowsTakeNoEnterOrEscape)
+{
+    struct Case {
+        const char* dialog;
+        int focus;
+        bool dialog_keys;
+    };
+    const Case cases[] = {
+        {"kestrelixcassette", 881, false}, {"kestrelixcassette", 851, false},
+        {"kestrelixhelp", 800, false},     {"kestrelixkeybsimulation", 752, true},
+        {"kestrelixdebug", 915, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        static KxDialog* handle = nullptr;
+        CommandLog log;
+        log.handle_cancel = false; // cancel closes the window
+        KxDialog* dialog = open_modeless_dialog(c.dialog, nullptr, log.procedure(), handle);
+        ASSERT_NE(dialog, nullptr);
+        focus_in_dialog(*dialog, c.focus);
+        if (!c.dialog_keys) {
+            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                press_key(*dialog, key);
+            EXPECT_EQ(log.ids, std::vector<int>{});
+            ASSERT_EQ(handle, dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->close(); // the close box still cancels
+        } else {
+            press_key(*dialog, Qt::Key_Escape);
+        }
+        EXPECT_EQ(log.ids, std::vector<int>{DIALOG_CANCEL});
+        EXPECT_EQ(handle, nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(DialogLists, ScrollBarOnlyWhenTheLinesDoNotFit)
+{
+    struct Case {
+        const char* dialog;
+        int id;
+        int lines;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"kestrelixcassette", 851, 0, false}, {"kestrelixcassette", 851, 2, false},
+        {"kestrelixcassette", 851, 40, true}, {"kestrelixdebug", 928, 3, false},
+        {"kestrelixdebug", 928, 60, true},    {"kestrelixdebug", 926, 60, false},
+        {"kestrelixhelp", 800, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.id) + " " +
+                     std::to_string(c.lines));
+        KxDialog* dialog = build_dialog(c.dialog, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        for (int line = 0; line < c.lines; ++line)
+            list_add(*dialog, c.id, "0000 : LINE");
+        dialog->show();
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        auto* list = qobject_cast<QListWidget*>(dialog_control(*dialog, c.id));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.bar);
+        delete dialog;
+    }
+}
+
+// The left edges of the dark marks along the middle of a list's first line.
+std::vector<int> mark_columns(QListWidget& list)
+{
+    QApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    const int y = list.visualItemRect(list.item(0)).center().y();
+    std::vector<int> starts;
+    bool inside = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool dark = qGray(image.pixel(x, y)) < 128;
+        if (dark && !inside) starts.push_back(x);
+        inside = dark;
+    }
+    return starts;
+}
+
+TEST(DialogLists, TabsStopEveryDialogUnitsOfTheListFont)
+{
+    struct Case {
+        const char* dialog;
+        int id;
+        int units;       // 0: the default stops, no call
+        int font_pixels; // 0: the dialog's font
+    };
+    const Case cases[] = {
+        {"kestrelixcassette", 851, 0, 0},
+        {"kestrelixdebug", 942, 0, 0},
+        {"kestrelixdebug", 942, 10, 0},
+        {"kestrelixdebug", 926, 10, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.id) + " " +
+                     std::to_string(c.units));
+        KxDialog* dialog = build_dialog(c.dialog, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        auto* list = qobject_cast<QListWidget*>(dialog_control(*dialog, c.id));
+        ASSERT_NE(list, nullptr);
+        if (c.font_pixels > 0) {
+            QFont font("Monospace");
+            font.setPixelSize(c.font_pixels);
+            set_control_font(*dialog, c.id, font);
+        }
+        if (c.units > 0) set_list_tab_stops(*dialog, c.id, c.units);
+        list_add(*dialog, c.id, "|\t|\t|");
+        dialog->show();
+        int base_x = 0, base_y = 0;
+        dialog_base_units(list->font(), base_x, base_y);
+        const int stop = dialog_units_to_x(c.units > 0 ? c.units : 32, base_x);
+        const std::vector<int> marks = mark_columns(*list);
+        ASSERT_EQ(marks.size(), 3u);
+        EXPECT_NEAR(marks[1] - marks[0], stop, 1);
+        EXPECT_NEAR(marks[2] - marks[1], stop, 1);
+        delete dialog;
+    }
+}
+
+TEST(DialogLists, SelectLinesByIndex)
+{
+    struct Step {
+        int index;
+        bool selected;
+        std::vector<int> expected;
+    };
+    const Step steps[] = {
+        {0, true, {0}}, {3, true, {0, 3}},           {0, false, {3}},
+        {9, true, {3}}, {-1, true, {0, 1, 2, 3, 4}}, {-1, false, {}},
+        {4, true, {4}},
+    };
+    KxDialog* dialog = build_dialog("kestrelixdebug", nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    for (int line = 0; line < 5; ++line)
+        list_add(*dialog, 941, "F000 LDAA #$00");
+    auto* list = qobject_cast<QListWidget*>(dialog_control(*dialog, 941));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.index) + (step.selected ? " on" : " off"));
+        list_select(*dialog, 941, step.index, step.selected);
+        EXPECT_EQ(list_selected(*dialog, 941), step.expected);
+    }
+    EXPECT_EQ(list->currentRow(), 4);
+    delete dialog;
+
+    // A list that allows no selection keeps none.
+    dialog = build_dialog("kestrelixcassette", nullptr, nullptr);
+    list_add(*dialog, 851, "0000 : DEMO");
+    list_select(*dialog, 851, 0, true);
+    EXPECT_EQ(list_selected(*dialog, 851), std::vector<int>{});
+    delete dialog;
+}
+
+TEST_F(MainWindowTest, DialogPlacesAreMeasuredBelowTheMenuBar)
+{
+    KxDialog* dialog = build_dialog("kestrelixabout", window(), nullptr);
+    ASSERT_NE(dialog, nullptr);
+    const QPoint place(dialog_units_to_x(30, dialog->base_x),
+                       dialog_units_to_y(20, dialog->base_y));
+    EXPECT_GT(window()->centralWidget()->y(), 0);
+    EXPECT_EQ(dialog->pos(), window()->centralWidget()->mapToGlobal(place));
     delete dialog;
 }
 

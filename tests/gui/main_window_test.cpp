@@ -1,8 +1,11 @@
 // The main window: title and menu in both languages, the pause and its check
 // mark, the status bar, the tick, and the exit sequence (close box and signals).
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <csignal>
 #include <cstdio>
 
@@ -93,6 +96,93 @@ TEST_F(MainWindowTest, PauseTogglesAndTheCheckMarkFollows)
     set_paused(1);
     EXPECT_FALSE(host_state.paused);
     EXPECT_FALSE(menu_item_checked(COMMAND_PAUSE));
+}
+
+std::vector<std::string> start_up_log;
+
+void log_exit_steps_for_start_up()
+{
+    start_up_log.clear();
+    later_work.load_settings = [] { start_up_log.push_back("settings"); };
+    later_work.write_config = [] { start_up_log.push_back("config"); };
+    later_work.save_tape = [] { start_up_log.push_back("tape"); };
+}
+
+QAction* menu_command_action(int command)
+{
+    for (QAction* action : host_state.menu->findChildren<QAction*>())
+        if (action->data().toInt() == command) return action;
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, PauseItemOfTheMenuShowsThePauseState)
+{
+    QAction* pause = menu_command_action(COMMAND_PAUSE);
+    ASSERT_NE(pause, nullptr);
+    struct Step {
+        bool debugger_open;
+        bool paused_after;
+    };
+    // The item toggles the pause, and nothing at all while the debugger is open,
+    // whichever the state it finds.
+    const Step steps[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    static bool debugger = false;
+    later_work.debugger_open = [] { return debugger; };
+    for (const Step& step : steps) {
+        debugger = step.debugger_open;
+        pause->trigger();
+        EXPECT_EQ(host_state.paused, step.paused_after) << step.debugger_open;
+        EXPECT_EQ(pause->isChecked(), step.paused_after) << step.debugger_open;
+    }
+}
+
+TEST_F(MainWindowTest, F10OpensTheMenuBar)
+{
+    for (Qt::KeyboardModifiers modifiers : {Qt::ShiftModifier, Qt::NoModifier}) {
+        SCOPED_TRACE(int(modifiers));
+        send_key(QEvent::KeyPress, Qt::Key_F10, modifiers, 76);
+        QApplication::processEvents();
+    }
+    QAction* active = host_state.menu->activeAction();
+    EXPECT_EQ(active, host_state.menu->actions().value(0));
+    if (active != nullptr && active->menu() != nullptr) active->menu()->hide();
+    EXPECT_FALSE(host_state.paused); // and no key of the machine's either
+}
+
+TEST_F(MainWindowTest, StatusBarPartsEndAt100And170And430AndTheRightEdge)
+{
+    window()->resize(700, window()->height());
+    QApplication::processEvents();
+    QStatusBar* bar = host_state.status_bar;
+    EXPECT_EQ(bar->geometry().left(), 0);
+    EXPECT_EQ(bar->width(), window()->width());
+    const int edges[] = {0, 100, 170, 430, bar->width()};
+    for (int part = 0; part < STATUS_PARTS; ++part) {
+        SCOPED_TRACE(part);
+        const QLabel* label = host_state.status_parts[part];
+        EXPECT_EQ(label->parentWidget(), bar);
+        EXPECT_EQ(label->geometry().left(), edges[part]);
+        EXPECT_EQ(label->geometry().right() + 1, edges[part + 1]);
+    }
+}
+
+TEST(StartUpFailure, BeforeTheSettingsWritesNothing)
+{
+    later_work_reset();
+    log_exit_steps_for_start_up();
+    BoxAnswerer answerer(QMessageBox::Ok);
+    EXPECT_FALSE(start_up("no such menu"));
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0].rfind(message_text(23), 0), 0u) << answerer.texts[0];
+    // The fatal box asked the window to close; that close must not write.
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(start_up_log, std::vector<std::string>{});
+    EXPECT_TRUE(host_state.exit_done);
+    delete host_state.main_window;
+    host_state_reset();
+    host_hooks_reset();
+    later_work_reset();
 }
 
 TEST_F(MainWindowTest, StatusBarShowsTheTape)
