@@ -603,10 +603,11 @@ CC_LP:  LDAA    0,X
         BEQ     CC_5
         CMPA    #INTTOK
         BNE     CC_LP
-        CLR     2,X
+        CLR     2,X             ; the kept address, past the number
         CLR     3,X
-        INX
+        DEX                     ; INTTOK takes 5 bytes, NUMTOK 6
 CC_5:   INX
+        INX
         INX
         INX
         INX

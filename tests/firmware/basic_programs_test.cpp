@@ -1,0 +1,52 @@
+// BASIC 14K, type-in programs as a user of the time would key them in: each row
+// types a whole program, clears the screen, runs it with its typed answers and
+// compares the screen with what the BASICs of the era print for it.
+#include "firmware_harness.h"
+
+namespace {
+
+struct Program {
+    const char* name;
+    std::vector<std::string> lines;   // the program
+    std::vector<std::string> answers; // typed after RUN (INPUT answers, commands)
+    std::vector<std::string> screen;  // the rows after the CLS, "PRET" and "RUN"
+};
+
+const Program PROGRAMS[] = {
+    // A line that ends with a line number (GOTO, THEN n) followed by a line
+    // numbered 256-767: the first jump after an edit must not take the next
+    // line's number for a jump of its own and wipe part of that line.
+    {"kingdom turns with ON GOSUB, INPUT and nested FOR",
+     {"10 X=RND(-7):P=100:G=2800:A=1000", "30 FOR Y=1 TO 3",
+      "40 PRINT \"AN\";Y;\":\";G;\"BOISSEAUX\";A;\"ARPENTS\"",
+      "50 INPUT \"ACHETER 1 VENDRE 2 RIEN 3\";C", "60 IF C<1 OR C>3 THEN 50",
+      "70 ON C GOSUB 200,300,400", "80 R=INT(RND(1)*5)+1:G=G+A*R-INT(P*20)",
+      "100 FOR K=1 TO 2:FOR M=1 TO 3:S=S+K*M:NEXT M,K", "120 NEXT Y", "130 PRINT \"FIN\";G;S:END",
+      "200 INPUT \"COMBIEN\";Q:IF Q*20>G THEN PRINT \"PAS ASSEZ\":GOTO 200",
+      "210 A=A+Q:G=G-Q*20:RETURN", "300 INPUT \"COMBIEN\";Q:IF Q>A THEN 300",
+      "310 A=A-Q:G=G+Q*20:RETURN", "400 PRINT \"SAGE\":RETURN"},
+     {"1", "500", "10", "2", "100", "3"},
+     {"AN 1 : 2800 BOISSEAUX 1000 ARPENTS", "ACHETER 1 VENDRE 2 RIEN 3? 1", "COMBIEN? 500",
+      "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 4640 BOISSEAUX 1010 ARPENTS",
+      "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 7370 BOISSEAUX 910 ARPENTS",
+      "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 9010  54"}},
+};
+
+class BasicPrograms : public FirmwareTest {};
+
+TEST_F(BasicPrograms, TypeInProgramsRunAsTheyWould)
+{
+    for (const Program& p : PROGRAMS) {
+        std::vector<std::string> typed = p.lines;
+        typed.push_back("CLS");
+        typed.push_back("RUN");
+        typed.insert(typed.end(), p.answers.begin(), p.answers.end());
+        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
+        std::vector<std::string> expected = {"PRET", "RUN"};
+        expected.insert(expected.end(), p.screen.begin(), p.screen.end());
+        expected.push_back("PRET");
+        EXPECT_EQ(r.text_rows(), expected) << p.name << "\n" << screen_text(r);
+    }
+}
+
+} // namespace
