@@ -30,9 +30,7 @@
 #include "machine/tape.h"
 #include "settings/settings.h"
 
-#ifndef KX_BUILD_DATE
-#define KX_BUILD_DATE "01/01/2000"
-#endif
+#include "kx_build_date.h" // KX_BUILD_DATE, "dd/mm/yyyy" of the build
 
 namespace {
 

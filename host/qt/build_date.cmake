@@ -1,0 +1,4 @@
+# Writes the build date as a header for the version text. Run at every build; the
+# header changes (and the file that reads it recompiles) only when the day does.
+string(TIMESTAMP KX_TODAY "%d/%m/%Y")
+file(CONFIGURE OUTPUT "${OUTPUT}" CONTENT "#define KX_BUILD_DATE \"${KX_TODAY}\"\n")
