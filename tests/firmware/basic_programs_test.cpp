@@ -30,6 +30,16 @@ const Program PROGRAMS[] = {
       "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 4640 BOISSEAUX 1010 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 7370 BOISSEAUX 910 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 9010  54"}},
+    // Typed with the keyboard's lower case (right Ctrl): keywords and names
+    // read as capitals; REM, DATA and strings keep the letters, and LIST shows
+    // them as letters, not as the keywords whose tokens share their codes.
+    {"a program typed in lower case",
+     {"10 rem petit programme", "20 data salut,\"a:b\", toi :print \"x\";",
+      "30 for i=1 to 2:read a$:print a$;:next:print i;\"ok\""},
+     {"LIST"},
+     {"xsaluta:b 3 ok", "PRET", "LIST", "10 REM petit programme",
+      "20 DATA salut,\"a:b\", toi :PRINT \"x\";",
+      "30 FOR I=1 TO 2:READ A$:PRINT A$;:NEXT:PRINT I;\"ok\""}},
 };
 
 class BasicPrograms : public FirmwareTest {};

@@ -116,6 +116,7 @@ LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 IPSGN   EQU     $8C
 IPEXP   EQU     $8D
 PDIRTY  EQU     $8E             ; the program changed: kept line addresses are stale
+LSTRAW  EQU     $8F             ; LIST: in the text of a REM ($FF) or a DATA (1)
 
 MAXDIMS EQU     8
 

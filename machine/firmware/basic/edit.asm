@@ -25,11 +25,11 @@ CR_LP:  LDX     MSRC
         CMPA    #' '
         BNE     *+5
         JMP     CR_SKIP
-        CMPA    #'a'
+        CMPA    #$C1            ; the keyboard's lower case letters
         BLO     CR_UP
-        CMPA    #'z'
+        CMPA    #$DA
         BHI     CR_UP
-        SUBA    #$20
+        SUBA    #$80
 CR_UP:  CMPA    #'?'
         BNE     CR_NQ
         STX     MSRC
@@ -68,11 +68,11 @@ CR_KW:  JSR     KWMATCH
         LDX     MSRC
         LDAA    0,X
         INX
-        CMPA    #'a'
+        CMPA    #$C1            ; the keyboard's lower case letters
         BLO     CR_UP2
-        CMPA    #'z'
+        CMPA    #$DA
         BHI     CR_UP2
-        SUBA    #$20
+        SUBA    #$80
 CR_UP2: CLR     INNAME
         JSR     ISLET
         BCC     CR_CHAR
@@ -246,11 +246,11 @@ KM_CH:  LDX     T3
         LDAB    0,X
         INX
         STX     T2
-        CMPB    #'a'
+        CMPB    #$C1            ; lower case matches too
         BLO     KM_CMP
-        CMPB    #'z'
+        CMPB    #$DA
         BHI     KM_CMP
-        SUBB    #$20
+        SUBB    #$80
 KM_CMP: CBA
         BNE     KM_FAIL
         LDX     T3

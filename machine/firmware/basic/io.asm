@@ -420,15 +420,24 @@ LS_BRK: LDX     LSTPTR
 * The tokenised text at X as it reads.
 LISTLN: LDAA    #' '
         STAA    LASTCH
+        CLR     LSTRAW
 LL_LP:  LDAA    0,X
         BEQ     LL_DONE
         INX
+        CMPA    #'"'
+        BEQ     LL_QUOTE
+        TST     LSTRAW          ; REM and DATA text is kept as typed: its
+        BEQ     LL_TOKS         ; lower case and graphics are no keywords
+        BMI     LL_CH
+        CMPA    #':'            ; a DATA ends at a colon outside quotes
+        BNE     LL_CH
+        CLR     LSTRAW
+        BRA     LL_CH
+LL_TOKS:
         CMPA    #INTTOK
         BEQ     LL_INT
         CMPA    #NUMTOK
         BEQ     LL_NUM
-        CMPA    #'"'
-        BEQ     LL_QUOTE
         TSTA
         BMI     LL_KW
 LL_CH:  STAA    LASTCH
@@ -472,13 +481,18 @@ LL_Q1:  LDAA    0,X
         STAA    LASTCH
         BRA     LL_LP
 LL_KW:  STX     T3
-        CMPA    #TK_LE
+        CMPA    #TK_REM
+        BNE     LL_KWD
+        DEC     LSTRAW
+LL_KWD: CMPA    #TK_DATA
+        BNE     LL_KW0
+        INC     LSTRAW
+LL_KW0: CMPA    #TK_LE
         BLO     LL_KW1
         CMPA    #TK_NE
         BHI     LL_KW1
         BSR     PRKW            ; <= >= <>: no spaces
-        LDX     T3
-        BRA     LL_LP
+        BRA     LL_KWE
 LL_KW1: PSHA
         LDAA    LASTCH          ; a space before, after a name, number or ')'
         JSR     ISALNUM
