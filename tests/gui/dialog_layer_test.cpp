@@ -297,13 +297,14 @@ TEST(DialogLists, ScrollBarOnlyWhenTheLinesDoNotFit)
         const char* dialog;
         int id;
         int lines;
+        bool overflow; // more lines than the list shows
         bool bar;
     };
     const Case cases[] = {
-        {"kestrelixcassette", 851, 0, false}, {"kestrelixcassette", 851, 2, false},
-        {"kestrelixcassette", 851, 40, true}, {"kestrelixdebug", 928, 3, false},
-        {"kestrelixdebug", 928, 60, true},    {"kestrelixdebug", 926, 60, false},
-        {"kestrelixhelp", 800, 200, false},
+        {"kestrelixcassette", 851, 0, false, false}, {"kestrelixcassette", 851, 2, false, false},
+        {"kestrelixcassette", 851, 40, true, true},  {"kestrelixdebug", 928, 3, false, false},
+        {"kestrelixdebug", 928, 60, true, true},     {"kestrelixdebug", 926, 60, true, false},
+        {"kestrelixhelp", 800, 200, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.id) + " " +
@@ -318,6 +319,14 @@ TEST(DialogLists, ScrollBarOnlyWhenTheLinesDoNotFit)
         auto* list = qobject_cast<QListWidget*>(dialog_control(*dialog, c.id));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.bar);
+        if (c.lines > 0) {
+            // With or without a bar, the wheel brings the later lines into view.
+            const QPointF at = list->viewport()->rect().center();
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+            EXPECT_EQ(list->verticalScrollBar()->value() > 0, c.overflow);
+        }
         delete dialog;
     }
 }

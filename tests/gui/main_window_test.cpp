@@ -138,11 +138,11 @@ TEST_F(MainWindowTest, PauseItemOfTheMenuShowsThePauseState)
 
 TEST_F(MainWindowTest, F10OpensTheMenuBar)
 {
-    for (Qt::KeyboardModifiers modifiers : {Qt::ShiftModifier, Qt::NoModifier}) {
-        SCOPED_TRACE(int(modifiers));
-        send_key(QEvent::KeyPress, Qt::Key_F10, modifiers, 76);
-        QApplication::processEvents();
-    }
+    send_key(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier, 76);
+    QApplication::processEvents();
+    EXPECT_EQ(host_state.menu->activeAction(), nullptr);
+    send_key(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, 76);
+    QApplication::processEvents();
     QAction* active = host_state.menu->activeAction();
     EXPECT_EQ(active, host_state.menu->actions().value(0));
     if (active != nullptr && active->menu() != nullptr) active->menu()->hide();
