@@ -30,6 +30,19 @@ const Program PROGRAMS[] = {
       "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 4640 BOISSEAUX 1010 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 7370 BOISSEAUX 910 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 9010  54"}},
+    // Word games: MID$ walks, ASC/CHR$ arithmetic and string expressions
+    // nested as deep as Microsoft BASIC takes them.
+    {"reverse a word, count its vowels",
+     {"10 INPUT \"UN MOT\";W$", "20 FOR I=LEN(W$) TO 1 STEP -1:R$=R$+MID$(W$,I,1):NEXT",
+      "30 FOR I=1 TO LEN(W$):C$=MID$(W$,I,1)",
+      "40 IF C$=\"A\" OR C$=\"E\" OR C$=\"I\" OR C$=\"O\" OR C$=\"U\" THEN V=V+1",
+      "50 NEXT:PRINT R$;V;:IF R$=W$ THEN PRINT \"PALINDROME\"",
+      "60 PRINT LEFT$(W$,2)+\"..\"+RIGHT$(W$,2);ASC(W$);CHR$(ASC(W$)+1)",
+      "70 N$=STR$(12345):PRINT N$;LEN(N$);VAL(MID$(N$,3))*2",
+      "80 A$=\"X\":PRINT W$+(A$+(R$+(A$+(W$+(A$+R$)))))"},
+     {"RADAR"},
+     {"UN MOT? RADAR", "RADAR 2 PALINDROME", "RA..AR 82 S", " 12345 6  4690",
+      "RADARXRADARXRADARXRADAR"}},
     // Typed with the keyboard's lower case (right Ctrl): keywords and names
     // read as capitals; REM, DATA and strings keep the letters, and LIST shows
     // them as letters, not as the keywords whose tokens share their codes.

@@ -29,7 +29,9 @@ SUBBUF  EQU     $0382           ; subscripts of one array reference (8 x 2)
 AUTOON  EQU     $0392           ; AUTO: nonzero while numbering lines
 AUTOLN  EQU     $0393           ; 2: the next number
 AUTOST  EQU     $0395           ; 2: the step
-CSLOW   EQU     $0398           ; control stack: FOR and GOSUB frames, growing down
+TDSTK   EQU     $0398           ; 8 temporary string descriptors of 3 bytes
+TDEND   EQU     $03B0
+CSLOW   EQU     $03B0           ; control stack: FOR and GOSUB frames, growing down
 CSTOP   EQU     $0582
 TXTTAB  EQU     $0582           ; first program line
 CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
@@ -110,8 +112,6 @@ INNAME  EQU     $78
 LSTTO   EQU     $79
 LSTPTR  EQU     $7B
 LINNUM  EQU     $7D
-TDSTK   EQU     $7F             ; 4 temporary descriptors of 3 bytes
-TDEND   EQU     $8B
 LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 IPSGN   EQU     $8C
 IPEXP   EQU     $8D
