@@ -12,10 +12,11 @@
 * outside strings, REM and DATA, and LIST puts them back around keywords.
 *
 * RAM from $0200: the one-letter numeric variables A-Z (fixed slots, no
-* search), the tokenised direct line, the control stack of FOR and GOSUB
-* frames, then the program, the simple variables (7 bytes: two name bytes and
-* the value), the arrays, free memory, the strings (growing down from MEMSIZ)
-* and the processor stack at the top of RAM.
+* search), the tokenised direct line, the temporary string descriptors, the
+* control stack of FOR and GOSUB frames, then the program, the simple
+* variables (7 bytes: two name bytes and the value), the arrays, free memory,
+* the strings (growing down from MEMSIZ) and the processor stack at the top
+* of RAM.
 
         INCLUDE "errors.inc"
         INCLUDE "../float/float.asm"
