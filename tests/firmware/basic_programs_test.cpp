@@ -43,6 +43,13 @@ const Program PROGRAMS[] = {
      {"RADAR"},
      {"UN MOT? RADAR", "RADAR 2 PALINDROME", "RA..AR 82 S", " 12345 6  4690",
       "RADARXRADARXRADARXRADAR"}},
+    // Bits with AND and OR, as integers rounded down like INT: -1.5 is -2.
+    {"a number in binary",
+     {"10 FOR N=5 TO -3 STEP -4:B$=\"\"",
+      "20 FOR K=7 TO 0 STEP -1:IF N AND 2^K THEN B$=B$+\"1\":GOTO 40", "30 B$=B$+\"0\"",
+      "40 NEXT K:PRINT N;B$", "50 NEXT N", "60 PRINT -1.5 AND 7;NOT -1.5;2.7 OR 8;-.5 OR 0"},
+     {},
+     {" 5 00000101", " 1 00000001", "-3 11111101", " 6  1  10 -1"}},
     // Typed with the keyboard's lower case (right Ctrl): keywords and names
     // read as capitals; REM, DATA and strings keep the letters, and LIST shows
     // them as letters, not as the keywords whose tokens share their codes.

@@ -135,13 +135,11 @@ EV_RET: INS
         RTS
 EV_MIX: JMP     ERRTYPE
 EV_LOGIC:
-        JSR     FFIX            ; right
-        BCS     EV_FC
+        BSR     FIXFLR          ; right
         STD     T0
         TSX
         JSR     FLOAD
-        JSR     FFIX            ; left
-        BCS     EV_FC
+        BSR     FIXFLR          ; left
         PSHA
         LDAA    OPTMP
         CMPA    #OP_AND
@@ -156,6 +154,12 @@ EV_LGOT:
         JSR     FFLOATD
         BRA     EV_POP
 EV_FC:  JMP     FCERR
+* FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
+* take their operands.
+FIXFLR: JSR     FINT
+        JSR     FFIX
+        BCS     EV_FC
+        RTS
 EV_REL: TSX
         JSR     FLOADA          ; ARG = left
         JSR     FCMP            ; sign of right - left
@@ -260,9 +264,7 @@ OP_6:   CMPA    #'+'
         LDAA    #3
         JSR     EVALP
         JSR     CHKNUM
-        JSR     FFIX
-        BCC     *+5
-        JMP     EV_FC
+        JSR     FIXFLR
         COMA
         COMB
         JMP     FFLOATD
