@@ -17,14 +17,17 @@ enum AddressMode : uint8_t {
 };
 
 struct OpcodeInfo {
-    const char* mnemonic;  // Motorola spelling, capitals; "????" when invalid
+    const char* mnemonic; // Motorola spelling, capitals; "????" when invalid
     AddressMode mode;
-    uint8_t cycles;  // 0 for the invalid opcodes
+    uint8_t cycles; // 0 for the invalid opcodes
 };
 
 extern const OpcodeInfo OPCODE_TABLE[256];
 
-inline bool opcode_valid(int opcode) { return OPCODE_TABLE[opcode & 0xFF].mode != MODE_INVALID; }
+inline bool opcode_valid(int opcode)
+{
+    return OPCODE_TABLE[opcode & 0xFF].mode != MODE_INVALID;
+}
 
 // Bytes an instruction occupies, opcode included (1 for an invalid opcode).
 int opcode_length(AddressMode mode);

@@ -7,9 +7,18 @@ int headless_paused = 0;
 
 void nothing() {}
 void nothing_int(int) {}
-void headless_set_paused(int paused) { headless_paused = paused; }
-int headless_is_paused() { return headless_paused; }
-int headless_choose_file(int, std::string&) { return -1; }
+void headless_set_paused(int paused)
+{
+    headless_paused = paused;
+}
+int headless_is_paused()
+{
+    return headless_paused;
+}
+int headless_choose_file(int, std::string&)
+{
+    return -1;
+}
 
 std::string current_directory()
 {
@@ -19,7 +28,7 @@ std::string current_directory()
     if (dir.back() != '/' && dir.back() != '\\') dir += std::filesystem::path::preferred_separator;
     return dir;
 }
-}  // namespace
+} // namespace
 
 HostHooks host_hooks;
 std::string program_dir;
@@ -27,8 +36,14 @@ std::string program_dir;
 void host_hooks_reset()
 {
     headless_paused = 0;
-    host_hooks = HostHooks{nothing,       nothing,     nothing_int,          headless_set_paused,
-                           headless_is_paused, headless_choose_file, nothing, nothing,
+    host_hooks = HostHooks{nothing,
+                           nothing,
+                           nothing_int,
+                           headless_set_paused,
+                           headless_is_paused,
+                           headless_choose_file,
+                           nothing,
+                           nothing,
                            nothing};
     program_dir = current_directory();
 }
@@ -37,4 +52,4 @@ namespace {
 struct HostHooksDefaults {
     HostHooksDefaults() { host_hooks_reset(); }
 } host_hooks_defaults;
-}  // namespace
+} // namespace

@@ -27,12 +27,39 @@ extern std::string program_dir;
 // Headless defaults; program_dir becomes the current directory.
 void host_hooks_reset();
 
-inline void refresh_display() { host_hooks.refresh_display(); }
-inline void update_status_bar() { host_hooks.update_status_bar(); }
-inline void post_warning(int message) { host_hooks.post_warning(message); }
-inline void set_paused(int paused) { host_hooks.set_paused(paused); }
-inline int is_paused() { return host_hooks.is_paused(); }
-inline int choose_file(int kind, std::string& path) { return host_hooks.choose_file(kind, path); }
-inline void refresh_tape_counter() { host_hooks.refresh_tape_counter(); }
-inline void refresh_tape_window() { host_hooks.refresh_tape_window(); }
-inline void refresh_protection_box() { host_hooks.refresh_protection_box(); }
+inline void refresh_display()
+{
+    host_hooks.refresh_display();
+}
+inline void update_status_bar()
+{
+    host_hooks.update_status_bar();
+}
+inline void post_warning(int message)
+{
+    host_hooks.post_warning(message);
+}
+inline void set_paused(int paused)
+{
+    host_hooks.set_paused(paused);
+}
+inline int is_paused()
+{
+    return host_hooks.is_paused();
+}
+inline int choose_file(int kind, std::string& path)
+{
+    return host_hooks.choose_file(kind, path);
+}
+inline void refresh_tape_counter()
+{
+    host_hooks.refresh_tape_counter();
+}
+inline void refresh_tape_window()
+{
+    host_hooks.refresh_tape_window();
+}
+inline void refresh_protection_box()
+{
+    host_hooks.refresh_protection_box();
+}

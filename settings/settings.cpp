@@ -22,4 +22,4 @@ namespace {
 struct SettingsDefaults {
     SettingsDefaults() { settings_reset(); }
 } settings_defaults;
-}  // namespace
+} // namespace

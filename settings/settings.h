@@ -4,13 +4,13 @@
 #include <cstdint>
 
 struct Settings {
-    int language;  // 0 French, 1 English
-    int ram_option;  // 0 16K, 1 32K
-    int basic_option;  // 0 BASIC 8K, 1 BASIC 14K
-    int speed_khz;  // 100-9999
+    int language;     // 0 French, 1 English
+    int ram_option;   // 0 16K, 1 32K
+    int basic_option; // 0 BASIC 8K, 1 BASIC 14K
+    int speed_khz;    // 100-9999
     bool stop_on_invalid_opcode;
     int zoom_width_percent;  // of 560 pixels
-    int zoom_height_percent;  // of 432 pixels
+    int zoom_height_percent; // of 432 pixels
     bool cursor_option;
     bool reserved_flag;
     int debug_at_address;

@@ -27,9 +27,11 @@ std::vector<uint8_t> read_binary(const std::string& path, size_t size)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("cannot open " + path);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     if (data.size() != size)
-        fail(path + ": " + std::to_string(data.size()) + " bytes, expected " + std::to_string(size));
+        fail(path + ": " + std::to_string(data.size()) + " bytes, expected " +
+             std::to_string(size));
     return data;
 }
 
@@ -48,10 +50,12 @@ std::vector<uint8_t> read_chargen(const std::string& path)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
         if (line.rfind("glyph", 0) == 0) {
-            if (current >= 0 && rows != 8) fail(where() + "glyph before the previous one has 8 rows");
+            if (current >= 0 && rows != 8)
+                fail(where() + "glyph before the previous one has 8 rows");
             char* end = nullptr;
             long number = std::strtol(line.c_str() + 5, &end, 16);
-            if (end == line.c_str() + 5 || number < 0 || number > 127) fail(where() + "bad glyph number");
+            if (end == line.c_str() + 5 || number < 0 || number > 127)
+                fail(where() + "bad glyph number");
             if (seen[number]) fail(where() + "glyph drawn twice");
             seen[number] = true;
             current = static_cast<int>(number);
@@ -63,8 +67,10 @@ std::vector<uint8_t> read_chargen(const std::string& path)
         if (row.size() != 8) fail(where() + "a row has 8 pixels");
         uint8_t bits = 0;
         for (int k = 0; k < 8; ++k) {
-            if (row[k] == '#') bits |= 1 << k;
-            else if (row[k] != '.') fail(where() + "pixels are '#' or '.'");
+            if (row[k] == '#')
+                bits |= 1 << k;
+            else if (row[k] != '.')
+                fail(where() + "pixels are '#' or '.'");
         }
         glyphs[current * 8 + rows++] = bits;
     }
@@ -78,19 +84,25 @@ std::vector<uint8_t> read_chargen(const std::string& path)
     return glyphs;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::string out, chargen, basic8k, monitor, basic14k;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "-o") out = value;
-        else if (flag == "--chargen") chargen = value;
-        else if (flag == "--basic8k") basic8k = value;
-        else if (flag == "--monitor") monitor = value;
-        else if (flag == "--basic14k") basic14k = value;
-        else fail("unknown option " + flag);
+        if (flag == "-o")
+            out = value;
+        else if (flag == "--chargen")
+            chargen = value;
+        else if (flag == "--basic8k")
+            basic8k = value;
+        else if (flag == "--monitor")
+            monitor = value;
+        else if (flag == "--basic14k")
+            basic14k = value;
+        else
+            fail("unknown option " + flag);
     }
     if (out.empty() || chargen.empty() || basic8k.empty() || monitor.empty() || basic14k.empty())
         fail("usage: kestrelix-mkfw -o OUT.cpp --chargen F --basic8k F --monitor F --basic14k F");
