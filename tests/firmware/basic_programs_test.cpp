@@ -30,6 +30,17 @@ const Program PROGRAMS[] = {
       "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 4640 BOISSEAUX 1010 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 7370 BOISSEAUX 910 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 9010  54"}},
+    // A bubble sort of names from DATA into a string array, with the early
+    // exit of a pass that swaps nothing; an empty DATA item reads as 0.
+    {"bubble sort of a DATA list",
+     {"10 READ N:DIM N$(N):FOR I=1 TO N:READ N$(I):NEXT", "20 FOR I=1 TO N-1:F=0",
+      "30 FOR J=1 TO N-I:IF N$(J)<=N$(J+1) THEN 50", "40 T$=N$(J):N$(J)=N$(J+1):N$(J+1)=T$:F=1",
+      "50 NEXT J:IF F=0 THEN 70", "60 NEXT I",
+      "70 PRINT \"PASSES\";I:FOR K=1 TO N:PRINT N$(K);\" \";:NEXT:PRINT",
+      "80 READ A,B,C:PRINT A;B;C",
+      "90 DATA 7,POIRE,POMME,\"ABRICOT\",CERISE, BANANE,KIWI,FIGUE,,5,"},
+     {},
+     {"PASSES 4", "ABRICOT BANANE CERISE FIGUE KIWI POIRE POMME", " 0  5  0"}},
     // Word games: MID$ walks, ASC/CHR$ arithmetic and string expressions
     // nested as deep as Microsoft BASIC takes them.
     {"reverse a word, count its vowels",

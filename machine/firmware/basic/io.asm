@@ -203,8 +203,10 @@ FIELD:  LDX     INPTR
         TST     INTYP
         BMI     FD_STR
         JSR     SIGNFIN
-        BCS     FD_BAD
-        JSR     SKIPSP
+        BCC     FD_NUM
+        BSR     FD_ENDQ         ; an empty field reads as 0
+        BNE     FD_BAD
+FD_NUM: JSR     SKIPSP
         BSR     FD_ENDQ
         BNE     FD_BAD
         STX     INPTR
