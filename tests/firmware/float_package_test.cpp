@@ -745,6 +745,37 @@ TEST_F(FloatBench, PowersWithIntegerExponentsAreExact)
         EXPECT_EQ(hex(results[i].value), hex(cases[i].result)) << cases[i].x << "^" << cases[i].y;
 }
 
+// A negative integer exponent whose positive power would leave the range:
+// 10^-38 and 2^-126 are numbers, 2^-200 underflows to 0, 0.5^-200 overflows.
+TEST_F(FloatBench, NegativePowersNearTheEndsOfTheRange)
+{
+    struct Case {
+        double x, y;
+        int error;
+    } cases[] = {
+        {2, -126, NO_ERROR},       {-4, -63, NO_ERROR},       {10, -38, NO_ERROR},
+        {10, -37, NO_ERROR},       {-3, -80, NO_ERROR},       {1e-20, -1, NO_ERROR},
+        {0.5, -126, NO_ERROR},     {2, -200, NO_ERROR},       {10, -50, NO_ERROR},
+        {0.5, -200, ERR_OVERFLOW}, {0.5, -128, ERR_OVERFLOW},
+    };
+    std::vector<Request> requests;
+    for (const Case& c : cases)
+        requests.push_back({OP_POW, P(c.x), P(c.y), ""});
+    std::vector<Result> results = run(requests);
+    for (size_t i = 0; i < results.size(); i++) {
+        const Case& c = cases[i];
+        EXPECT_EQ(results[i].error, c.error) << c.x << "^" << c.y;
+        if (c.error != NO_ERROR) continue;
+        const double want = std::pow(to_double(P(c.x)), c.y);
+        if (std::fabs(want) < 2.9e-39) {
+            EXPECT_EQ(to_double(results[i].value), 0) << c.x << "^" << c.y;
+            continue;
+        }
+        EXPECT_LE(std::fabs(to_double(results[i].value) - want), 3e-9 * std::fabs(want))
+            << c.x << "^" << c.y << " = " << to_double(results[i].value);
+    }
+}
+
 TEST_F(FloatBench, PowersWithFractionalExponents)
 {
     std::vector<std::pair<double, double>> cases = {

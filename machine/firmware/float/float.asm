@@ -1624,9 +1624,10 @@ F_PW1   JSR     F_STTA
         LDX     #F_TC
         JSR     FLOADA
         JSR     FCMP
-        BNE     F_PWF
-        JSR     FFIX
-        BCS     F_PWB
+        BEQ     F_PWI
+        JMP     F_PWF
+F_PWI   JSR     FFIX
+        BCS     F_PWL
         CLR     F_SGN
         TSTA
         BPL     F_PW0
@@ -1635,7 +1636,31 @@ F_PW1   JSR     F_STTA
         COMB
         ADDD    #1
 F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
-        LDX     #FONE
+        TST     F_SGN           ; x^-n = 1 / x'^n * 2^(-s*n), x = x' * 2^s
+        BPL     F_PWS           ; with x' in [0.5, 1): x^n alone could leave
+        TSTA                    ; the range when the result does not
+        BNE     F_PWL           ; (n above 126: by EXP and LOG)
+        CMPB    #127
+        BHS     F_PWL
+        LDAA    F_TA
+        BEQ     F_PWL           ; 0^-n: division by zero
+        SUBA    #128            ; s
+        PSHA
+        BPL     F_PWK
+        NEGA
+F_PWK   MUL
+        STD     F_TC            ; s * n, signed
+        PULA
+        TSTA
+        BPL     F_PWM
+        LDD     #0
+        SUBD    F_TC
+        STD     F_TC
+F_PWM   LDAA    #128
+        STAA    F_TA
+        BRA     F_PWS
+F_PWL   JMP     F_PWB
+F_PWS   LDX     #FONE
         JSR     FLOAD
         JSR     F_STTB
 F_PW2   LDD     F_PX
@@ -1659,8 +1684,17 @@ F_PW4   JSR     F_LDTB
         JSR     FMOVAF
         LDX     #FONE
         JSR     FLOAD
-        JMP     FDIV
+        JSR     FDIV
+        CLRA
+        LDAB    FACEXP
+        SUBD    F_TC
+        BLE     F_PWZ
+        TSTA
+        BNE     F_PWO
+        STAB    FACEXP
 F_PW9   RTS
+F_PWZ   JMP     F_ZERO
+F_PWO   JMP     F_OVF
 * A larger integer exponent: its parity decides the sign for a negative base.
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         JSR     FLOAD
