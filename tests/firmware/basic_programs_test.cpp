@@ -27,9 +27,9 @@ const Program PROGRAMS[] = {
       "310 A=A-Q:G=G+Q*20:RETURN", "400 PRINT \"SAGE\":RETURN"},
      {"1", "500", "10", "2", "100", "3"},
      {"AN 1 : 2800 BOISSEAUX 1000 ARPENTS", "ACHETER 1 VENDRE 2 RIEN 3? 1", "COMBIEN? 500",
-      "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 4640 BOISSEAUX 1010 ARPENTS",
-      "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 7370 BOISSEAUX 910 ARPENTS",
-      "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 9010  54"}},
+      "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 2620 BOISSEAUX 1010 ARPENTS",
+      "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 6260 BOISSEAUX 910 ARPENTS",
+      "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 6080  54"}},
     // A bubble sort of names from DATA into a string array, with the early
     // exit of a pass that swaps nothing; an empty DATA item reads as 0.
     {"bubble sort of a DATA list",

@@ -835,6 +835,17 @@ TEST_F(FloatBench, RndRepeatsAndReseeds)
         sum += v;
     }
     EXPECT_NEAR(sum / 200, 0.5, 0.1);
+
+    // Seeds close together (RND(-1), RND(-2), as X=RND(-TI) gives them) start
+    // sequences that differ in every bit, not only in the top ones.
+    std::vector<Request> close = {{OP_RND, P(-1), {}, ""}, {OP_RND, P(1), {}, ""},
+                                  {OP_RND, P(1), {}, ""},  {OP_RND, P(-2), {}, ""},
+                                  {OP_RND, P(1), {}, ""},  {OP_RND, P(1), {}, ""}};
+    std::vector<Result> c = run(close);
+    for (int i = 1; i <= 2; i++) {
+        const double apart = std::fabs(to_double(c[i].value) - to_double(c[i + 3].value)) * 256;
+        EXPECT_NE(apart, std::floor(apart)) << "draw " << i;
+    }
 }
 
 } // namespace

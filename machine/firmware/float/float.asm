@@ -1744,10 +1744,12 @@ FRND    LDAA    FACEXP
         BEQ     F_RN2
         TST     FACSGN
         BPL     F_RN1
-        LDD     FACM
-        EORA    FACEXP
-        STD     F_SEED
-        LDD     FACM+2
+        LDAA    FACM+3          ; the seed: the bytes in reverse order and the
+        LDAB    FACM+2          ; exponent in the lowest, so that arguments
+        STD     F_SEED          ; close together differ in the low bits, which
+        LDAA    FACM+1          ; the generator carries up to the high ones
+        LDAB    FACM
+        EORB    FACEXP
         STD     F_SEED+2
 F_RN1   LDX     F_SEED
         STX     FACM
