@@ -41,6 +41,22 @@ const Program PROGRAMS[] = {
       "90 DATA 7,POIRE,POMME,\"ABRICOT\",CERISE, BANANE,KIWI,FIGUE,,5,"},
      {},
      {"PASSES 4", "ABRICOT BANANE CERISE FIGUE KIWI POIRE POMME", " 0  5  0"}},
+    // The sieve of Eratosthenes in an array sized by the answer.
+    {"prime sieve with DIM",
+     {"10 INPUT \"LIMITE\";L:DIM P(L)", "20 FOR I=2 TO SQR(L):IF P(I) THEN 40",
+      "30 FOR J=I*I TO L STEP I:P(J)=1:NEXT J", "40 NEXT I",
+      "50 FOR I=2 TO L:IF P(I)=0 THEN C=C+1:IF I>70 THEN PRINT I;", "60 NEXT:PRINT:PRINT C"},
+     {"100"},
+     {"LIMITE? 100", " 71  73  79  83  89  97", " 25"}},
+    // A curve drawn with TAB, and DEF FN rounding to two places.
+    {"SIN curve with TAB",
+     {"10 FOR X=0 TO 6:Y=INT(20+15*SIN(X)+.5)", "20 PRINT TAB(Y);\"*\";TAB(40);Y:NEXT",
+      "30 DEF FNR(X)=INT(X*100+.5)/100:PRINT FNR(SQR(2));FNR(ATN(1)*4);FNR(EXP(1))"},
+     {},
+     {"                    *                    20", "                                 *       33",
+      "                                  *      34", "                      *                  22",
+      "         *                               9", "      *                                  6",
+      "                *                        16", " 1.41  3.14  2.72"}},
     // Word games: MID$ walks, ASC/CHR$ arithmetic and string expressions
     // nested as deep as Microsoft BASIC takes them.
     {"reverse a word, count its vowels",
