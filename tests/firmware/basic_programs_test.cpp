@@ -92,6 +92,12 @@ const Program PROGRAMS[] = {
       "40 NEXT K:PRINT N;B$", "50 NEXT N", "60 PRINT -1.5 AND 7;NOT -1.5;2.7 OR 8;-.5 OR 0"},
      {},
      {" 5 00000101", " 1 00000001", "-3 11111101", " 6  1  10 -1"}},
+    // Typed without spaces, listed with them: a parenthesis after a statement
+    // keyword or an operator gets its space, one after a function does not.
+    {"a line typed without spaces",
+     {"10 PRINT(X+1)*2;:IFNOT(X=2)AND(X<1)THEN PRINT INT(-1.5)"},
+     {"LIST"},
+     {" 2 -2", "PRET", "LIST", "10 PRINT (X+1)*2;:IF NOT (X=2) AND (X<1) THEN PRINT INT(-1.5)"}},
     // Typed with the keyboard's lower case (right Ctrl): keywords and names
     // read as capitals; REM, DATA and strings keep the letters, and LIST shows
     // them as letters, not as the keywords whose tokens share their codes.

@@ -483,6 +483,7 @@ LL_Q1:  LDAA    0,X
         STAA    LASTCH
         BRA     LL_LP
 LL_KW:  STX     T3
+        STAA    OPTMP
         CMPA    #TK_REM
         BNE     LL_KWD
         DEC     LSTRAW
@@ -528,10 +529,15 @@ LL_NSPB:
         BEQ     LL_SPA
         CMPA    #'-'
         BEQ     LL_SPA
+        CMPA    #'('            ; a parenthesis after a statement keyword or
+        BEQ     LL_PAR          ; an operator, not after a function
         TSTA
         BMI     LL_SPA
         JSR     ISALNUM
         BCC     LL_KWE
+LL_PAR: LDAA    OPTMP
+        CMPA    #TK_SGN
+        BHS     LL_KWE
 LL_SPA: LDAA    #' '
         STAA    LASTCH
         JSR     PUTCH
