@@ -90,6 +90,10 @@ const Transcript TRANSCRIPTS[] = {
     {"lenient syntax",
      {"10 FORI=1TO3:?I;:NEXTI", "20 A=2:PRINT\"A\"A\"B\"A*2", "30 PRINT \"FIN"},
      {" 1  2  3 A 2 B 4", "FIN"}},
+    // Spaces inside a number are dropped too, line numbers included.
+    {"spaces inside numbers",
+     {"10 PRINT 1 000;1 . 5+2;-  7", "20 GOTO 4 0", "30 PRINT \"NON\"", "40 PRINT \"OUI\""},
+     {" 1000  3.5 -7", "OUI"}},
     {"ON GOTO and ON GOSUB",
      {"10 FOR I=0 TO 3:ON I GOSUB 100,200:NEXT", "20 ON 2 GOTO 30,40", "30 PRINT \"NON\"",
       "40 PRINT \"OUI\":END", "100 PRINT \"UN\";:RETURN", "200 PRINT \"DEUX\";:RETURN"},
