@@ -215,9 +215,9 @@ ARYGET: INX
 AG_LP:  JSR     EXPR
         JSR     CHKNUM
         JSR     FFIX
-        BCS     AG_BADS
+        BCS     AG_FC           ; a negative or huge subscript is no quantity
         TSTA
-        BMI     AG_BADS
+        BMI     AG_FC
         STD     T0
         PULB
         INCB
@@ -248,6 +248,7 @@ AG_POP: CPX     #SUBBUF
         BRA     AG_POP
 AG_BADS:
         JMP     ERRSUB
+AG_FC:  JMP     FCERR
 AG_POPD:
         PULA
         STAA    DIMFLG
