@@ -26,6 +26,7 @@
 #include "host/qt/later_work.h"
 #include "host/qt/message_boxes.h"
 #include "machine/firmware.h"
+#include "machine/key_queue.h"
 #include "machine/keyboard.h"
 #include "machine/tape.h"
 #include "settings/settings.h"
@@ -276,7 +277,7 @@ void timer_tick()
         refresh_display();
         return;
     }
-    run_slice(TICK_MILLISECONDS * settings.speed_khz);
+    run_slice_feeding_keys(TICK_MILLISECONDS * settings.speed_khz);
 }
 
 void run_command(int command)
@@ -327,7 +328,7 @@ bool handle_key_press(const QKeyEvent& event)
         run_kept_key(virtual_key);
         return true;
     }
-    key_down(virtual_key, modifier_index(event));
+    key_press(virtual_key, modifier_index(event));
     return true;
 }
 

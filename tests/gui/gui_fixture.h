@@ -17,6 +17,7 @@
 #include "host/qt/host_state.h"
 #include "host/qt/later_work.h"
 #include "host/qt/main_window.h"
+#include "machine/key_queue.h"
 #include "machine/tape.h"
 #include "settings/settings.h"
 
@@ -27,6 +28,7 @@ class MainWindowTest : public ::testing::Test {
         settings_reset();
         later_work_reset();
         tape_reset_state();
+        key_queue_reset_state();
         ASSERT_TRUE(start_up());
         window()->timer->stop();
         QApplication::processEvents();

@@ -134,6 +134,7 @@ TEST_F(MainWindowTest, IndexesFiveToSevenSendNothing)
     key_table = KeyTable{};
     for (int index = 0; index < KEY_MODIFIER_COLUMNS; ++index)
         key_table.codes['A'][index] = 0x41;
+    memory.io[io_index(IO_KEY_STATUS)] = 0; // no code waiting: any code sent would show
     send_key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, SCAN_LEFT_CTRL);
     send_key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, 24);
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)] & 0x80, 0);

@@ -1,0 +1,97 @@
+// Keys pressed faster than the machine runs: held while a code waits, handed to
+// the firmware as it takes each one, never more than a slice late.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "cpu/cpu.h"
+#include "cpu/run_slice.h"
+#include "host/host_hooks.h"
+#include "machine/key_queue.h"
+#include "machine/keyboard.h"
+#include "machine/memory.h"
+
+namespace {
+
+constexpr int ROUTINE = 0x0200;
+constexpr int TYPED = 0x0300;
+
+// Waits for a key, stores its code from TYPED on, clears the status, and waits
+// again: the shape of the firmware's own key routine.
+const uint8_t KEY_ROUTINE[] = {
+    0xB6, 0x80, 0x07, // 0200 LDAA $8007
+    0x2A, 0xFB,       // 0203 BPL  $0200
+    0xB6, 0x80, 0x06, // 0205 LDAA $8006
+    0xA7, 0x00,       // 0208 STAA 0,X
+    0x08,             // 020A INX
+    0x7F, 0x80, 0x07, // 020B CLR  $8007
+    0x20, 0xF0,       // 020E BRA  $0200
+};
+
+class KeyQueueTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        memory_reset_state();
+        cpu_reset_state();
+        slice_reset_state();
+        host_hooks_reset();
+        key_queue_reset_state();
+        build_key_table();
+        std::memcpy(memory.ram + ROUTINE, KEY_ROUTINE, sizeof KEY_ROUTINE);
+        memory.ram[0x0400] = 0x20; // BRA to itself: a program that reads no key
+        memory.ram[0x0401] = 0xFE;
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        cpu.pc = ROUTINE;
+        cpu.x = TYPED;
+        cpu.cc = 0xD0; // no periodic interrupt into the absent firmware
+    }
+    std::string typed() const
+    {
+        std::string out;
+        for (int a = TYPED; a < cpu.x; ++a)
+            out += static_cast<char>(memory.ram[a]);
+        return out;
+    }
+};
+
+TEST_F(KeyQueueTest, KeysTypedBetweenTwoSlicesAllReachTheFirmwareInOrder)
+{
+    for (char c : std::string("10 PRINT"))
+        key_press(static_cast<unsigned char>(c), 0);
+    EXPECT_EQ(key_queue.count, 7); // the first went straight to the registers
+    run_slice_feeding_keys(78000);
+    EXPECT_EQ(typed(), "10 PRINT");
+    EXPECT_EQ(key_queue.count, 0);
+}
+
+TEST_F(KeyQueueTest, AHeldKeyReplacesAnUnreadCodeAfterOneSlice)
+{
+    cpu.pc = 0x0400;
+    key_press('A', 0);
+    key_press('B', 0);
+    run_slice_feeding_keys(78000);
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'B');
+    EXPECT_EQ(key_queue.count, 0);
+}
+
+TEST_F(KeyQueueTest, AKeyThatSendsNothingLeavesTheWaitingCodeAlone)
+{
+    key_press('A', 0);
+    key_press(0x10, 1); // Shift itself: no row
+    key_press('A', 1);  // Shift + A: no code
+    EXPECT_EQ(key_queue.count, 0);
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'A');
+    EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
+}
+
+TEST_F(KeyQueueTest, AFullQueueDropsFurtherKeys)
+{
+    cpu.pc = 0x0400;
+    for (int i = 0; i < KEY_QUEUE_SIZE + 5; ++i)
+        key_press('K', 0);
+    EXPECT_EQ(key_queue.count, KEY_QUEUE_SIZE);
+}
+
+} // namespace
