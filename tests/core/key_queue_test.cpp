@@ -11,23 +11,12 @@
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "tests/core/key_routine.h"
 
 namespace {
 
-constexpr int ROUTINE = 0x0200;
+constexpr int ROUTINE = KEY_ROUTINE_WAIT;
 constexpr int TYPED = 0x0300;
-
-// Waits for a key, stores its code from TYPED on, clears the status, and waits
-// again: the shape of the firmware's own key routine.
-const uint8_t KEY_ROUTINE[] = {
-    0xB6, 0x80, 0x07, // 0200 LDAA $8007
-    0x2A, 0xFB,       // 0203 BPL  $0200
-    0xB6, 0x80, 0x06, // 0205 LDAA $8006
-    0xA7, 0x00,       // 0208 STAA 0,X
-    0x08,             // 020A INX
-    0x7F, 0x80, 0x07, // 020B CLR  $8007
-    0x20, 0xF0,       // 020E BRA  $0200
-};
 
 class KeyQueueTest : public ::testing::Test {
   protected:

@@ -12,27 +12,16 @@
 #include "host/host_hooks.h"
 #include "machine/keysim.h"
 #include "machine/memory.h"
+#include "tests/core/key_routine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int WAIT = 0x0200;
-constexpr int READ = 0x0205;
+constexpr int WAIT = KEY_ROUTINE_WAIT;
+constexpr int READ = KEY_ROUTINE_READ;
 constexpr int BUSY = 0x0400;
 constexpr int TYPED = 0x0300; // the routine stores each key code from here on
-
-// A key routine laid out like the firmware's: a wait loop on the key status, the
-// instruction that reads the key, then it stores the code and waits again.
-const uint8_t KEY_ROUTINE[] = {
-    0xB6, 0x80, 0x07, // 0200 LDAA $8007
-    0x2A, 0xFB,       // 0203 BPL  $0200
-    0xB6, 0x80, 0x06, // 0205 LDAA $8006
-    0xA7, 0x00,       // 0208 STAA 0,X
-    0x08,             // 020A INX
-    0x7F, 0x80, 0x07, // 020B CLR  $8007
-    0x20, 0xF0,       // 020E BRA  $0200
-};
 
 int refreshes = 0;
 
