@@ -305,6 +305,54 @@ void instruction(const std::string& mnemonic, const InstructionForms& forms,
     }
 }
 
+// LBcc, LBRA, LBSR: the short branch when the target is within reach, otherwise
+// the inverse short branch over a JMP (JMP alone for LBRA, JSR for LBSR). Like
+// the direct/extended choice, a branch that once went long stays long, so sizes
+// only grow and the passes settle. Returns false when op is not a long branch.
+bool long_branch(const std::string& op, const std::string& operand)
+{
+    if (op.size() < 3 || op[0] != 'L' || op[1] != 'B') return false;
+    const InstructionForms* forms = find_instruction(op.substr(1));
+    if (!forms || forms->opcode[FORM_RELATIVE] < 0) return false;
+    int short_opcode = forms->opcode[FORM_RELATIVE];
+    const InstructionForms* jump = find_instruction(op == "LBSR" ? "JSR" : "JMP");
+    bool conditional = op != "LBRA" && op != "LBSR";
+    if (operand.empty()) {
+        error("missing operand for " + op);
+        return true;
+    }
+    if (operand[0] == '#' || split_operand_list(operand).size() != 1) {
+        error("malformed operand " + operand);
+        return true;
+    }
+    ExprValue target;
+    if (!evaluate(operand, &target)) target = {0, false};
+    long long offset = 0;
+    bool reaches = true;
+    if (target.known) {
+        offset = (target.value - (as->pc + 2)) & 0xFFFF;
+        if (offset >= 0x8000) offset -= 0x10000;
+        reaches = fits(offset, -128, 127);
+        if (!fits(target.value, 0, 0xFFFF)) error("address out of range");
+    }
+    std::string key = location_key();
+    if (!reaches) as->keep_extended.insert(key);
+    if (!as->keep_extended.count(key)) {
+        emit(short_opcode);
+        emit(static_cast<int>(offset));
+        return true;
+    }
+    if (conditional) {
+        // The inverse condition is the other opcode of the pair ($22/$23 ... $2E/$2F).
+        emit(short_opcode ^ 1);
+        emit(3);
+    }
+    emit(jump->opcode[FORM_EXTENDED]);
+    emit(static_cast<int>(target.value >> 8));
+    emit(static_cast<int>(target.value));
+    return true;
+}
+
 void assemble_source(const std::string& path, int depth);
 
 std::string string_operand(const std::string& operand)
@@ -448,6 +496,8 @@ bool statement(const SourceFields& fields, int depth)
         // Listing controls of other assemblers: accepted and ignored.
     } else if (const InstructionForms* forms = find_instruction(op)) {
         instruction(op, *forms, operand);
+    } else if (long_branch(op, operand)) {
+        // assembled
     } else {
         error("unknown mnemonic " + fields.op);
     }
