@@ -2,8 +2,8 @@
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
-#include "machine/devices.h"
 #include "machine/memory.h"
+#include "machine/tape.h"
 
 namespace {
 constexpr uint16_t VECTOR_BASE = 0xFFF0;

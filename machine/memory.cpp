@@ -2,8 +2,11 @@
 
 #include <cstring>
 
-#include "machine/devices.h"
+#include "machine/display.h"
 #include "machine/firmware.h"
+#include "machine/keyboard.h"
+#include "machine/printer.h"
+#include "machine/tape.h"
 #include "settings/settings.h"
 
 // Constant-initialised so that the map is usable (default 32K, BASIC 14K) even

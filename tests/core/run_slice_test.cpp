@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cpu_test_machine.h"
+#include "host/message_table.h"
 #include "machine/display.h"
 
 namespace {
@@ -186,7 +187,7 @@ void reference_slice(int budget)
         if (n < 0) {
             if (settings.stop_on_invalid_opcode) {
                 set_paused(1);
-                post_warning(35);
+                post_warning(MESSAGE_INVALID_OPCODE);
             }
             return;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host_hooks.h"
+#include "host/message_table.h"
 #include "machine/tape.h"
 
 namespace {

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/qt/host_state.h"
-#include "host/qt/later_work.h"
 #include "host/qt/main_window.h"
 #include "machine/key_queue.h"
+#include "machine/keysim.h"
 #include "machine/tape.h"
 #include "settings/settings.h"
 
@@ -26,7 +27,8 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override
     {
         settings_reset();
-        later_work_reset();
+        debugger_window_reset();
+        keysim_reset_state();
         tape_reset_state();
         key_queue_reset_state();
         ASSERT_TRUE(start_up());
@@ -40,7 +42,8 @@ class MainWindowTest : public ::testing::Test {
         delete host_state.main_window;
         host_state_reset();
         host_hooks_reset();
-        later_work_reset();
+        debugger_window_reset();
+        keysim_reset_state();
         settings_reset();
         tape_reset_state();
     }

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int SIM_STEPS_PER_TICK = 10;
 constexpr int TICK_MILLISECONDS = 78;
-constexpr int MESSAGE_INVALID_OPCODE = 35;
 // The firmware's periodic interrupt takes it out of the wait loop for a moment;
 // an absence longer than this means it went off to do something else.
 constexpr uint64_t WAIT_LOOP_GAP = 12800;
