@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -265,10 +266,30 @@ void close_debugger()
     end_dialog(dialog, DIALOG_CANCEL); // empties debugger_window.dialog
 }
 
+// Enter in a register box confirms the change; anywhere else it presses Exec.
+// Both buttons are default buttons of the template, and a dialog has one.
+void follow_focus_with_default_button(KxDialog& dialog)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, &dialog, [&dialog](QWidget*, QWidget* now) {
+        if (now == nullptr || now->window() != &dialog) return;
+        bool in_registers = false;
+        for (int id : {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC})
+            in_registers = in_registers || dialog_control(dialog, id) == now;
+        if (qobject_cast<QPushButton*>(now) != nullptr)
+            return; // a focused button is pressed itself
+        auto* apply = qobject_cast<QPushButton*>(dialog_control(dialog, DEBUG_APPLY));
+        auto* exec = qobject_cast<QPushButton*>(dialog_control(dialog, DEBUG_EXEC));
+        if (apply == nullptr || exec == nullptr) return;
+        (in_registers ? apply : exec)->setDefault(true);
+        (in_registers ? exec : apply)->setDefault(false);
+    });
+}
+
 void init_window()
 {
     open_window_state();
     set_debugger_texts();
+    follow_focus_with_default_button(window());
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(LIST_FONT_HEIGHT);
