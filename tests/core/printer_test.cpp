@@ -10,6 +10,7 @@
 
 #include "host/host_hooks.h"
 #include "machine/printer.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ class PrinterTest : public ::testing::Test {
     fs::path dir;
     void SetUp() override
     {
-        host_hooks_reset();
-        printer_reset_state();
+        start_clean_machine();
         dir = fs::temp_directory_path() /
               ("kx_printer_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -31,9 +31,8 @@ class PrinterTest : public ::testing::Test {
     }
     void TearDown() override
     {
-        printer_reset_state();
+        start_clean_machine();
         fs::remove_all(dir);
-        host_hooks_reset();
     }
     std::string contents() const
     {
