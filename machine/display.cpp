@@ -1,7 +1,7 @@
 #include "machine/display.h"
 
-#include "host/frame_buffer.h"
 #include "machine/firmware.h"
+#include "machine/frame_buffer.h"
 #include "machine/memory.h"
 
 TextDisplay text_display;

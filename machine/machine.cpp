@@ -2,9 +2,9 @@
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
-#include "host/frame_buffer.h"
 #include "host/host_hooks.h"
 #include "machine/display.h"
+#include "machine/frame_buffer.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
 #include "machine/keysim.h"

@@ -6,7 +6,7 @@
 //   slice                  the clock's counters               cpu/run_slice.h
 //   memory                 RAM, the I/O page, the memory map  machine/memory.h
 //   text_display           the display controller             machine/display.h
-//   frame_buffer           the picture it draws               host/frame_buffer.h
+//   frame_buffer           the picture it draws               machine/frame_buffer.h
 //   key_table              the keyboard                       machine/keyboard.h
 //   key_queue              keys held between two slices       machine/key_queue.h
 //   tape                   the cassette drive                 machine/tape.h

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "host/frame_buffer.h"
 #include "host/host_hooks.h"
 #include "machine/display.h"
 #include "machine/firmware.h"
+#include "machine/frame_buffer.h"
 #include "machine/memory.h"
 #include "machine/screen_text.h"
 #include "settings/settings.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "host/frame_buffer.h"
+#include "machine/frame_buffer.h"
 #include "settings/screenshot.h"
 #include "tests/core/clean_machine.h"
 
