@@ -39,6 +39,11 @@ void hard_reset()
     set_paused(was_paused);
 }
 
+void machine_state_restored()
+{
+    memory_map_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
+}
+
 void machine_reset_state()
 {
     machine_configuration = DEFAULT_CONFIGURATION;

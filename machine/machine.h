@@ -15,6 +15,11 @@
 //   machine_configuration  the choices below
 // A test or a tool that starts from machine_reset_state() runs the same machine
 // as the emulator's window, whatever ran before it.
+//
+// The records hold plain data only, so that the machine can be saved and put
+// back: what they cannot hold lives beside them (the printer's open file in
+// printer_file, the watchers of the display in the host hooks), and memory.rom
+// is rebuilt from the configuration by machine_state_restored().
 #pragma once
 
 // The memory and BASIC choices, copied from the user's settings by the settings
@@ -34,6 +39,10 @@ void configure_machine();
 // rewinds the tape (saving it first), then starts the processor from the reset
 // vector. The machine stays paused throughout, and the status bar is updated.
 void hard_reset();
+
+// After the records have been put back as they were saved: rebuilds what they
+// do not hold, the ROM block of the BASIC in memory.basic.
+void machine_state_restored();
 
 // Every record above back to its start state: the default configuration (32K,
 // BASIC 14K) with nothing run yet. Calls no host hook and opens no file.

@@ -62,18 +62,20 @@ TEST_F(PrinterTest, BytesAreFoldedByGroup)
 TEST_F(PrinterTest, CarriageReturnEndsTheLineAndClosesTheFile)
 {
     print({0x41, 0xC2});
-    EXPECT_NE(printer.file, nullptr);
+    EXPECT_TRUE(printer.line_open);
     print({0x0A}); // a line feed does not end the line
-    EXPECT_NE(printer.file, nullptr);
+    EXPECT_TRUE(printer.line_open);
     print({0x0D});
-    EXPECT_EQ(printer.file, nullptr);
+    EXPECT_FALSE(printer.line_open);
+    EXPECT_EQ(printer_file.file, nullptr);
     EXPECT_EQ(contents(), std::string("\x41\x62\x0A\x0D", 4));
 }
 
 TEST_F(PrinterTest, ZeroByteNeitherOpensNorWrites)
 {
     print({0x00});
-    EXPECT_EQ(printer.file, nullptr);
+    EXPECT_FALSE(printer.line_open);
+    EXPECT_EQ(printer_file.file, nullptr);
     EXPECT_FALSE(fs::exists(dir / PRINTER_FILE_NAME));
 }
 
@@ -93,7 +95,8 @@ TEST_F(PrinterTest, AFileThatCannotBeOpenedDropsTheByteAndRetries)
 {
     fs::create_directories(dir / PRINTER_FILE_NAME); // a folder in the file's place
     print({'X'});
-    EXPECT_EQ(printer.file, nullptr);
+    EXPECT_FALSE(printer.line_open);
+    EXPECT_EQ(printer_file.file, nullptr);
     fs::remove(dir / PRINTER_FILE_NAME);
     print({'Y', 0x0D});
     EXPECT_EQ(contents(), "Y\r");

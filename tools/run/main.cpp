@@ -173,7 +173,7 @@ int main(int argc, char** argv)
                            std::to_string(FIRMWARE_FILE_SIZE) + " bytes)");
     if (!options.tape_path.empty() && !prepare_tape(options))
         return usage_error("cannot open or create tape " + options.tape_path);
-    if (!options.marks.empty()) text_display.write_observer = report_mark;
+    if (!options.marks.empty()) host_hooks.display_character = report_mark;
 
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
