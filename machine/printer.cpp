@@ -28,7 +28,9 @@ void printer_write(int v)
     if (!printer.file) printer_open();
     if (!printer.file) return;
     std::fputc(printer_convert(v), printer.file);
-    if (v == 0x0D) {
+    const bool line_end = v == 0x0D || (v == 0x0A && printer.after_cr);
+    printer.after_cr = v == 0x0D;
+    if (line_end) {
         std::fclose(printer.file);
         printer.file = nullptr;
     }
@@ -38,4 +40,5 @@ void printer_reset_state()
 {
     if (printer.file) std::fclose(printer.file);
     printer.file = nullptr;
+    printer.after_cr = false;
 }

@@ -1,12 +1,15 @@
 // The printer port: every non-zero byte the firmware writes to the printer data
 // register is folded to a PC character and appended to "kestrelix-printer.txt" in
-// the program directory. The file is open only while a line is in progress.
+// the program directory. The file is open only while a line is in progress: it
+// closes after a carriage return, and again after a line feed that follows one
+// (the firmware ends its lines with both).
 #pragma once
 
 #include <cstdio>
 
 struct PrinterPort {
     std::FILE* file; // none between lines
+    bool after_cr;   // the last byte written was a carriage return
 };
 
 extern PrinterPort printer;
