@@ -880,10 +880,12 @@ F_SC9   RTS
 
 *---------------------------------------------------------------- decimal in
 
-* Reads a number from the text at X into FAC: digits, '.', E with a sign.
-* X is left on the first character not used; C = 1 (FAC = 0, X unchanged) when
-* there is no digit. Up to 10 digits are kept exactly in F_W[0..3]; the first
-* digit dropped rounds them.
+* Takes X: the text of a number, digits, '.', E with a sign; spaces between
+* the digits are passed over as in program text ("1 2" is 12), a run of them
+* before anything but a digit or '.' ends the number. Returns FAC = the number,
+* X on the first character not used; C = 1 (FAC = 0, X unchanged) when there
+* is no digit. Destroys A, B and the package's scratch. Up to 10 digits are
+* kept exactly in F_W[0..3]; the first digit dropped rounds them.
 FIN     STX     F_PX
         LDD     #0
         STD     F_W
@@ -891,7 +893,24 @@ FIN     STX     F_PX
         STAA    F_DEXP
         STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
         STAA    F_CNT           ; 1 once a digit has been dropped
+        BRA     F_IP1
+F_IPS   PSHX                    ; the first space of a run
+F_IPT   INX
+        LDAA    0,X
+        CMPA    #' '
+        BEQ     F_IPT
+        CMPA    #'.'
+        BEQ     F_IPU
+        SUBA    #'0'
+        CMPA    #10
+        BCS     F_IPU
+        PULX                    ; the run ends the number
+        JMP     F_IP9
+F_IPU   INS                     ; the number goes on after the run
+        INS
 F_IP1   LDAA    0,X
+        CMPA    #' '
+        BEQ     F_IPS
         CMPA    #'.'
         BNE     F_IP2
         LDAB    F_FLAG
