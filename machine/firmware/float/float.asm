@@ -810,11 +810,22 @@ FFIXU   BSR     F_FXSH
         CLC
         RTS
 
-* D = the integer part of |FAC|; C = 1 when it is 65536 or more.
+* Takes FAC. Returns D = the integer part of |FAC|, C = 1 when it is 65536 or
+* more. Destroys F_CNT. Below 256 only the top byte of the mantissa shifts.
 F_FXSH  LDAA    FACEXP
         CMPA    #129
         BCS     F_FS2
-        CMPA    #145
+        CMPA    #137
+        BCC     F_FS4
+        LDAB    FACM            ; 1 to 255: B = FACM >> (136 - FACEXP)
+        SUBA    #136
+        BEQ     F_FS6
+F_FS5   LSRB
+        INCA
+        BNE     F_FS5
+F_FS6   CLC                     ; A = 0
+        RTS
+F_FS4   CMPA    #145
         BCC     F_FXO
         LDAB    #144
         SUBB    FACEXP
