@@ -571,29 +571,37 @@ F_DVN   LDD     F_W+2
         ROLA
         STD     F_W
         BRA     F_DVL
-* The same with the low halves of R and ARGM zero.
-F_DTL   BCS     F_DTF
-        LDD     F_W
+* The same with the low halves of R and ARGM zero: R stays in D (C kept by
+* the load), restored by adding ARGM back when it was below.
+F_DTL   LDD     F_W
+F_DTB   BCS     F_DTF
         SUBD    ARGM
-        BCS     F_DT0
-        STD     F_W
-        SEC
+        BCC     F_DT1
+        ADDD    ARGM
+        CLC
         BRA     F_DTQ
-F_DTF   LDD     F_W
-        SUBD    ARGM
-        STD     F_W
+F_DTF   SUBD    ARGM
+F_DT1   BEQ     F_DTZ           ; (Z of the subtraction) nothing left
         SEC
-        BRA     F_DTQ
-F_DT0   CLC
 F_DTQ   ROL     0,X
         BCC     F_DTN
         INX
         CPX     #FACEXT+1
-        BEQ     F_DVE
-F_DTN   LDD     F_W
-        ASLD
-        STD     F_W
-        BRA     F_DTL
+        BEQ     F_DTE
+F_DTN   ASLD
+        BRA     F_DTB
+F_DTZ   SEC                     ; an exact quotient: this bit 1, every later one 0
+F_DTZ1  ROL     0,X
+        BCS     F_DTZ2
+        CLC
+        BRA     F_DTZ1
+F_DTZ2  INX
+        CPX     #FACEXT+1
+        BEQ     F_DTE
+        CLR     0,X
+        BRA     F_DTZ2
+F_DTE   STD     F_W
+        BRA     F_DVE
 * The same with ARGM's low half zero: only the high halves subtract.
 F_DSL   BCS     F_DSF
         LDD     F_W
