@@ -30,7 +30,10 @@ void printer_write(int v)
     if (!printer_file.file) return;
     std::fputc(printer_convert(v), printer_file.file);
     printer.line_open = true;
-    if (v == 0x0D) {
+    // A line ends at CR, or at the LF that follows a CR, so the file is never left open over it.
+    const bool line_end = v == 0x0D || (v == 0x0A && printer.after_cr);
+    printer.after_cr = v == 0x0D;
+    if (line_end) {
         std::fclose(printer_file.file);
         printer_file.file = nullptr;
         printer.line_open = false;

@@ -63,12 +63,26 @@ TEST_F(PrinterTest, CarriageReturnEndsTheLineAndClosesTheFile)
 {
     print({0x41, 0xC2});
     EXPECT_TRUE(printer.line_open);
-    print({0x0A}); // a line feed does not end the line
+    print({0x0A}); // a line feed alone does not end the line
     EXPECT_TRUE(printer.line_open);
     print({0x0D});
     EXPECT_FALSE(printer.line_open);
     EXPECT_EQ(printer_file.file, nullptr);
     EXPECT_EQ(contents(), std::string("\x41\x62\x0A\x0D", 4));
+}
+
+// The firmware ends its lines with CR LF: the line feed after the carriage return
+// is written and closes the file again, so every line is on disk as it ends.
+TEST_F(PrinterTest, LineFeedAfterCarriageReturnClosesTheFileAgain)
+{
+    print({'A', 0x0D, 0x0A});
+    EXPECT_EQ(printer_file.file, nullptr);
+    EXPECT_EQ(contents(), "A\r\n");
+    print({0x0A, 'B'}); // a second line feed starts a line of its own
+    EXPECT_NE(printer_file.file, nullptr);
+    print({0x0D, 0x0A});
+    EXPECT_EQ(printer_file.file, nullptr);
+    EXPECT_EQ(contents(), "A\r\n\nB\r\n");
 }
 
 TEST_F(PrinterTest, ZeroByteNeitherOpensNorWrites)
