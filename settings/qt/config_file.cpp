@@ -7,6 +7,7 @@
 void load_config_file()
 {
     settings_reset();
+    settings_apply_to_machine();
 }
 
 void write_config_file() {}

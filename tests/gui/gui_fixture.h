@@ -21,16 +21,14 @@
 #include "machine/keysim.h"
 #include "machine/tape.h"
 #include "settings/settings.h"
+#include "tests/core/clean_machine.h"
 
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        settings_reset();
+        start_clean_machine();
         debugger_window_reset();
-        keysim_reset_state();
-        tape_reset_state();
-        key_queue_reset_state();
         ASSERT_TRUE(start_up());
         window()->timer->stop();
         QApplication::processEvents();
@@ -41,11 +39,8 @@ class MainWindowTest : public ::testing::Test {
         host_state.exit_done = true; // tests of the exit sequence run it themselves
         delete host_state.main_window;
         host_state_reset();
-        host_hooks_reset();
         debugger_window_reset();
-        keysim_reset_state();
-        settings_reset();
-        tape_reset_state();
+        start_clean_machine();
     }
 
     static MainWindow* window() { return static_cast<MainWindow*>(host_state.main_window); }

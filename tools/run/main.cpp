@@ -15,6 +15,7 @@
 #include "machine/display.h"
 #include "machine/firmware.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/printer.h"
 #include "machine/tape.h"
@@ -172,16 +173,18 @@ int main(int argc, char** argv)
 
     host_hooks_reset();
     host_hooks.post_warning = print_warning;
+    machine_reset_state();
     settings_reset();
     settings.language = options.language;
     settings.basic_option = options.basic_option;
     settings.ram_option = options.ram_option;
+    settings_apply_to_machine();
     if (!options.firmware_path.empty() && firmware_load_file(options.firmware_path) != 0)
         return usage_error("cannot use firmware file " + options.firmware_path + " (it must be " +
                            std::to_string(FIRMWARE_FILE_SIZE) + " bytes)");
     if (!options.tape_path.empty() && !prepare_tape(options))
         return usage_error("cannot open or create tape " + options.tape_path);
-    if (!options.marks.empty()) text_display.write_observer = report_mark;
+    if (!options.marks.empty()) host_hooks.display_character = report_mark;
 
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
