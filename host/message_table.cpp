@@ -157,6 +157,28 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_COPY_LEFT_OUT, "%d lignes n'ont pas été copiées : le texte serait trop long.",
      "%d lines were not copied: the text would be too long."},
     {MESSAGE_DEBUGGER_UNKNOWN_LABEL, "Étiquette inconnue : %s", "Unknown label: %s"},
+    {MESSAGE_DEBUGGER_BREAKPOINTS, "Points d'arrêt", "Breakpoints"},
+    {MESSAGE_DEBUGGER_ADD, "Ajouter", "Add"},
+    {MESSAGE_DEBUGGER_REMOVE, "Retirer", "Remove"},
+    {MESSAGE_DEBUGGER_ENABLE, "Activer / désactiver", "Enable / disable"},
+    {MESSAGE_DEBUGGER_BREAKPOINT_SYNTAX,
+     "X/R/W (exécution, lecture, écriture) ou L (ligne BASIC), adresse[-fin], condition, #n : "
+     "X C000 A=$41 #3, W 0100-01FF, L 120",
+     "X/R/W (execute, read, write) or L (BASIC line), address[-end], condition, #n: "
+     "X C000 A=$41 #3, W 0100-01FF, L 120"},
+    {MESSAGE_DEBUGGER_NAVIGATION, "Navigation", "Navigation"},
+    {MESSAGE_DEBUGGER_STEP_OUT, "Sortir du s/pr.", "Step out"},
+    {MESSAGE_DEBUGGER_RUN_TO_LINE, "Aller à la ligne", "Run to line"},
+    {MESSAGE_DEBUGGER_STEP_BACK, "Pas en arrière", "Step back"},
+    {MESSAGE_DEBUGGER_LOAD_SYMBOLS, "Charger des symboles", "Load symbols"},
+    {MESSAGE_DEBUGGER_HISTORY, "Historique (la dernière en haut)", "History (latest first)"},
+    {MESSAGE_DEBUGGER_BAD_BREAKPOINT, "Ce n'est pas un point d'arrêt : %s",
+     "This is not a breakpoint: %s"},
+    {MESSAGE_DEBUGGER_BAD_SYMBOLS, "Ce fichier de symboles ne peut pas être lu.",
+     "This symbol file cannot be read."},
+    {MESSAGE_DEBUGGER_AT_ENTRY, "Case A : %s", "At box: %s"},
+    {MESSAGE_DEBUGGER_SYMBOLS_LOADED, "%d symboles : %s", "%d symbols: %s"},
+    {MESSAGE_DEBUGGER_FIRMWARE_SYMBOLS, "microprogrammes", "firmware"},
 };
 
 // Retired rows: both columns read "?".

@@ -99,7 +99,23 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_LOAD_TRUNCATED = 181,
     MESSAGE_DEBUGGER_COPY_LEFT_OUT = 182, // %d: the lines left out
     MESSAGE_DEBUGGER_UNKNOWN_LABEL = 183, // %s: the text of the box
-    MESSAGE_ROWS = 184,                   // one past the last row
+    MESSAGE_DEBUGGER_BREAKPOINTS = 184,
+    MESSAGE_DEBUGGER_ADD = 185,
+    MESSAGE_DEBUGGER_REMOVE = 186,
+    MESSAGE_DEBUGGER_ENABLE = 187,
+    MESSAGE_DEBUGGER_BREAKPOINT_SYNTAX = 188,
+    MESSAGE_DEBUGGER_NAVIGATION = 189,
+    MESSAGE_DEBUGGER_STEP_OUT = 190,
+    MESSAGE_DEBUGGER_RUN_TO_LINE = 191,
+    MESSAGE_DEBUGGER_STEP_BACK = 192,
+    MESSAGE_DEBUGGER_LOAD_SYMBOLS = 193,
+    MESSAGE_DEBUGGER_HISTORY = 194,
+    MESSAGE_DEBUGGER_BAD_BREAKPOINT = 195, // %s: the text typed
+    MESSAGE_DEBUGGER_BAD_SYMBOLS = 196,
+    MESSAGE_DEBUGGER_AT_ENTRY = 197,       // %s: the At box's break, as the list shows it
+    MESSAGE_DEBUGGER_SYMBOLS_LOADED = 198, // %d: symbols, %s: the file's name
+    MESSAGE_DEBUGGER_FIRMWARE_SYMBOLS = 199,
+    MESSAGE_ROWS = 200, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
