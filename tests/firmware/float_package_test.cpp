@@ -205,6 +205,24 @@ std::string read_all(const fs::path& path)
     return s.str();
 }
 
+std::string hex(const Packed& p)
+{
+    char s[16];
+    std::snprintf(s, sizeof s, "%02X%02X%02X%02X%02X", p[0], p[1], p[2], p[3], p[4]);
+    return s;
+}
+
+Packed P(double v)
+{
+    return from_double(v);
+}
+
+// An operation whose result is exact: the package must give exactly that number.
+struct ExactCase {
+    Op op;
+    double a, b, result;
+};
+
 class FloatBench : public ::testing::Test {
   protected:
     static fs::path dir;
@@ -253,6 +271,18 @@ class FloatBench : public ::testing::Test {
             check(c, results[i], i);
             ++i;
         }
+    }
+
+    template <size_t N> static void expect_exact(const ExactCase (&cases)[N])
+    {
+        run_cases(
+            cases,
+            [](const ExactCase& c) {
+                return Request{c.op, P(c.a), P(c.b), ""};
+            },
+            [](const ExactCase& c, const Result& r, size_t i) {
+                EXPECT_EQ(hex(r.value), hex(P(c.result))) << "case " << i;
+            });
     }
 
     static std::vector<Result> run_batch(const Request* requests, size_t count)
@@ -320,18 +350,6 @@ class FloatBench : public ::testing::Test {
 };
 
 fs::path FloatBench::dir;
-
-std::string hex(const Packed& p)
-{
-    char s[16];
-    std::snprintf(s, sizeof s, "%02X%02X%02X%02X%02X", p[0], p[1], p[2], p[3], p[4]);
-    return s;
-}
-
-Packed P(double v)
-{
-    return from_double(v);
-}
 
 // Deterministic operands: random mantissas, some with many low zero bits (so
 // that exact results and ties occur), exponents mostly close together.
@@ -416,21 +434,11 @@ TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
 // (FAC to ARG, FAC cleared, ARG back).
 TEST_F(FloatBench, OperandAtXAndMoves)
 {
-    struct Case {
-        Op op;
-        double a, b, result;
-    } cases[] = {
+    const ExactCase cases[] = {
         {OP_ADDX, 1.5, 2.25, 3.75}, {OP_SUBX, 1.5, 2.25, -0.75},  {OP_MULX, 1.5, -2.25, -3.375},
         {OP_DIVX, 1.5, 0.25, 6},    {OP_MOVE, -7.125, 0, -7.125}, {OP_MOVE, 0, 5, 0},
     };
-    run_cases(
-        cases,
-        [](const Case& c) {
-            return Request{c.op, P(c.a), P(c.b), ""};
-        },
-        [](const Case& c, const Result& r, size_t i) {
-            EXPECT_EQ(hex(r.value), hex(P(c.result))) << "case " << i;
-        });
+    expect_exact(cases);
 }
 
 TEST_F(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)
@@ -721,21 +729,11 @@ TEST_F(FloatBench, FunctionsAreAccurate)
 
 TEST_F(FloatBench, FunctionsOfExactValues)
 {
-    struct Case {
-        Op op;
-        double a, b, result;
-    } cases[] = {
+    const ExactCase cases[] = {
         {OP_SQR, 0, 0, 0}, {OP_SIN, 0, 0, 0}, {OP_COS, 0, 0, 1},    {OP_EXP, 0, 0, 1},
         {OP_LOG, 1, 0, 0}, {OP_ATN, 0, 0, 0}, {OP_EXP, -200, 0, 0}, {OP_SQR, 16, 0, 4},
     };
-    run_cases(
-        cases,
-        [](const Case& c) {
-            return Request{c.op, P(c.a), P(c.b), ""};
-        },
-        [](const Case& c, const Result& r, size_t i) {
-            EXPECT_EQ(hex(r.value), hex(P(c.result))) << "case " << i;
-        });
+    expect_exact(cases);
 }
 
 // Integer exponents go by repeated squaring, so exact results stay exact.
