@@ -28,9 +28,13 @@ void printer_write(int v)
     if (!printer.file) printer_open();
     if (!printer.file) return;
     std::fputc(printer_convert(v), printer.file);
+    // Every line reaches the file as it ends, so nothing printed is lost if the
+    // program is stopped the hard way.
     if (v == 0x0D) {
         std::fclose(printer.file);
         printer.file = nullptr;
+    } else if (v == 0x0A) {
+        std::fflush(printer.file);
     }
 }
 

@@ -202,6 +202,7 @@ void MainWindow::changeEvent(QEvent* event)
 bool start_up(const std::string& menu_name)
 {
     host_state_reset();
+    quit_signals_settings_loaded(false);
     ctrl_keys_reset();
     load_resources();
     QApplication::setWindowIcon(QIcon(":/kestrelixicon.png"));
@@ -232,6 +233,8 @@ bool start_up(const std::string& menu_name)
     };
 
     later_work.load_settings();
+    host_state.settings_loaded = true;
+    quit_signals_settings_loaded(true);
     set_menu_texts();
     // A "kestrelix-firmware.bin" of the right size beside the program replaces
     // the built-in images, as emulators of old machines usually allow.
@@ -261,10 +264,19 @@ void run_exit_sequence()
         auto* window = static_cast<MainWindow*>(host_state.main_window);
         if (window->timer != nullptr) window->timer->stop();
     }
-    later_work.write_config();
-    later_work.save_tape();
+    if (host_state.settings_loaded) {
+        later_work.write_config();
+        later_work.save_tape();
+    }
     release_display();
     if (host_state.main_loop_running) QCoreApplication::exit(0);
+}
+
+void session_commit_data()
+{
+    if (!host_state.settings_loaded || host_state.exit_done) return;
+    later_work.write_config();
+    later_work.save_tape();
 }
 
 void timer_tick()

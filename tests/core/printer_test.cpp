@@ -64,8 +64,9 @@ TEST_F(PrinterTest, CarriageReturnEndsTheLineAndClosesTheFile)
 {
     print({0x41, 0xC2});
     EXPECT_NE(printer.file, nullptr);
-    print({0x0A}); // a line feed does not end the line
+    print({0x0A}); // a line feed does not end the line, but what came is in the file
     EXPECT_NE(printer.file, nullptr);
+    EXPECT_EQ(contents(), std::string("\x41\x62\x0A", 3));
     print({0x0D});
     EXPECT_EQ(printer.file, nullptr);
     EXPECT_EQ(contents(), std::string("\x41\x62\x0A\x0D", 4));

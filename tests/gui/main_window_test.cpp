@@ -336,4 +336,23 @@ TEST_F(MainWindowTest, TerminationSignalsRunTheExitSequence)
     }
 }
 
+TEST_F(MainWindowTest, SessionEndWritesConfigurationAndTapeWithoutClosing)
+{
+    log_exit_steps();
+    host_state.exit_done = false;
+    session_commit_data();
+    EXPECT_EQ(exit_log, (std::vector<std::string>{"config", "tape"}));
+    EXPECT_FALSE(host_state.exit_done); // the program goes on until the session ends it
+    // Before the settings are read, or once the exit has written them, nothing.
+    exit_log.clear();
+    host_state.settings_loaded = false;
+    session_commit_data();
+    run_exit_sequence();
+    EXPECT_EQ(exit_log, std::vector<std::string>{});
+    host_state.settings_loaded = true;
+    host_state.exit_done = true;
+    session_commit_data();
+    EXPECT_EQ(exit_log, std::vector<std::string>{});
+}
+
 } // namespace
