@@ -4,8 +4,8 @@
 #include <QSessionManager>
 
 #include "host/qt/host_state.h"
-#include "host/qt/later_work.h"
 #include "host/qt/main_window.h"
+#include "machine/machine.h"
 
 int main(int argc, char** argv)
 {
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     install_quit_signal_handlers();
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrelix");
-    later_work_reset();
+    machine_reset_state();
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
