@@ -86,10 +86,13 @@ MON_RESET:
         BRA     MON_LOOP
 
 * Program reset (the Panic button): back to the prompt, printer-only mode undone.
+* Nothing a program may have written in the direct page is trusted: the stack
+* and the RAM size are set again.
 MON_PANIC:
         SEI
         LDS     #STACK_TOP
         STS     MON_SP
+        JSR     RAM_SIZE
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     KEYLATCH

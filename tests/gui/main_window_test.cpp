@@ -367,4 +367,19 @@ TEST_F(MainWindowTest, TerminationSignalsRunTheExitSequence)
     }
 }
 
+TEST_F(MainWindowTest, SessionEndWritesConfigurationAndTapeWithoutClosing)
+{
+    ChangedTape changed;
+    host_state.exit_done = false;
+    session_commit_data();
+    EXPECT_TRUE(changed.written_back());
+    EXPECT_FALSE(host_state.exit_done); // the program goes on until the session ends it
+    // Before the settings are read, nothing is written, at the session's end or at exit.
+    changed.write_file("AB");
+    host_state.settings_loaded = false;
+    session_commit_data();
+    run_exit_sequence();
+    EXPECT_FALSE(changed.written_back());
+}
+
 } // namespace
