@@ -8,11 +8,25 @@
 #include <cstdio>
 
 struct PrinterPort {
+<<<<<<< HEAD
+    bool line_open; // bytes of a line written, its carriage return not yet
+    bool after_cr;  // the last byte written was a carriage return
+=======
     std::FILE* file; // none between lines
     bool after_cr;   // the last byte written was a carriage return
+>>>>>>> basic14k
 };
 
 extern PrinterPort printer;
+
+// The open file of the line in progress. It belongs to the host, not to the
+// machine's state: a line taken up again (after a saved state comes back) opens
+// the file anew and appends to it.
+struct PrinterFile {
+    std::FILE* file; // none between lines
+};
+
+extern PrinterFile printer_file;
 
 constexpr const char* PRINTER_FILE_NAME = "kestrelix-printer.txt";
 
