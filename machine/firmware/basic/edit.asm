@@ -3,8 +3,10 @@
 
 *---------------------------------------------------------------- tokeniser
 
-* Tokenises the text at X into KBUF+4. T5+1 = its length with the ending $00;
-* two more $00 follow (the end link of a direct line).
+* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
+* with the ending $00, two more $00 after it (the end link of a direct line);
+* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
+* T0-T4, MSRC, MDST and the tokeniser's flags.
 CRUNCH: STX     MSRC
         LDX     #KBUF+4
         STX     MDST
@@ -145,12 +147,14 @@ CR_END: CLRA
         BSR     EMIT
         LDD     MDST
         SUBD    #KBUF+4
-        STAB    T5+1
+        STD     T5
         CLRA
         BSR     EMIT
         BSR     EMIT
         RTS
 
+* Takes A: the next byte of the tokenised line at MDST. Returns A kept, MDST
+* advanced. Destroys X.
 EMIT:   LDX     MDST
         CPX     #KBUF+KBUFMAX
         BHS     EM_FULL
@@ -159,7 +163,8 @@ EMIT:   LDX     MDST
         STX     MDST
         RTS
 EM_FULL:
-        JMP     ERRCPLX
+        LDAB    #ERR_LONGLINE
+        JMP     BASIC_ERROR
 
 * A number at MSRC: where a line number is expected, INTTOK and the value
 * for plain digits up to 65535; otherwise NUMTOK and the packed value, which
@@ -380,11 +385,11 @@ WD_LP:  LDD     0,X
         STD     0,X
 WD_NX:  LDX     0,X
         BRA     WD_LP
-EL_INS: LDAB    T5+1
-        CMPB    #1
+EL_INS: LDD     T5
+        SUBD    #1
         BLS     EL_DONE         ; nothing after the number: deleted only
-        ADDB    #4
-        CLRA
+        LDD     T5
+        ADDD    #4
         STD     T1              ; size of the new line
         ADDD    VARTAB
         BCS     EL_FULL
@@ -433,8 +438,7 @@ WI_DONE:
         STX     MDST
         LDX     #KBUF+4
         STX     MSRC
-        LDAB    T5+1
-        CLRA
+        LDD     T5
         STD     MCNT
         JSR     MOVEDN
 EL_DONE:

@@ -135,7 +135,11 @@ IN_ASK: LDAA    #'?'
         LDAA    #' '
         JSR     PUTCH
         JSR     GETLINE
-        BCS     IN_BRK
+        BCC     *+5
+        JMP     IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        BEQ     *+5
+        JMP     IN_REDO
         CLR     PCOL
         STX     INPTR
         LDAA    0,X
@@ -171,7 +175,11 @@ IN_MORE:
         LDAA    #' '
         JSR     PUTCH
         JSR     GETLINE
-        BCS     IN_BRK
+        BCC     *+5
+        JMP     IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        BEQ     *+5
+        JMP     IN_REDO
         CLR     PCOL
         STX     INPTR
         BRA     IN_VAR
