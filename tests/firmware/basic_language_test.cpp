@@ -160,6 +160,26 @@ TEST_F(BasicLanguage, InputAsksAgainWithItsPrompt)
         << screen_text(r);
 }
 
+// &H constants as in Microsoft's BASICs, 0 to FFFF in either case: values in
+// expressions, listed back in hexadecimal; more than 16 bits overflow when the
+// line is typed, a lone & is no constant.
+TEST_F(BasicLanguage, HexadecimalConstants)
+{
+    const FirmwareRun r =
+        run("--basic 14k --screen",
+            {"10 A=&H1F:B=&hff+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
+             "20 IF A=&H001F THEN PRINT &H7FFF AND &HF0", "30 POKE &H3000,&HA5:PRINT PEEK(12288)",
+             "CLS", "LIST", "RUN", "PRINT &H10000", "PRINT &HG"});
+    EXPECT_EQ(
+        r.text_rows(),
+        (std::vector<std::string>{
+            "PRET", "LIST", "10 A=&H1F:B=&HFF+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
+            "20 IF A=&H1F THEN PRINT &H7FFF AND &HF0", "30 POKE &H3000,&HA5:PRINT PEEK(12288)",
+            "PRET", "RUN", " 31  271  65535  0 -51200", " 240", " 165", "PRET", "PRINT &H10000",
+            "DEPASSEMENT DE CAPACITE", "PRET", "PRINT &HG", "ERREUR DE SYNTAXE", "PRET"}))
+        << screen_text(r);
+}
+
 // A logical line holds 255 characters, four rows of the screen: stored whole,
 // listed whole across the rows, run to its end. A longer one (program line,
 // direct command or INPUT answer) is refused and nothing of it is kept.

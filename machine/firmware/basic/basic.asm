@@ -8,7 +8,8 @@
 * bytes $80 and up; a number is INTTOK + 2 bytes + 2 bytes where a line
 * number is expected (the number, and the address of its line once a jump has
 * found it) or NUMTOK + the 5-byte packed value, so running never converts
-* text; LIST prints them back in decimal. Spaces are dropped
+* text; LIST prints them back in decimal (HEXTOK + 5 bytes: a constant written
+* &H1F, listed back in hexadecimal). Spaces are dropped
 * outside strings, REM and DATA, and LIST puts them back around keywords.
 *
 * RAM from $0200: the one-letter numeric variables A-Z (fixed slots, no
@@ -128,6 +129,7 @@ MAXDIMS EQU     8
 
 INTTOK  EQU     $01
 NUMTOK  EQU     $02
+HEXTOK  EQU     $03             ; &H1F: as NUMTOK, listed back in hexadecimal
 
 * Tokens: statements first (dispatched through STMTAB), then the others.
 TK_END    EQU   $80
@@ -537,6 +539,8 @@ SK_LP:  LDAA    0,X
         BEQ     SK_2
         CMPA    #NUMTOK
         BEQ     SK_5
+        CMPA    #HEXTOK
+        BEQ     SK_5
         CMPA    #'"'
         BNE     SK_LP
 SK_Q:   LDAA    0,X
@@ -579,7 +583,8 @@ GT_CLEAN:
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #INTTOK
-        BNE     SYNERR2
+        BEQ     *+5
+        JMP     SYNERR
         STX     T3
         LDAB    #5
         ABX
@@ -613,6 +618,8 @@ CC_LP:  LDAA    0,X
         BEQ     CC_NEXT
         INX
         CMPA    #NUMTOK
+        BEQ     CC_5
+        CMPA    #HEXTOK
         BEQ     CC_5
         CMPA    #INTTOK
         BNE     CC_LP

@@ -224,8 +224,10 @@ OPERAND:
         CLR     VALTYP
         JMP     FFLOATU
 OP_1:   CMPA    #NUMTOK
+        BEQ     OP_NUM
+        CMPA    #HEXTOK
         BNE     OP_2
-        JSR     FLOAD
+OP_NUM:        JSR     FLOAD
         LDX     TXTPTR
         LDAB    #5
         ABX
