@@ -148,7 +148,7 @@ TEST_F(BasicLanguage, InputAsksAgainWithItsPrompt)
 
 // &H constants as in Microsoft's BASICs, 0 to FFFF in either case: values in
 // expressions, listed back in hexadecimal; more than 16 bits overflow when the
-// line is typed, a lone & is no constant.
+// line is typed, a lone & is no constant (LIST and PRET have scrolled off).
 TEST_F(BasicLanguage, HexadecimalConstants)
 {
     const FirmwareRun r =
@@ -156,13 +156,13 @@ TEST_F(BasicLanguage, HexadecimalConstants)
             {"10 A=&H1F:B=&hff+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
              "20 IF A=&H001F THEN PRINT &H7FFF AND &HF0", "30 POKE &H3000,&HA5:PRINT PEEK(12288)",
              "CLS", "LIST", "RUN", "PRINT &H10000", "PRINT &HG"});
-    EXPECT_EQ(
-        r.text_rows(),
-        (std::vector<std::string>{
-            "PRET", "LIST", "10 A=&H1F:B=&HFF+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
-            "20 IF A=&H1F THEN PRINT &H7FFF AND &HF0", "30 POKE &H3000,&HA5:PRINT PEEK(12288)",
-            "PRET", "RUN", " 31  271  65535  0 -51200", " 240", " 165", "PRET", "PRINT &H10000",
-            "DEPASSEMENT DE CAPACITE", "PRET", "PRINT &HG", "ERREUR DE SYNTAXE", "PRET"}))
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"10 A=&H1F:B=&HFF+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
+                                        "20 IF A=&H1F THEN PRINT &H7FFF AND &HF0",
+                                        "30 POKE &H3000,&HA5:PRINT PEEK(12288)", "PRET", "RUN",
+                                        " 31  271  65535  0 -51200", " 240", " 165", "PRET",
+                                        "PRINT &H10000", "DEPASSEMENT DE CAPACITE", "PRET",
+                                        "PRINT &HG", "ERREUR DE SYNTAXE", "PRET"}))
         << screen_text(r);
 }
 
