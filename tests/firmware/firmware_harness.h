@@ -73,6 +73,21 @@ inline std::string screen_text(const FirmwareRun& r)
     return text + r.err;
 }
 
+// The address of a label of a firmware image ("monitor", "basic8k", "basic14k") as
+// the build assembled it, from the symbol file beside the image; -1 when absent.
+// Tests that poke the firmware's own variables take their addresses from here, so
+// a change of the memory map cannot leave them poking the wrong byte.
+inline int firmware_symbol(const std::string& image, const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(KX_RUN_PATH).parent_path() / "firmware" /
+                     (image + ".sym"));
+    const std::string prefix = name + " = $";
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) return std::stoi(line.substr(prefix.size()), nullptr, 16);
+    return -1;
+}
+
 // A BASIC 14K program keyed in as a user would: typed, the screen cleared, RUN,
 // then the answers typed (INPUT answers, commands). `printed` is what the screen
 // shows between "RUN" and the last prompt.
