@@ -138,7 +138,9 @@ class ChangedTape {
     }
 
   private:
-    std::string path_ = ::testing::TempDir() + "kestrelix_exit_probe.k7";
+    // One file per process: ctest runs the tests that use it side by side.
+    std::string path_ =
+        ::testing::TempDir() + "kestrelix_exit_probe_" + std::to_string(getpid()) + ".k7";
 };
 
 QAction* menu_command_action(int command)
