@@ -8,8 +8,8 @@
 #include "cpu/cpu.h"
 #include "cpu/opcode_table.h"
 #include "debugger/disassembler.h"
-#include "debugger/symbols.h"
 #include "debugger/peek.h"
+#include "debugger/symbols.h"
 #include "machine/memory.h"
 
 long box_value(const std::string& text, int max_chars)
@@ -97,7 +97,8 @@ int jump_target(int address)
         const int offset = peek_byte(address + 1);
         return (address + 2 + (offset >= 0x80 ? offset - 0x100 : offset)) & 0xFFFF;
     }
-    const bool jump = std::strcmp(info.mnemonic, "JMP") == 0 || std::strcmp(info.mnemonic, "JSR") == 0;
+    const bool jump =
+        std::strcmp(info.mnemonic, "JMP") == 0 || std::strcmp(info.mnemonic, "JSR") == 0;
     if (!jump) return -1;
     if (info.mode == MODE_EXTENDED) return peek_word(address + 1);
     if (info.mode == MODE_DIRECT) return peek_byte(address + 1);

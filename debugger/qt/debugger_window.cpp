@@ -410,7 +410,7 @@ void on_load_binary()
     if (choose_file(FILE_KIND_BINARY, path) != 0) return;
     const LoadOutcome outcome = load_binary_file(path, settings.debug_dump_address);
     if (outcome.status == LOAD_NOT_REGULAR) notice(message_text(MESSAGE_DEBUGGER_LOAD_NOT_REGULAR));
-    if (outcome.status == LOAD_TRUNCATED) notice(message_text(MESSAGE_DEBUGGER_LOAD_TRUNCATED));
+    if (outcome.status == LOAD_TOO_LARGE) notice(message_text(MESSAGE_DEBUGGER_LOAD_TOO_LARGE));
     refresh_dump_group();
 }
 
