@@ -119,6 +119,12 @@ LSTTO   EQU     $79
 LSTPTR  EQU     $7B
 LINNUM  EQU     $7D
 OPNXT   EQU     $7F             ; 2: the operator that ended the last expression level (EVALP)
+RNNEW   EQU     $81             ; RENUM: 2, the first new number
+RNOLD   EQU     $83             ; 2: the first line renumbered
+RNSTEP  EQU     $85             ; 2: the step
+RNCUR   EQU     $87             ; 2: the number the line looked at takes
+RNCTX   EQU     $89             ; a jump's line number may come next
+RNAFT   EQU     $8A             ; the lines renumbered have been reached
 LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 IPSGN   EQU     $8C
 IPEXP   EQU     $8D
@@ -179,7 +185,9 @@ TK_GE     EQU   $AA
 TK_NE     EQU   $AB
 TK_SGN    EQU   $AC
 TK_TI     EQU   $C3
-TK_LAST   EQU   $C3
+TK_LAST   EQU   $C3             ; the last function
+TK_RENUM  EQU   $C4             ; a statement after the functions, so that the
+                                ; tokens of stored programs keep their values
 
 OP_POW  EQU     4
 OP_AND  EQU     5
@@ -665,5 +673,6 @@ GETADDR:
         INCLUDE "vars.asm"
         INCLUDE "strings.asm"
         INCLUDE "stmts.asm"
+        INCLUDE "renum.asm"
         INCLUDE "io.asm"
         INCLUDE "texts.asm"

@@ -123,6 +123,8 @@ CR_TOK: CLR     INNAME
         CMPA    #TK_LIST
         BEQ     CR_LN
         CMPA    #TK_AUTO
+        BEQ     CR_LN
+        CMPA    #TK_RENUM
         BNE     CR_NLN
 CR_LN:  INC     LNCTX
 CR_NLN:

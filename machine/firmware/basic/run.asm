@@ -49,7 +49,7 @@ EXEC:   STX     STMTST
         INX
         STX     TXTPTR
         CMPA    #TK_LASTST
-        BHI     EX_BAD
+        BHI     EX_MORE
         ASLA
         TAB
         LDX     #STMTAB
@@ -59,6 +59,10 @@ EXEC:   STX     STMTST
         BRA     RUNLP
 EX_LET: JSR     ST_LET
         BRA     RUNLP
+EX_MORE:
+        CMPA    #TK_RENUM
+        BNE     EX_BAD
+        JMP     ST_RENUM
 EX_BAD: JMP     SYNERR
 
 * Break key: the statement to run next is kept for CONT.
