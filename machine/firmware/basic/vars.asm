@@ -224,6 +224,19 @@ AG_LP:  JSR     EXPR
         STD     T0
         PULB
         INCB
+        LDX     TXTPTR          ; a single subscript: straight to the search
+        LDAA    0,X
+        CMPA    #')'
+        BNE     AG_MORE
+        CMPB    #1
+        BNE     AG_MORE
+        INX
+        STX     TXTPTR
+        STAB    SUBCNT
+        LDD     T0
+        STD     SUBBUF
+        BRA     AG_POPD
+AG_MORE:
         LDX     T0
         PSHX
         PSHB
@@ -293,6 +306,19 @@ AF_USE: LDAA    4,X
         CMPA    SUBCNT
         BNE     AG_BADS
         STX     ARYPTR
+        CMPA    #1
+        BNE     AF_DIMS
+        LDD     SUBBUF          ; one dimension: the offset is the subscript
+        SUBD    5,X
+        BLO     *+5
+        JMP     ERRSUB
+        LDD     SUBBUF
+        STD     T3
+        LDAB    #7
+        ABX
+        STX     T2
+        BRA     AO_SIZE
+AF_DIMS:
         LDD     #0              ; offset = ((s1 x d2) + s2) x d3 + ...
         STD     T3
         LDAB    #5
@@ -308,7 +334,8 @@ AO_LP:  LDX     T2
         LDX     T4
         LDD     0,X
         SUBD    T0
-        BHS     AG_BADS
+        BLO     *+5
+        JMP     ERRSUB
         LDD     T3              ; nothing to multiply in the first dimension
         BEQ     AO_FIRST
         STD     T1
@@ -326,6 +353,7 @@ AO_FIRST:
         STX     T2
         DEC     OPTMP
         BNE     AO_LP
+AO_SIZE:
         LDD     T3              ; x element size
         LDAA    ESIZE
         CMPA    #2
