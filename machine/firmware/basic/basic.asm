@@ -238,6 +238,9 @@ SETMEM: LDD     RAMTOP
 
 *---------------------------------------------------------------- the prompt
 
+* READY prints the prompt, MAINLP reads typed lines: a numbered one edits the
+* program, any other runs at once; one of more than 255 characters is refused
+* (LIGNE TROP LONGUE). Takes nothing, never returns; destroys everything.
 READY:  LDX     RAMTOP
         TXS
         JSR     RSTOUT
@@ -535,7 +538,8 @@ CHKDIRECT:
         JMP     ERRDIRECT
 CD_OK:  RTS
 
-* TXTPTR past to the ':' or $00 that ends the statement.
+* Takes TXTPTR in a statement. Returns TXTPTR (and X) on the ':' or $00 that
+* ends it, past strings and numbers. Destroys A.
 SKIPSTMT:
         LDX     TXTPTR
 SK_LP:  LDAA    0,X
@@ -581,9 +585,10 @@ GETLNUM:
         STX     TXTPTR
         RTS
 
-* The line number at TXTPTR: X = its line, from the address kept beside the
-* number after the first search. Editing or loading a program marks these
-* addresses stale (PDIRTY); the first jump after that forgets them all.
+* Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
+* number; the address is kept beside the number after the first search.
+* Editing or loading a program marks these addresses stale (PDIRTY); the first
+* jump after that forgets them all. Destroys A, B, T2-T4 and LINNUM.
 GETTGT: TST     PDIRTY
         BEQ     GT_CLEAN
         JSR     CLRCACHE
@@ -610,7 +615,8 @@ GT_CLEAN:
         LDX     T2
 GT_HIT: RTS
 
-* Forgets every line address kept in the program.
+* Takes the program. Returns every line address kept in it forgotten, PDIRTY
+* cleared. Destroys A, B, X and T2.
 CLRCACHE:
         CLR     PDIRTY
         LDX     #TXTTAB

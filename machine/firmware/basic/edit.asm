@@ -419,7 +419,9 @@ KM_NONE:
 
 *---------------------------------------------------------------- line editing
 
-* X = the line number typed first: the line is replaced, inserted or deleted.
+* Takes X = a typed line that starts with its number. Returns to MAINLP with
+* the line replaced, inserted or deleted (number alone), the variables
+* cleared; a line that does not fit is refused. Destroys everything.
 EDITLN: LDD     #0
         STD     LINNUM
 EL_DIG: LDAA    0,X

@@ -39,7 +39,8 @@ RL_KEY: JSR     BRKCHK
         BCS     DOBRK
         BRA     RL_1
 
-* X = TXTPTR, A = the statement's first byte.
+* Takes X = TXTPTR, A = the statement's first byte. Runs the statement and
+* goes back to RUNLP. Destroys everything.
 EXEC:   STX     STMTST
         LDX     #TDSTK          ; no temporary string outlives a statement
         STX     TDP

@@ -201,8 +201,11 @@ MU_LO:  LDAA    T0+1
 MU_OVF: SEC
         RTS
 
-* VNAME ( subscripts ): X = the element; with DIMFLG the array is created
-* with those bounds instead. Unknown arrays get 0 to 10 in each dimension.
+* Takes X = TXTPTR on the '(' after the name VNAME, VARTYPE, DIMFLG. Returns
+* X = the element, TXTPTR past the ')'; with DIMFLG the array is created with
+* those bounds instead. Unknown arrays get 0 to 10 in each dimension. One
+* subscript goes straight to the search. Destroys A, B, T0-T4, SUBBUF,
+* SUBCNT, ESIZE, OPTMP and ARYPTR.
 ARYGET: INX
         STX     TXTPTR
         LDD     VNAME
