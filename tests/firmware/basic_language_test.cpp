@@ -7,13 +7,7 @@
 
 namespace {
 
-struct Transcript {
-    const char* name;
-    std::vector<std::string> program;
-    std::vector<std::string> printed; // between "RUN" and the prompt
-};
-
-const Transcript TRANSCRIPTS[] = {
+const BasicTranscript TRANSCRIPTS[] = {
     {"number printing",
      {"10 PRINT 1/3;2^10;-0.5;1E10;123456789", "20 PRINT 1234567890;.001;.01;1E-10;-1E38",
       "30 PRINT 100*1.1;3.14159265;1E9-1;2^31;-0"},
@@ -120,16 +114,8 @@ class BasicLanguage : public FirmwareTest {};
 
 TEST_F(BasicLanguage, ProgramsPrintWhatTheDialectPrints)
 {
-    for (const Transcript& t : TRANSCRIPTS) {
-        std::vector<std::string> typed = t.program;
-        typed.push_back("CLS");
-        typed.push_back("RUN");
-        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
-        std::vector<std::string> expected = {"PRET", "RUN"};
-        expected.insert(expected.end(), t.printed.begin(), t.printed.end());
-        expected.push_back("PRET");
-        EXPECT_EQ(r.text_rows(), expected) << t.name << "\n" << screen_text(r);
-    }
+    for (const BasicTranscript& t : TRANSCRIPTS)
+        expect_transcript(t);
 }
 
 // INPUT: a prompt, several answers on one line or on further "??" lines, a bad

@@ -212,10 +212,30 @@ BASIC_COLD:
         INC     PDIRTY
         JMP     READY
 
+* The warm start trusts nothing a program could have POKEd: a program whose
+* lines do not chain is lost (cold start); when they do, VARTAB is set from
+* where they end, and variables that do not walk up to the strings are
+* cleared; the rest is set again.
 BASIC_WARM:
         LDX     RAMTOP
         TXS
         JSR     SETMEM
+        JSR     PROGOK
+        BCC     BW_PROG
+        JMP     BASIC_COLD
+BW_PROG:
+        CPX     VARTAB
+        BEQ     BW_VCHK
+        STX     VARTAB
+        BRA     BW_CLEAR
+BW_VCHK:
+        JSR     VARSOK
+        BCC     BW_VARS
+BW_CLEAR:
+        JSR     CLEARV
+BW_VARS:
+        LDAA    #1              ; kept jump addresses are looked up again
+        STAA    PDIRTY
         LDX     #CSTOP
         STX     CSP
         LDX     #TDSTK
@@ -228,6 +248,82 @@ BASIC_WARM:
         CLR     AUTOON
         JSR     NEWLINE
         JMP     READY
+
+* C = 0 when the program is credible: its lines chain from TXTTAB with links
+* going up, each line ending with $00 just before the next, up to the $0000
+* link that ends them, all below MEMSIZ; X is then just past that link.
+* Destroys A, B, X, T0.
+PROGOK: LDX     #TXTTAB
+PO_LINE:
+        STX     T0
+        LDD     T0
+        ADDD    #2
+        SUBD    MEMSIZ
+        BHI     PO_BAD          ; not even the link fits
+        LDD     0,X
+        BEQ     PO_END
+        SUBD    T0              ; links go up: no line can loop back
+        BCS     PO_BAD
+        SUBD    #5              ; link, number, $00 at the least
+        BCS     PO_BAD
+        LDX     0,X
+        DEX
+        TST     0,X             ; the line before it ends with $00
+        BNE     PO_BAD
+        INX
+        BRA     PO_LINE
+PO_END: INX
+        INX
+        CLC
+        RTS
+PO_BAD: SEC
+        RTS
+
+* C = 0 when the variables are credible: simple variables of 7 bytes from
+* VARTAB up to ARYTAB, arrays (each with its size) from there up to STREND,
+* the pointers in order below MEMSIZ. Destroys A, B, X, T0.
+VARSOK: LDD     VARTAB
+        SUBD    ARYTAB
+        BHI     VO_BAD
+        LDD     ARYTAB
+        SUBD    STREND
+        BHI     VO_BAD
+        LDD     STREND
+        SUBD    FRETOP
+        BHI     VO_BAD
+        LDD     FRETOP
+        SUBD    MEMSIZ
+        BHI     VO_BAD
+        LDX     VARTAB
+VO_SIMPLE:
+        CPX     ARYTAB
+        BEQ     VO_ARRAYS
+        STX     T0
+        LDD     T0
+        SUBD    ARYTAB
+        BCC     VO_BAD          ; stepped over ARYTAB
+        LDAB    #7
+        ABX
+        BRA     VO_SIMPLE
+VO_ARRAYS:
+        CPX     STREND
+        BEQ     VO_OK
+        STX     T0
+        LDD     T0
+        SUBD    STREND
+        BCC     VO_BAD
+        LDD     2,X
+        SUBD    #7              ; name, size, dimensions, one count at the least
+        BCS     VO_BAD
+        LDD     2,X
+        ADDD    T0
+        STD     T0
+        LDX     T0
+        BRA     VO_ARRAYS
+VO_OK:  CLC
+        RTS
+VO_BAD: SEC
+        RTS
 
 SETMEM: LDD     RAMTOP
         SUBD    #CPUSTK
