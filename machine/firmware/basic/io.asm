@@ -605,52 +605,6 @@ PK_PUT: LDAA    0,X
         BPL     PK_PUT
         RTS
 
-* (LISTLN) X past HEXTOK: &H and the constant's digits, without leading
-* zeros; back to LL_LP past the value.
-LL_HEX: STX     T3
-        JSR     FLOAD
-        JSR     FFIXU
-        STD     T0
-        LDAA    #'&'
-        JSR     PUTCH
-        LDAA    #'H'
-        JSR     PUTCH
-        LDAB    #4
-        STAB    T1              ; digits left
-        CLR     T1+1            ; a digit printed
-LH_LP:  LDAA    T0
-        LSRA
-        LSRA
-        LSRA
-        LSRA
-        LDAB    #4
-LH_SH:  ASL     T0+1
-        ROL     T0
-        DECB
-        BNE     LH_SH
-        TSTA
-        BNE     LH_PUT
-        TST     T1+1
-        BNE     LH_PUT
-        LDAB    T1
-        CMPB    #1              ; the last digit is always printed
-        BNE     LH_NEXT
-LH_PUT: INC     T1+1
-        ADDA    #'0'
-        CMPA    #'9'
-        BLS     LH_OUT
-        ADDA    #'A'-'9'-1
-LH_OUT: JSR     PUTCH
-LH_NEXT:
-        DEC     T1
-        BNE     LH_LP
-        LDAA    #'0'
-        STAA    LASTCH
-        LDX     T3
-        LDAB    #5
-        ABX
-        JMP     LL_LP
-
 *---------------------------------------------------------------- tape
 
 * The optional name: a string of which the first 5 characters other than
