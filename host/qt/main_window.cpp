@@ -270,10 +270,11 @@ void session_commit_data()
 
 void timer_tick()
 {
-    if (key_simulation.state == SIM_TYPING)
+    // The debugger runs the machine alone: typing waits until it closes.
+    if (key_simulation.state == SIM_TYPING && !debugger_window.open)
         for (int step = 0; step < SIMULATION_STEPS_PER_TICK; ++step)
             keyboard_simulation_step();
-    if (key_simulation.state != SIM_IDLE) return;
+    if (key_simulation.state != SIM_IDLE && !debugger_window.open) return;
     if (host_state.paused) {
         refresh_display();
         return;

@@ -76,7 +76,7 @@ TEST_F(BasicSystem, PanicButtonBringsBasicBackWhateverWasPoked)
 {
     const std::vector<std::string> program = {"10 PRINT \"A\"", "20 B=2:DIM C(3)"};
     const struct {
-        const char* poke;
+        std::string poke;
         const char* then; // typed after the Panic button
         std::vector<std::string> rows;
     } cases[] = {
@@ -92,7 +92,8 @@ TEST_F(BasicSystem, PanicButtonBringsBasicBackWhateverWasPoked)
          "PRINT B;D(1)",
          {"PRINT B;D(1)", " 0  0", "PRET"}},
         // The program's first link points past the memory: the lines are lost.
-        {"POKE 1410,255", "LIST", {"LIST", "PRET"}},
+        {"POKE " + std::to_string(firmware_symbol("basic14k", "TXTTAB")) + ",255", "LIST",
+         {"LIST", "PRET"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> typed = program;
