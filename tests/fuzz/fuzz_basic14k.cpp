@@ -37,11 +37,20 @@ std::string as_typed(const std::string& line)
     return text;
 }
 
+// A byte of $80 and up typed outside a string is taken by the interpreter as the
+// keyword of that token value: those of the keywords that matter are spelled out.
 std::string normalised(const std::string& typed)
 {
+    static const char* const RISKY[] = {"POKE", "CALL", "NEW", "CLOAD", "AUTO"};
     std::string text;
-    for (char c : typed)
-        text += static_cast<char>(std::toupper(static_cast<unsigned char>(c) & 0x7F));
+    for (char c : typed) {
+        const int code = static_cast<unsigned char>(c);
+        std::string word;
+        for (const char* risky : RISKY)
+            if (code >= 0x80 && code == fuzz_label((std::string("TK_") + risky).c_str()))
+                word = std::string(" ") + risky + " ";
+        text += word.empty() ? std::string(1, static_cast<char>(std::toupper(code & 0x7F))) : word;
+    }
     return text;
 }
 
