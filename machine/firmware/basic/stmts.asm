@@ -332,11 +332,20 @@ PK2INT: LDAA    0,X
         PULA
         TSTB
         BNE     PI_NO
-        TAB
+        LDAB    IPEXP           ; A >> n as the high byte of A x 2^(8-n), whose
+        BEQ     PI_BY0          ; low byte holds the bits that fall out
+        PSHX
+        LDX     #PI_P2-1
+        ABX
+        LDAB    0,X
+        PULX
+        MUL
+        TSTB
+        BNE     PI_NO           ; a fraction
+PI_BY0: TAB
         CLRA
-        TST     IPEXP
-        BEQ     PI_SGN
-        BRA     PI_SH
+        BRA     PI_SGN
+PI_P2:  FCB     128,64,32,16,8,4,2
 PI_BYTE:
         PULA
 PI_SH:  LSRD
