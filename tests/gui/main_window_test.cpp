@@ -138,7 +138,9 @@ class ChangedTape {
     }
 
   private:
-    std::string path_ = ::testing::TempDir() + "kestrelix_exit_probe.k7";
+    // One file per test: ctest runs the tests side by side.
+    std::string path_ = ::testing::TempDir() + "kestrelix_exit_probe_" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".k7";
 };
 
 QAction* menu_command_action(int command)
