@@ -60,5 +60,24 @@ enum : int {
     DEBUG_COPY_HINT = 953,
     DEBUG_EXEC = 958,
     DEBUG_STOP = 959,
+    DEBUG_BREAKPOINT_GROUP = 960,
+    DEBUG_BREAKPOINT_LIST = 961,
+    DEBUG_BREAKPOINT_TEXT = 962,
+    DEBUG_BREAKPOINT_ADD = 963,
+    DEBUG_BREAKPOINT_REMOVE = 964,
+    DEBUG_BREAKPOINT_ENABLE = 965,
+    DEBUG_BREAKPOINT_SYNTAX = 966,
+    DEBUG_NAVIGATION_GROUP = 970,
+    DEBUG_STEP_OUT = 971,
+    DEBUG_RUN_TO_LINE = 972,
+    DEBUG_STEP_BACK = 973,
+    DEBUG_LOAD_SYMBOLS = 974,
+    DEBUG_SYMBOL_FILE = 975,
+    DEBUG_HISTORY_GROUP = 980,
+    DEBUG_HISTORY = 981,
     DEBUG_RUN_TIMER = 1,
 };
+
+// The file chooser's kind for a symbol file of kestrelix-asm (after the kinds of
+// the tape, bitmap, text and binary files).
+enum : int { FILE_KIND_SYMBOLS = 8 };

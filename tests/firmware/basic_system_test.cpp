@@ -92,7 +92,8 @@ TEST_F(BasicSystem, PanicButtonBringsBasicBackWhateverWasPoked)
          "PRINT B;D(1)",
          {"PRINT B;D(1)", " 0  0", "PRET"}},
         // The program's first link points past the memory: the lines are lost.
-        {"POKE " + std::to_string(firmware_symbol("basic14k", "TXTTAB")) + ",255", "LIST",
+        {"POKE " + std::to_string(firmware_symbol("basic14k", "TXTTAB")) + ",255",
+         "LIST",
          {"LIST", "PRET"}},
     };
     for (const auto& c : cases) {

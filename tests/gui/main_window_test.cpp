@@ -138,9 +138,9 @@ class ChangedTape {
     }
 
   private:
-    // One file per test: ctest runs the tests side by side.
-    std::string path_ = ::testing::TempDir() + "kestrelix_exit_probe_" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".k7";
+    // One file per process: ctest runs the tests that use it side by side.
+    std::string path_ =
+        ::testing::TempDir() + "kestrelix_exit_probe_" + std::to_string(getpid()) + ".k7";
 };
 
 QAction* menu_command_action(int command)
