@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -134,15 +135,37 @@ void refresh_ports()
     fill_list(DEBUG_PORTS, port_lines());
 }
 
-void refresh_registers()
+// During a run the boxes follow the registers at every tick; a box the user is
+// typing into keeps what was typed, so that a change can be confirmed.
+const char* const TYPED_INTO = "kx_typed_into";
+const int REGISTER_BOXES[] = {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC};
+
+void set_register_box(int id, const std::string& text, bool keep_typing)
+{
+    QWidget* edit = dialog_control(window(), id);
+    if (edit == nullptr) return;
+    if (keep_typing && edit->property(TYPED_INTO).toBool() && edit->hasFocus()) return;
+    set_control_text(window(), id, text.c_str());
+    edit->setProperty(TYPED_INTO, false);
+}
+
+void note_typing_in_register_boxes()
+{
+    for (int id : REGISTER_BOXES)
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog_control(window(), id)))
+            QObject::connect(edit, &QLineEdit::textEdited, edit,
+                             [edit] { edit->setProperty(TYPED_INTO, true); });
+}
+
+void refresh_registers(bool keep_typing = false)
 {
     const RegisterBoxes boxes = register_boxes();
-    set_control_text(window(), DEBUG_X, boxes.x.c_str());
-    set_control_text(window(), DEBUG_S, boxes.s.c_str());
-    set_control_text(window(), DEBUG_PC, boxes.pc.c_str());
-    set_control_text(window(), DEBUG_A, boxes.a.c_str());
-    set_control_text(window(), DEBUG_B, boxes.b.c_str());
-    set_control_text(window(), DEBUG_CC, boxes.cc.c_str());
+    set_register_box(DEBUG_X, boxes.x, keep_typing);
+    set_register_box(DEBUG_S, boxes.s, keep_typing);
+    set_register_box(DEBUG_PC, boxes.pc, keep_typing);
+    set_register_box(DEBUG_A, boxes.a, keep_typing);
+    set_register_box(DEBUG_B, boxes.b, keep_typing);
+    set_register_box(DEBUG_CC, boxes.cc, keep_typing);
     set_control_text(window(), DEBUG_FLAGS, flag_digits(cpu.cc).c_str());
     refresh_ports();
 }
@@ -386,7 +409,7 @@ void on_run_tick()
 {
     const TickOutcome outcome = debugger_run_tick();
     if (!outcome.stopped && debugger.running) {
-        refresh_registers();
+        refresh_registers(true);
         refresh_basic_line();
         return;
     }
@@ -509,7 +532,7 @@ void follow_focus_with_default_button(KxDialog& dialog)
         if (qobject_cast<QPushButton*>(now) != nullptr)
             return; // a focused button is pressed itself
         int wanted = DEBUG_EXEC;
-        for (int id : {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC})
+        for (int id : REGISTER_BOXES)
             if (dialog_control(dialog, id) == now) wanted = DEBUG_APPLY;
         if (dialog_control(dialog, DEBUG_BREAKPOINT_TEXT) == now) wanted = DEBUG_BREAKPOINT_ADD;
         for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD})
@@ -523,6 +546,7 @@ void init_window()
     open_window_state();
     set_debugger_texts();
     follow_focus_with_default_button(window());
+    note_typing_in_register_boxes();
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(LIST_FONT_HEIGHT);
