@@ -337,7 +337,7 @@ void on_toggle_breakpoint()
 
 void load_symbols(const std::string& path)
 {
-    load_firmware_symbols(settings.basic_option);
+    load_firmware_symbols(memory.basic); // the BASIC that runs, whatever the settings say next
     if (!path.empty() && add_symbol_file(path) >= 0) views.symbol_file = path;
 }
 
@@ -345,7 +345,7 @@ void on_load_symbols()
 {
     std::string path;
     if (choose_file(FILE_KIND_SYMBOLS, path) != 0) return;
-    load_firmware_symbols(settings.basic_option);
+    load_firmware_symbols(memory.basic); // the BASIC that runs, whatever the settings say next
     if (add_symbol_file(path) < 0) {
         notice(message_text(MESSAGE_DEBUGGER_BAD_SYMBOLS));
         load_symbols(views.symbol_file);
