@@ -62,10 +62,12 @@ const char* const USAGE =
     "  --registers             print the registers after the run\n"
     "  --instructions N        stop after N instructions\n"
     "  --break ADDR[:COND]     stop before the instruction at ADDR (hex, or a firmware\n"
-    "                          label), not counting the first of the run, when COND\n"
+    "                          label; Ln: as BASIC line n starts), not counting the\n"
+    "                          first instruction of the run, when COND\n"
     "                          holds: A=$41, X>=$2000, [$00FC]<>0, Z=1 (several\n"
     "                          allowed; exit status 4 if none was reached)\n"
     "  --trace N               print the last N instructions run, with the registers\n"
+    "  --basic-state           print BASIC 14K's current line, program and variables\n"
     "  (--instructions, --break and --trace watch the instructions run after the\n"
     "  text of --type has been typed)\n";
 
@@ -245,6 +247,7 @@ int main(int argc, char** argv)
     for (const AddressRange& range : options.disassemblies)
         print_disassembly(stdout, range.start, range.end);
     if (options.trace) print_trace(stdout);
+    if (options.basic_state) print_basic_state(stdout);
     if (options.registers) print_registers(stdout);
     if (!options.screenshot_path.empty() && write_bitmap(options.screenshot_path) != 0) {
         std::fprintf(stderr, "kestrelix-run: cannot write %s\n", options.screenshot_path.c_str());

@@ -162,6 +162,8 @@ bool parse_options(int argc, char** argv, RunOptions& o, std::string& error)
             if (v.size() != 1 || v[0] < 0x20 || v[0] > 0x7E)
                 return bad(v + " (expected one printable character)");
             o.marks.push_back(v[0]);
+        } else if (name == "--basic-state") {
+            o.basic_state = true;
         } else if (name == "--registers") {
             o.registers = true;
         } else if (name == "--instructions") {

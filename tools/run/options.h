@@ -62,6 +62,7 @@ struct RunOptions {
     uint64_t instructions = 0;      // 0 = no instruction count given
     std::vector<RunBreak> breaks;
     int trace = 0; // the last instructions to print after the run
+    bool basic_state = false;
 };
 
 // Fills options from the arguments; false with a one-line reason on a bad one.
