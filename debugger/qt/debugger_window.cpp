@@ -473,7 +473,10 @@ void on_modify()
 void on_load_binary()
 {
     std::string path;
-    if (choose_file(FILE_KIND_BINARY, path) != 0) return;
+    if (choose_file(FILE_KIND_BINARY, path) != 0) {
+        refresh_dump_group();
+        return;
+    }
     const LoadOutcome outcome = load_binary_file(path, settings.debug_dump_address);
     if (outcome.status == LOAD_NOT_REGULAR) notice(message_text(MESSAGE_DEBUGGER_LOAD_NOT_REGULAR));
     if (outcome.status == LOAD_TOO_LARGE) notice(message_text(MESSAGE_DEBUGGER_LOAD_TOO_LARGE));
