@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "cpu/run_slice.h"
+
 Settings settings;
 
 void settings_reset()
@@ -16,6 +18,11 @@ void settings_reset()
     settings.reserved_flag = false;
     settings.debug_at_address = 0x0000;
     settings.debug_dump_address = 0xF000;
+}
+
+void settings_apply_to_machine()
+{
+    slice_options.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
 }
 
 namespace {

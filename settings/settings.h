@@ -21,3 +21,7 @@ extern Settings settings;
 
 // The defaults used before (or without) a configuration file.
 void settings_reset();
+
+// Hands the machine the settings that act from its next tick (today the stop on
+// an invalid opcode): to be called after every load, Apply and OK.
+void settings_apply_to_machine();

@@ -6,22 +6,22 @@
 
 #include "cpu/opcode_table.h"
 #include "debugger/disassembler.h"
+#include "machine/firmware.h"
 #include "machine/memory.h"
 
 namespace {
 
-// The ROM block the tests point the bus at, so instructions can sit in ROM too.
-uint8_t test_rom[0x4000];
+// The 8K configuration's ROM block, so instructions can sit in ROM too.
+uint8_t* const test_rom = firmware + FIRMWARE_BASIC8K_OFFSET;
 
 class Disassembler : public ::testing::Test {
   protected:
     void SetUp() override
     {
         memory_reset_state();
-        std::memset(test_rom, 0, sizeof test_rom);
-        memory.rom = test_rom;
-        memory.basic = 0; // the 8K map answers C000-DFFF and F800-FFFF from the block
-        memory.watch_address = -1;
+        std::memset(test_rom, 0, 0x4000);
+        memory_configure(BASIC_8K, 1); // answers C000-DFFF and F800-FFFF from the block
+        set_watch_address(-1);
     }
     void TearDown() override { memory_reset_state(); }
 
@@ -102,10 +102,10 @@ TEST_F(Disassembler, ReadsNoFurtherThanTheInstruction)
         int length = static_cast<int>(bytes.size());
         char buffer[31];
         memory.break_flag = BREAK_NONE;
-        memory.watch_address = 0x4000 + length;
+        set_watch_address(0x4000 + length);
         disassemble_line(buffer, 0x4000);
         EXPECT_EQ(memory.break_flag, BREAK_NONE) << "read past an instruction of " << length;
-        memory.watch_address = 0x4000 + length - 1;
+        set_watch_address(0x4000 + length - 1);
         disassemble_line(buffer, 0x4000);
         EXPECT_EQ(memory.break_flag, BREAK_READ) << "last byte of " << length << " not read";
     }
