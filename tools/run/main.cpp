@@ -42,7 +42,7 @@ const char* const USAGE =
     "  --go ADDR               start at ADDR (hex) instead of the reset vector\n"
     "  --type FILE|-           type a text file (or standard input) into the machine\n"
     "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
-    "  --cycles N              run N cycles\n"
+    "  --cycles N              run N cycles (0: load and inspect without running)\n"
     "  --until-idle            run until the firmware waits for a key (the default\n"
     "                          without --cycles)\n"
     "  --max-cycles N          give up after N cycles, exit status 3 (default 2000000000)\n"
@@ -54,7 +54,9 @@ const char* const USAGE =
     "  --dump START-END        print memory (hex; several allowed)\n"
     "  --disassemble START-END print the disassembly of a range (hex; several allowed)\n"
     "  --screenshot FILE       save the picture as a bitmap\n"
-    "  --stats                 print cycles, instructions and speed on standard error\n";
+    "  --stats                 print executed and elapsed cycles (elapsed also counts\n"
+    "                          the rest of each tick an invalid opcode ended),\n"
+    "                          instructions and speed on standard error\n";
 
 int usage_error(const std::string& message)
 {
@@ -208,8 +210,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (options.stats) {
         const uint64_t cycles = run_total_cycles();
-        std::fprintf(stderr, "cycles: %llu\ninstructions: %llu\nhost seconds: %.3f\n",
+        std::fprintf(stderr,
+                     "cycles: %llu\nelapsed cycles: %llu\ninstructions: %llu\nhost seconds: %.3f\n",
                      static_cast<unsigned long long>(cycles),
+                     static_cast<unsigned long long>(run_elapsed_cycles()),
                      static_cast<unsigned long long>(run_total_instructions()), seconds);
         std::fprintf(stderr, "emulated MHz: %.2f\n",
                      seconds > 0 ? static_cast<double>(cycles) / seconds / 1e6 : 0.0);

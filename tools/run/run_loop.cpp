@@ -35,8 +35,8 @@ void restart_idle_watch()
     idle_watch = IdleWatch{};
 }
 
-// Called after each instruction: has the firmware been waiting for a key a whole
-// refresh period?
+// Called whenever the processor stands at the wait loop: has the firmware been
+// waiting for a key a whole refresh period?
 bool note_wait_loop(uint64_t now, int wait_address)
 {
     if (cpu.pc != wait_address) return false;
@@ -75,13 +75,13 @@ struct RunPlan {
     std::vector<TimedEvent> events; // by time, in the given order for equal times
     size_t next_event = 0;
     bool typed = false;  // the typed text has been consumed (or there was none)
-    uint64_t anchor = 0; // cycle count when it was
+    uint64_t anchor = 0; // elapsed cycles when it was
     bool stop_on_idle = false;
     bool idle = false;
 
     bool cycles_reached() const
     {
-        return options.cycles != 0 && run_total_cycles() >= options.cycles;
+        return options.has_cycles && run_elapsed_cycles() >= options.cycles;
     }
     bool all_events_done() const { return next_event >= events.size(); }
     bool finished() const
@@ -94,7 +94,7 @@ struct RunPlan {
 void fire_due_events(RunPlan& plan)
 {
     while (plan.typed && !plan.all_events_done() &&
-           run_total_cycles() >= plan.anchor + plan.events[plan.next_event].after_cycles) {
+           run_elapsed_cycles() >= plan.anchor + plan.events[plan.next_event].after_cycles) {
         fire(plan.events[plan.next_event]);
         ++plan.next_event;
         restart_idle_watch();
@@ -104,55 +104,51 @@ void fire_due_events(RunPlan& plan)
 
 // How many cycles may run before something has to be looked at again: the end of
 // the slice, the next timed event, --cycles or --max-cycles.
-uint64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
+int64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
 {
-    const uint64_t now = run_total_cycles();
+    const uint64_t now = run_elapsed_cycles();
     uint64_t stretch = static_cast<uint64_t>(left_in_slice);
-    if (plan.options.cycles != 0) stretch = std::min(stretch, plan.options.cycles - now);
-    stretch = std::min(stretch, plan.options.max_cycles - run_elapsed_cycles());
+    if (plan.options.has_cycles) stretch = std::min(stretch, plan.options.cycles - now);
+    stretch = std::min(stretch, plan.options.max_cycles - now);
     if (plan.typed && !plan.all_events_done())
         stretch = std::min(stretch, plan.anchor + plan.events[plan.next_event].after_cycles - now);
-    return std::max<uint64_t>(stretch, 1);
+    return static_cast<int64_t>(std::max<uint64_t>(stretch, 1));
 }
 
-// One slice of the emulator's timer, instruction by instruction. run_slice does not
-// report the cycles it ran; the blink counter advances by exactly those cycles (and
-// the runner never resets the processor inside a slice), so it tells them.
+// One slice of the emulator's timer. While the run waits for the firmware to be
+// idle, the slice also stops each time the processor reaches the wait loop.
 void run_one_slice(RunPlan& plan, int budget)
 {
     int64_t ran = 0;
     const int wait_address = key_simulation.wait_address;
+    const bool watching = plan.typed && plan.stop_on_idle;
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
-        const uint64_t stretch = next_stretch(plan, budget - ran);
-        const bool watching = plan.typed;
-        uint64_t done = 0;
-        while (done < stretch) {
-            const int before = slice.blink_cycles;
-            const int period = slice.blink_period;
-            const int address = cpu.pc;
-            run_slice(1);
-            int n = slice.blink_cycles - before;
-            if (n < 0) n += period;
-            if (n == 0) {
-                report_invalid_opcode(address);
-                // The emulator's slice also ends here and the rest of its tick passes
-                // unused: count it as elapsed so that a runaway bounded by
-                // --max-cycles still ends.
-                run_counters.dropped_cycles += static_cast<uint64_t>(budget - ran) - done;
-                return;
-            }
-            done += static_cast<uint64_t>(n);
-            run_counters.loop_cycles += static_cast<uint64_t>(n);
-            ++run_counters.loop_instructions;
-            if (watching && cpu.pc == wait_address &&
-                note_wait_loop(run_total_cycles(), wait_address)) {
-                plan.idle = true;
-                if (plan.finished()) return;
-            }
+        const int stretch = static_cast<int>(next_stretch(plan, budget - ran));
+        run_counters.in_slice = true;
+        if (watching)
+            run_slice_until(stretch, wait_address);
+        else
+            run_slice(stretch);
+        run_counters.in_slice = false;
+        const int64_t executed = slice_progress.cycles;
+        run_counters.loop_cycles += static_cast<uint64_t>(executed);
+        run_counters.loop_instructions += static_cast<uint64_t>(slice_progress.instructions);
+        ran += executed;
+        if (slice_progress.invalid_opcode) {
+            report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
+            // The emulator's slice also ends here and the rest of its tick passes
+            // unused: it counts as elapsed.
+            run_counters.dropped_cycles +=
+                static_cast<uint64_t>(std::max<int64_t>(budget - ran, 0));
+            return;
         }
-        ran += static_cast<int64_t>(done);
+        if (watching && cpu.pc == wait_address &&
+            note_wait_loop(run_total_cycles(), wait_address)) {
+            plan.idle = true;
+            if (plan.finished()) return;
+        }
     }
 }
 
@@ -160,7 +156,9 @@ void run_one_slice(RunPlan& plan, int budget)
 
 uint64_t run_total_cycles()
 {
-    return run_counters.loop_cycles + key_simulation.cycles_run;
+    const uint64_t in_slice =
+        run_counters.in_slice ? static_cast<uint64_t>(slice_progress.cycles) : 0;
+    return run_counters.loop_cycles + in_slice + key_simulation.cycles_run;
 }
 
 uint64_t run_elapsed_cycles()
@@ -180,7 +178,7 @@ int run_machine(const RunOptions& options)
         plan.events.begin(), plan.events.end(),
         [](const TimedEvent& a, const TimedEvent& b) { return a.after_cycles < b.after_cycles; });
     // Without a cycle count the run lasts until the firmware waits for a key.
-    plan.stop_on_idle = options.until_idle || options.cycles == 0;
+    plan.stop_on_idle = options.until_idle || !options.has_cycles;
     plan.typed = key_simulation.state == SIM_IDLE;
     restart_idle_watch();
 
@@ -192,7 +190,7 @@ int run_machine(const RunOptions& options)
                 keyboard_simulation_step();
             if (key_simulation.state != SIM_IDLE) continue;
             plan.typed = true;
-            plan.anchor = run_total_cycles();
+            plan.anchor = run_elapsed_cycles();
             restart_idle_watch();
             if (plan.finished()) break;
         }
