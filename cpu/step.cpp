@@ -311,21 +311,21 @@ constexpr bool direct_row(int op)
 
 // One opcode, from the byte after it: the effective address by row (inherent,
 // relative and immediate rows form none: their handlers read their own
-// operands), then the operation. Returns the next pc. read_code(address) gives
-// a byte of the instruction stream.
-template <int OP, typename ReadCode>
-[[gnu::always_inline]] inline uint16_t execute(Core& c, uint16_t pc, ReadCode read_code)
+// operands), then the operation. Returns the next pc. operand(i) gives the
+// instruction's byte i after the opcode.
+template <int OP, typename Operand>
+[[gnu::always_inline]] inline uint16_t execute(Core& c, uint16_t pc, Operand operand)
 {
     uint16_t ea = 0;
     if constexpr (indexed_row(OP)) {
-        ea = static_cast<uint16_t>(c.r.x + read_code(pc)); // the offset is unsigned
+        ea = static_cast<uint16_t>(c.r.x + operand(0)); // the offset is unsigned
         pc = static_cast<uint16_t>(pc + 1);
     } else if constexpr (direct_row(OP)) {
-        ea = static_cast<uint16_t>(read_code(pc));
+        ea = static_cast<uint16_t>(operand(0));
         pc = static_cast<uint16_t>(pc + 1);
     } else if constexpr (extended_row(OP)) {
-        const int high = read_code(pc);
-        ea = static_cast<uint16_t>(high << 8 | read_code(static_cast<uint16_t>(pc + 1)));
+        const int high = operand(0);
+        ea = static_cast<uint16_t>(high << 8 | operand(1));
         pc = static_cast<uint16_t>(pc + 2);
     }
     if constexpr (row_of(OP) == 0x2)
@@ -339,18 +339,14 @@ template <int OP, typename ReadCode>
     return pc;
 }
 
-#define KX_OPCODE(n)                                                                               \
-    case n:                                                                                        \
-        next = execute<n>(c, next, read_code);                                                     \
-        break;
-#define KX_OPCODE_ROW(row)                                                                         \
-    KX_OPCODE(row + 0x0)                                                                           \
-    KX_OPCODE(row + 0x1)                                                                           \
-    KX_OPCODE(row + 0x2)                                                                           \
-    KX_OPCODE(row + 0x3) KX_OPCODE(row + 0x4) KX_OPCODE(row + 0x5) KX_OPCODE(row + 0x6)            \
-        KX_OPCODE(row + 0x7) KX_OPCODE(row + 0x8) KX_OPCODE(row + 0x9) KX_OPCODE(row + 0xA)        \
-            KX_OPCODE(row + 0xB) KX_OPCODE(row + 0xC) KX_OPCODE(row + 0xD) KX_OPCODE(row + 0xE)    \
-                KX_OPCODE(row + 0xF)
+// clang-format off
+#define KX_OPCODE(n) case n: next = execute<n>(c, next, operand); break;
+#define KX_OPCODE_ROW(row) \
+    KX_OPCODE(row + 0x0) KX_OPCODE(row + 0x1) KX_OPCODE(row + 0x2) KX_OPCODE(row + 0x3) \
+    KX_OPCODE(row + 0x4) KX_OPCODE(row + 0x5) KX_OPCODE(row + 0x6) KX_OPCODE(row + 0x7) \
+    KX_OPCODE(row + 0x8) KX_OPCODE(row + 0x9) KX_OPCODE(row + 0xA) KX_OPCODE(row + 0xB) \
+    KX_OPCODE(row + 0xC) KX_OPCODE(row + 0xD) KX_OPCODE(row + 0xE) KX_OPCODE(row + 0xF)
+// clang-format on
 
 // The step proper: executes the instruction at c.r.pc, moves pc on and returns
 // the cycles, or the negative code of cpu_step for an invalid opcode.
@@ -360,6 +356,9 @@ template <typename ReadCode>
     const uint16_t pc = c.r.pc;
     const int opcode = read_code(pc);
     uint16_t next = static_cast<uint16_t>(pc + 1);
+    const auto operand = [&read_code, pc](int i) {
+        return read_code(static_cast<uint16_t>(pc + 1 + i));
+    };
     const int cycles = OPCODE_TABLE[opcode].cycles; // 0 only for the invalid opcodes
     if (cycles == 0) [[unlikely]] {
         // Nothing but pc changes: no operand bytes are consumed, whatever the row.
@@ -367,13 +366,13 @@ template <typename ReadCode>
         return opcode != 0 ? -opcode : -256;
     }
     switch (opcode) {
-        KX_OPCODE_ROW(0x00)
-        KX_OPCODE_ROW(0x10)
-        KX_OPCODE_ROW(0x20)
-        KX_OPCODE_ROW(0x30) KX_OPCODE_ROW(0x40) KX_OPCODE_ROW(0x50) KX_OPCODE_ROW(0x60)
-            KX_OPCODE_ROW(0x70) KX_OPCODE_ROW(0x80) KX_OPCODE_ROW(0x90) KX_OPCODE_ROW(0xA0)
-                KX_OPCODE_ROW(0xB0) KX_OPCODE_ROW(0xC0) KX_OPCODE_ROW(0xD0) KX_OPCODE_ROW(0xE0)
-                    KX_OPCODE_ROW(0xF0) default : break;
+        // clang-format off
+        KX_OPCODE_ROW(0x00) KX_OPCODE_ROW(0x10) KX_OPCODE_ROW(0x20) KX_OPCODE_ROW(0x30)
+        KX_OPCODE_ROW(0x40) KX_OPCODE_ROW(0x50) KX_OPCODE_ROW(0x60) KX_OPCODE_ROW(0x70)
+        KX_OPCODE_ROW(0x80) KX_OPCODE_ROW(0x90) KX_OPCODE_ROW(0xA0) KX_OPCODE_ROW(0xB0)
+        KX_OPCODE_ROW(0xC0) KX_OPCODE_ROW(0xD0) KX_OPCODE_ROW(0xE0) KX_OPCODE_ROW(0xF0)
+            // clang-format on
+            default : break;
     }
     c.r.pc = next;
     return cycles;
@@ -425,6 +424,104 @@ struct CodePage {
     return stepped.cycles;
 }
 
+#if defined(__GNUC__)
+// With the compilers that can jump to a label held in a table, every opcode's
+// code ends with its own fetch and jump to the next one, rather than all
+// sharing one jump: the processor's branch predictor then learns which opcode
+// tends to follow which, the dearest part of an interpreter's loop.
+template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
+{
+    Core c = core_load();
+    const int64_t start = c.cycles;
+    const int64_t end = start + quiet;
+    int64_t instructions = 0;
+    bool invalid = false;
+    CodePage code_page;
+    const uint8_t* code = nullptr;
+    uint16_t pc = 0;
+    uint16_t next = 0;
+    const auto operand = [&code](int i) { return static_cast<int>(code[1 + i]); };
+
+    // clang-format off
+#define KX_LABEL(h, l) &&opcode_##h##l,
+#define KX_LABEL_ROW(h) \
+    KX_LABEL(h, 0) KX_LABEL(h, 1) KX_LABEL(h, 2) KX_LABEL(h, 3) KX_LABEL(h, 4) KX_LABEL(h, 5) \
+    KX_LABEL(h, 6) KX_LABEL(h, 7) KX_LABEL(h, 8) KX_LABEL(h, 9) KX_LABEL(h, A) KX_LABEL(h, B) \
+    KX_LABEL(h, C) KX_LABEL(h, D) KX_LABEL(h, E) KX_LABEL(h, F)
+    static const void* const LABELS[256] = {
+        KX_LABEL_ROW(0) KX_LABEL_ROW(1) KX_LABEL_ROW(2) KX_LABEL_ROW(3)
+        KX_LABEL_ROW(4) KX_LABEL_ROW(5) KX_LABEL_ROW(6) KX_LABEL_ROW(7)
+        KX_LABEL_ROW(8) KX_LABEL_ROW(9) KX_LABEL_ROW(A) KX_LABEL_ROW(B)
+        KX_LABEL_ROW(C) KX_LABEL_ROW(D) KX_LABEL_ROW(E) KX_LABEL_ROW(F)
+    };
+    // clang-format on
+
+    // Fetches the instruction at c.r.pc and jumps to its opcode's code; an
+    // instruction whose bytes are not plain loads is run through the bus here.
+#define KX_DISPATCH()                                                                              \
+    do {                                                                                           \
+        for (;;) {                                                                                 \
+            pc = c.r.pc;                                                                           \
+            if (pc >> PAGE_SHIFT != code_page.number) {                                            \
+                code_page.number = pc >> PAGE_SHIFT;                                               \
+                code_page.bytes = memory_pages.read[code_page.number];                             \
+            }                                                                                      \
+            if (code_page.bytes != nullptr && (pc & (PAGE_SIZE - 1)) <= PAGE_SIZE - 3) [[likely]]  \
+                break;                                                                             \
+            const Stepped stepped = step_through_bus(c);                                           \
+            c = stepped.c;                                                                         \
+            if (stepped.cycles < 0) {                                                              \
+                invalid = true;                                                                    \
+                goto done;                                                                         \
+            }                                                                                      \
+            c.cycles += stepped.cycles;                                                            \
+            ++instructions;                                                                        \
+            if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done;                              \
+            if (c.cycles >= end) goto done;                                                        \
+        }                                                                                          \
+        code = code_page.bytes + (pc & (PAGE_SIZE - 1));                                           \
+        next = static_cast<uint16_t>(pc + 1);                                                      \
+        goto* LABELS[code[0]];                                                                     \
+    } while (false)
+
+    // clang-format off
+// An invalid opcode moves pc past itself and ends the stretch, uncounted.
+#define KX_THREADED(h, l) \
+    opcode_##h##l: \
+    if constexpr (OPCODE_TABLE[0x##h##l].cycles == 0) { \
+        c.r.pc = next; \
+        invalid = true; \
+        goto done; \
+    } \
+    c.r.pc = execute<0x##h##l>(c, next, operand); \
+    c.cycles += OPCODE_TABLE[0x##h##l].cycles; \
+    ++instructions; \
+    if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done; \
+    if (c.cycles >= end) goto done; \
+    KX_DISPATCH();
+#define KX_THREADED_ROW(h) \
+    KX_THREADED(h, 0) KX_THREADED(h, 1) KX_THREADED(h, 2) KX_THREADED(h, 3) \
+    KX_THREADED(h, 4) KX_THREADED(h, 5) KX_THREADED(h, 6) KX_THREADED(h, 7) \
+    KX_THREADED(h, 8) KX_THREADED(h, 9) KX_THREADED(h, A) KX_THREADED(h, B) \
+    KX_THREADED(h, C) KX_THREADED(h, D) KX_THREADED(h, E) KX_THREADED(h, F)
+
+    KX_DISPATCH();
+    KX_THREADED_ROW(0) KX_THREADED_ROW(1) KX_THREADED_ROW(2) KX_THREADED_ROW(3)
+    KX_THREADED_ROW(4) KX_THREADED_ROW(5) KX_THREADED_ROW(6) KX_THREADED_ROW(7)
+    KX_THREADED_ROW(8) KX_THREADED_ROW(9) KX_THREADED_ROW(A) KX_THREADED_ROW(B)
+    KX_THREADED_ROW(C) KX_THREADED_ROW(D) KX_THREADED_ROW(E) KX_THREADED_ROW(F)
+    // clang-format on
+
+#undef KX_THREADED_ROW
+#undef KX_THREADED
+#undef KX_DISPATCH
+#undef KX_LABEL_ROW
+#undef KX_LABEL
+
+                    done : core_store(c);
+    return Stretch{c.cycles - start, instructions, invalid};
+}
+#else
 template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
 {
     Core c = core_load();
@@ -448,6 +545,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
     core_store(c);
     return Stretch{c.cycles - start, instructions, invalid};
 }
+#endif
 
 } // namespace
 
