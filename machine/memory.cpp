@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "machine/devices.h"
+#include "machine/display.h"
 #include "machine/firmware.h"
-#include "settings/settings.h"
+#include "machine/printer.h"
+#include "machine/tape.h"
 
 // Constant-initialised so that the map is usable (default 32K, BASIC 14K) even
 // before anything runs a hard reset.
@@ -96,7 +97,7 @@ void memory_map_refresh()
     fill_pages(memory_pages, memory.basic, memory.ram_limit, memory.watch_address);
 }
 
-void memory_configure(int basic, int ram_option)
+void memory_map_configure(int basic, int ram_option)
 {
     memory.basic = basic;
     memory.ram_limit = ram_option == 0 ? RAM_LIMIT_16K : RAM_LIMIT_32K;
@@ -137,14 +138,6 @@ void bus_write_slow(int a, int value)
     case IO_PRINTER_DATA: printer_write(value); break;
     default: break;
     }
-}
-
-void configure_machine()
-{
-    memory_configure(settings.basic_option, settings.ram_option);
-    settings_apply_to_machine();
-    display_reset();
-    build_key_table();
 }
 
 void clear_memory()

@@ -103,18 +103,17 @@ inline void bus_write(int address, int value)
     bus_write_slow(a, value);
 }
 
-// The map of a configuration: basic as above, ram_option 0 for 16 KiB of RAM and
-// anything else for 32 KiB. RAM and the I/O page are left as they are.
-void memory_configure(int basic, int ram_option);
+// The memory map of a configuration (configure_machine in machine/machine.h
+// passes the user's choice): ram_option 0 16K, anything else 32K; basic_option
+// BASIC_8K, BASIC_14K, or another value that blanks the ROM. RAM and the I/O
+// page are left as they are.
+void memory_map_configure(int basic_option, int ram_option);
 // The debugger's watch: any access at address sets break_flag. Only 0000-FFFF
 // can match.
 void set_watch_address(int address);
 // Rebuilds memory_pages from memory's fields; for code that set them directly.
 void memory_map_refresh();
 
-// Applies settings.ram_option and settings.basic_option, then resets the display
-// and the key table. RAM and the I/O page are left as they are.
-void configure_machine();
 // RAM to 0x00, the 32 I/O registers to 0xFF.
 void clear_memory();
 

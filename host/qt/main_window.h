@@ -1,11 +1,10 @@
 // The main window: start-up and exit, the 78 ms tick that runs the machine, the
-// keys the window keeps for itself, the menu commands, the pause and the status bar.
+// menu commands, the pause and the status bar.
 #pragma once
 
 #include <QMainWindow>
 #include <string>
 
-class QKeyEvent;
 class QTimer;
 
 enum : int {
@@ -45,14 +44,19 @@ class MainWindow : public QMainWindow {
 bool start_up(const std::string& menu_name = "kestrelixmenu");
 // Configuration, tape write-back, display release; runs once, then the event loop ends.
 void run_exit_sequence();
-// Makes SIGTERM, SIGHUP and SIGINT close the main window through the exit sequence.
+// Makes SIGTERM, SIGHUP and SIGINT close the main window through the exit sequence
+// (install_quit_signals, once the application exists); before the settings are
+// loaded they end the program at once, writing nothing. The handlers alone can be
+// installed first thing, before the application is built.
+void install_quit_signal_handlers();
 void install_quit_signals();
+void quit_signals_settings_loaded(bool loaded);
+// The desktop session is ending (Qt's commit-data request): the configuration and
+// the tape are written now, as the session may end the program without an exit.
+void session_commit_data();
 
 void timer_tick();
 void run_command(int command);
-// Key presses and releases of the display; true when the key was taken.
-bool handle_key_press(const QKeyEvent& event);
-bool handle_key_release(const QKeyEvent& event);
 
 void main_window_set_paused(int state);
 int main_window_is_paused();

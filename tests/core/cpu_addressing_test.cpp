@@ -139,7 +139,7 @@ TEST_F(Addressing, WritesToRomAreDroppedEvenByTheProcessor)
 // end of RAM, in hidden ROM, in the I/O page, and next to a watched byte.
 TEST_F(Addressing, InstructionBytesAtTheEdgesOfPlainMemory)
 {
-    settings.ram_option = 0;
+    machine_configuration.ram_option = 0;
     configure_machine();
     poke(0x3FFE, {0xB6, 0x12}); // LDAA extended; the low address byte falls beyond RAM
     memory.ram[0x4000] = 0x34;  // stored, but not reachable through the bus
@@ -149,14 +149,14 @@ TEST_F(Addressing, InstructionBytesAtTheEdgesOfPlainMemory)
     EXPECT_EQ(cpu.a, 0x77);
     EXPECT_EQ(cpu.pc, 0x4001);
 
-    settings.ram_option = 1;
+    machine_configuration.ram_option = 1;
     configure_machine();
     poke(0xC7FF, {0x01}); // hidden by BASIC 14K: reads as 0x00, an invalid opcode
     cpu.pc = 0xC7FF;
     EXPECT_LT(cpu_step(), 0);
     EXPECT_EQ(cpu.pc, 0xC800);
 
-    settings.basic_option = 0;
+    machine_configuration.basic_option = 0;
     configure_machine();
     poke(0xDFFE, {0xB6, 0x12, 0x34}); // the end of BASIC 8K; the 0x34 sits in the hidden gap
     cpu.pc = 0xDFFE;
@@ -276,12 +276,7 @@ TEST_F(Stack, SwiIgnoresIAndRtiRestoresEverything)
     for (int i = 0; i < 3; ++i)
         cpu_step();
     EXPECT_EQ(cpu_step(), 10);
-    EXPECT_EQ(cpu.a, 0x11);
-    EXPECT_EQ(cpu.b, 0x22);
-    EXPECT_EQ(cpu.x, 0x3344);
-    EXPECT_EQ(cpu.s, 0x7000);
-    EXPECT_EQ(cpu.pc, 0x0201);
-    EXPECT_EQ(cpu.cc, 0xC0 | I | N | C);
+    expect_registers({0x11, 0x22, 0x3344, 0x7000, 0x0201, 0xC0 | I | N | C});
 }
 
 TEST_F(Stack, PushRegistersImageAndPullRegisters)
@@ -294,12 +289,7 @@ TEST_F(Stack, PushRegistersImageAndPullRegisters)
         EXPECT_EQ(memory.ram[cpu.s + 1 + i], expected[i]) << i;
     cpu = Cpu6800{0, 0, 0, 0x7000 - 7, 0, 0};
     pull_registers();
-    EXPECT_EQ(cpu.a, 0xAA);
-    EXPECT_EQ(cpu.b, 0xBB);
-    EXPECT_EQ(cpu.x, 0x1234);
-    EXPECT_EQ(cpu.pc, 0x5678);
-    EXPECT_EQ(cpu.cc, 0x3F);
-    EXPECT_EQ(cpu.s, 0x7000);
+    expect_registers({0xAA, 0xBB, 0x1234, 0x7000, 0x5678, 0x3F});
 }
 
 } // namespace

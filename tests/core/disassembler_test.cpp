@@ -8,32 +8,20 @@
 #include "debugger/disassembler.h"
 #include "machine/firmware.h"
 #include "machine/memory.h"
+#include "tests/core/cpu_test_machine.h"
 
 namespace {
 
-// The 8K configuration's ROM block, so instructions can sit in ROM too.
-uint8_t* const test_rom = firmware + FIRMWARE_BASIC8K_OFFSET;
-
-class Disassembler : public ::testing::Test {
+// The 8K map answers C000-DFFF and F800-FFFF from its block, so instructions
+// can sit in ROM too.
+class Disassembler : public CleanMachine {
   protected:
     void SetUp() override
     {
-        memory_reset_state();
-        std::memset(test_rom, 0, 0x4000);
-        memory_configure(BASIC_8K, 1); // answers C000-DFFF and F800-FFFF from the block
+        CleanMachine::SetUp();
+        machine_configuration.basic_option = 0;
+        configure_machine();
         set_watch_address(-1);
-    }
-    void TearDown() override { memory_reset_state(); }
-
-    static void poke(int address, const std::vector<int>& bytes)
-    {
-        for (int byte : bytes) {
-            int a = address++ & 0xFFFF;
-            if (a >= ROM_BASE)
-                test_rom[a - ROM_BASE] = static_cast<uint8_t>(byte);
-            else
-                memory.ram[a] = static_cast<uint8_t>(byte);
-        }
     }
 };
 

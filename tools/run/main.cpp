@@ -13,8 +13,10 @@
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "machine/display.h"
+#include "machine/file_read.h"
 #include "machine/firmware.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/printer.h"
 #include "machine/tape.h"
@@ -23,11 +25,13 @@
 #include "tools/run/options.h"
 #include "tools/run/output.h"
 #include "tools/run/run_loop.h"
+#include "tools/run/watch.h"
 
 namespace {
 
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int EXIT_OUTPUT_FAILED = 1;
+constexpr int EXIT_BREAK_NOT_REACHED = 4;
 constexpr int TICK_MILLISECONDS = 78;
 
 const RunOptions* active_options = nullptr;
@@ -56,7 +60,16 @@ const char* const USAGE =
     "  --screenshot FILE       save the picture as a bitmap\n"
     "  --stats                 print executed and elapsed cycles (elapsed also counts\n"
     "                          the rest of each tick an invalid opcode ended),\n"
-    "                          instructions and speed on standard error\n";
+    "                          instructions and speed on standard error\n"
+    "  --registers             print the registers after the run\n"
+    "  --instructions N        stop after N instructions\n"
+    "  --break ADDR[:COND]     stop before the instruction at ADDR (hex, or a firmware\n"
+    "                          label), not counting the first of the run, when COND\n"
+    "                          holds: A=$41, X>=$2000, [$00FC]<>0, Z=1 (several\n"
+    "                          allowed; exit status 4 if none was reached)\n"
+    "  --trace N               print the last N instructions run, with the registers\n"
+    "  (--instructions, --break and --trace watch the instructions run after the\n"
+    "  text of --type has been typed)\n";
 
 int usage_error(const std::string& message)
 {
@@ -90,17 +103,39 @@ void report_mark(int character)
     }
 }
 
-bool read_file(const std::string& path, std::string& bytes)
+// Standard input typed in: far more than any program, a bound on a runaway pipe.
+constexpr size_t MAX_STDIN_BYTES = 1 << 20;
+
+std::string read_failure(const std::string& path, FileReadStatus status, size_t max_bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    switch (status) {
+    case FILE_READ_NOT_REGULAR: return path + " is not a regular file";
+    case FILE_READ_TOO_LARGE:
+        return path + " is larger than " + std::to_string(max_bytes) + " bytes";
+    default: return "cannot read " + path;
+    }
+}
+
+// A binary loaded at ADDR must end at $FFFF at the latest: nothing wraps to $0000.
+bool load_binary(const LoadRequest& load, std::string& error)
+{
+    const size_t room = 0x10000 - static_cast<size_t>(load.address);
+    std::string bytes;
+    const FileReadStatus status = read_regular_file(load.path, room, bytes);
+    if (status == FILE_READ_TOO_LARGE) {
+        char text[96];
+        std::snprintf(text, sizeof text, " does not fit between $%04X and $FFFF (%zu bytes)",
+                      load.address, room);
+        error = load.path + text;
+        return false;
+    }
+    if (status != FILE_READ_OK) {
+        error = read_failure(load.path, status, room);
+        return false;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bus_write(static_cast<int>(load.address + i), static_cast<unsigned char>(bytes[i]));
+    return true;
 }
 
 std::string absolute_path(const std::string& path)
@@ -115,8 +150,11 @@ std::string absolute_path(const std::string& path)
 bool prepare_tape(const RunOptions& options)
 {
     const std::string path = absolute_path(options.tape_path);
-    if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
-        std::fclose(probe);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status)) {
+        // Probing a FIFO or a device by opening it could block for ever.
+        if (!std::filesystem::is_regular_file(status)) return false;
     } else if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
         std::fclose(created);
     } else {
@@ -127,19 +165,23 @@ bool prepare_tape(const RunOptions& options)
     return true;
 }
 
-bool start_typing(const RunOptions& options)
+bool start_typing(const RunOptions& options, std::string& error)
 {
-    if (options.type_path == "-") {
-        std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
-        load_text_bytes(bytes);
-    } else {
-        std::FILE* probe = std::fopen(options.type_path.c_str(), "rb");
-        if (!probe) return false;
-        std::fclose(probe);
-        key_simulation.path = options.type_path;
-        load_text_file();
+    std::string bytes;
+    const bool from_stdin = options.type_path == "-";
+    const size_t max_bytes = from_stdin ? MAX_STDIN_BYTES : static_cast<size_t>(SIM_MAX_TEXT_BYTES);
+    const FileReadStatus status = from_stdin
+                                      ? read_stream(stdin, max_bytes, bytes)
+                                      : read_regular_file(options.type_path, max_bytes, bytes);
+    if (status != FILE_READ_OK) {
+        error = read_failure(from_stdin ? "standard input" : options.type_path, status, max_bytes);
+        return false;
     }
-    if (key_simulation.text.empty()) return false;
+    load_text_bytes(bytes);
+    if (key_simulation.text.empty()) {
+        error = "nothing to type in " + options.type_path;
+        return false;
+    }
     keysim_use_firmware_addresses();
     key_simulation.chars_per_step = SIM_CHARS_PER_LINE_STEP;
     key_simulation.state = SIM_TYPING;
@@ -163,31 +205,28 @@ int main(int argc, char** argv)
 
     host_hooks_reset();
     host_hooks.post_warning = print_warning;
+    machine_reset_state();
     settings_reset();
     settings.language = options.language;
     settings.basic_option = options.basic_option;
     settings.ram_option = options.ram_option;
+    settings_apply_to_machine();
     if (!options.firmware_path.empty() && firmware_load_file(options.firmware_path) != 0)
         return usage_error("cannot use firmware file " + options.firmware_path + " (it must be " +
                            std::to_string(FIRMWARE_FILE_SIZE) + " bytes)");
     if (!options.tape_path.empty() && !prepare_tape(options))
         return usage_error("cannot open or create tape " + options.tape_path);
-    if (!options.marks.empty()) text_display.write_observer = report_mark;
+    if (!options.marks.empty()) host_hooks.display_character = report_mark;
 
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
     keysim_use_firmware_addresses();
-    for (const LoadRequest& load : options.loads) {
-        std::string bytes;
-        if (!read_file(load.path, bytes)) return usage_error("cannot read " + load.path);
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bus_write(static_cast<int>((load.address + i) & 0xFFFF),
-                      static_cast<unsigned char>(bytes[i]));
-    }
+    for (const LoadRequest& load : options.loads)
+        if (!load_binary(load, error)) return usage_error(error);
     if (options.go_address >= 0) cpu.pc = static_cast<uint16_t>(options.go_address);
-    if (!options.type_path.empty() && !start_typing(options))
-        return usage_error("cannot read text to type " + options.type_path);
+    if (!options.type_path.empty() && !start_typing(options, error)) return usage_error(error);
 
+    if (!start_watch(options, error)) return usage_error(error);
     const int result = run_machine(options);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -198,11 +237,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrelix-run: still running after %llu cycles (--max-cycles)\n",
                      static_cast<unsigned long long>(options.max_cycles));
     int status = result == RUN_MAX_CYCLES ? RUN_MAX_CYCLES : 0;
+    if (status == 0 && !options.breaks.empty() && !watch_broke()) {
+        std::fprintf(stderr, "kestrelix-run: no --break was reached\n");
+        status = EXIT_BREAK_NOT_REACHED;
+    }
     if (options.screen) print_screen(stdout);
     for (const AddressRange& range : options.dumps)
         print_dump(stdout, range.start, range.end);
     for (const AddressRange& range : options.disassemblies)
         print_disassembly(stdout, range.start, range.end);
+    if (options.trace) print_trace(stdout);
+    if (options.registers) print_registers(stdout);
     if (!options.screenshot_path.empty() && write_bitmap(options.screenshot_path) != 0) {
         std::fprintf(stderr, "kestrelix-run: cannot write %s\n", options.screenshot_path.c_str());
         status = status ? status : EXIT_OUTPUT_FAILED;

@@ -12,12 +12,12 @@
 #include "tools/run/output.h"
 
 RunCounters run_counters;
+bool (*after_instruction)(int address) = nullptr;
 
 namespace {
 
 constexpr int SIM_STEPS_PER_TICK = 10;
 constexpr int TICK_MILLISECONDS = 78;
-constexpr int MESSAGE_INVALID_OPCODE = 35;
 // The firmware's periodic interrupt takes it out of the wait loop for a moment;
 // an absence longer than this means it went off to do something else.
 constexpr uint64_t WAIT_LOOP_GAP = 12800;
@@ -78,6 +78,7 @@ struct RunPlan {
     uint64_t anchor = 0; // elapsed cycles when it was
     bool stop_on_idle = false;
     bool idle = false;
+    bool halted = false; // after_instruction ended the run
 
     bool cycles_reached() const
     {
@@ -86,7 +87,7 @@ struct RunPlan {
     bool all_events_done() const { return next_event >= events.size(); }
     bool finished() const
     {
-        if (cycles_reached()) return true;
+        if (halted || cycles_reached()) return true;
         return stop_on_idle && typed && all_events_done() && idle;
     }
 };
@@ -115,8 +116,26 @@ int64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
     return static_cast<int64_t>(std::max<uint64_t>(stretch, 1));
 }
 
+// Runs part of a slice through run_slice, adds what it executed to the counters
+// and returns it; ended tells whether an invalid opcode ended the slice there.
+int64_t run_part(int budget, bool watching, int wait_address, bool& ended)
+{
+    run_counters.in_slice = true;
+    if (watching)
+        run_slice_until(budget, wait_address);
+    else
+        run_slice(budget);
+    run_counters.in_slice = false;
+    run_counters.loop_cycles += static_cast<uint64_t>(slice_progress.cycles);
+    run_counters.loop_instructions += static_cast<uint64_t>(slice_progress.instructions);
+    ended = slice_progress.invalid_opcode;
+    return slice_progress.cycles;
+}
+
 // One slice of the emulator's timer. While the run waits for the firmware to be
-// idle, the slice also stops each time the processor reaches the wait loop.
+// idle, the slice also stops each time the processor reaches the wait loop;
+// while --break, --trace or --instructions watch, it goes one instruction at a
+// time.
 void run_one_slice(RunPlan& plan, int budget)
 {
     int64_t ran = 0;
@@ -125,30 +144,32 @@ void run_one_slice(RunPlan& plan, int budget)
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
-        const int stretch = static_cast<int>(next_stretch(plan, budget - ran));
-        run_counters.in_slice = true;
-        if (watching)
-            run_slice_until(stretch, wait_address);
-        else
-            run_slice(stretch);
-        run_counters.in_slice = false;
-        const int64_t executed = slice_progress.cycles;
-        run_counters.loop_cycles += static_cast<uint64_t>(executed);
-        run_counters.loop_instructions += static_cast<uint64_t>(slice_progress.instructions);
-        ran += executed;
-        if (slice_progress.invalid_opcode) {
-            report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
-            // The emulator's slice also ends here and the rest of its tick passes
-            // unused: it counts as elapsed.
-            run_counters.dropped_cycles +=
-                static_cast<uint64_t>(std::max<int64_t>(budget - ran, 0));
-            return;
+        const int64_t stretch = next_stretch(plan, budget - ran);
+        int64_t done = 0;
+        while (done < stretch) {
+            const int address = cpu.pc;
+            bool ended = false;
+            done += run_part(after_instruction ? 1 : static_cast<int>(stretch - done), watching,
+                             wait_address, ended);
+            if (ended) {
+                report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
+                // The emulator's slice also ends here and the rest of its tick passes
+                // unused: it counts as elapsed.
+                run_counters.dropped_cycles +=
+                    static_cast<uint64_t>(std::max<int64_t>(budget - ran - done, 0));
+                return;
+            }
+            if (after_instruction && after_instruction(address)) {
+                plan.halted = true;
+                return;
+            }
+            if (watching && cpu.pc == wait_address &&
+                note_wait_loop(run_total_cycles(), wait_address)) {
+                plan.idle = true;
+                if (plan.finished()) return;
+            }
         }
-        if (watching && cpu.pc == wait_address &&
-            note_wait_loop(run_total_cycles(), wait_address)) {
-            plan.idle = true;
-            if (plan.finished()) return;
-        }
+        ran += done;
     }
 }
 
@@ -178,7 +199,8 @@ int run_machine(const RunOptions& options)
         plan.events.begin(), plan.events.end(),
         [](const TimedEvent& a, const TimedEvent& b) { return a.after_cycles < b.after_cycles; });
     // Without a cycle count the run lasts until the firmware waits for a key.
-    plan.stop_on_idle = options.until_idle || !options.has_cycles;
+    // A count of instructions, like one of cycles, says how long the run lasts.
+    plan.stop_on_idle = options.until_idle || (!options.has_cycles && options.instructions == 0);
     plan.typed = key_simulation.state == SIM_IDLE;
     restart_idle_watch();
 

@@ -30,6 +30,10 @@ struct RunCounters {
 
 extern RunCounters run_counters;
 
+// Looked at after each instruction that the slices run (not those run inside the
+// typing steps), with the address it started at; true ends the run there.
+extern bool (*after_instruction)(int address);
+
 // Executed cycles since the start of the run, the typing steps included, and
 // inside a slice up to the instruction under way.
 uint64_t run_total_cycles();

@@ -307,8 +307,8 @@ FS_SGN: STAA    13,X
         INC     18,X
 FI_NO:  RTS
 
-* X = a packed number: D = its value and C = 0 when it is an integer from
-* -32768 to 32767, else C = 1. X kept.
+* Takes X = a packed number. Returns D = its value and C = 0 when it is an
+* integer from -32768 to 32767, else C = 1; X kept. Destroys IPEXP.
 PK2INT: LDAA    0,X
         BEQ     PI_ZERO
         CMPA    #$90
@@ -324,6 +324,21 @@ PK2INT: LDAA    0,X
         ORAA    #$80
         TST     IPEXP
         BEQ     PI_SGN
+        PSHA
+        LDAA    IPEXP
+        SUBA    #8
+        BCS     PI_BYTE
+        STAA    IPEXP           ; 8 places or more: the low byte is all fraction
+        PULA
+        TSTB
+        BNE     PI_NO
+        TAB
+        CLRA
+        TST     IPEXP
+        BEQ     PI_SGN
+        BRA     PI_SH
+PI_BYTE:
+        PULA
 PI_SH:  LSRD
         BCS     PI_NO           ; a fraction
         DEC     IPEXP
@@ -347,28 +362,34 @@ PI_ZERO:
 PI_NO:  SEC
         RTS
 
-* D = a signed 16-bit integer: the packed number at X. X kept.
+* Takes D = a signed 16-bit integer, X = where its packed number goes.
+* Returns X kept. Destroys A, B, IPSGN and IPEXP.
 INT2PK: STAA    IPSGN
         TSTA
         BPL     IP_POS
         COMA
         COMB
         ADDD    #1
-IP_POS: PSHA
+IP_POS: TSTA
+        BNE     IP_WORD
+        TSTB
+        BEQ     IP_ZERO
+        TBA                     ; below 256: the byte alone, B counting
+        LDAB    #$88
+        TSTA
+        BMI     IP_BDONE
+IP_BSH: DECB
+        ASLA
+        BPL     IP_BSH
+IP_BDONE:
+        STAB    IPEXP
+        CLRB
+        BRA     IP_DONE
+IP_WORD:
+        PSHA
         LDAA    #$90
         STAA    IPEXP
         PULA
-        TSTA
-        BNE     IP_NORM
-        TSTB
-        BEQ     IP_ZERO
-        TBA
-        CLRB
-        PSHA
-        LDAA    #$88
-        STAA    IPEXP
-        PULA
-IP_NORM:
         TSTA
         BMI     IP_DONE
 IP_SH:  DEC     IPEXP
