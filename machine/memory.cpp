@@ -97,7 +97,7 @@ void memory_map_refresh()
     fill_pages(memory_pages, memory.basic, memory.ram_limit, memory.watch_address);
 }
 
-void memory_map_configure(int basic, int ram_option)
+void memory_configure(int basic, int ram_option)
 {
     memory.basic = basic;
     memory.ram_limit = ram_option == 0 ? RAM_LIMIT_16K : RAM_LIMIT_32K;

@@ -107,7 +107,7 @@ inline void bus_write(int address, int value)
 // passes the user's choice): ram_option 0 16K, anything else 32K; basic_option
 // BASIC_8K, BASIC_14K, or another value that blanks the ROM. RAM and the I/O
 // page are left as they are.
-void memory_map_configure(int basic_option, int ram_option);
+void memory_configure(int basic_option, int ram_option);
 // The debugger's watch: any access at address sets break_flag. Only 0000-FFFF
 // can match.
 void set_watch_address(int address);
