@@ -149,6 +149,17 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_COPY_HINT,
      "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
      "In every listboxes : double-clic to copy selected data to clipboard"},
+    {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
+    {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
+    {MESSAGE_FILTER_BITMAP, "Images bitmap (*.bmp)", "Bitmap Files (*.bmp)"},
+    {MESSAGE_FILTER_LISTINGS, "Listings (*.txt)", "Listings (*.txt)"},
+    {MESSAGE_FILTER_BINARY, "Fichiers binaires (*.bin)", "Binary files (*.bin)"},
+    {MESSAGE_CHOOSER_OPEN_TITLE, " KESTRELIX - Ouvrir", " KESTRELIX - Open"},
+    {MESSAGE_CHOOSER_SAVE_TITLE, " KESTRELIX - Enregistrer sous", " KESTRELIX - Save as"},
+    {MESSAGE_CHOOSER_CREATE, "Le fichier %s n'existe pas.\nVoulez-vous le créer ?",
+     "%s does not exist.\nDo you want to create it ?"},
+    {MESSAGE_CHOOSER_REPLACE, "Le fichier %s existe déjà.\nVoulez-vous le remplacer ?",
+     "%s already exists.\nDo you want to replace it ?"},
 };
 
 // Retired rows: both columns read "?".

@@ -95,7 +95,16 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_MODIFY = 169,
     MESSAGE_DEBUGGER_LOAD_BINARY = 173,
     MESSAGE_DEBUGGER_COPY_HINT = 174,
-    MESSAGE_ROWS = 180, // one past the last row
+    MESSAGE_FILTER_K7 = 180,
+    MESSAGE_FILTER_ALL = 181,
+    MESSAGE_FILTER_BITMAP = 182,
+    MESSAGE_FILTER_LISTINGS = 183,
+    MESSAGE_FILTER_BINARY = 184,
+    MESSAGE_CHOOSER_OPEN_TITLE = 185,
+    MESSAGE_CHOOSER_SAVE_TITLE = 186,
+    MESSAGE_CHOOSER_CREATE = 187,
+    MESSAGE_CHOOSER_REPLACE = 188,
+    MESSAGE_ROWS = 189, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
