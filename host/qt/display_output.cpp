@@ -10,9 +10,9 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "host/frame_buffer.h"
 #include "host/qt/host_state.h"
 #include "host/qt/message_boxes.h"
+#include "machine/frame_buffer.h"
 #include "settings/settings.h"
 
 DisplayView::DisplayView(QWidget* parent) : QWidget(parent)

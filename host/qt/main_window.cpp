@@ -28,6 +28,7 @@
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/qt/tape_window.h"
 #include "machine/qt/typing_window.h"
 #include "machine/tape.h"

@@ -11,4 +11,5 @@ void load_settings()
     tape.write_protected = true;
     tape.file_name.clear();
     if (!read_config()) open_about_box();
+    settings_apply_to_machine();
 }

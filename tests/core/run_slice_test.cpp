@@ -311,6 +311,7 @@ TEST_F(Resets, HardResetFollowsTheSettingsAndClearsTheMachine)
         firmware[c.vector_address + 1] = 0x21;
         settings.basic_option = c.basic_option;
         settings.ram_option = c.ram_option;
+        settings_apply_to_machine();
         host_paused = c.was_paused;
         host_log.clear();
         cpu = Cpu6800{1, 2, 3, 4, 0x0100, 0x2F};

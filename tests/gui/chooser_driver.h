@@ -37,6 +37,7 @@ class ChooserDriver {
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) last_ = nullptr;
         if (modal == nullptr || modal == last_) return;
         if (++polls_ < 3) return; // let the dialog settle in its own loop first
         polls_ = 0;

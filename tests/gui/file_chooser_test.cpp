@@ -60,21 +60,23 @@ TEST_F(FileChooserTest, TapeChooserOpensInTheTapeFolderAndAsksBeforeCreating)
     tape.directory = (dir / "k7" / "").string();
     settings.language = 1;
     // A new name: No reopens the dialog on it, Yes takes it with the extension added.
-    ChooserDriver driver({"fresh", "fresh"}, {QMessageBox::No, QMessageBox::Yes});
     std::string path;
-    ASSERT_EQ(run_file_chooser(FILE_KIND_TAPE, path), 0);
-    EXPECT_EQ(path, (dir / "k7" / "fresh.k7").string());
-    EXPECT_FALSE(fs::exists(path)); // creating it is the tape drive's business
-    ASSERT_EQ(driver.choosers.size(), 2u);
-    const SeenChooser& seen = driver.choosers[0];
-    EXPECT_EQ(seen.folder, (dir / "k7").string());
-    EXPECT_EQ(seen.proposed, "");
-    EXPECT_EQ(seen.suffix, "k7");
-    EXPECT_FALSE(seen.saves);
-    EXPECT_EQ(seen.filters, (std::vector<std::string>{"K7 Files (*.k7)", "All Files (*)"}));
-    ASSERT_EQ(driver.questions.size(), 2u);
-    EXPECT_EQ(driver.questions[0], "fresh.k7 does not exist.\nDo you want to create it ?");
-    EXPECT_EQ(driver.choosers[1].proposed, "fresh.k7");
+    {
+        ChooserDriver driver({"fresh", "fresh"}, {QMessageBox::No, QMessageBox::Yes});
+        ASSERT_EQ(run_file_chooser(FILE_KIND_TAPE, path), 0);
+        EXPECT_EQ(path, (dir / "k7" / "fresh.k7").string());
+        EXPECT_FALSE(fs::exists(path)); // creating it is the tape drive's business
+        ASSERT_EQ(driver.choosers.size(), 2u);
+        const SeenChooser& seen = driver.choosers[0];
+        EXPECT_EQ(seen.folder, (dir / "k7").string());
+        EXPECT_EQ(seen.proposed, "");
+        EXPECT_EQ(seen.suffix, "k7");
+        EXPECT_FALSE(seen.saves);
+        EXPECT_EQ(seen.filters, (std::vector<std::string>{"K7 Files (*.k7)", "All Files (*)"}));
+        ASSERT_EQ(driver.questions.size(), 2u);
+        EXPECT_EQ(driver.questions[0], "fresh.k7 does not exist.\nDo you want to create it ?");
+        EXPECT_EQ(driver.choosers[1].proposed, "fresh.k7");
+    }
 
     // An existing tape is taken without a question; Cancel answers -1.
     touch("k7/old.k7");
@@ -98,18 +100,21 @@ TEST_F(FileChooserTest, CancelAnswersMinusOne)
 TEST_F(FileChooserTest, BitmapChooserProposesTheProgramsNameAndAsksBeforeReplacing)
 {
     touch("taken.bmp");
-    ChooserDriver driver({"taken.bmp", "taken.bmp"}, {QMessageBox::No, QMessageBox::Yes});
     std::string path;
-    ASSERT_EQ(run_file_chooser(FILE_KIND_BITMAP, path), 0);
-    EXPECT_EQ(path, (dir / "taken.bmp").string());
-    ASSERT_GE(driver.choosers.size(), 1u);
-    const SeenChooser& seen = driver.choosers[0];
-    EXPECT_EQ(seen.folder, dir.string());
-    EXPECT_EQ(seen.proposed, "kestrelix.bmp");
-    EXPECT_TRUE(seen.saves);
-    EXPECT_EQ(seen.filters, (std::vector<std::string>{"Images bitmap (*.bmp)"}));
-    ASSERT_EQ(driver.questions.size(), 2u);
-    EXPECT_EQ(driver.questions[0], "Le fichier taken.bmp existe déjà.\nVoulez-vous le remplacer ?");
+    {
+        ChooserDriver driver({"taken.bmp", "taken.bmp"}, {QMessageBox::No, QMessageBox::Yes});
+        ASSERT_EQ(run_file_chooser(FILE_KIND_BITMAP, path), 0);
+        EXPECT_EQ(path, (dir / "taken.bmp").string());
+        ASSERT_GE(driver.choosers.size(), 1u);
+        const SeenChooser& seen = driver.choosers[0];
+        EXPECT_EQ(seen.folder, dir.string());
+        EXPECT_EQ(seen.proposed, "kestrelix.bmp");
+        EXPECT_TRUE(seen.saves);
+        EXPECT_EQ(seen.filters, (std::vector<std::string>{"Images bitmap (*.bmp)"}));
+        ASSERT_EQ(driver.questions.size(), 2u);
+        EXPECT_EQ(driver.questions[0],
+                  "Le fichier taken.bmp existe déjà.\nVoulez-vous le remplacer ?");
+    }
 
     // A new name needs no question.
     ChooserDriver fresh({"other"}, {});

@@ -27,23 +27,22 @@
 #include "machine/tape.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
+#include "tests/core/clean_machine.h"
 
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
+        start_clean_machine();
         program_folder = std::filesystem::temp_directory_path() /
                          ("kx_gui_" + std::to_string(getpid()) + "_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(program_folder);
         std::filesystem::create_directories(program_folder);
         program_dir = (program_folder / "").string();
-        settings_reset();
+        tape.directory = program_dir;
         write_default_config();
         debugger_window_reset();
-        keysim_reset_state();
-        tape_reset_state();
-        key_queue_reset_state();
         ASSERT_TRUE(start_up());
         window()->timer->stop();
         QApplication::processEvents();
@@ -54,11 +53,8 @@ class MainWindowTest : public ::testing::Test {
         host_state.exit_done = true; // tests of the exit sequence run it themselves
         delete host_state.main_window;
         host_state_reset();
-        host_hooks_reset();
         debugger_window_reset();
-        keysim_reset_state();
-        settings_reset();
-        tape_reset_state();
+        start_clean_machine();
         std::error_code ignored;
         std::filesystem::remove_all(program_folder, ignored);
     }
