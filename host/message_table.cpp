@@ -160,6 +160,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "%s does not exist.\nDo you want to create it ?"},
     {MESSAGE_CHOOSER_REPLACE, "Le fichier %s existe déjà.\nVoulez-vous le remplacer ?",
      "%s already exists.\nDo you want to replace it ?"},
+    {MESSAGE_SCREENSHOT_WRITE_FAILED, "La copie d'écran n'a pas pu être enregistrée :\n%s\n\n%s",
+     "The screenshot could not be saved:\n%s\n\n%s"},
 };
 
 // Retired rows: both columns read "?".

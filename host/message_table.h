@@ -104,7 +104,8 @@ enum MessageRow : int {
     MESSAGE_CHOOSER_SAVE_TITLE = 186,
     MESSAGE_CHOOSER_CREATE = 187,
     MESSAGE_CHOOSER_REPLACE = 188,
-    MESSAGE_ROWS = 189, // one past the last row
+    MESSAGE_SCREENSHOT_WRITE_FAILED = 189,
+    MESSAGE_ROWS = 190, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -3,14 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "host/host_hooks.h"
 #include "machine/tape.h"
+#include "settings/file_replace.h"
 
 ConfigFileState config_file_state;
 
@@ -30,41 +26,6 @@ int get16(const uint8_t* bytes)
 bool in_range(int value, int low, int high)
 {
     return value >= low && value <= high;
-}
-
-// The bytes must be on the disk before the rename puts them in the old file's
-// place, or a crash right after it could still leave a short file.
-bool flush_to_disk(std::FILE* file)
-{
-    if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-bool write_bytes(std::FILE* file, const std::vector<uint8_t>& bytes)
-{
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = flush_to_disk(file) && ok;
-    return std::fclose(file) == 0 && ok;
-}
-
-// A link is followed, so the file it points at is replaced rather than the link.
-std::string replace_target(const std::string& path)
-{
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) return resolved.string();
-    }
-    return path;
-}
-
-void write_in_place(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) write_bytes(file, bytes);
 }
 
 std::vector<uint8_t> read_whole_file(const std::string& path)
@@ -166,25 +127,7 @@ void write_config()
     if (!config_file_state.loaded) return;
     const std::vector<uint8_t> bytes =
         config_bytes({settings, tape.write_protected, tape.directory + tape.file_name});
-    const std::string target = replace_target(config_file_path());
-    const std::string temporary = target + ".kxtmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        write_in_place(target, bytes);
-        return;
-    }
-    if (!write_bytes(file, bytes)) {
-        // The disk is full or failing: the old file is better than a short one.
-        std::remove(temporary.c_str());
-        return;
-    }
-    std::error_code error;
-    const auto permissions = std::filesystem::status(target, error).permissions();
-    if (!error) std::filesystem::permissions(temporary, permissions, error);
-    error.clear();
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        write_in_place(target, bytes);
-    }
+    replace_file(config_file_path(), [&bytes](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
 }

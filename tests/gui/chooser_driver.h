@@ -63,7 +63,8 @@ class ChooserDriver {
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             questions.push_back(box->text().toStdString());
-            const auto answer = answers_.empty() ? QMessageBox::No : answers_.front();
+            auto answer = answers_.empty() ? QMessageBox::No : answers_.front();
+            if (box->button(answer) == nullptr) answer = QMessageBox::Ok; // a box with OK alone
             if (!answers_.empty()) answers_.pop_front();
             box->button(answer)->click();
         }
