@@ -105,7 +105,8 @@ enum MessageRow : int {
     MESSAGE_CHOOSER_CREATE = 187,
     MESSAGE_CHOOSER_REPLACE = 188,
     MESSAGE_SCREENSHOT_WRITE_FAILED = 189,
-    MESSAGE_ROWS = 190, // one past the last row
+    MESSAGE_HELP_GENERAL = 190,
+    MESSAGE_ROWS = 191, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
