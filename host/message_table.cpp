@@ -25,21 +25,17 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "© 2026 the kestrelix developers\nFree software, MIT licence"},
     {MESSAGE_ABOUT_LICENSE_TITLE, "Licence", "License"},
     {MESSAGE_ABOUT_LICENSE,
-     "Ce programme est un logiciel libre, distribué sous la licence MIT : chacun peut "
-     "l'utiliser, le copier, le modifier, le fusionner, le publier, le distribuer, le "
-     "sous-licencier et le vendre, à condition de joindre à toute copie la notice de "
-     "copyright et le texte de la licence (fichier LICENSE).\n\n"
-     "Il est fourni \"tel quel\", sans garantie d'aucune sorte, expresse ou implicite. "
-     "En aucun cas les auteurs ne sont responsables d'un dommage lié à son utilisation.\n\n"
-     "Les microprogrammes de la machine émulée (moniteur, BASIC et générateur de "
-     "caractères) ont été écrits pour cet émulateur et sont distribués aux mêmes conditions.",
-     "This program is free software under the MIT licence: anyone may use, copy, modify, "
-     "merge, publish, distribute, sublicense and sell it, provided the copyright notice and "
-     "the licence text (file LICENSE) go with every copy.\n\n"
-     "It is provided \"as is\", without warranty of any kind, express or implied. In no "
-     "event shall the authors be liable for any damage arising from its use.\n\n"
-     "The firmware of the emulated machine (monitor, BASIC and character generator) was "
-     "written for this emulator and is distributed on the same terms."},
+     "Ce programme est un logiciel libre sous licence MIT : chacun peut l'utiliser, le "
+     "copier, le modifier et le distribuer, à condition de joindre à toute copie la notice "
+     "de copyright et la licence (fichier LICENSE). Il est fourni \"tel quel\", sans "
+     "garantie d'aucune sorte.\n\n"
+     "Le moniteur, les BASIC et le générateur de caractères de la machine émulée ont été "
+     "écrits pour cet émulateur et sont distribués aux mêmes conditions.",
+     "This program is free software under the MIT licence: anyone may use, copy, modify and "
+     "distribute it, provided the copyright notice and the licence (file LICENSE) go with "
+     "every copy. It is provided \"as is\", without warranty of any kind.\n\n"
+     "The monitor, the BASICs and the character generator of the emulated machine were "
+     "written for this emulator and are distributed on the same terms."},
     {MESSAGE_HELP_TITLE, " KESTRELIX - Aide", " KESTRELIX - Help"},
     {MESSAGE_WARNING_CAPTION, " KESTRELIX - Anomalie", " KESTRELIX - Warning"},
     {MESSAGE_FATAL_CAPTION, " KESTRELIX - Erreur fatale", " KESTRELIX - Fatal error"},
@@ -147,6 +143,43 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_COPY_HINT,
      "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
      "In every listboxes : double-clic to copy selected data to clipboard"},
+    {MESSAGE_DEBUGGER_LOAD_NOT_REGULAR, "Ce n'est pas un fichier ordinaire : rien n'a été chargé.",
+     "This is not a regular file: nothing was loaded."},
+    {MESSAGE_DEBUGGER_LOAD_TOO_LARGE,
+     "Le fichier dépasse les 65 536 octets de la mémoire : rien n'a été chargé.",
+     "The file is longer than the 65,536 bytes of memory: nothing was loaded."},
+    {MESSAGE_DEBUGGER_COPY_LEFT_OUT, "%d lignes n'ont pas été copiées : le texte serait trop long.",
+     "%d lines were not copied: the text would be too long."},
+    {MESSAGE_DEBUGGER_UNKNOWN_LABEL, "Étiquette inconnue : %s", "Unknown label: %s"},
+    {MESSAGE_DEBUGGER_BREAKPOINTS, "Points d'arrêt", "Breakpoints"},
+    {MESSAGE_DEBUGGER_ADD, "Ajouter", "Add"},
+    {MESSAGE_DEBUGGER_REMOVE, "Retirer", "Remove"},
+    {MESSAGE_DEBUGGER_ENABLE, "Activer / désactiver", "Enable / disable"},
+    {MESSAGE_DEBUGGER_BREAKPOINT_SYNTAX,
+     "X/R/W (exécution, lecture, écriture) ou L (ligne BASIC), adresse[-fin], condition, #n : "
+     "X C000 A=$41 #3, W 0100-01FF, L 120",
+     "X/R/W (execute, read, write) or L (BASIC line), address[-end], condition, #n: "
+     "X C000 A=$41 #3, W 0100-01FF, L 120"},
+    {MESSAGE_DEBUGGER_NAVIGATION, "Navigation", "Navigation"},
+    {MESSAGE_DEBUGGER_STEP_OUT, "Sortir du s/pr.", "Step out"},
+    {MESSAGE_DEBUGGER_RUN_TO_LINE, "Aller à la ligne", "Run to line"},
+    {MESSAGE_DEBUGGER_STEP_BACK, "Pas en arrière", "Step back"},
+    {MESSAGE_DEBUGGER_LOAD_SYMBOLS, "Charger des symboles", "Load symbols"},
+    {MESSAGE_DEBUGGER_HISTORY, "Historique (la dernière en haut)", "History (latest first)"},
+    {MESSAGE_DEBUGGER_BAD_BREAKPOINT, "Ce n'est pas un point d'arrêt : %s",
+     "This is not a breakpoint: %s"},
+    {MESSAGE_DEBUGGER_BAD_SYMBOLS, "Ce fichier de symboles ne peut pas être lu.",
+     "This symbol file cannot be read."},
+    {MESSAGE_DEBUGGER_AT_ENTRY, "Case A : %s", "At box: %s"},
+    {MESSAGE_DEBUGGER_SYMBOLS_LOADED, "%d symboles : %s", "%d symbols: %s"},
+    {MESSAGE_DEBUGGER_FIRMWARE_SYMBOLS, "microprogrammes", "firmware"},
+    {MESSAGE_DEBUGGER_BASIC, "Programme BASIC", "BASIC program"},
+    {MESSAGE_DEBUGGER_BASIC_LINE, "Ligne en cours : %d (marquée >)",
+     "Line being run: %d (marked >)"},
+    {MESSAGE_DEBUGGER_BASIC_DIRECT, "Aucune ligne en cours (mode direct)",
+     "No line being run (direct mode)"},
+    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
+    {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
     {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
     {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
     {MESSAGE_FILTER_BITMAP, "Images bitmap (*.bmp)", "Bitmap Files (*.bmp)"},

@@ -1,5 +1,6 @@
 #include "settings/qt/screenshots.h"
 
+#include <QMainWindow>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstring>
@@ -13,14 +14,18 @@
 
 namespace {
 
-// No owner, as the machine's own boxes; only a failure has an icon.
+// Owned by the main window, so that the keyboard comes back to the machine when
+// it closes; only a failure has an icon.
 void show_box(const std::string& text, MessageRow caption, bool failed)
 {
     QMessageBox box(failed ? QMessageBox::Warning : QMessageBox::NoIcon,
                     QString::fromUtf8(message_text(caption)), QString::fromUtf8(text.c_str()),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, host_state.main_window);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // Without a window manager nobody gives the keyboard back.
+    if (host_state.main_window != nullptr && !host_state.full_screen)
+        host_state.main_window->activateWindow();
 }
 
 // The row's two %s: the file, then the system's reason.

@@ -1,17 +1,13 @@
 // BASIC 14K, the language: each row types a program, clears the screen, runs it
 // and compares the screen with what the dialect prints. The rows double as the
 // documentation of the dialect.
+#include <algorithm>
+
 #include "firmware_harness.h"
 
 namespace {
 
-struct Transcript {
-    const char* name;
-    std::vector<std::string> program;
-    std::vector<std::string> printed; // between "RUN" and the prompt
-};
-
-const Transcript TRANSCRIPTS[] = {
+const BasicTranscript TRANSCRIPTS[] = {
     {"number printing",
      {"10 PRINT 1/3;2^10;-0.5;1E10;123456789", "20 PRINT 1234567890;.001;.01;1E-10;-1E38",
       "30 PRINT 100*1.1;3.14159265;1E9-1;2^31;-0"},
@@ -118,16 +114,8 @@ class BasicLanguage : public FirmwareTest {};
 
 TEST_F(BasicLanguage, ProgramsPrintWhatTheDialectPrints)
 {
-    for (const Transcript& t : TRANSCRIPTS) {
-        std::vector<std::string> typed = t.program;
-        typed.push_back("CLS");
-        typed.push_back("RUN");
-        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
-        std::vector<std::string> expected = {"PRET", "RUN"};
-        expected.insert(expected.end(), t.printed.begin(), t.printed.end());
-        expected.push_back("PRET");
-        EXPECT_EQ(r.text_rows(), expected) << t.name << "\n" << screen_text(r);
-    }
+    for (const BasicTranscript& t : TRANSCRIPTS)
+        expect_transcript(t);
 }
 
 // INPUT: a prompt, several answers on one line or on further "??" lines, a bad
@@ -156,6 +144,124 @@ TEST_F(BasicLanguage, InputAsksAgainWithItsPrompt)
                                                        "COMBIEN? 1 2", "?? 3 X", "?RECOMMENCEZ",
                                                        "COMBIEN? 4", "?? 5 0", " 4  50", "PRET"}))
         << screen_text(r);
+}
+
+// RENUM [new[,old[,step]]]: every kind of jump follows its line (GOTO, GOSUB,
+// THEN n, IF ... GOTO, ON ... GOTO / GOSUB lists, RUN n), numbers in REM, DATA
+// and strings do not; a target that names no line stays, with a warning line;
+// the program runs as before.
+const std::vector<std::string> RENUM_PROGRAM = {"10 X=0:GOSUB 100",
+                                                "20 ON X GOTO 30,40:GOTO 50",
+                                                "30 PRINT \"T\";:X=2:GOTO 20",
+                                                "40 IF X=2 THEN 50",
+                                                "45 PRINT \"NON\"",
+                                                "50 X=X+1:IF X<4 GOTO 20",
+                                                "60 ON X-3 GOSUB 200:IF X=4 THEN GOTO 80",
+                                                "70 GOTO 777",
+                                                "80 PRINT \"FIN\":END",
+                                                "100 X=1:PRINT \"S\";:RETURN",
+                                                "200 PRINT \"O\";:RETURN:REM GOTO 10",
+                                                "210 DATA \"GOTO 10\",20",
+                                                "220 RUN 10"};
+
+TEST_F(BasicLanguage, RenumFollowsEveryJump)
+{
+    std::vector<std::string> typed = RENUM_PROGRAM;
+    for (const char* line : {"CLS", "RUN", "RENUM", "RUN"})
+        typed.push_back(line);
+    const FirmwareRun r = run("--basic 14k --screen", typed);
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", "STOFIN", "PRET", "RENUM",
+                                                       "?LIGNE INEXISTANTE 777 EN LIGNE 80", "PRET",
+                                                       "RUN", "STOFIN", "PRET"}))
+        << screen_text(r);
+
+    typed = RENUM_PROGRAM;
+    for (const char* line : {"RENUM 100,,5", "CLS", "LIST"})
+        typed.push_back(line);
+    const FirmwareRun listed = run("--basic 14k --screen", typed);
+    EXPECT_EQ(listed.text_rows(),
+              (std::vector<std::string>{
+                  "LIST", "100 X=0:GOSUB 145", "105 ON X GOTO 110,115:GOTO 125",
+                  "110 PRINT \"T\";:X=2:GOTO 105", "115 IF X=2 THEN 125", "120 PRINT \"NON\"",
+                  "125 X=X+1:IF X<4 GOTO 105", "130 ON X-3 GOSUB 150:IF X=4 THEN GOTO 140",
+                  "135 GOTO 777", "140 PRINT \"FIN\":END", "145 X=1:PRINT \"S\";:RETURN",
+                  "150 PRINT \"O\";:RETURN:REM GOTO 10", "155 DATA \"GOTO 10\",20", "160 RUN 100",
+                  "PRET"}))
+        << screen_text(listed);
+
+    // From line 100 on only; lines before must stay below the new numbers. (The
+    // top rows have scrolled off.)
+    typed = RENUM_PROGRAM;
+    for (const char* line :
+         {"RENUM 1000,100", "CLS", "LIST 80-", "RUN", "RENUM 10,20", "RENUM 10,,0"})
+        typed.push_back(line);
+    const FirmwareRun part = run("--basic 14k --screen", typed);
+    EXPECT_EQ(part.text_rows(),
+              (std::vector<std::string>{"80 PRINT \"FIN\":END", "1000 X=1:PRINT \"S\";:RETURN",
+                                        "1010 PRINT \"O\";:RETURN:REM GOTO 10",
+                                        "1020 DATA \"GOTO 10\",20", "1030 RUN 10", "PRET", "RUN",
+                                        "STOFIN", "PRET", "RENUM 10,20", "QUANTITE ILLEGALE",
+                                        "PRET", "RENUM 10,,0", "QUANTITE ILLEGALE", "PRET"}))
+        << screen_text(part);
+}
+
+// &H constants as in Microsoft's BASICs, 0 to FFFF in either case: values in
+// expressions, listed back in hexadecimal; more than 16 bits overflow when the
+// line is typed, a lone & is no constant (LIST and PRET have scrolled off).
+TEST_F(BasicLanguage, HexadecimalConstants)
+{
+    const FirmwareRun r =
+        run("--basic 14k --screen",
+            {"10 A=&H1F:B=&hff+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
+             "20 IF A=&H001F THEN PRINT &H7FFF AND &HF0", "30 POKE &H3000,&HA5:PRINT PEEK(12288)",
+             "CLS", "LIST", "RUN", "PRINT &H10000", "PRINT &HG"});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"10 A=&H1F:B=&HFF+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
+                                        "20 IF A=&H1F THEN PRINT &H7FFF AND &HF0",
+                                        "30 POKE &H3000,&HA5:PRINT PEEK(12288)", "PRET", "RUN",
+                                        " 31  271  65535  0 -51200", " 240", " 165", "PRET",
+                                        "PRINT &H10000", "DEPASSEMENT DE CAPACITE", "PRET",
+                                        "PRINT &HG", "ERREUR DE SYNTAXE", "PRET"}))
+        << screen_text(r);
+}
+
+// A logical line holds 255 characters, four rows of the screen: stored whole,
+// listed whole across the rows, run to its end. A longer one (program line,
+// direct command or INPUT answer) is refused and nothing of it is kept.
+TEST_F(BasicLanguage, LongLinesAreKeptWholeOrRefused)
+{
+    const std::string tail = "\":FOR A=1 TO 2:FOR B=1 TO 3:PRINT B;:NEXT B,A";
+    const std::string line = "10 A$=\"" + std::string(255 - 7 - tail.size(), 'X') + tail;
+    ASSERT_EQ(line.size(), 255u);
+    const FirmwareRun r =
+        run("--basic 14k --screen", {line, "15 REM " + std::string(249, 'Y'), "20 PRINT LEN(A$)",
+                                     "PRINT " + std::string(250, '1'), "CLS", "LIST 10-15", "RUN"});
+    const std::vector<std::string> rows = r.text_rows();
+    ASSERT_EQ(rows.size(), 10u) << screen_text(r);
+    EXPECT_EQ(rows[1], "LIST 10-15");
+    EXPECT_EQ(rows[2] + rows[3] + rows[4] + rows[5], line);
+    EXPECT_EQ(rows[6], "PRET");
+    EXPECT_EQ(rows[8], " 1  2  3  1  2  3  203");
+    EXPECT_EQ(rows[9], "PRET");
+
+    const FirmwareRun refused = run("--basic 14k --screen", {"15 REM " + std::string(249, 'Y'),
+                                                             "PRINT " + std::string(250, '1'),
+                                                             "10 PRINT 1", "CLS", "LIST"});
+    EXPECT_EQ(refused.text_rows(), (std::vector<std::string>{"PRET", "LIST", "10 PRINT 1", "PRET"}))
+        << screen_text(refused);
+    const FirmwareRun errors =
+        run("--basic 14k --screen", {"CLS", "15 REM " + std::string(249, 'Y')});
+    EXPECT_EQ(errors.last_row(), "PRET") << screen_text(errors);
+    EXPECT_TRUE(errors.shows("LIGNE TROP LONGUE")) << screen_text(errors);
+
+    const FirmwareRun input =
+        run("--basic 14k --screen", {"10 INPUT A$:PRINT LEN(A$)", "CLS", "RUN",
+                                     std::string(256, 'Z'), std::string(255, 'Z')});
+    const std::vector<std::string> out = input.text_rows();
+    ASSERT_EQ(out.size(), 15u) << screen_text(input);
+    EXPECT_EQ(out[7], "?RECOMMENCEZ");
+    EXPECT_EQ(out[12], "Z"); // "? " and 255 characters: the fifth row
+    EXPECT_EQ(out[13], " 255");
 }
 
 // Jumps keep the address of their line once found; editing the program (lines

@@ -3,8 +3,10 @@
 
 *---------------------------------------------------------------- tokeniser
 
-* Tokenises the text at X into KBUF+4. T5+1 = its length with the ending $00;
-* two more $00 follow (the end link of a direct line).
+* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
+* with the ending $00, two more $00 after it (the end link of a direct line);
+* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
+* T0-T4, MSRC, MDST and the tokeniser's flags.
 CRUNCH: STX     MSRC
         LDX     #KBUF+4
         STX     MDST
@@ -34,8 +36,18 @@ CR_UP:  CMPA    #'?'
         BNE     CR_NQ
         STX     MSRC
         LDAA    #TK_PRINT
-        BRA     CR_TOK
-CR_NQ:  JSR     ISDIG
+        JMP     CR_TOK
+CR_NQ:  CMPA    #'&'
+        BNE     CR_NAMP
+        JSR     HEXCON
+        BCC     CR_NHEX
+        CLR     INNAME
+        CLR     LNCTX
+        JMP     CR_LP
+CR_NHEX:
+        LDAA    #'&'
+CR_NAMP:
+        JSR     ISDIG
         BCC     CR_NDIG
         TST     INNAME
         BNE     CR_CHAR         ; a digit inside a variable name
@@ -111,6 +123,8 @@ CR_TOK: CLR     INNAME
         CMPA    #TK_LIST
         BEQ     CR_LN
         CMPA    #TK_AUTO
+        BEQ     CR_LN
+        CMPA    #TK_RENUM
         BNE     CR_NLN
 CR_LN:  INC     LNCTX
 CR_NLN:
@@ -145,12 +159,14 @@ CR_END: CLRA
         BSR     EMIT
         LDD     MDST
         SUBD    #KBUF+4
-        STAB    T5+1
+        STD     T5
         CLRA
         BSR     EMIT
         BSR     EMIT
         RTS
 
+* Takes A: the next byte of the tokenised line at MDST. Returns A kept, MDST
+* advanced. Destroys X.
 EMIT:   LDX     MDST
         CPX     #KBUF+KBUFMAX
         BHS     EM_FULL
@@ -159,7 +175,8 @@ EMIT:   LDX     MDST
         STX     MDST
         RTS
 EM_FULL:
-        JMP     ERRCPLX
+        LDAB    #ERR_LONGLINE
+        JMP     BASIC_ERROR
 
 * A number at MSRC: where a line number is expected, INTTOK and the value
 * for plain digits up to 65535; otherwise NUMTOK and the packed value, which
@@ -323,7 +340,9 @@ KM_NONE:
 
 *---------------------------------------------------------------- line editing
 
-* X = the line number typed first: the line is replaced, inserted or deleted.
+* Takes X = a typed line that starts with its number. Returns to MAINLP with
+* the line replaced, inserted or deleted (number alone), the variables
+* cleared; a line that does not fit is refused. Destroys everything.
 EDITLN: LDD     #0
         STD     LINNUM
 EL_DIG: LDAA    0,X
@@ -380,11 +399,11 @@ WD_LP:  LDD     0,X
         STD     0,X
 WD_NX:  LDX     0,X
         BRA     WD_LP
-EL_INS: LDAB    T5+1
-        CMPB    #1
+EL_INS: LDD     T5
+        SUBD    #1
         BLS     EL_DONE         ; nothing after the number: deleted only
-        ADDB    #4
-        CLRA
+        LDD     T5
+        ADDD    #4
         STD     T1              ; size of the new line
         ADDD    VARTAB
         BCS     EL_FULL
@@ -433,8 +452,7 @@ WI_DONE:
         STX     MDST
         LDX     #KBUF+4
         STX     MSRC
-        LDAB    T5+1
-        CLRA
+        LDD     T5
         STD     MCNT
         JSR     MOVEDN
 EL_DONE:

@@ -36,6 +36,9 @@ CH_DONE:
         RTS
 CH_BAD: JMP     FCERR
 
+* PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
+* of the statement, the items printed. Destroys A, B, X and what expressions
+* destroy.
 ST_PRINT:
         BSR     CHANNEL
 PR_LP:  JSR     ISEND
@@ -109,6 +112,10 @@ PR_ARG: INX
 
 *---------------------------------------------------------------- INPUT
 
+* INPUT ["prompt";] variables: takes TXTPTR past the keyword. Returns TXTPTR at
+* the end of the statement, the answers assigned; a bad answer prints
+* ?RECOMMENCEZ and the whole statement starts again. Destroys A, B, X, INPTR,
+* INPVAR, INTGT, INTYP and what assignments destroy.
 ST_INPUT:
         JSR     CHKDIRECT
         LDX     TXTPTR
@@ -135,7 +142,11 @@ IN_ASK: LDAA    #'?'
         LDAA    #' '
         JSR     PUTCH
         JSR     GETLINE
-        BCS     IN_BRK
+        BCC     *+5
+        JMP     IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        BEQ     *+5
+        JMP     IN_REDO
         CLR     PCOL
         STX     INPTR
         LDAA    0,X
@@ -171,7 +182,11 @@ IN_MORE:
         LDAA    #' '
         JSR     PUTCH
         JSR     GETLINE
-        BCS     IN_BRK
+        BCC     *+5
+        JMP     IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        BEQ     *+5
+        JMP     IN_REDO
         CLR     PCOL
         STX     INPTR
         BRA     IN_VAR
@@ -267,6 +282,9 @@ FE_DONE:
 
 *---------------------------------------------------------------- READ, DATA
 
+* READ variables: takes TXTPTR past the keyword. Returns TXTPTR at the end of
+* the statement, DATPTR and DATLP past the items read; an item that cannot be
+* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
 ST_READ:
 RD_VAR: LDAA    #1
         STAA    CREATE
@@ -314,7 +332,8 @@ RD_BAD: LDX     DATLP           ; reported in the DATA line
         STD     CURLIN
         JMP     SYNERR
 
-* X = just past the next DATA token from the READ position on.
+* Takes DATPTR and DATLP. Returns X just past the next DATA token from the
+* READ position on, DATLP its line; none left is an error. Destroys A, B.
 FINDDATA:
         LDX     DATPTR
         BNE     FD_SCAN
@@ -331,6 +350,8 @@ FD_SCAN:
         CMPA    #INTTOK
         BEQ     FD_2
         CMPA    #NUMTOK
+        BEQ     FD_5
+        CMPA    #HEXTOK
         BEQ     FD_5
         CMPA    #'"'
         BEQ     FD_Q
@@ -427,7 +448,9 @@ LS_BRK: LDX     LSTPTR
         STD     CURLIN
         JMP     BRKMSG
 
-* The tokenised text at X as it reads.
+* Takes X = tokenised text. Returns it printed as it reads (numbers in
+* decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
+* B, X, T0-T3, LASTCH, LSTRAW and OPTMP.
 LISTLN: LDAA    #' '
         STAA    LASTCH
         CLR     LSTRAW
@@ -448,6 +471,9 @@ LL_TOKS:
         BEQ     LL_INT
         CMPA    #NUMTOK
         BEQ     LL_NUM
+        CMPA    #HEXTOK
+        BNE     *+5
+        JMP     LL_HEX
         TSTA
         BMI     LL_KW
 LL_CH:  STAA    LASTCH
@@ -530,6 +556,8 @@ LL_NSPB:
         CMPA    #INTTOK
         BEQ     LL_SPA
         CMPA    #NUMTOK
+        BEQ     LL_SPA
+        CMPA    #HEXTOK
         BEQ     LL_SPA
         CMPA    #'"'
         BEQ     LL_SPA
