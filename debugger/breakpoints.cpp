@@ -145,6 +145,13 @@ bool breakpoints_watch_data()
     return false;
 }
 
+bool breakpoints_watch_basic_lines()
+{
+    for (const Breakpoint& entry : breakpoints.entries)
+        if (entry.enabled && (entry.kinds & BREAK_ON_BASIC_LINE)) return true;
+    return false;
+}
+
 int breakpoints_hit(int started, const InstructionAccess* access, int basic_line)
 {
     (void)started;

@@ -61,6 +61,8 @@ std::string breakpoint_list_line(const Breakpoint& entry);
 // True when the list has an enabled data break (the run loop then works out each
 // instruction's accesses before running it).
 bool breakpoints_watch_data();
+// True when the list has an enabled BASIC line break.
+bool breakpoints_watch_basic_lines();
 // Tests the list after one instruction that started at `started` and touched the
 // memory in `access` (which may be null when no data break is enabled): counts the
 // hits and answers the index of the entry that stops the run, or -1. basic_line is

@@ -3,6 +3,7 @@
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
 #include "debugger/access.h"
+#include "debugger/basic_view.h"
 #include "debugger/breakpoints.h"
 #include "debugger/debug_views.h"
 #include "debugger/history.h"
@@ -121,7 +122,8 @@ TickOutcome debugger_run_tick(int budget)
     for (int i = 0; i < budget; ++i) {
         const int p0 = cpu.pc;
         const int opcode = debugger.step_out_stack >= 0 ? peek_byte(p0) : 0;
-        const bool data = breakpoints_watch_data();
+        const bool lines = breakpoints_watch_basic_lines();
+        const bool data = lines || breakpoints_watch_data();
         InstructionAccess access{};
         if (data) access = instruction_access(p0);
         memory.break_flag = BREAK_NONE;
@@ -155,7 +157,13 @@ TickOutcome debugger_run_tick(int budget)
             }
         }
         if (reason == STOP_NONE && !breakpoints.entries.empty()) {
-            outcome.entry = breakpoints_hit(p0, data ? &access : nullptr, -1);
+            // A line starts when the interpreter stores its number in CURLIN.
+            const int line =
+                lines && range_touches(access.operand, BASIC_CURLIN, BASIC_CURLIN + 1) &&
+                        access.operand.write
+                    ? basic_current_line()
+                    : -1;
+            outcome.entry = breakpoints_hit(p0, data ? &access : nullptr, line);
             if (outcome.entry >= 0) {
                 reason = STOP_LIST;
                 // A data break shows the instruction that touched the range.

@@ -179,6 +179,13 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_AT_ENTRY, "Case A : %s", "At box: %s"},
     {MESSAGE_DEBUGGER_SYMBOLS_LOADED, "%d symboles : %s", "%d symbols: %s"},
     {MESSAGE_DEBUGGER_FIRMWARE_SYMBOLS, "microprogrammes", "firmware"},
+    {MESSAGE_DEBUGGER_BASIC, "Programme BASIC", "BASIC program"},
+    {MESSAGE_DEBUGGER_BASIC_LINE, "Ligne en cours : %d (marquée >)",
+     "Line being run: %d (marked >)"},
+    {MESSAGE_DEBUGGER_BASIC_DIRECT, "Aucune ligne en cours (mode direct)",
+     "No line being run (direct mode)"},
+    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
+    {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
 };
 
 // Retired rows: both columns read "?".

@@ -115,7 +115,12 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_AT_ENTRY = 197,       // %s: the At box's break, as the list shows it
     MESSAGE_DEBUGGER_SYMBOLS_LOADED = 198, // %d: symbols, %s: the file's name
     MESSAGE_DEBUGGER_FIRMWARE_SYMBOLS = 199,
-    MESSAGE_ROWS = 200, // one past the last row
+    MESSAGE_DEBUGGER_BASIC = 200,
+    MESSAGE_DEBUGGER_BASIC_LINE = 201,   // %d: the line being run
+    MESSAGE_DEBUGGER_BASIC_DIRECT = 202, // no line is being run
+    MESSAGE_DEBUGGER_BASIC_ABSENT = 203,
+    MESSAGE_DEBUGGER_BASIC_VARIABLES = 204,
+    MESSAGE_ROWS = 205, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

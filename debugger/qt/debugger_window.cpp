@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cpu/cpu.h"
+#include "debugger/basic_view.h"
 #include "debugger/binary_loader.h"
 #include "debugger/breakpoints.h"
 #include "debugger/copy_text.h"
@@ -73,6 +74,8 @@ const ControlText CONTROL_TEXTS[] = {
     {DEBUG_STEP_BACK, MESSAGE_DEBUGGER_STEP_BACK},
     {DEBUG_LOAD_SYMBOLS, MESSAGE_DEBUGGER_LOAD_SYMBOLS},
     {DEBUG_HISTORY_GROUP, MESSAGE_DEBUGGER_HISTORY},
+    {DEBUG_BASIC_GROUP, MESSAGE_DEBUGGER_BASIC},
+    {DEBUG_BASIC_VARIABLES_LABEL, MESSAGE_DEBUGGER_BASIC_VARIABLES},
 };
 
 // The lists that copy their selection on a double click, and that take the list font.
@@ -206,6 +209,43 @@ void refresh_history()
     fill_list(DEBUG_HISTORY, lines);
 }
 
+// The line being run, and the program and its variables when they may have
+// changed (after a stop or a step; a run tick updates the line alone).
+void refresh_basic_line()
+{
+    const int line = basic_current_line();
+    char text[256];
+    if (!basic_present())
+        std::snprintf(text, sizeof text, "%s", message_text(MESSAGE_DEBUGGER_BASIC_ABSENT));
+    else if (line < 0)
+        std::snprintf(text, sizeof text, "%s", message_text(MESSAGE_DEBUGGER_BASIC_DIRECT));
+    else
+        std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_BASIC_LINE), line);
+    set_control_text(window(), DEBUG_BASIC_LINE, text);
+}
+
+void refresh_basic_view()
+{
+    refresh_basic_line();
+    const int current = basic_current_line();
+    std::vector<std::string> lines;
+    int marked = -1;
+    for (const BasicLine& line : basic_program()) {
+        if (line.number == current) marked = static_cast<int>(lines.size());
+        lines.push_back((line.number == current ? "> " : "  ") + std::to_string(line.number) + " " +
+                        line.text);
+    }
+    fill_list(DEBUG_BASIC_PROGRAM, lines);
+    if (marked >= 0) {
+        list_select(window(), DEBUG_BASIC_PROGRAM, 0, false);
+        list_select(window(), DEBUG_BASIC_PROGRAM, marked, true);
+    }
+    std::vector<std::string> variables;
+    for (const BasicVariable& variable : basic_variables())
+        variables.push_back(variable.name + " = " + variable.value);
+    fill_list(DEBUG_BASIC_VARIABLES, variables);
+}
+
 void refresh_symbol_file()
 {
     char text[512];
@@ -224,6 +264,7 @@ void refresh_after_step()
     refresh_display();
     refresh_history();
     refresh_breakpoint_list();
+    refresh_basic_view();
 }
 
 void save_extra()
@@ -346,6 +387,7 @@ void on_run_tick()
     const TickOutcome outcome = debugger_run_tick();
     if (!outcome.stopped && debugger.running) {
         refresh_registers();
+        refresh_basic_line();
         return;
     }
     stop_dialog_timer(window(), DEBUG_RUN_TIMER);
@@ -354,6 +396,7 @@ void on_run_tick()
     refresh_registers();
     refresh_history();
     refresh_breakpoint_list(outcome.reason == STOP_LIST ? outcome.entry + 1 : -1);
+    refresh_basic_view();
 }
 
 void start_run_timer()
@@ -456,22 +499,22 @@ void close_debugger()
     end_dialog(dialog, DIALOG_CANCEL); // empties debugger_window.dialog
 }
 
-// Enter in a register box confirms the change; anywhere else it presses Exec.
-// Both buttons are default buttons of the template, and a dialog has one.
+// Enter in a register box confirms the change, in the breakpoint box adds the
+// entry, and anywhere else presses Exec: the template has several default
+// buttons, and a dialog has one at a time.
 void follow_focus_with_default_button(KxDialog& dialog)
 {
     QObject::connect(qApp, &QApplication::focusChanged, &dialog, [&dialog](QWidget*, QWidget* now) {
         if (now == nullptr || now->window() != &dialog) return;
-        bool in_registers = false;
-        for (int id : {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC})
-            in_registers = in_registers || dialog_control(dialog, id) == now;
         if (qobject_cast<QPushButton*>(now) != nullptr)
             return; // a focused button is pressed itself
-        auto* apply = qobject_cast<QPushButton*>(dialog_control(dialog, DEBUG_APPLY));
-        auto* exec = qobject_cast<QPushButton*>(dialog_control(dialog, DEBUG_EXEC));
-        if (apply == nullptr || exec == nullptr) return;
-        (in_registers ? apply : exec)->setDefault(true);
-        (in_registers ? exec : apply)->setDefault(false);
+        int wanted = DEBUG_EXEC;
+        for (int id : {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC})
+            if (dialog_control(dialog, id) == now) wanted = DEBUG_APPLY;
+        if (dialog_control(dialog, DEBUG_BREAKPOINT_TEXT) == now) wanted = DEBUG_BREAKPOINT_ADD;
+        for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD})
+            if (auto* button = qobject_cast<QPushButton*>(dialog_control(dialog, id)))
+                button->setDefault(id == wanted);
     });
 }
 
@@ -495,6 +538,7 @@ void init_window()
     refresh_breakpoint_list();
     refresh_history();
     refresh_symbol_file();
+    refresh_basic_view();
 }
 
 bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int notification)
