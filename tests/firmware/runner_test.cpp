@@ -349,6 +349,25 @@ TEST_F(RunnerTest, TapeIsReadRecordedAndWrittenBack)
     EXPECT_NE(r.err.find("Fichier K7 protégé en écriture"), std::string::npos) << r.err;
 }
 
+TEST_F(RunnerTest, TapeThatCannotBeWrittenBackFailsTheRunAndStaysWhole)
+{
+    assemble("tape", TAPE_PROGRAM);
+    const std::string tape(4000, 'A');
+    write("t.k7", tape);
+    // Files of at most 2 KiB for the runner (the signal ignored, the write fails):
+    // the 4000-byte tape cannot be written back, even by root.
+    const int status = shell(std::string("trap '' XFSZ; ulimit -f 2; '") + KX_RUN_PATH +
+                             "' --load tape.bin@0100 --go 0100 --cycles 20000 --tape t.k7 "
+                             "--tape-writable > out.txt 2> err.txt < /dev/null");
+    EXPECT_EQ(status, 1);
+    const std::string err = file("err.txt");
+    EXPECT_NE(err.find("kestrelix-run: cannot write the tape " + (dir / "t.k7").string() + ": "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(file("t.k7"), tape);
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.k7.kxtmp"));
+}
+
 TEST_F(RunnerTest, RunawayStopsAtTheCycleBound)
 {
     assemble("prog", ECHO_PROGRAM);

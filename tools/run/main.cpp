@@ -150,16 +150,10 @@ std::string absolute_path(const std::string& path)
 bool prepare_tape(const RunOptions& options)
 {
     const std::string path = absolute_path(options.tape_path);
+    if (!tape_create_if_missing(path)) return false;
+    // Probing a FIFO or a device by opening it could block for ever.
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status)) {
-        // Probing a FIFO or a device by opening it could block for ever.
-        if (!std::filesystem::is_regular_file(status)) return false;
-    } else if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
-        std::fclose(created);
-    } else {
-        return false;
-    }
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     tape_set_path(path, 1);
     tape.write_protected = !options.tape_writable;
     return true;
@@ -230,7 +224,11 @@ int main(int argc, char** argv)
     const int result = run_machine(options);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    tape_save();
+    // A recording that could not be written back is lost: say so, and why.
+    const bool tape_lost = tape_save() != 0;
+    if (tape_lost)
+        std::fprintf(stderr, "kestrelix-run: cannot write the tape %s: %s\n", tape_path().c_str(),
+                     tape.save_error.c_str());
     printer_reset_state();
 
     if (result == RUN_MAX_CYCLES)
@@ -241,6 +239,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrelix-run: no --break was reached\n");
         status = EXIT_BREAK_NOT_REACHED;
     }
+    if (tape_lost) status = EXIT_OUTPUT_FAILED;
     if (options.screen) print_screen(stdout);
     for (const AddressRange& range : options.dumps)
         print_dump(stdout, range.start, range.end);
