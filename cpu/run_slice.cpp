@@ -15,10 +15,12 @@ constexpr int PERIODIC_INTERRUPT_OFFSET = 8; // vector 0xFFF8
 } // namespace
 
 SliceCounters slice = {0, BLINK_PERIOD, 0, 0};
+SliceProgress slice_progress = {0, false};
 
 void slice_reset_state()
 {
     slice = SliceCounters{0, BLINK_PERIOD, 0, 0};
+    slice_progress = SliceProgress{0, false};
 }
 
 namespace {
@@ -40,6 +42,7 @@ void stop_on_invalid_opcode()
 // there. Until then no test could have fired, so nothing is observed out of order.
 void run_slice(int budget)
 {
+    slice_progress = SliceProgress{0, false};
     int64_t remaining = budget;
     while (remaining > 0) {
         // At least one instruction, even if a counter is already past its period:
@@ -58,9 +61,11 @@ void run_slice(int budget)
         } while (run < quiet);
 
         remaining -= run;
+        slice_progress.cycles += run;
         slice.blink_cycles += static_cast<int32_t>(run);
         if (n < 0) {
             slice.tick_cycles += static_cast<int32_t>(run);
+            slice_progress.invalid_opcode = true;
             stop_on_invalid_opcode();
             return; // the rest of the budget is dropped
         }

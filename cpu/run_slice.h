@@ -13,6 +13,14 @@ struct SliceCounters {
 
 extern SliceCounters slice;
 
+// What the last run_slice did, for callers that run a budget in pieces.
+struct SliceProgress {
+    int64_t cycles;      // executed by this run_slice
+    bool invalid_opcode; // it ended at one; cpu.pc is one past it
+};
+
+extern SliceProgress slice_progress;
+
 enum : int32_t {
     BLINK_PERIOD = 250000,
     TICK_CYCLES = 3200,
@@ -28,5 +36,5 @@ void cpu_hard_reset();
 
 // Counters back to their start-up values: all 0 but blink_period, which starts
 // at BLINK_PERIOD so that a slice run before any reset does not blink on every
-// instruction.
+// instruction. The progress back to none.
 void slice_reset_state();
