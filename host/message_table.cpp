@@ -393,6 +393,68 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "PRINT#3 and LIST#3 write to the screen and the printer; PRINT#2 and LIST#2 to the printer "
      "only,\n"
      "and the screen and keyboard then stay inhibited until the Panic button (Scroll Lock)."},
+    {MESSAGE_MENU_SAVE_STATE, "Sauvegarder l'état...", "Save state..."},
+    {MESSAGE_MENU_LOAD_STATE, "Charger un état...", "Load state..."},
+    {MESSAGE_MENU_QUICK_SAVE, "Sauvegarde rapide %d", "Quick save %d"},
+    {MESSAGE_MENU_QUICK_LOAD, "Chargement rapide %d", "Quick load %d"},
+    {MESSAGE_FILTER_STATE, "États KESTRELIX (*.kxs)", "KESTRELIX states (*.kxs)"},
+    {MESSAGE_STATE_CANNOT_READ, "Le fichier %s ne peut pas être lu.", "%s cannot be read."},
+    {MESSAGE_STATE_NOT_A_STATE, "Le fichier %s n'est pas un état sauvegardé de KESTRELIX.",
+     "%s is not a KESTRELIX saved state."},
+    {MESSAGE_STATE_NEWER_FORMAT,
+     "Cet état a été sauvegardé par une autre version de KESTRELIX (format %d) ;\n"
+     "cette version lit le format %d. L'état n'a pas été chargé.",
+     "This state was saved by another version of KESTRELIX (format %d);\n"
+     "this version reads format %d. The state was not loaded."},
+    {MESSAGE_STATE_DAMAGED, "L'état sauvegardé est endommagé (partie « %s »).\nIl n'a pas été chargé.",
+     "The saved state is damaged (part \"%s\").\nIt was not loaded."},
+    {MESSAGE_STATE_MISSING_RECORD,
+     "Il manque à cet état la partie « %s » : il vient d'une autre version de KESTRELIX.\n"
+     "Il n'a pas été chargé.",
+     "This state lacks its part \"%s\": it comes from another version of KESTRELIX.\n"
+     "It was not loaded."},
+    {MESSAGE_STATE_RECORD_TOO_NEW,
+     "La partie « %s » de cet état vient d'une version plus récente de KESTRELIX.\n"
+     "Il n'a pas été chargé.",
+     "The part \"%s\" of this state comes from a newer version of KESTRELIX.\n"
+     "It was not loaded."},
+    {MESSAGE_STATE_TAPE_CHANGED,
+     "La cassette %s a changé depuis la sauvegarde de l'état :\n"
+     "la bande est remise à la même position, mais son contenu n'est plus le même.",
+     "The tape %s has changed since the state was saved:\n"
+     "it is wound to the same position, but what it holds is no longer the same."},
+    {MESSAGE_STATE_TAPE_MISSING, "La cassette %s de l'état ne peut pas être lue :\nle lecteur reste vide.",
+     "The state's tape %s cannot be read:\nthe drive is left empty."},
+    {MESSAGE_STATE_WRITE_FAILED, "L'état n'a pas pu être enregistré :\n%s\n\n%s",
+     "The state could not be saved:\n%s\n\n%s"},
+    {MESSAGE_STATE_SLOT_EMPTY, "L'emplacement rapide %d est vide.", "Quick slot %d is empty."},
+    {MESSAGE_STATE_SAVED, "État sauvegardé dans l'emplacement %d", "State saved in slot %d"},
+    {MESSAGE_HELP_EXTRAS,
+     "\n"
+     "États sauvegardés\n"
+     "\\\n"
+     "Fichier > Sauvegarder l'état... enregistre toute la machine (processeur, mémoire, écran, "
+     "clavier,\n"
+     "position de la cassette, imprimante, configuration) dans un fichier .kxs ; Charger un "
+     "état...\n"
+     "la remet exactement où elle en était. Emplacements rapides : Maj+F5 à Maj+F8 sauvegardent,\n"
+     "F5 à F8 chargent (fichiers kestrelix-slot-1.kxs à -4.kxs dans le dossier du programme).\n"
+     "La cassette n'est pas copiée dans l'état : il garde son chemin, et prévient quand le fichier "
+     "a\n"
+     "changé depuis. Un état d'une version qui ne peut être lue est refusé sans rien changer.",
+     "\n"
+     "Saved states\n"
+     "\\\n"
+     "File > Save state... writes the whole machine (processor, memory, screen, keyboard, tape\n"
+     "position, printer, configuration) to a .kxs file; Load state... puts it back exactly where "
+     "it was.\n"
+     "Quick slots: Shift+F5 to Shift+F8 save, F5 to F8 load (files kestrelix-slot-1.kxs to "
+     "-4.kxs in\n"
+     "the program's folder). The tape is not copied into the state: the state keeps its path, and "
+     "warns\n"
+     "when the file has changed since. A state of a version that cannot be read is refused and "
+     "changes\n"
+     "nothing."},
 };
 
 // Retired rows: both columns read "?".

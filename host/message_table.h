@@ -131,7 +131,24 @@ enum MessageRow : int {
     MESSAGE_CHOOSER_REPLACE = 213,
     MESSAGE_SCREENSHOT_WRITE_FAILED = 214,
     MESSAGE_HELP_GENERAL = 215,
-    MESSAGE_ROWS = 216, // one past the last row
+    MESSAGE_MENU_SAVE_STATE = 216,
+    MESSAGE_MENU_LOAD_STATE = 217,
+    MESSAGE_MENU_QUICK_SAVE = 218, // %d: the slot
+    MESSAGE_MENU_QUICK_LOAD = 219, // %d: the slot
+    MESSAGE_FILTER_STATE = 220,
+    MESSAGE_STATE_CANNOT_READ = 221,    // %s: the file
+    MESSAGE_STATE_NOT_A_STATE = 222,    // %s: the file
+    MESSAGE_STATE_NEWER_FORMAT = 223,   // %d: the file's format, %d: this version's
+    MESSAGE_STATE_DAMAGED = 224,        // %s: the record
+    MESSAGE_STATE_MISSING_RECORD = 225, // %s: the record
+    MESSAGE_STATE_RECORD_TOO_NEW = 226, // %s: the record
+    MESSAGE_STATE_TAPE_CHANGED = 227,   // %s: the tape file
+    MESSAGE_STATE_TAPE_MISSING = 228,   // %s: the tape file
+    MESSAGE_STATE_WRITE_FAILED = 229,   // %s: the file, %s: the reason
+    MESSAGE_STATE_SLOT_EMPTY = 230,     // %d: the slot
+    MESSAGE_STATE_SAVED = 231,          // %d: the slot
+    MESSAGE_HELP_EXTRAS = 232,
+    MESSAGE_ROWS = 233, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

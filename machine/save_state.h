@@ -30,6 +30,7 @@ enum StateLoadStatus : int {
     STATE_DAMAGED,         // cut short or inconsistent; `record` names where
     STATE_MISSING_RECORD,  // a record this version needs is absent; `record`
     STATE_RECORD_TOO_NEW,  // a record's layout is newer than this version reads
+    STATE_CANNOT_READ,     // the file itself (settings/state_file.h)
 };
 
 enum StateTapeStatus : int {
