@@ -406,7 +406,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "cette version lit le format %d. L'état n'a pas été chargé.",
      "This state was saved by another version of KESTRELIX (format %d);\n"
      "this version reads format %d. The state was not loaded."},
-    {MESSAGE_STATE_DAMAGED, "L'état sauvegardé est endommagé (partie « %s »).\nIl n'a pas été chargé.",
+    {MESSAGE_STATE_DAMAGED,
+     "L'état sauvegardé est endommagé (partie « %s »).\nIl n'a pas été chargé.",
      "The saved state is damaged (part \"%s\").\nIt was not loaded."},
     {MESSAGE_STATE_MISSING_RECORD,
      "Il manque à cet état la partie « %s » : il vient d'une autre version de KESTRELIX.\n"
@@ -423,7 +424,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "la bande est remise à la même position, mais son contenu n'est plus le même.",
      "The tape %s has changed since the state was saved:\n"
      "it is wound to the same position, but what it holds is no longer the same."},
-    {MESSAGE_STATE_TAPE_MISSING, "La cassette %s de l'état ne peut pas être lue :\nle lecteur reste vide.",
+    {MESSAGE_STATE_TAPE_MISSING,
+     "La cassette %s de l'état ne peut pas être lue :\nle lecteur reste vide.",
      "The state's tape %s cannot be read:\nthe drive is left empty."},
     {MESSAGE_STATE_WRITE_FAILED, "L'état n'a pas pu être enregistré :\n%s\n\n%s",
      "The state could not be saved:\n%s\n\n%s"},

@@ -25,27 +25,27 @@ enum : int {
 
 enum StateLoadStatus : int {
     STATE_LOADED = 0,
-    STATE_NOT_A_STATE,     // no magic: some other file
-    STATE_NEWER_FORMAT,    // written by a later version of the program
-    STATE_DAMAGED,         // cut short or inconsistent; `record` names where
-    STATE_MISSING_RECORD,  // a record this version needs is absent; `record`
-    STATE_RECORD_TOO_NEW,  // a record's layout is newer than this version reads
-    STATE_CANNOT_READ,     // the file itself (settings/state_file.h)
+    STATE_NOT_A_STATE,    // no magic: some other file
+    STATE_NEWER_FORMAT,   // written by a later version of the program
+    STATE_DAMAGED,        // cut short or inconsistent; `record` names where
+    STATE_MISSING_RECORD, // a record this version needs is absent; `record`
+    STATE_RECORD_TOO_NEW, // a record's layout is newer than this version reads
+    STATE_CANNOT_READ,    // the file itself (settings/state_file.h)
 };
 
 enum StateTapeStatus : int {
-    STATE_TAPE_NONE = 0,    // no tape in the state
-    STATE_TAPE_SAME,        // mounted again, the same bytes
-    STATE_TAPE_CHANGED,     // mounted again, but the file's bytes changed since
-    STATE_TAPE_MISSING,     // the file cannot be read: the drive is left empty
+    STATE_TAPE_NONE = 0, // no tape in the state
+    STATE_TAPE_SAME,     // mounted again, the same bytes
+    STATE_TAPE_CHANGED,  // mounted again, but the file's bytes changed since
+    STATE_TAPE_MISSING,  // the file cannot be read: the drive is left empty
 };
 
 struct StateLoadResult {
     StateLoadStatus status = STATE_LOADED;
-    std::string record;    // the record a refusal concerns
+    std::string record; // the record a refusal concerns
     int format_version = 0;
     StateTapeStatus tape = STATE_TAPE_NONE;
-    std::string tape_path; // the tape file the state names
+    std::string tape_path;            // the tape file the state names
     std::vector<std::string> skipped; // records of a later version, left out
 };
 

@@ -67,7 +67,8 @@ std::string state_refusal_text(const StateLoadResult& result, const std::string&
     case STATE_MISSING_RECORD: return fill_message(MESSAGE_STATE_MISSING_RECORD, result.record);
     case STATE_RECORD_TOO_NEW: return fill_message(MESSAGE_STATE_RECORD_TOO_NEW, result.record);
     case STATE_DAMAGED:
-    default: return fill_message(MESSAGE_STATE_DAMAGED, result.record.empty() ? "?" : result.record);
+    default:
+        return fill_message(MESSAGE_STATE_DAMAGED, result.record.empty() ? "?" : result.record);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "host/qt/host_state.h"
 #include "host/qt/key_input.h"
 #include "host/qt/message_boxes.h"
+#include "host/qt/save_states.h"
 #include "machine/firmware.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
@@ -40,6 +41,7 @@
 #include "settings/qt/screenshots.h"
 #include "settings/qt/settings_dialog.h"
 #include "settings/settings.h"
+#include "settings/state_file.h"
 #include "settings/version_text.h"
 
 #include "kx_build_date.h" // KX_BUILD_DATE, the build's date as "Apr 15 2015"
@@ -60,6 +62,8 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_PAUSE, false, MESSAGE_MENU_PAUSE},
     {COMMAND_PROGRAM_RESET, false, MESSAGE_MENU_PROGRAM_RESET},
     {COMMAND_HARD_RESET, false, MESSAGE_MENU_HARD_RESET},
+    {COMMAND_SAVE_STATE, false, MESSAGE_MENU_SAVE_STATE},
+    {COMMAND_LOAD_STATE, false, MESSAGE_MENU_LOAD_STATE},
     {COMMAND_EXIT, false, MESSAGE_MENU_EXIT},
     {COMMAND_SETTINGS, false, MESSAGE_MENU_SETTINGS},
     {COMMAND_DEBUGGER, false, MESSAGE_MENU_DEBUGGER},
@@ -214,6 +218,7 @@ bool start_up(const std::string& menu_name)
         return false;
     }
     create_status_bar(window);
+    attach_state_shortcuts(window);
 
     host_state.version_text = make_version_text(KX_BUILD_DATE);
     host_hooks.refresh_display = display_refresh;
@@ -294,6 +299,10 @@ void run_command(int command)
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
     case COMMAND_HARD_RESET: hard_reset(); break;
+    case COMMAND_SAVE_STATE: save_state_with_dialog(); break;
+    case COMMAND_LOAD_STATE: load_state_with_dialog(); break;
+    case COMMAND_QUICK_SAVE: quick_save_state(1); break;
+    case COMMAND_QUICK_LOAD: quick_load_state(1); break;
     case COMMAND_EXIT:
         if (host_state.main_window != nullptr)
             QMetaObject::invokeMethod(host_state.main_window, "close", Qt::QueuedConnection);
@@ -351,6 +360,10 @@ void set_menu_texts()
     }
     for (const MenuRow& entry : MENU_ROWS)
         set_menu_item_text(entry.item, entry.by_position, message_text(entry.row));
+    set_menu_item_text(COMMAND_QUICK_SAVE, false,
+                       fill_message(MESSAGE_MENU_QUICK_SAVE, "1").c_str());
+    set_menu_item_text(COMMAND_QUICK_LOAD, false,
+                       fill_message(MESSAGE_MENU_QUICK_LOAD, "1").c_str());
     if (host_state.menu != nullptr) host_state.menu->update();
 }
 
@@ -374,4 +387,9 @@ bool menu_item_checked(int command)
 void menu_item_enable(int command, bool enabled)
 {
     if (QAction* action = menu_action(command, false)) action->setEnabled(enabled);
+}
+
+QAction* main_window_action(int command)
+{
+    return menu_action(command, false);
 }

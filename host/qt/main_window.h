@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <string>
 
+class QAction;
 class QTimer;
 
 enum : int {
@@ -16,6 +17,10 @@ enum : int {
     COMMAND_PAUSE = 9020,
     COMMAND_PROGRAM_RESET = 9021,
     COMMAND_HARD_RESET = 9022,
+    COMMAND_SAVE_STATE = 9030,
+    COMMAND_LOAD_STATE = 9031,
+    COMMAND_QUICK_SAVE = 9032, // slot 1; the window's shortcuts reach the others
+    COMMAND_QUICK_LOAD = 9033,
     COMMAND_EXIT = 9099,
     COMMAND_SETTINGS = 9101,
     COMMAND_DEBUGGER = 9201,
@@ -68,3 +73,5 @@ void set_menu_item_text(int item, bool by_position, const char* text);
 QString menu_item_text(int item, bool by_position);
 bool menu_item_checked(int command);
 void menu_item_enable(int command, bool enabled);
+// The menu's action of a command; nullptr when the menu has none.
+QAction* main_window_action(int command);

@@ -18,7 +18,8 @@ struct ChooserKind {
     MessageRow filter; // the first filter; every kind but the bitmap also lists all files
     StartFolder start;
     const char* default_suffix;
-    bool saves; // the file is written, not read: replacing one needs a yes
+    bool saves;              // the file is written, not read: replacing one needs a yes
+    bool must_exist = false; // a name that does not exist is not offered for creation
 };
 
 constexpr ChooserKind KINDS[] = {
@@ -26,6 +27,8 @@ constexpr ChooserKind KINDS[] = {
     {FILE_KIND_BITMAP, MESSAGE_FILTER_BITMAP, START_PROGRAM_FOLDER, "bmp", true},
     {FILE_KIND_TEXT, MESSAGE_FILTER_LISTINGS, START_SYSTEM_CHOICE, "txt", false},
     {FILE_KIND_BINARY, MESSAGE_FILTER_BINARY, START_SYSTEM_CHOICE, "bin", false},
+    {FILE_KIND_STATE_SAVE, MESSAGE_FILTER_STATE, START_PROGRAM_FOLDER, "kxs", true},
+    {FILE_KIND_STATE_LOAD, MESSAGE_FILTER_STATE, START_PROGRAM_FOLDER, "kxs", false, true},
 };
 
 const ChooserKind* find_kind(int kind)
@@ -102,7 +105,7 @@ int run_file_chooser(int kind_number, std::string& path)
         const QFileInfo info(file);
         const bool exists = info.exists();
         bool settled = true;
-        if (info.isDir())
+        if (info.isDir() || (kind->must_exist && !exists))
             settled = false;
         else if (kind->saves && exists)
             settled = ask_about(MESSAGE_CHOOSER_REPLACE, info.fileName());

@@ -40,10 +40,9 @@ bool help_dialog_proc(KxDialog& dialog, DialogMessage message, int id, int)
         set_dialog_title(dialog, message_text(MESSAGE_HELP_TITLE));
         const bool keyboard = host_state.help_shows_keyboard;
         set_control_font(dialog, HELP_LIST, help_font(keyboard));
-        const std::string text =
-            keyboard ? keyboard_help_text()
-                     : std::string(message_text(MESSAGE_HELP_GENERAL)) +
-                           message_text(MESSAGE_HELP_EXTRAS);
+        const std::string text = keyboard ? keyboard_help_text()
+                                          : std::string(message_text(MESSAGE_HELP_GENERAL)) +
+                                                message_text(MESSAGE_HELP_EXTRAS);
         list_clear(dialog, HELP_LIST);
         for (const std::string& entry : help_entries(text))
             list_add(dialog, HELP_LIST, entry.c_str());

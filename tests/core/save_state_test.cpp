@@ -152,8 +152,8 @@ TEST_F(SaveStateTest, RefusedImagesChangeNothing)
     std::vector<uint8_t> newer = good;
     newer[9] = STATE_FORMAT_VERSION + 1;
     cases.push_back({"newer format", newer, STATE_NEWER_FORMAT});
-    cases.push_back({"cut short", std::vector<uint8_t>(good.begin(), good.end() - 10),
-                     STATE_DAMAGED});
+    cases.push_back(
+        {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 10), STATE_DAMAGED});
     std::vector<uint8_t> bad_value = good;
     // The text display's cursor, past the last cell (after the memory record).
     const std::vector<uint8_t> name = {'t', 'e', 'x', 't', '_', 'd', 'i', 's', 'p'};

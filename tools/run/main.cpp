@@ -2,8 +2,8 @@
 // It starts the machine as the emulator does (hard reset), optionally loads
 // binaries, types a text and mounts a tape, runs, then prints what was asked.
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
