@@ -430,7 +430,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_STATE_WRITE_FAILED, "L'état n'a pas pu être enregistré :\n%s\n\n%s",
      "The state could not be saved:\n%s\n\n%s"},
     {MESSAGE_STATE_SLOT_EMPTY, "L'emplacement rapide %d est vide.", "Quick slot %d is empty."},
-    {MESSAGE_STATE_SAVED, "État sauvegardé dans l'emplacement %d", "State saved in slot %d"},
+    {MESSAGE_STATE_SAVED, "État %d sauvegardé", "State %d saved"},
     {MESSAGE_HELP_EXTRAS,
      "\n"
      "États sauvegardés\n"
