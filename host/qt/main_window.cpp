@@ -173,9 +173,10 @@ void create_status_bar(QMainWindow* window)
 
 constexpr char MENU_TEXT_PROPERTY[] = "kx_menu_text";
 
-// Every entry that has no mnemonic of its own gets one: the first letter of its
-// label that no other entry of the same menu uses yet.
-void give_mnemonics(const QList<QAction*>& entries)
+// Every pop-up and every entry of a pop-up that has no mnemonic of its own gets
+// one: the first letter of its label that no other entry of the same menu uses
+// yet. The bar's plain commands get none, as Alt and a letter opens only pop-ups.
+void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
 {
     QString used;
     for (QAction* entry : entries) {
@@ -184,7 +185,7 @@ void give_mnemonics(const QList<QAction*>& entries)
         if (mark >= 0 && mark + 1 < text.size()) used += text[mark + 1].toLower();
     }
     for (QAction* entry : entries) {
-        if (entry->isSeparator()) continue;
+        if (entry->isSeparator() || (on_bar && entry->menu() == nullptr)) continue;
         QString text = entry->text();
         if (text.contains('&')) continue;
         const qsizetype label_end = text.contains('\t') ? text.indexOf('\t') : text.size();
@@ -381,9 +382,9 @@ void set_menu_texts()
     for (const MenuRow& entry : MENU_ROWS)
         set_menu_item_text(entry.item, entry.by_position, message_text(entry.row));
     if (host_state.menu != nullptr) {
-        give_mnemonics(host_state.menu->actions());
+        give_mnemonics(host_state.menu->actions(), true);
         for (QAction* entry : host_state.menu->actions())
-            if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions());
+            if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions(), false);
     }
     if (host_state.menu != nullptr) host_state.menu->update();
 }

@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
 }
 
 // The runs of spaces that line up the shortcut names become Qt's shortcut
-// column, and every entry gets a mnemonic of its own within its menu.
+// column, and every pop-up and each of its entries has a mnemonic of its own.
 TEST_F(MainWindowTest, MenuShowsShortcutsInTheirColumnAndAMnemonicEverywhere)
 {
     EXPECT_EQ(shown_menu_text("Copier l' écran...          F12"), "Copier l' écran...\tF12");
@@ -82,9 +82,11 @@ TEST_F(MainWindowTest, MenuShowsShortcutsInTheirColumnAndAMnemonicEverywhere)
         set_menu_texts();
         EXPECT_EQ(menu_item_shown_text(COMMAND_PAUSE, false).toStdString(),
                   language == 0 ? "&Pause processeur\tPause" : "&Processor pause\tPause");
+        EXPECT_EQ(menu_item_shown_text(0, true).toStdString(),
+                  language == 0 ? "&Fichier" : "&File");
         EXPECT_EQ(menu_item_shown_text(1, true).toStdString(),
-                  language == 0 ? "&Paramètres" : "&Settings");
-        std::vector<QList<QAction*>> menus{host_state.menu->actions()};
+                  language == 0 ? "Paramètres" : "Settings"); // a command, not a pop-up
+        std::vector<QList<QAction*>> menus;
         for (QAction* entry : host_state.menu->actions())
             if (entry->menu() != nullptr) menus.push_back(entry->menu()->actions());
         for (const QList<QAction*>& entries : menus) {
