@@ -2,15 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 #include <new>
 #include <system_error>
 
 #include "host/host_hooks.h"
+#include "host/platform.h"
 
 TapeDrive tape;
 
@@ -27,24 +23,14 @@ std::string tape_path()
     return tape.directory + tape.file_name;
 }
 
-// The bytes must be on the disk before the rename puts them in the tape's place,
-// or a crash right after it could still leave a short tape file.
-bool flush_to_disk(std::FILE* file)
-{
-    if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
 bool write_all(const std::string& path, const uint8_t* bytes, int count)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = count == 0 || std::fwrite(bytes, 1, count, file) == static_cast<size_t>(count);
-    ok = flush_to_disk(file) && ok;
+    // The bytes must be on the disk before the rename puts them in the tape's
+    // place, or a crash right after it could still leave a short tape file.
+    ok = platform_flush_to_disk(file) && ok;
     ok = std::fclose(file) == 0 && ok;
     return ok;
 }
@@ -172,9 +158,7 @@ void tape_save()
     std::error_code error;
     const auto permissions = std::filesystem::status(target, error).permissions();
     if (!error) std::filesystem::permissions(temporary, permissions, error);
-    error.clear();
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
+    if (!platform_replace_file(temporary, target)) {
         std::remove(temporary.c_str());
         return;
     }

@@ -41,7 +41,7 @@ class TapeTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        program_dir = dir.string() + "/";
+        program_dir = (dir / "").string(); // ends with the system's separator
         tape_reset_state();
     }
     void TearDown() override
@@ -249,15 +249,19 @@ TEST_F(TapeTest, WriteBackUpdatesTheTapeALinkPointsAtAndKeepsItsMode)
     make_file("real.k7", 20);
     fs::permissions(dir / "real.k7",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(dir / "real.k7", dir / "link.k7");
+    std::error_code no_links;
+    fs::create_symlink(dir / "real.k7", dir / "link.k7", no_links);
+    if (no_links) GTEST_SKIP() << "no symbolic links here: " << no_links.message();
     mount("link.k7", true);
     tape_write_byte(0x5A);
     tape_save();
     EXPECT_FALSE(tape.modified);
     EXPECT_TRUE(fs::is_symlink(dir / "link.k7"));
     EXPECT_EQ(static_cast<uint8_t>(contents("real.k7")[0]), 0x5A);
+#ifndef _WIN32 // Windows keeps no group or other permissions
     EXPECT_EQ(fs::status(dir / "real.k7").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 TEST_F(TapeTest, AFolderIsNoTapeAndLeavesTheDriveEmpty)

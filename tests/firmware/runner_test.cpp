@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "shell_command.h"
 
 namespace {
 
@@ -200,19 +200,14 @@ class RunnerTest : public ::testing::Test {
     {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
-    int shell(const std::string& command) const
-    {
-        const std::string full = "cd '" + dir.string() + "' && " + command;
-        const int raw = std::system(full.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    int shell(const std::string& command) const { return run_shell(command, dir.string()); }
     void assemble(const std::string& name, const std::string& source,
                   const std::string& range = "") const
     {
         write(name + ".asm", source);
         const std::string range_option = range.empty() ? "" : " --range " + range;
-        ASSERT_EQ(shell(std::string("'") + KX_ASM_PATH + "' -o " + name + ".bin" + range_option +
-                        " " + name + ".asm > asm.log 2>&1"),
+        ASSERT_EQ(shell(shell_quote(KX_ASM_PATH) + " -o " + name + ".bin" + range_option + " " +
+                        name + ".asm > asm.log 2>&1"),
                   0)
             << file("asm.log");
     }
@@ -227,11 +222,11 @@ class RunnerTest : public ::testing::Test {
         ASSERT_EQ(basic.size(), 14336u);
         write("keys.fw", std::string(1024 + 8192 + 6144, '\0') + monitor + basic);
     }
-    RunResult run(const std::string& arguments, const std::string& input = "/dev/null") const
+    RunResult run(const std::string& arguments, const std::string& input = NULL_DEVICE) const
     {
         RunResult r;
-        r.status = shell(std::string("'") + KX_RUN_PATH + "' " + arguments +
-                         " > out.txt 2> err.txt < " + input);
+        r.status =
+            shell(shell_quote(KX_RUN_PATH) + " " + arguments + " > out.txt 2> err.txt < " + input);
         r.out = file("out.txt");
         r.err = file("err.txt");
         return r;

@@ -12,6 +12,7 @@
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
+#include "host/platform.h"
 #include "machine/display.h"
 #include "machine/firmware.h"
 #include "machine/keysim.h"
@@ -148,6 +149,8 @@ bool start_typing(const RunOptions& options)
 
 int main(int argc, char** argv)
 {
+    // Typed text and transcripts are the same bytes on every system.
+    platform_binary_stdio();
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
             std::fputs(USAGE, stdout);
