@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "host/host_hooks.h"
-#include "host/platform.h"
+#include "host/message_table.h"
+#include "machine/platform.h"
 
 TapeDrive tape;
 

@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "host/frame_buffer.h"
 #include "host/host_hooks.h"
-#include "host/platform.h"
 #include "machine/firmware.h"
+#include "machine/frame_buffer.h"
 #include "machine/keysim.h"
+#include "machine/platform.h"
 #include "machine/tape.h"
 #include "settings/screenshot.h"
 

@@ -1,8 +1,10 @@
 // Runs a command line through the system's shell, as the firmware tests run the
-// runner and the assembler: sh on Linux, cmd.exe on Windows. The paths the tests
-// put on a command line hold no quote, dollar or backquote.
+// runner and the assembler: sh on Linux, cmd.exe on Windows. Tests write their
+// command lines for sh, with single quotes around a word; on Windows those become
+// the double quotes cmd.exe takes. No word holds a single quote of its own.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,7 +15,7 @@
 // A path as one word of a command line.
 inline std::string shell_quote(const std::string& word)
 {
-    return "\"" + word + "\"";
+    return "'" + word + "'";
 }
 
 #ifdef _WIN32
@@ -27,7 +29,8 @@ inline const std::string NULL_DEVICE = "/dev/null";
 inline int run_shell(const std::string& command, const std::string& dir = "")
 {
 #ifdef _WIN32
-    const std::string line = dir.empty() ? command : "cd /d " + shell_quote(dir) + " && " + command;
+    std::string line = dir.empty() ? command : "cd /d " + shell_quote(dir) + " && " + command;
+    std::replace(line.begin(), line.end(), '\'', '"');
     // cmd.exe takes away the first and the last quote of a line that starts with one.
     return std::system(("\"" + line + "\"").c_str());
 #else

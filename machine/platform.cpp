@@ -1,4 +1,4 @@
-#include "host/platform.h"
+#include "machine/platform.h"
 
 #include <filesystem>
 #include <system_error>
