@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +71,9 @@ class FirmwareTest : public ::testing::Test {
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("kx_fw_") + info->test_suite_name() + "_" + info->name();
+        // The process number keeps apart runs of the same test by other builds.
+        std::string name = "kx_fw_" + std::to_string(getpid()) + "_" + info->test_suite_name() +
+                           "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
         dir = std::filesystem::temp_directory_path() / name;
