@@ -10,7 +10,7 @@ set(KX_MKFW_TOOL ${KX_HOST_TOOLS_DIR}/kestrelix-mkfw)
 ExternalProject_Add(kx_host_tools
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${KX_HOST_TOOLS_DIR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DKX_GUI=OFF -DKX_WERROR=${KX_WERROR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DKX_GUI=OFF -DKX_TESTS=OFF -DKX_WERROR=${KX_WERROR}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target kestrelix-asm kestrelix-mkfw
   INSTALL_COMMAND ""
   # The inner build decides what is out of date; it is quick when nothing is.
