@@ -274,9 +274,18 @@ IS_BREAK:
 IB_DONE:
         RTS
 
+* The line input buffer: the monitor's in page 1, BASIC 14K's long one.
+        IF      DISPLAY_8K
+GL_BUF  EQU     LINBUF
+GL_MAX  EQU     LINMAX
+        ELSE
+GL_BUF  EQU     LONGBUF
+GL_MAX  EQU     LONGMAX
+        ENDIF
+
 * Prints the line from the cursor to its end; B = the number printed.
 GL_TAIL:
-        LDX     #LINBUF
+        LDX     #GL_BUF
         LDAB    LPOS
         ABX
         LDAB    LLEN
@@ -302,14 +311,18 @@ GL_BACK:
         BRA     GL_BACK
 GL_B2:  RTS
 
-* Line input with echo into LINBUF, at most LINMAX characters. Typing inserts
-* at the cursor; backspace (the left arrow sends the same code) deletes the
-* character before it; the up arrow moves left without erasing and the right
-* arrow moves right over the text; the down arrow is ignored. Returns X = LINBUF, B = length, a $00 after the text, C = 0;
-* Escape or Ctrl + C cancel: C = 1, B = 0, LINBUF empty. A changed.
+* Line input with echo into GL_BUF, at most GL_MAX characters (80 in the
+* monitor, 255 in BASIC 14K, four rows of the screen). Typing inserts at the
+* cursor; backspace (the left arrow sends the same code) deletes the character
+* before it; the up arrow moves left without erasing and the right arrow moves
+* right over the text; the down arrow is ignored; keys typed while the line is
+* full are dropped and LFULL says so. Returns X = GL_BUF, B = length, a $00
+* after the text, C = 0, LFULL nonzero when keys were dropped; Escape or
+* Ctrl + C cancel: C = 1, B = 0, the buffer empty. Destroys A.
 GETLINE:
         CLR     LPOS
         CLR     LLEN
+        CLR     LFULL
 GL_KEY: JSR     INCH
         CMPA    #CH_CR
         BEQ     GL_CR
@@ -324,9 +337,9 @@ GL_KEY: JSR     INCH
         CMPA    #$20
         BLO     GL_KEY          ; other control codes are ignored
         LDAB    LLEN
-        CMPB    #LINMAX
-        BHS     GL_KEY          ; the line is full
-        LDX     #LINBUF
+        CMPB    #GL_MAX
+        BHS     GL_FULL
+        LDX     #GL_BUF
         ABX
 GL_SHIFT:
         CMPB    LPOS            ; open a gap at the cursor
@@ -347,22 +360,37 @@ GL_PUT: STAA    0,X
 GL_AGAIN:
         BRA     GL_KEY
 
-GL_CR:  BSR     GL_TAIL
+GL_FULL:
+        STAA    LFULL           ; the line is full: the key is dropped
+        BRA     GL_KEY
+
+GL_RIGHT:
+        LDAB    LPOS
+        CMPB    LLEN
+        BHS     GL_AGAIN
+        LDX     #GL_BUF
+        ABX
+        LDAA    0,X
+        JSR     OUTCH
+        INC     LPOS
+        BRA     GL_AGAIN
+
+GL_CR:  JSR     GL_TAIL
         JSR     CRLF
-        LDX     #LINBUF
+        LDX     #GL_BUF
         LDAB    LLEN
         ABX
         CLR     0,X
-        LDX     #LINBUF
+        LDX     #GL_BUF
         CLC
         RTS
 
 GL_CANCEL:
         JSR     GL_TAIL
         JSR     CRLF
-        CLR     LINBUF
+        CLR     GL_BUF
         CLR     LLEN
-        LDX     #LINBUF
+        LDX     #GL_BUF
         CLRB
         SEC
         RTS
@@ -373,7 +401,7 @@ GL_LEFT:
 
 GL_BS:  BSR     GL_STEP
         BCS     GL_AGAIN
-        LDX     #LINBUF
+        LDX     #GL_BUF
         LDAB    LPOS
         ABX
 GL_CLOSE:
@@ -391,17 +419,6 @@ GL_CLOSED:
         JSR     OUTCH           ; blanks the cell the line no longer uses
         INCB
         JSR     GL_BACK
-        BRA     GL_AGAIN
-
-GL_RIGHT:
-        LDAB    LPOS
-        CMPB    LLEN
-        BHS     GL_AGAIN
-        LDX     #LINBUF
-        ABX
-        LDAA    0,X
-        JSR     OUTCH
-        INC     LPOS
         BRA     GL_AGAIN
 
 * One cell left within the line; C = 1 when the cursor is at its start.

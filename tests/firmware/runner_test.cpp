@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -424,6 +426,57 @@ TEST_F(RunnerTest, BadArgumentsGiveOneLineAndStatusTwo)
         EXPECT_EQ(lines(r.err).size(), 1u) << arguments << ": " << r.err;
         EXPECT_EQ(r.out, "") << arguments;
     }
+}
+
+// A FIFO, a device or an oversized file is refused at once (under a timeout, so
+// a regression fails instead of hanging), with one line naming it and status 2.
+TEST_F(RunnerTest, OnlyRegularFilesOfABoundedSizeAreRead)
+{
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+#endif
+    write("4k.bin", std::string(4096, '\x01'));
+    write("4k1.bin", std::string(4097, '\x01'));
+    const struct {
+        const char* arguments;
+        const char* input; // nullptr: the null device
+        const char* message;
+    } cases[] = {
+#ifndef _WIN32 // FIFOs and /dev are POSIX's
+        {"--load /dev/zero@1000", nullptr, "/dev/zero is not a regular file"},
+        {"--load fifo@1000", nullptr, "fifo is not a regular file"},
+        {"--firmware fifo", nullptr, "cannot use firmware file fifo"},
+        {"--firmware /dev/zero", nullptr, "cannot use firmware file /dev/zero"},
+        {"--type fifo", nullptr, "fifo is not a regular file"},
+        {"--type /dev/zero", nullptr, "/dev/zero is not a regular file"},
+        {"--type -", "/dev/zero", "standard input is larger than 1048576 bytes"},
+        {"--tape fifo", nullptr, "cannot open or create tape fifo"},
+#endif
+        {"--load 4k1.bin@F000", nullptr,
+         "4k1.bin does not fit between $F000 and $FFFF (4096 bytes)"},
+        {"--load 4k.bin@F001", nullptr, "4k.bin does not fit between $F001 and $FFFF (4095 bytes)"},
+    };
+#ifdef _WIN32
+    const std::string timeout;
+#else
+    const std::string timeout = "timeout 20 ";
+#endif
+    for (const auto& c : cases) {
+        const int status = shell(timeout + shell_quote(KX_RUN_PATH) + " " + c.arguments +
+                                 " > out.txt 2> err.txt < " + (c.input ? c.input : NULL_DEVICE));
+        EXPECT_EQ(status, 2) << c.arguments;
+        EXPECT_EQ(file("err.txt"), std::string("kestrelix-run: ") + c.message +
+                                       (std::string(c.message).rfind("cannot use", 0) == 0
+                                            ? " (it must be 31744 bytes)\n"
+                                            : "\n"))
+            << c.arguments;
+    }
+    // What fits exactly below $10000 loads (the ROM ignores it there).
+    write("loop.bin", "\x20\xFE");
+    const RunResult r = run("--load 4k.bin@F000 --load 4k.bin@7000 --load loop.bin@0200 --go 200 "
+                            "--cycles 10 --dump 7FFE-7FFF");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "7FFE: 01 01\n");
 }
 
 } // namespace

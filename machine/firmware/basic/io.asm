@@ -135,7 +135,11 @@ IN_ASK: LDAA    #'?'
         LDAA    #' '
         JSR     PUTCH
         JSR     GETLINE
-        BCS     IN_BRK
+        BCC     *+5
+        JMP     IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        BEQ     *+5
+        JMP     IN_REDO
         CLR     PCOL
         STX     INPTR
         LDAA    0,X
@@ -171,7 +175,11 @@ IN_MORE:
         LDAA    #' '
         JSR     PUTCH
         JSR     GETLINE
-        BCS     IN_BRK
+        BCC     *+5
+        JMP     IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        BEQ     *+5
+        JMP     IN_REDO
         CLR     PCOL
         STX     INPTR
         BRA     IN_VAR
@@ -332,6 +340,8 @@ FD_SCAN:
         BEQ     FD_2
         CMPA    #NUMTOK
         BEQ     FD_5
+        CMPA    #HEXTOK
+        BEQ     FD_5
         CMPA    #'"'
         BEQ     FD_Q
         CMPA    #TK_REM
@@ -448,6 +458,9 @@ LL_TOKS:
         BEQ     LL_INT
         CMPA    #NUMTOK
         BEQ     LL_NUM
+        CMPA    #HEXTOK
+        BNE     *+5
+        JMP     LL_HEX
         TSTA
         BMI     LL_KW
 LL_CH:  STAA    LASTCH
@@ -531,6 +544,8 @@ LL_NSPB:
         BEQ     LL_SPA
         CMPA    #NUMTOK
         BEQ     LL_SPA
+        CMPA    #HEXTOK
+        BEQ     LL_SPA
         CMPA    #'"'
         BEQ     LL_SPA
         CMPA    #'.'
@@ -576,6 +591,51 @@ PK_PUT: LDAA    0,X
         TSTA
         BPL     PK_PUT
         RTS
+
+* A hexadecimal constant: &H and its digits, without leading zeros.
+LL_HEX: STX     T3
+        JSR     FLOAD
+        JSR     FFIXU
+        STD     T0
+        LDAA    #'&'
+        JSR     PUTCH
+        LDAA    #'H'
+        JSR     PUTCH
+        LDAB    #4
+        STAB    T1              ; digits left
+        CLR     T1+1            ; a digit printed
+LH_LP:  LDAA    T0
+        LSRA
+        LSRA
+        LSRA
+        LSRA
+        LDAB    #4
+LH_SH:  ASL     T0+1
+        ROL     T0
+        DECB
+        BNE     LH_SH
+        TSTA
+        BNE     LH_PUT
+        TST     T1+1
+        BNE     LH_PUT
+        LDAB    T1
+        CMPB    #1              ; the last digit is always printed
+        BNE     LH_NEXT
+LH_PUT: INC     T1+1
+        ADDA    #'0'
+        CMPA    #'9'
+        BLS     LH_OUT
+        ADDA    #'A'-'9'-1
+LH_OUT: JSR     PUTCH
+LH_NEXT:
+        DEC     T1
+        BNE     LH_LP
+        LDAA    #'0'
+        STAA    LASTCH
+        LDX     T3
+        LDAB    #5
+        ABX
+        JMP     LL_LP
 
 *---------------------------------------------------------------- tape
 

@@ -157,7 +157,7 @@ MSG_EXTRA:
         FCB     0
 
 ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
-        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19
+        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19,ER_20
 ER_1:
         FCC     "ERREUR DE SYNTAXE"
         FCB     0
@@ -214,4 +214,7 @@ ER_18:
         FCB     0
 ER_19:
         FCC     "ERREUR DE LECTURE CASSETTE"
+        FCB     0
+ER_20:
+        FCC     "LIGNE TROP LONGUE"
         FCB     0
