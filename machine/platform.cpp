@@ -10,6 +10,7 @@
 #endif
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -39,6 +40,20 @@ bool platform_replace_file(const std::string& from, const std::string& to)
     std::error_code error;
     std::filesystem::rename(from, to, error);
     return !error;
+#endif
+}
+
+std::FILE* platform_create_new_file(const std::string& path)
+{
+#ifdef _WIN32
+    const int fd =
+        _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+    return file;
+#else
+    return std::fopen(path.c_str(), "wbx");
 #endif
 }
 

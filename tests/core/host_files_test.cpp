@@ -4,7 +4,9 @@
 // handling of a text mode), and the write-back that replaces an existing file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -155,6 +157,20 @@ TEST_F(HostFiles, ReplacingAFileTakesItsPlaceOrLeavesBothAlone)
     EXPECT_FALSE(platform_replace_file((dir / "new").string(), (dir / "folder").string()));
     EXPECT_EQ(read(dir / "new"), "again");
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
+}
+
+TEST_F(HostFiles, ANewFileIsCreatedOnlyWhereNoneIsYet)
+{
+    std::FILE* file = platform_create_new_file((dir / "new.bmp").string());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fwrite("\r\n\x1a", 1, 3, file), 3u);
+    std::fclose(file);
+    EXPECT_EQ(read(dir / "new.bmp"), "\r\n\x1a");
+
+    errno = 0;
+    EXPECT_EQ(platform_create_new_file((dir / "new.bmp").string()), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(read(dir / "new.bmp"), "\r\n\x1a");
 }
 
 TEST_F(HostFiles, ScreenshotIsWrittenByteForByteOverAnEarlierOne)
