@@ -20,28 +20,22 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      " KESTRELIX %s - Proteus III emulator"},
     {MESSAGE_ABOUT_TITLE, " A propos de KESTRELIX", " About KESTRELIX"},
     {MESSAGE_ABOUT_VERSION, "KESTRELIX - Version %s", "KESTRELIX - Version %s"},
-    {MESSAGE_ABOUT_SUMMARY, "Emulateur pour Windows des PROTEUS III.",
-     "PROTEUS III emulator for Windows."},
-    {MESSAGE_ABOUT_AUTHOR,
-     "Auteur de l'émulateur : l'équipe kestrelix\n"
-     "Page web de KESTRELIX : https://kestrelix.example.org/",
-     "Emulator author : the kestrelix team\n"
-     "KESTRELIX web page : https://kestrelix.example.org/"},
+    {MESSAGE_ABOUT_SUMMARY, "Emulateur pour %s des PROTEUS III.", "PROTEUS III emulator for %s."},
+    {MESSAGE_ABOUT_AUTHOR, "© 2026 les développeurs de kestrelix\nLogiciel libre, licence MIT",
+     "© 2026 the kestrelix developers\nFree software, MIT licence"},
     {MESSAGE_ABOUT_LICENSE_TITLE, "Licence", "License"},
     {MESSAGE_ABOUT_LICENSE,
-     "Ce programme est un logiciel libre : vous pouvez le copier, le distribuer et "
-     "le modifier librement.\n\n"
-     "Il est fourni tel quel, sans aucune garantie, pas même celle de fonctionner "
-     "correctement ou de convenir à un usage particulier.\n\n"
-     "Les microprogrammes de la machine émulée (moniteur, BASIC et générateur de "
-     "caractères) ont été écrits pour cet émulateur et sont distribués aux mêmes "
-     "conditions.",
-     "This program is free software: you may copy, distribute and change it "
-     "freely.\n\n"
-     "It comes as it is, without any warranty, not even that it works correctly or "
-     "suits a particular purpose.\n\n"
-     "The firmware of the emulated machine (monitor, BASIC and character generator) "
-     "was written for this emulator and is distributed on the same terms."},
+     "Ce programme est un logiciel libre sous licence MIT : chacun peut l'utiliser, le "
+     "copier, le modifier et le distribuer, à condition de joindre à toute copie la notice "
+     "de copyright et la licence (fichier LICENSE). Il est fourni \"tel quel\", sans "
+     "garantie d'aucune sorte.\n\n"
+     "Le moniteur, les BASIC et le générateur de caractères de la machine émulée ont été "
+     "écrits pour cet émulateur et sont distribués aux mêmes conditions.",
+     "This program is free software under the MIT licence: anyone may use, copy, modify and "
+     "distribute it, provided the copyright notice and the licence (file LICENSE) go with "
+     "every copy. It is provided \"as is\", without warranty of any kind.\n\n"
+     "The monitor, the BASICs and the character generator of the emulated machine were "
+     "written for this emulator and are distributed on the same terms."},
     {MESSAGE_HELP_TITLE, " KESTRELIX - Aide", " KESTRELIX - Help"},
     {MESSAGE_WARNING_CAPTION, " KESTRELIX - Anomalie", " KESTRELIX - Warning"},
     {MESSAGE_FATAL_CAPTION, " KESTRELIX - Erreur fatale", " KESTRELIX - Fatal error"},
@@ -151,12 +145,254 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "In every listboxes : double-clic to copy selected data to clipboard"},
     {MESSAGE_DEBUGGER_LOAD_NOT_REGULAR, "Ce n'est pas un fichier ordinaire : rien n'a été chargé.",
      "This is not a regular file: nothing was loaded."},
-    {MESSAGE_DEBUGGER_LOAD_TRUNCATED,
-     "Le fichier dépasse 65 536 octets : seuls les 65 536 premiers ont été chargés.",
-     "The file is longer than 65,536 bytes: only the first 65,536 were loaded."},
+    {MESSAGE_DEBUGGER_LOAD_TOO_LARGE,
+     "Le fichier dépasse les 65 536 octets de la mémoire : rien n'a été chargé.",
+     "The file is longer than the 65,536 bytes of memory: nothing was loaded."},
     {MESSAGE_DEBUGGER_COPY_LEFT_OUT, "%d lignes n'ont pas été copiées : le texte serait trop long.",
      "%d lines were not copied: the text would be too long."},
     {MESSAGE_DEBUGGER_UNKNOWN_LABEL, "Étiquette inconnue : %s", "Unknown label: %s"},
+    {MESSAGE_DEBUGGER_BREAKPOINTS, "Points d'arrêt", "Breakpoints"},
+    {MESSAGE_DEBUGGER_ADD, "Ajouter", "Add"},
+    {MESSAGE_DEBUGGER_REMOVE, "Retirer", "Remove"},
+    {MESSAGE_DEBUGGER_ENABLE, "Activer / désactiver", "Enable / disable"},
+    {MESSAGE_DEBUGGER_BREAKPOINT_SYNTAX,
+     "X/R/W (exécution, lecture, écriture) ou L (ligne BASIC), adresse[-fin], condition, #n : "
+     "X C000 A=$41 #3, W 0100-01FF, L 120",
+     "X/R/W (execute, read, write) or L (BASIC line), address[-end], condition, #n: "
+     "X C000 A=$41 #3, W 0100-01FF, L 120"},
+    {MESSAGE_DEBUGGER_NAVIGATION, "Navigation", "Navigation"},
+    {MESSAGE_DEBUGGER_STEP_OUT, "Sortir du s/pr.", "Step out"},
+    {MESSAGE_DEBUGGER_RUN_TO_LINE, "Aller à la ligne", "Run to line"},
+    {MESSAGE_DEBUGGER_STEP_BACK, "Pas en arrière", "Step back"},
+    {MESSAGE_DEBUGGER_LOAD_SYMBOLS, "Charger des symboles", "Load symbols"},
+    {MESSAGE_DEBUGGER_HISTORY, "Historique (la dernière en haut)", "History (latest first)"},
+    {MESSAGE_DEBUGGER_BAD_BREAKPOINT, "Ce n'est pas un point d'arrêt : %s",
+     "This is not a breakpoint: %s"},
+    {MESSAGE_DEBUGGER_BAD_SYMBOLS, "Ce fichier de symboles ne peut pas être lu.",
+     "This symbol file cannot be read."},
+    {MESSAGE_DEBUGGER_AT_ENTRY, "Case A : %s", "At box: %s"},
+    {MESSAGE_DEBUGGER_SYMBOLS_LOADED, "%d symboles : %s", "%d symbols: %s"},
+    {MESSAGE_DEBUGGER_FIRMWARE_SYMBOLS, "microprogrammes", "firmware"},
+    {MESSAGE_DEBUGGER_BASIC, "Programme BASIC", "BASIC program"},
+    {MESSAGE_DEBUGGER_BASIC_LINE, "Ligne en cours : %d (marquée >)",
+     "Line being run: %d (marked >)"},
+    {MESSAGE_DEBUGGER_BASIC_DIRECT, "Aucune ligne en cours (mode direct)",
+     "No line being run (direct mode)"},
+    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
+    {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
+    {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
+    {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
+    {MESSAGE_FILTER_BITMAP, "Images bitmap (*.bmp)", "Bitmap Files (*.bmp)"},
+    {MESSAGE_FILTER_LISTINGS, "Listings (*.txt)", "Listings (*.txt)"},
+    {MESSAGE_FILTER_BINARY, "Fichiers binaires (*.bin)", "Binary files (*.bin)"},
+    {MESSAGE_CHOOSER_OPEN_TITLE, " KESTRELIX - Ouvrir", " KESTRELIX - Open"},
+    {MESSAGE_CHOOSER_SAVE_TITLE, " KESTRELIX - Enregistrer sous", " KESTRELIX - Save as"},
+    {MESSAGE_CHOOSER_CREATE, "Le fichier %s n'existe pas.\nVoulez-vous le créer ?",
+     "%s does not exist.\nDo you want to create it ?"},
+    {MESSAGE_CHOOSER_REPLACE, "Le fichier %s existe déjà.\nVoulez-vous le remplacer ?",
+     "%s already exists.\nDo you want to replace it ?"},
+    {MESSAGE_SCREENSHOT_WRITE_FAILED, "La copie d'écran n'a pas pu être enregistrée :\n%s\n\n%s",
+     "The screenshot could not be saved:\n%s\n\n%s"},
+    {MESSAGE_HELP_GENERAL,
+     "\n"
+     "Avertissement\n"
+     "\\\n"
+     "Cette aide décrit le fonctionnement de l'émulateur lui-même. Le moniteur PBUG et le BASIC "
+     "14K\n"
+     "de la machine émulée sont décrits dans le fichier README.md fourni avec le programme, et "
+     "leurs\n"
+     "routines dans machine/firmware/README.md. Les questions et les rapports d'anomalies sont à\n"
+     "adresser aux développeurs de kestrelix.\n"
+     "\n"
+     "Clavier et raccourcis\n"
+     "\\\n"
+     "Le clavier du PC est lu comme un clavier AZERTY français, touche par touche à sa place, "
+     "quelle\n"
+     "que soit la disposition choisie sur le PC ; seules les lettres suivent la disposition du "
+     "PC.\n"
+     "Les lettres envoient des majuscules ; Ctrl droit + une lettre sa minuscule ; Ctrl gauche + "
+     "une\n"
+     "lettre son code de contrôle ; Ctrl droit + un chiffre un caractère graphique. Le tableau "
+     "complet\n"
+     "est dans \"Clavier de KESTRELIX...\" (menu Aide).\n"
+     "Echap, ou Ctrl gauche + C, arrête un programme BASIC en cours (CONT le reprend).\n"
+     "Touches gardées par l'émulateur :\n"
+     "- Pause : arrête ou relance le processeur émulé.\n"
+     "- Arrêt Défil : le bouton Panic de la machine. Le programme en cours est relancé à son point "
+     "de\n"
+     "  reprise ; en BASIC 14K on revient à PRET avec le programme et ses variables, sous le "
+     "moniteur\n"
+     "  à l'invite *. Il met aussi fin à la sortie sur imprimante seule (PRINT#2).\n"
+     "- F12 : copie d'écran rapide dans le dossier du programme, sous le premier nom libre de\n"
+     "  kestrelix01.bmp à kestrelix99.bmp. Le processeur est arrêté pendant l'enregistrement et le "
+     "nom\n"
+     "  du fichier est affiché dans une boîte, en mode fenêtre seulement.\n"
+     "- F9 : la fenêtre de mise au point.\n"
+     "- Page précédente : plein écran ; Page suivante : retour au mode fenêtre.\n"
+     "- Alt + la lettre soulignée ouvre un menu.\n"
+     "\n"
+     "Menu Fichier\n"
+     "\\\n"
+     "Cassette... : le lecteur de cassette. \"Charger .k7\" choisit une image de cassette (fichier "
+     ".k7) ;\n"
+     "un nom qui n'existe pas crée une cassette vide. \"Retirer .k7\" la retire, après l'avoir\n"
+     "réenregistrée si elle a changé. Une cassette est protégée en écriture quand elle est chargée "
+     ":\n"
+     "décocher la protection pour enregistrer. Le compteur avance par blocs de 512 octets ; les\n"
+     "boutons de position rembobinent ou déplacent la bande, et la liste montre les fichiers de "
+     "la\n"
+     "cassette. En BASIC 14K, CSAVE \"NOM\" enregistre le programme et CLOAD \"NOM\" (ou CLOAD "
+     "seul, le\n"
+     "programme suivant) le relit ; sous le moniteur, S début fin nom enregistre une zone de "
+     "mémoire\n"
+     "et L nom la relit. La cassette chargée est remontée au démarrage suivant.\n"
+     "Copier l'écran... : enregistre l'écran sous le nom de votre choix (560 x 432 points, BMP).\n"
+     "Simuler le clavier... : tape dans la machine le contenu d'un fichier texte ou du "
+     "presse-papier,\n"
+     "comme au clavier (pratique pour charger un listing BASIC).\n"
+     "Pause processeur : comme la touche Pause.\n"
+     "Initialisation prog. : comme la touche Arrêt Défil (bouton Panic).\n"
+     "Démarrage à froid : la mise sous tension ; la mémoire est effacée.\n"
+     "Quitter : enregistre les paramètres et la cassette modifiée, puis ferme le programme.\n"
+     "\n"
+     "Menu Paramètres\n"
+     "\\\n"
+     "Langue des menus et des messages (français ou anglais). Taille de la mémoire vive (16K ou "
+     "32K)\n"
+     "et BASIC en mémoire morte : BASIC 8K, qui démarre sur le moniteur PBUG (commandes D, M, F, "
+     "T, G,\n"
+     "R, S, L, B, W décrites dans README.md), ou BASIC 14K aux messages français. Changer la "
+     "mémoire ou\n"
+     "le BASIC demande un démarrage à froid, après confirmation. Vitesse du processeur de 100 à "
+     "9999\n"
+     "kHz (1000 kHz est la vitesse normale, boutons << < 100% > >>), arrêt sur instruction "
+     "invalide,\n"
+     "curseur, et facteur de zoom de l'image en largeur et en hauteur (1 à 999 %). \"Appliquer\" "
+     "prend\n"
+     "les valeurs sans fermer la boîte, \"OK\" les prend et la ferme. Les paramètres sont gardés "
+     "dans\n"
+     "kestrelix.ini, dans le dossier d'où le programme a été lancé.\n"
+     "\n"
+     "Menu Mise au point\n"
+     "\\\n"
+     "Pour les spécialistes : registres du processeur modifiables, points d'arrêt, exécution pas "
+     "à\n"
+     "pas, désassemblage, examen et modification de la mémoire, chargement d'un fichier binaire. "
+     "Dans\n"
+     "les listes, un double-clic copie les lignes choisies dans le presse-papier.\n"
+     "\n"
+     "Menu Aide\n"
+     "\\\n"
+     "A propos de KESTRELIX... : version et licence. Aide de KESTRELIX... : ce texte. Clavier de\n"
+     "KESTRELIX... : le tableau des touches.\n"
+     "\n"
+     "Imprimante\n"
+     "\\\n"
+     "Chaque octet envoyé à l'imprimante est ajouté à la fin du fichier kestrelix-printer.txt, "
+     "dans\n"
+     "le dossier du programme ; le programme le crée s'il manque et ne l'efface ni ne le vide "
+     "jamais.\n"
+     "En BASIC 14K, PRINT#3 et LIST#3 écrivent à l'écran et sur l'imprimante ; PRINT#2 et LIST#2 "
+     "sur\n"
+     "l'imprimante seule, et l'écran et le clavier restent alors inhibés jusqu'au bouton Panic "
+     "(Arrêt\n"
+     "Défil).",
+     "\n"
+     "Warning\n"
+     "\\\n"
+     "This help describes the emulator's own operation. The PBUG monitor and the BASIC 14K of the\n"
+     "emulated machine are described in the README.md file that comes with the program, and their\n"
+     "routines in machine/firmware/README.md. Questions and reports of faults go to the kestrelix\n"
+     "developers.\n"
+     "\n"
+     "Keyboard and shortcuts\n"
+     "\\\n"
+     "The PC keyboard is read as a French AZERTY keyboard, each key by its place, whatever layout "
+     "the\n"
+     "PC uses; only the letters follow the PC's layout. Letters send capitals; right Ctrl + a "
+     "letter\n"
+     "its lower case; left Ctrl + a letter its control code; right Ctrl + a digit a graphics\n"
+     "character. The whole table is in \"KESTRELIX keyboard...\" (Help menu).\n"
+     "Escape, or left Ctrl + C, stops a running BASIC program (CONT resumes it).\n"
+     "Keys the emulator keeps:\n"
+     "- Pause: stops or restarts the emulated processor.\n"
+     "- Scroll Lock: the machine's Panic button. The running program restarts at its warm start; "
+     "BASIC\n"
+     "  14K comes back to PRET with the program and its variables, the monitor to its * prompt. "
+     "It\n"
+     "  also ends printer-only output (PRINT#2).\n"
+     "- F12: quick screenshot in the program's folder, under the first free name from "
+     "kestrelix01.bmp\n"
+     "  to kestrelix99.bmp. The processor is stopped while it is saved and the file name is shown "
+     "in a\n"
+     "  box, in window mode only.\n"
+     "- F9: the debugger window.\n"
+     "- Page Up: full screen; Page Down: back to window mode.\n"
+     "- Escape also closes most dialog boxes; Alt + the underlined letter opens a menu.\n"
+     "\n"
+     "File menu\n"
+     "\\\n"
+     "Tape...: the tape unit. \"Load .k7\" chooses a tape image (.k7 file); a name that does not "
+     "exist\n"
+     "creates an empty tape. \"Unload .k7\" takes it out, saving it first if it changed. A tape "
+     "is\n"
+     "write-protected when it is loaded: clear the protection to record. The counter counts blocks "
+     "of\n"
+     "512 bytes; the position buttons rewind or move the tape, and the list shows the files on "
+     "the\n"
+     "tape. In BASIC 14K, CSAVE \"NAME\" records the program and CLOAD \"NAME\" (or CLOAD alone, "
+     "the next\n"
+     "program) reads it back; under the monitor, S start end name records a memory range and L "
+     "name\n"
+     "reads it back. The loaded tape is mounted again at the next start.\n"
+     "Save screenshot...: saves the screen under a name of your choice (560 x 432 pixels, BMP).\n"
+     "Simulate keyboard...: types a text file or the clipboard into the machine, as from the "
+     "keyboard\n"
+     "(handy for loading a BASIC listing).\n"
+     "Processor pause: as the Pause key.\n"
+     "Reset program: as the Scroll Lock key (Panic button).\n"
+     "Hard reset: power on again; memory is cleared.\n"
+     "Exit: saves the settings and a changed tape, then closes the program.\n"
+     "\n"
+     "Settings menu\n"
+     "\\\n"
+     "Language of menus and messages (French or English). RAM size (16K or 32K) and the BASIC in "
+     "ROM:\n"
+     "BASIC 8K, which starts on the PBUG monitor (commands D, M, F, T, G, R, S, L, B, W described "
+     "in\n"
+     "README.md), or BASIC 14K with French messages. A new memory size or BASIC needs a hard "
+     "reset,\n"
+     "after a confirmation. Processor speed from 100 to 9999 kHz (1000 kHz is the normal speed,\n"
+     "buttons << < 100% > >>), stop on invalid operation code, cursor, and the picture's zoom "
+     "factor\n"
+     "in width and height (1 to 999 %). \"Apply\" takes the values and keeps the box open, \"OK\" "
+     "takes\n"
+     "them and closes it. The settings are kept in kestrelix.ini, in the folder the program was\n"
+     "started from.\n"
+     "\n"
+     "Debugger menu\n"
+     "\\\n"
+     "For specialists: editable processor registers, breakpoints, single steps, disassembly, "
+     "memory\n"
+     "dump and patch, loading a binary file. In the lists, a double click copies the selected "
+     "lines\n"
+     "to the clipboard.\n"
+     "\n"
+     "Help menu\n"
+     "\\\n"
+     "About KESTRELIX...: version and licence. KESTRELIX help...: this text. KESTRELIX "
+     "keyboard...:\n"
+     "the table of keys.\n"
+     "\n"
+     "Printer\n"
+     "\\\n"
+     "Every byte sent to the printer is appended to the file kestrelix-printer.txt in the "
+     "program's\n"
+     "folder; the program creates it when it is missing and never deletes or empties it. In BASIC "
+     "14K,\n"
+     "PRINT#3 and LIST#3 write to the screen and the printer; PRINT#2 and LIST#2 to the printer "
+     "only,\n"
+     "and the screen and keyboard then stay inhibited until the Panic button (Scroll Lock)."},
 };
 
 // Retired rows: both columns read "?".

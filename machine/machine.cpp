@@ -13,7 +13,7 @@
 #include "machine/tape.h"
 
 namespace {
-constexpr MachineConfiguration DEFAULT_CONFIGURATION = {1, 1};
+constexpr MachineConfiguration DEFAULT_CONFIGURATION = {1, 1, false};
 constexpr int TAPE_REMOUNT = 0;
 } // namespace
 
@@ -21,7 +21,8 @@ MachineConfiguration machine_configuration = DEFAULT_CONFIGURATION;
 
 void configure_machine()
 {
-    memory_map_configure(machine_configuration.basic_option, machine_configuration.ram_option);
+    memory_configure(machine_configuration.basic_option, machine_configuration.ram_option);
+    slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
     display_reset();
     build_key_table();
 }
@@ -41,7 +42,7 @@ void hard_reset()
 
 void machine_state_restored()
 {
-    memory_map_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
+    memory_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
 }
 
 void machine_reset_state()

@@ -24,7 +24,7 @@ class DebuggerViews : public CleanMachine {
     {
         CleanMachine::SetUp();
         tape_reset_state();
-        memory.watch_address = -1;
+        set_watch_address(-1);
     }
     void TearDown() override
     {
@@ -136,7 +136,7 @@ TEST_F(DebuggerViews, ViewsReadWithoutSideEffects)
     tape.loaded = true;
     tape.position = 3;
     memory.io[io_index(IO_TAPE_DATA)] = 0x77;
-    memory.watch_address = IO_TAPE_DATA;
+    set_watch_address(IO_TAPE_DATA);
     memory.break_flag = BREAK_NONE;
     const std::vector<std::string> ports = port_lines();
     pc_listing(0x8000);
@@ -201,12 +201,15 @@ TEST_F(BinaryLoader, ReadsOnlyRegularFilesAndAtMostMemory)
     EXPECT_EQ(load_binary_file(fifo, 0).status, LOAD_NOT_REGULAR); // and returns at once
 #endif
 
-    std::string big(LOAD_MAX_BYTES + 100, '\x11');
-    big[0] = '\x22';
-    const LoadOutcome outcome = load_binary_file(write("big.bin", big), 0x0000);
-    EXPECT_EQ(outcome.status, LOAD_TRUNCATED);
-    EXPECT_EQ(outcome.bytes, LOAD_MAX_BYTES);
-    EXPECT_EQ(memory.ram[0x0000], 0x22); // not overwritten by a wrapped 65,537th byte
+    const LoadOutcome big =
+        load_binary_file(write("big.bin", std::string(LOAD_MAX_BYTES + 1, 'x')), 0);
+    EXPECT_EQ(big.status, LOAD_TOO_LARGE);
+    EXPECT_EQ(memory.ram[0x0000], 0x00); // nothing written
+    const LoadOutcome whole =
+        load_binary_file(write("all.bin", std::string(LOAD_MAX_BYTES, 'y')), 0x1234);
+    EXPECT_EQ(whole.status, LOAD_DONE);
+    EXPECT_EQ(whole.bytes, LOAD_MAX_BYTES);
+    EXPECT_EQ(memory.ram[0x0000], 'y');
 }
 
 TEST(CopyText, SelectedLinesInOrderWithSpacesForTabs)

@@ -39,7 +39,8 @@ RL_KEY: JSR     BRKCHK
         BCS     DOBRK
         BRA     RL_1
 
-* X = TXTPTR, A = the statement's first byte.
+* Takes X = TXTPTR, A = the statement's first byte. Runs the statement and
+* goes back to RUNLP. Destroys everything.
 EXEC:   STX     STMTST
         LDX     #TDSTK          ; no temporary string outlives a statement
         STX     TDP
@@ -49,7 +50,7 @@ EXEC:   STX     STMTST
         INX
         STX     TXTPTR
         CMPA    #TK_LASTST
-        BHI     EX_BAD
+        BHI     EX_MORE
         ASLA
         TAB
         LDX     #STMTAB
@@ -59,6 +60,10 @@ EXEC:   STX     STMTST
         BRA     RUNLP
 EX_LET: JSR     ST_LET
         BRA     RUNLP
+EX_MORE:
+        CMPA    #TK_RENUM
+        BNE     EX_BAD
+        JMP     ST_RENUM
 EX_BAD: JMP     SYNERR
 
 * Break key: the statement to run next is kept for CONT.

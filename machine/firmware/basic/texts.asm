@@ -138,6 +138,8 @@ KWTAB:
         FCB     '$'+$80
         FCC     "T"
         FCB     'I'+$80
+        FCC     "RENU"
+        FCB     'M'+$80
         FCB     0
 
 MSG_READY:
@@ -154,6 +156,9 @@ MSG_REDO:
         FCB     0
 MSG_EXTRA:
         FCC     "?SURPLUS IGNORE"
+        FCB     0
+MSG_NOLINE:
+        FCC     "?LIGNE INEXISTANTE "
         FCB     0
 
 ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
