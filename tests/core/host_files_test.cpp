@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/host_hooks.h"
 #include "machine/firmware.h"
@@ -18,7 +19,9 @@
 #include "machine/keysim.h"
 #include "machine/platform.h"
 #include "machine/tape.h"
+#include "settings/config_file.h"
 #include "settings/screenshot.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -53,12 +56,16 @@ class HostFiles : public ::testing::Test {
         tape_reset_state();
         firmware_reset();
         keysim_reset_state();
+        settings_reset();
+        config_file_reset_state();
     }
     void TearDown() override
     {
         tape_reset_state();
         firmware_reset();
         keysim_reset_state();
+        settings_reset();
+        config_file_reset_state();
         fs::current_path(start_dir);
         host_hooks_reset();
         fs::remove_all(dir);
@@ -186,6 +193,45 @@ TEST_F(HostFiles, ScreenshotIsWrittenByteForByteOverAnEarlierOne)
     EXPECT_EQ(bitmap.substr(0, 2), "BM");
     EXPECT_EQ(bitmap.substr(SCREENSHOT_HEADER_BYTES, 8), std::string("\x1a\r\n\0\x1a\r\n\0", 8));
     EXPECT_EQ(bitmap.substr(bitmap.size() - 4), std::string("\x1a\r\n\0", 4));
+}
+
+// Numbers whose bytes are CR, LF and Ctrl-Z, and a tape path with the system's
+// separators (backslashes and a drive letter on Windows), written at exit and
+// read back at the next start.
+TEST_F(HostFiles, ConfigurationFileKeepsEveryByte)
+{
+    EXPECT_FALSE(read_config()); // a first start: the defaults
+    settings.speed_khz = 0x0D0A;
+    settings.zoom_width_percent = 0x1A;
+    settings.zoom_height_percent = 0x0A;
+    settings.debug_at_address = 0x1A0D;
+    settings.debug_dump_address = 0x0A1A;
+    const std::string tape_file = (dir / "tapes" / "game.k7").string();
+    tape_set_path(tape_file, 1);
+    tape.write_protected = false;
+    write_config();
+    const std::vector<uint8_t> expected = config_bytes({settings, false, tape_file});
+    EXPECT_EQ(read(dir / CONFIG_FILE_NAME), std::string(expected.begin(), expected.end()));
+
+    settings_reset();
+    tape_reset_state();
+    config_file_reset_state();
+    ASSERT_TRUE(read_config());
+    EXPECT_EQ(settings.speed_khz, 0x0D0A);
+    EXPECT_EQ(settings.zoom_width_percent, 0x1A);
+    EXPECT_EQ(settings.zoom_height_percent, 0x0A);
+    EXPECT_EQ(settings.debug_at_address, 0x1A0D);
+    EXPECT_EQ(settings.debug_dump_address, 0x0A1A);
+    EXPECT_FALSE(tape.write_protected);
+    EXPECT_EQ(tape.directory, (dir / "tapes" / "").string());
+    EXPECT_EQ(tape.file_name, "game.k7");
+
+    // The next exit replaces the file it read.
+    settings.speed_khz = 0x1A1A;
+    write_config();
+    const std::vector<uint8_t> replaced = config_bytes({settings, false, tape_file});
+    EXPECT_EQ(read(dir / CONFIG_FILE_NAME), std::string(replaced.begin(), replaced.end()));
+    EXPECT_FALSE(fs::exists(dir / (std::string(CONFIG_FILE_NAME) + ".kxtmp")));
 }
 
 // A text file written on Windows types its lines once each (CR LF: the CR ends the
