@@ -33,7 +33,8 @@ TEST_F(SaveStatesTest, AQuickSlotPutsTheMachineBack)
     EXPECT_EQ(main_window_action(COMMAND_QUICK_LOAD)->shortcut(), QKeySequence(Qt::Key_F5));
     settings.language = 1;
     set_menu_texts();
-    EXPECT_EQ(main_window_action(COMMAND_QUICK_LOAD)->text().toStdString(), "Quick load 1");
+    EXPECT_EQ(main_window_action(COMMAND_QUICK_LOAD)->text().remove('&').toStdString(),
+              "Quick load 1");
 }
 
 TEST_F(SaveStatesTest, EmptySlotsAndRefusedFilesAreToldAndChangeNothing)
