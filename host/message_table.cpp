@@ -418,10 +418,10 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "and LIST#2 to the printer only, and the screen and\n"
      "keyboard then stay inhibited until the Panic button\n"
      "(Scroll Lock)."},
-    {MESSAGE_MENU_SAVE_STATE, "Sauvegarder l'état...", "Save state..."},
-    {MESSAGE_MENU_LOAD_STATE, "Charger un état...", "Load state..."},
-    {MESSAGE_MENU_QUICK_SAVE, "Sauvegarde rapide %d", "Quick save %d"},
-    {MESSAGE_MENU_QUICK_LOAD, "Chargement rapide %d", "Quick load %d"},
+    {MESSAGE_MENU_SAVE_STATE, "Sauve&garder l'état...", "Sa&ve state..."},
+    {MESSAGE_MENU_LOAD_STATE, "C&harger un état...", "Loa&d state..."},
+    {MESSAGE_MENU_QUICK_SAVE, "Sau&vegarde rapide %d", "Quic&k save %d"},
+    {MESSAGE_MENU_QUICK_LOAD, "Charge&ment rapide %d", "Quick &load %d"},
     {MESSAGE_FILTER_STATE, "États KESTRELIX (*.kxs)", "KESTRELIX states (*.kxs)"},
     {MESSAGE_STATE_CANNOT_READ, "Le fichier %s ne peut pas être lu.", "%s cannot be read."},
     {MESSAGE_STATE_NOT_A_STATE, "Le fichier %s n'est pas un état sauvegardé de KESTRELIX.",
@@ -470,7 +470,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "programme). La cassette n'est pas copiée dans l'état :\n"
      "il garde son chemin et prévient quand le fichier a\n"
      "changé depuis. Un état qu'une version ne sait pas\n"
-     "lire est refusé sans rien changer.",
+     "lire est refusé sans rien changer.\n"
+     "\n"
+     "Copier l'écran en texte\n"
+     "\\\n"
+     "Fichier > Copier l'écran en texte (Ctrl+Maj+C) met\n"
+     "les 16 lignes de l'écran dans le presse-papiers, en\n"
+     "texte UTF-8, les caractères graphiques en caractères\n"
+     "de blocs et de traits.",
      "\n"
      "Saved states\n"
      "\\\n"
@@ -483,7 +490,15 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "folder). The tape is not copied into the state: it\n"
      "keeps the tape's path and warns when the file has\n"
      "changed since. A state this version cannot read is\n"
-     "refused and changes nothing."},
+     "refused and changes nothing.\n"
+     "\n"
+     "Copy screen as text\n"
+     "\\\n"
+     "File > Copy screen as text (Ctrl+Shift+C) puts the\n"
+     "16 rows of the screen on the clipboard as UTF-8\n"
+     "text, the graphics characters as block and line-\n"
+     "drawing characters."},
+    {MESSAGE_MENU_COPY_SCREEN, "Copier l'écran en te&xte", "Copy screen as te&xt"},
 };
 
 // Retired rows: both columns read "?".

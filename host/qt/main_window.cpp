@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -33,6 +34,7 @@
 #include "machine/machine.h"
 #include "machine/qt/tape_window.h"
 #include "machine/qt/typing_window.h"
+#include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
 #include "settings/qt/about_box.h"
@@ -59,6 +61,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {0, true, MESSAGE_MENU_FILE},
     {COMMAND_TAPE, false, MESSAGE_MENU_TAPE},
     {COMMAND_SCREENSHOT, false, MESSAGE_MENU_SCREENSHOT},
+    {COMMAND_COPY_SCREEN, false, MESSAGE_MENU_COPY_SCREEN},
     {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
     {COMMAND_PAUSE, false, MESSAGE_MENU_PAUSE},
     {COMMAND_PROGRAM_RESET, false, MESSAGE_MENU_PROGRAM_RESET},
@@ -204,6 +207,15 @@ void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
     }
 }
 
+// The 16 rows as the runner prints them, one line each.
+void copy_screen_text()
+{
+    std::string text;
+    for (const std::string& row : screen_text())
+        text += row + "\n";
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+}
+
 } // namespace
 
 MainWindow::MainWindow()
@@ -249,6 +261,8 @@ bool start_up(const std::string& menu_name)
     }
     create_status_bar(window);
     attach_state_shortcuts(window);
+    if (QAction* copy = main_window_action(COMMAND_COPY_SCREEN))
+        copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     host_state.version_text = make_version_text(KX_BUILD_DATE);
     host_hooks.refresh_display = display_refresh;
@@ -325,6 +339,7 @@ void run_command(int command)
     switch (command) {
     case COMMAND_TAPE: open_tape_window(); break;
     case COMMAND_SCREENSHOT: save_screenshot_with_dialog(); break;
+    case COMMAND_COPY_SCREEN: copy_screen_text(); break;
     case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;

@@ -2,12 +2,15 @@
 // back, an empty slot and a refused file are told in a box and change nothing,
 // and slot 1's menu items carry the F5 keys.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
 
 #include "cpu/cpu.h"
 #include "gui_fixture.h"
 #include "host/qt/save_states.h"
+#include "machine/display.h"
 #include "machine/memory.h"
 #include "settings/state_file.h"
 
@@ -56,6 +59,25 @@ TEST_F(SaveStatesTest, EmptySlotsAndRefusedFilesAreToldAndChangeNothing)
         EXPECT_EQ(answerer.texts[0], other.string() + " is not a KESTRELIX saved state.");
     }
     EXPECT_EQ(cpu.pc, 0x0300);
+}
+
+} // namespace
+
+namespace {
+
+// The screen copied as text: the rows the runner would print, on the clipboard.
+TEST_F(SaveStatesTest, CopyScreenPutsTheRowsOnTheClipboard)
+{
+    memory.basic = 0; // the controller keeps the position itself
+    for (const char c : std::string("HI\r"))
+        display_write(c);
+    QAction* copy = main_window_action(COMMAND_COPY_SCREEN);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copy->trigger();
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(text.count('\n'), 16);
+    EXPECT_TRUE(text.startsWith("HI\n")) << text.toStdString();
 }
 
 } // namespace
