@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,10 +39,12 @@ std::vector<std::string> records_listed_in_header()
     std::vector<std::string> names;
     std::istringstream block(all.substr(start, end - start));
     std::string line;
-    const std::regex row(R"(^//\s{3}(\w+)\s{2,})");
-    std::smatch match;
-    while (std::getline(block, line))
-        if (std::regex_search(line, match, row)) names.push_back(match[1]);
+    // "//   name   what it is   where": three spaces, the name, then a gap.
+    while (std::getline(block, line)) {
+        if (line.rfind("//   ", 0) != 0 || line.size() < 6 || line[5] == ' ') continue;
+        const size_t end_of_name = line.find("  ", 5);
+        if (end_of_name != std::string::npos) names.push_back(line.substr(5, end_of_name - 5));
+    }
     return names;
 }
 
