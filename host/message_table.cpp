@@ -477,7 +477,13 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Fichier > Copier l'écran en texte (Ctrl+Maj+C) met\n"
      "les 16 lignes de l'écran dans le presse-papiers, en\n"
      "texte UTF-8, les caractères graphiques en caractères\n"
-     "de blocs et de traits.",
+     "de blocs et de traits.\n"
+     "\n"
+     "Copies d'écran PNG\n"
+     "\\\n"
+     "Fichier > Copier l'écran... propose le PNG à côté du\n"
+     "bitmap : choisissez le type PNG ou finissez le nom par\n"
+     ".png. F12 enregistre toujours des bitmaps.",
      "\n"
      "Saved states\n"
      "\\\n"
@@ -497,8 +503,15 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "File > Copy screen as text (Ctrl+Shift+C) puts the\n"
      "16 rows of the screen on the clipboard as UTF-8\n"
      "text, the graphics characters as block and line-\n"
-     "drawing characters."},
+     "drawing characters.\n"
+     "\n"
+     "PNG screenshots\n"
+     "\\\n"
+     "File > Save screenshot... offers PNG beside the\n"
+     "bitmap: choose the PNG type or end the name with\n"
+     ".png. F12 keeps saving bitmaps."},
     {MESSAGE_MENU_COPY_SCREEN, "Copier l'écran en te&xte", "Copy screen as te&xt"},
+    {MESSAGE_FILTER_PNG, "Images PNG (*.png)", "PNG images (*.png)"},
 };
 
 // Retired rows: both columns read "?".

@@ -149,7 +149,8 @@ enum MessageRow : int {
     MESSAGE_STATE_SAVED = 231,          // %d: the slot
     MESSAGE_HELP_EXTRAS = 232,
     MESSAGE_MENU_COPY_SCREEN = 233,
-    MESSAGE_ROWS = 234, // one past the last row
+    MESSAGE_FILTER_PNG = 234,
+    MESSAGE_ROWS = 235, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

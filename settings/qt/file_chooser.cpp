@@ -78,10 +78,17 @@ int run_file_chooser(int kind_number, std::string& path)
     // Our own questions, in the program's language, for new and existing files.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters{QString::fromUtf8(message_text(kind->filter))};
-    if (kind->kind != FILE_KIND_BITMAP)
+    if (kind->kind == FILE_KIND_BITMAP)
+        filters << QString::fromUtf8(message_text(MESSAGE_FILTER_PNG));
+    else
         filters << QString::fromUtf8(message_text(MESSAGE_FILTER_ALL));
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(kind->default_suffix);
+    // A name typed without its extension takes the one of the type shown.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, kind](const QString& filter) {
+            dialog.setDefaultSuffix(filter.contains("*.png") ? "png" : kind->default_suffix);
+        });
 
     QString proposed;
     if (kind->kind == FILE_KIND_TEXT) proposed = QString::fromStdString(path);
