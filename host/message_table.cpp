@@ -418,6 +418,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "and LIST#2 to the printer only, and the screen and\n"
      "keyboard then stay inhibited until the Panic button\n"
      "(Scroll Lock)."},
+    {MESSAGE_FILTER_SYMBOLS, "Fichiers de symboles (*.sym)", "Symbol files (*.sym)"},
 };
 
 // Retired rows: both columns read "?".

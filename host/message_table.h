@@ -131,7 +131,8 @@ enum MessageRow : int {
     MESSAGE_CHOOSER_REPLACE = 213,
     MESSAGE_SCREENSHOT_WRITE_FAILED = 214,
     MESSAGE_HELP_GENERAL = 215,
-    MESSAGE_ROWS = 216, // one past the last row
+    MESSAGE_FILTER_SYMBOLS = 216,
+    MESSAGE_ROWS = 217, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
