@@ -3,6 +3,12 @@
 
 DISPLAY_8K          EQU     0
 
+* The interpreter's switches (basic/, float/): the whole dialect, in French.
+LANG_FR             EQU     1       ; messages in French
+FEAT_EXTRA          EQU     1       ; DEF FN, TAN, TRON, TROFF, AUTO, CLS, GET, INKEY$, POS, TI
+FEAT_ATN            EQU     1       ; ATN
+FEAT_INTEGER        EQU     1       ; A% variables, FOR loops counted in integers
+
         INCLUDE "hardware.inc"
 
         ORG     $C800

@@ -9,10 +9,10 @@
 CON_INIT:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
-        JSR     KEY_TAKEN       ; both registers read $FF after the reset
+        BSR     KEY_TAKEN       ; both registers read $FF after the reset
         CLR     KEYLATCH
         LDAA    #CH_FF
-        JMP     SCR_OUT
+        BRA     SCR_OUT
 
 * RAMTOP = the first address past RAM: $4000 or $8000. Past the RAM the map
 * reads 0 and drops writes, so a byte that does not keep its value is not RAM.
@@ -297,10 +297,18 @@ GL_B2:  RTS
 * character before it; the up arrow moves left without erasing and the right
 * arrow moves right over the text; the down arrow is ignored. Returns X = LINBUF, B = length, a $00 after the text, C = 0;
 * Escape or Ctrl + C cancel: C = 1, B = 0, LINBUF empty. A changed.
+* In the monitor the keys come from the routine at KEYVEC: the monitor's INCH,
+* or BASIC 8K's own, whose wait is pinned where the keyboard simulation types.
 GETLINE:
         CLR     LPOS
         CLR     LLEN
-GL_KEY: JSR     INCH
+GL_KEY:
+        IF      DISPLAY_8K
+        LDX     KEYVEC
+        JSR     0,X
+        ELSE
+        JSR     INCH
+        ENDIF
         CMPA    #CH_CR
         BEQ     GL_CR
         BSR     IS_BREAK

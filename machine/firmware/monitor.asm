@@ -96,9 +96,11 @@ MON_PANIC:
         CLI
         JSR     CRLF
 
-* The command loop.
+* The command loop. Line input takes its keys from the monitor's INCH again.
 MON_LOOP:
         LDS     MON_SP
+        LDX     #INCH
+        STX     KEYVEC
         CLI
         LDAA    #PROMPT
         JSR     OUTCH
@@ -676,6 +678,8 @@ REG_NAMES:
 BANNER: FCC     "PBUG R"
         FCB     'e'+$60,'v'+$60
         FCC     ". 03.03"
+        FCB     CH_CR
+        FCC     "B: BASIC 8K"
         FCB     CH_CR,0
 MSG_WHAT:
         FCC     "?"

@@ -190,9 +190,13 @@ BASIC_COLD:
         LDX     RAMTOP
         TXS
         JSR     SETMEM
+        IF      FEAT_EXTRA
         CLR     TRFLG
+        ENDIF
         CLR     PCOL
+        IF      FEAT_EXTRA
         CLR     AUTOON
+        ENDIF
         JSR     DONEW
         INC     PDIRTY
         JMP     READY
@@ -210,7 +214,9 @@ BASIC_WARM:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     PCOL
+        IF      FEAT_EXTRA
         CLR     AUTOON
+        ENDIF
         JSR     NEWLINE
         JMP     READY
 
@@ -237,8 +243,10 @@ MAINLP: LDX     RAMTOP
         LDX     #$FFFF
         STX     CURLIN
         JSR     RSTOUT
+        IF      FEAT_EXTRA
         TST     AUTOON
         BNE     ML_AUTO
+        ENDIF
         JSR     GETLINE
         BCS     MAINLP
         CLR     PCOL
@@ -248,6 +256,7 @@ MAINLP: LDX     RAMTOP
         JSR     ISDIG
         BCC     ML_DIRECT
         JMP     EDITLN
+        IF      FEAT_EXTRA
 ML_AUTO:
         LDD     AUTOLN          ; AUTO: the number is offered, the text typed
         JSR     PRTUNS
@@ -272,6 +281,7 @@ ML_ANEXT:
 ML_AEND:
         CLR     AUTOON
         JMP     MAINLP
+        ENDIF
 ML_DIRECT:
         JSR     CRUNCH
         LDX     #KBUF
@@ -331,8 +341,15 @@ BASIC_ERROR:
         STX     CSP
         LDX     #0
         STX     OLDTXT
+        IF      FEAT_EXTRA
         CLR     AUTOON
+        ENDIF
         JSR     NLIFCOL
+        IF      LANG_FR
+        ELSE
+        LDAA    #'?'
+        JSR     PUTCH
+        ENDIF
         PULB
         DECB
         ASLB
@@ -340,11 +357,16 @@ BASIC_ERROR:
         ABX
         LDX     0,X
         JSR     PRSTR
+        IF      LANG_FR
+        ELSE
+        LDX     #MSG_ERROR
+        JSR     PRSTR
+        ENDIF
         JSR     PRLINE
         JSR     NEWLINE
         JMP     READY
 
-* " EN LIGNE n" when a program line is running.
+* " EN LIGNE n" (" IN n") when a program line is running.
 PRLINE: LDX     CURLIN
         INX
         BEQ     PL_DONE

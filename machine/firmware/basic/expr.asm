@@ -232,12 +232,16 @@ OP_2:   JSR     ISLET
         LDAA    VARTYPE
         BMI     OP_SVAR
         CLR     VALTYP
+        IF      FEAT_INTEGER
         TSTA
         BNE     OP_IVAR
         JMP     FLOAD
 OP_IVAR:
         LDD     0,X
         JMP     FFLOATD
+        ELSE
+        JMP     FLOAD
+        ENDIF
 OP_SVAR:
         LDAA    0,X
         LDX     1,X
@@ -268,9 +272,12 @@ OP_6:   CMPA    #'+'
         COMA
         COMB
         JMP     FFLOATD
-OP_7:   CMPA    #TK_FN
+OP_7:
+        IF      FEAT_EXTRA
+        CMPA    #TK_FN
         BNE     OP_8
         JMP     FNCALL
+        ENDIF
 OP_8:   CMPA    #TK_SGN
         BLO     OP_BAD
         CMPA    #TK_LAST
@@ -304,9 +311,15 @@ PARSTR: BSR     PAREXP
 
 *---------------------------------------------------------------- functions
 
+        IF      FEAT_EXTRA
 FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,FN_TAN
         FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,FN_POS,FN_LEN,FN_ASC
         FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID,FN_INKEY,FN_TI
+        ELSE
+FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,SYNERR
+        FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,SYNERR,FN_LEN,FN_ASC
+        FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID,SYNERR,SYNERR
+        ENDIF
 
 FN_SGN: BSR     PARNUM
         JMP     FSGN
@@ -322,10 +335,16 @@ FN_SIN: BSR     PARNUM
         JMP     FSIN
 FN_COS: BSR     PARNUM
         JMP     FCOS
+        IF      FEAT_EXTRA
 FN_TAN: BSR     PARNUM
         JMP     FTAN
+        ENDIF
+        IF      FEAT_ATN
 FN_ATN: BSR     PARNUM
         JMP     FATN
+        ELSE
+FN_ATN  EQU     SYNERR
+        ENDIF
 FN_EXP: BSR     PARNUM
         JMP     FEXP
 FN_LOG: BSR     PARNUM
@@ -350,6 +369,7 @@ FF_NUM: JSR     GC
         SUBD    STREND
         CLR     VALTYP
         JMP     FFLOATU
+        IF      FEAT_EXTRA
 FN_POS: JSR     PAREXP
         TST     VALTYP
         BPL     FP_NUM
@@ -456,3 +476,4 @@ FN_NEND:
         RTS
 FN_BADN:
         JMP     SYNERR
+        ENDIF

@@ -23,9 +23,11 @@ RL_EOL: LDX     CURLPTR
         LDAB    #4
         ABX
         STX     TXTPTR
+        IF      FEAT_EXTRA
         TST     TRFLG
         BEQ     RL_1
         JSR     TRACE
+        ENDIF
         BRA     RL_1
 RL_END: LDX     CURLIN          ; the end of the program cannot be continued
         INX
@@ -77,6 +79,7 @@ BRKMSG: JSR     NLIFCOL
         JSR     NEWLINE
         JMP     READY
 
+        IF      FEAT_EXTRA
 * TRON: the number of each line as it starts.
 TRACE:  LDAA    #'['
         JSR     PUTCH
@@ -84,8 +87,14 @@ TRACE:  LDAA    #'['
         JSR     PRTUNS
         LDAA    #']'
         JMP     PUTCH
+        ENDIF
 
 STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
         FDB     ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
+        IF      FEAT_EXTRA
         FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
         FDB     ST_CALL,ST_CLS,ST_GET,ST_CSAVE,ST_CLOAD,ST_TRON,ST_TROFF,ST_AUTO
+        ELSE
+        FDB     ST_ON,SYNERR,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
+        FDB     ST_CALL,SYNERR,SYNERR,ST_CSAVE,ST_CLOAD,SYNERR,SYNERR,SYNERR
+        ENDIF

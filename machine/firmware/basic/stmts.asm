@@ -24,6 +24,7 @@ ASSIGN: TSTA
         BMI     AS_STR
         TST     VALTYP
         BMI     AS_BAD
+        IF      FEAT_INTEGER
         TSTA
         BNE     AS_INT
         JMP     FSTORE
@@ -35,6 +36,9 @@ AS_INT: PSHX
         STD     0,X
         RTS
 AS_FC:  JMP     FCERR
+        ELSE
+        JMP     FSTORE
+        ENDIF
 AS_STR: TST     VALTYP
         BPL     AS_BAD
         JMP     STRASG
@@ -54,9 +58,11 @@ GOTOX:  STX     CURLPTR
         LDAB    #4
         ABX
         STX     TXTPTR
+        IF      FEAT_EXTRA
         TST     TRFLG
         BEQ     GX_DONE
         JMP     TRACE
+        ENDIF
 GX_DONE:
         RTS
 * D = line number: X = its line. A later line is searched from the current
@@ -275,6 +281,7 @@ FS_SGN: STAA    13,X
         LDD     CURLPTR
         STD     16,X
         CLR     18,X
+        IF      FEAT_INTEGER
 * When the start, the step and the limit are all 16-bit integers, NEXT counts
 * in integers as long as the variable keeps the value it last gave it.
         LDX     FORVAR
@@ -392,6 +399,9 @@ IP_ZERO:
         CLR     3,X
         CLR     4,X
         RTS
+        ELSE
+        RTS
+        ENDIF
 
 * NEXT [v [, v ...]]: without a name, the innermost loop.
 ST_NEXT:
@@ -420,6 +430,7 @@ NX_NONE:
         LDAB    #ERR_NEXT
         JMP     BASIC_ERROR
 NX_HIT: STX     CSP
+        IF      FEAT_INTEGER
         TST     18,X
         BEQ     NX_FLT
         LDX     1,X             ; the variable as NEXT left it?
@@ -472,6 +483,7 @@ NI_CMP: PSHA
         PULA
         BRA     NX_TEST
 NX_OFF: CLR     18,X
+        ENDIF
 NX_FLT: LDX     1,X
         JSR     FLOAD
         LDX     CSP
@@ -611,6 +623,7 @@ ST_CLEAR:
         JSR     CLEARV
         JMP     SKIPSTMT
 
+        IF      FEAT_EXTRA
 ST_TRON:
         LDAA    #1
         STAA    TRFLG
@@ -638,6 +651,7 @@ ST_AUTO:
 AU_ON:  LDAA    #1
         STAA    AUTOON
         RTS
+        ENDIF
 
 *---------------------------------------------------------------- DIM, DEF
 
@@ -655,6 +669,7 @@ ST_DIM: LDAA    #1
 DM_DONE:
         RTS
 
+        IF      FEAT_EXTRA
 * DEF FN name ( variable ) = expression: the entry keeps the text of the
 * expression and the address of the variable.
 ST_DEF: JSR     CHKDIRECT
@@ -682,6 +697,7 @@ ST_DEF: JSR     CHKDIRECT
         STD     0,X
         LDD     T0
         STD     2,X
+        ENDIF
 ST_DATA:
         JMP     SKIPSTMT
 
@@ -704,6 +720,7 @@ ST_CALL:
         LDX     T0
         JMP     0,X
 
+        IF      FEAT_EXTRA
 ST_CLS: LDAA    #CH_FF
         JMP     PUTCH
 
@@ -747,3 +764,4 @@ GT_EMPTY:
 GT_SET: PULA
         PULX
         JMP     ASSIGN
+        ENDIF

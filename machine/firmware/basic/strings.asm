@@ -486,6 +486,7 @@ FN_CHR: JSR     PARNUM
         LDAA    #1
         JMP     PUSHNEW
 
+        IF      FEAT_EXTRA
 FN_INKEY:
         JSR     INKEY
         BCC     FI_NONE
@@ -500,6 +501,7 @@ FI_NONE:
         CLRA
         LDX     #0
         JMP     PUSHTD
+        ENDIF
 
 * LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): the part is
 * copied into fresh space.

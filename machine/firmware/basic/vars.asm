@@ -28,8 +28,10 @@ PTRGET: LDX     TXTPTR
         BHS     PG_LONG
         CMPB    #'$'
         BEQ     PG_LONG
+        IF      FEAT_INTEGER
         CMPB    #'%'
         BEQ     PG_LONG
+        ENDIF
         CMPB    #'('
         BEQ     PG_LONG
 PG_FAST:
@@ -66,13 +68,18 @@ PG_SUF: CMPA    #'$'
         ORAA    VNAME+1
         STAA    VNAME+1
         BRA     PG_SFX
-PG_INT: CMPA    #'%'
+PG_INT:
+        IF      FEAT_INTEGER
+        CMPA    #'%'
         BNE     PG_ARR
         LDAA    #1
         STAA    VARTYPE
         LDAA    VNAME
         ORAA    #$80
         STAA    VNAME
+        ELSE
+        BRA     PG_ARR
+        ENDIF
 PG_SFX: INX
         STX     TXTPTR
         LDAA    0,X
@@ -263,9 +270,11 @@ AG_POPD:
         TSTA
         BEQ     AG_ES
         LDAB    #3
+        IF      FEAT_INTEGER
         TSTA
         BMI     AG_ES
         LDAB    #2
+        ENDIF
 AG_ES:  STAB    ESIZE
         LDX     ARYTAB
 AF_LP:  CPX     STREND
@@ -323,8 +332,10 @@ AO_LP:  LDX     T2
         BNE     AO_LP
         LDD     T3              ; x element size
         LDAA    ESIZE
+        IF      FEAT_INTEGER
         CMPA    #2
         BEQ     AO_X2
+        ENDIF
         CMPA    #3
         BEQ     AO_X3
         LDD     T3
@@ -335,9 +346,11 @@ AO_LP:  LDX     T2
 AO_X3:  LDD     T3
         ASLD
         ADDD    T3
+        IF      FEAT_INTEGER
         BRA     AO_ADD
 AO_X2:  LDD     T3
         ASLD
+        ENDIF
 AO_ADD: ADDD    T2
         STD     T0
         LDX     T0

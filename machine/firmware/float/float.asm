@@ -1463,6 +1463,7 @@ F_SN2   LDAA    F_SGN
         JMP     FNEG
 F_SN3   RTS
 
+        IF      FEAT_EXTRA
 * TAN: one reduction, both series; sin r / cos r, or -cos r / sin r in the odd
 * quadrants.
 FTAN    LDX     #F_2OPI
@@ -1487,7 +1488,9 @@ F_TN1   JSR     FMOVAF
         JSR     FLOAD
         JSR     FDIV
         JMP     FNEG
+        ENDIF
 
+        IF      FEAT_ATN
 * ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
 * atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
 FATN    LDAA    FACSGN
@@ -1540,6 +1543,7 @@ F_AT3   LDAA    F_FLAG
 F_AT4   TST     F_SGN
         BPL     F_EXX
         JMP     FNEG
+        ENDIF
 
 * EXP: x = n * ln 2 + r, then the series of e^r and n added to the exponent.
 FEXP    LDAA    FACEXP
@@ -1783,9 +1787,11 @@ F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
 F_PIO2A FCB     $81,$49,$0F,$DA,$00     ; pi/2 to 24 bits
 F_PIO2B FCB     $69,$22,$21,$68,$C2     ; pi/2 - the above
 F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
+        IF      FEAT_ATN
 F_PIO6  FCB     $80,$06,$0A,$91,$C1     ; pi/6
 F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
 F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
+        ENDIF
 F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
 F_LN2A  FCB     $80,$31,$72,$17,$00     ; ln 2 to 24 bits
 F_LN2B  FCB     $68,$77,$D1,$CF,$7A     ; ln 2 - the above
@@ -1829,6 +1835,7 @@ F_LOGT  FCB     4
         FCB     $7F,$4C,$CD,$52,$49     ; 0.400003978151
         FCB     $80,$2A,$AA,$AA,$6B     ; 0.666666651815
         FCB     $82,$00,$00,$00,$00     ; 2.00000000001
+        IF      FEAT_ATN
 * atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
 F_ATNT  FCB     4
         FCB     $7D,$44,$F4,$7B,$49     ; 0.0961694365983
@@ -1836,3 +1843,4 @@ F_ATNT  FCB     4
         FCB     $7E,$4C,$C6,$AE,$EB     ; 0.199976666514
         FCB     $7F,$AA,$AA,$A3,$A5     ; -0.333333124083
         FCB     $80,$7F,$FF,$FF,$FF     ; 0.999999999699
+        ENDIF
