@@ -1,16 +1,12 @@
-// The maskable interrupt entry and the two resets.
+// The maskable interrupt entry and the processor's side of the two resets.
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
-#include "host/host_hooks.h"
-#include "machine/devices.h"
-#include "machine/memory.h"
 
 namespace {
 constexpr uint16_t VECTOR_BASE = 0xFFF0;
 constexpr uint16_t PROGRAM_RESET_VECTOR = 0xFFFC;
 constexpr uint16_t HARD_RESET_VECTOR = 0xFFFE;
 constexpr uint8_t CC_AFTER_HARD_RESET = 0xD0; // bits 7 and 6 and I
-constexpr int TAPE_REMOUNT = 0;
 } // namespace
 
 void cpu_interrupt(int vector_offset)
@@ -29,17 +25,9 @@ void program_reset()
     cpu.pc = read_word(PROGRAM_RESET_VECTOR);
 }
 
-void hard_reset()
+void cpu_hard_reset()
 {
-    // Paused throughout, so that nothing the steps below call can run the machine.
-    const int was_paused = is_paused();
-    set_paused(1);
-    configure_machine();
-    clear_memory();
-    tape_load(TAPE_REMOUNT);
     program_reset();
     cpu.cc = CC_AFTER_HARD_RESET;
     cpu.pc = read_word(HARD_RESET_VECTOR);
-    update_status_bar();
-    set_paused(was_paused);
 }

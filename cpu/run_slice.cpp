@@ -6,11 +6,11 @@
 #include "cpu/cpu.h"
 #include "cpu/step_inline.h"
 #include "host/host_hooks.h"
-#include "machine/devices.h"
+#include "host/message_table.h"
+#include "machine/display.h"
 #include "settings/settings.h"
 
 namespace {
-constexpr int WARNING_INVALID_OPCODE = 35;
 constexpr int PERIODIC_INTERRUPT_OFFSET = 8; // vector 0xFFF8
 } // namespace
 
@@ -27,7 +27,7 @@ void stop_on_invalid_opcode()
 {
     if (settings.stop_on_invalid_opcode) {
         set_paused(1);
-        post_warning(WARNING_INVALID_OPCODE);
+        post_warning(MESSAGE_INVALID_OPCODE);
     }
 }
 

@@ -22,7 +22,9 @@ enum : int32_t {
 void run_slice(int budget);
 void cpu_interrupt(int vector_offset);
 void program_reset();
-void hard_reset();
+// The processor's part of the power-on reset (machine/machine.h has the whole):
+// the program reset, then CC and PC from the reset vector.
+void cpu_hard_reset();
 
 // Counters back to their start-up values: all 0 but blink_period, which starts
 // at BLINK_PERIOD so that a slice run before any reset does not blink on every

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cpu/opcode_table.h"
+#include "debugger/peek.h"
 #include "machine/memory.h"
 
 namespace {
@@ -23,24 +24,41 @@ void pad_to(char* text, int column)
 
 } // namespace
 
+namespace {
+int read_through_bus(int address)
+{
+    return bus_read(address);
+}
+} // namespace
+
 int disassemble_line(char* buffer, int address)
+{
+    return disassemble_line_with(buffer, address, read_through_bus);
+}
+
+int disassemble_peek(char* buffer, int address)
+{
+    return disassemble_line_with(buffer, address, peek_byte);
+}
+
+int disassemble_line_with(char* buffer, int address, ByteReader read)
 {
     // Built in a local line wide enough for any format, then copied, so the
     // caller's 31 bytes are never overrun.
     char line[64];
     char operand[16] = "";
-    int opcode = bus_read(address);
+    int opcode = read(address);
     const OpcodeInfo& info = OPCODE_TABLE[opcode & 0xFF];
     int length = opcode_length(info.mode);
     int used = std::snprintf(line, sizeof line, "%04x %02x", address & 0xFFFF, opcode & 0xFF);
 
     int first = 0, second = 0;
     if (length >= 2) {
-        first = bus_read(address + 1) & 0xFF;
+        first = read(address + 1) & 0xFF;
         used += std::snprintf(line + used, sizeof line - used, "%02x", first);
     }
     if (length == 3) {
-        second = bus_read(address + 2) & 0xFF;
+        second = read(address + 2) & 0xFF;
         used += std::snprintf(line + used, sizeof line - used, "%02x", second);
     }
 

@@ -44,7 +44,8 @@ void host_hooks_reset()
                            headless_choose_file,
                            nothing,
                            nothing,
-                           nothing};
+                           nothing,
+                           nothing_int};
     program_dir = current_directory();
 }
 

@@ -16,6 +16,9 @@ struct HostHooks {
     void (*refresh_tape_counter)();
     void (*refresh_tape_window)();
     void (*refresh_protection_box)();
+    // Every character strobed to the display, before the controller handles it,
+    // for tools that watch the firmware's output.
+    void (*display_character)(int character);
 };
 
 extern HostHooks host_hooks;
@@ -62,4 +65,8 @@ inline void refresh_tape_window()
 inline void refresh_protection_box()
 {
     host_hooks.refresh_protection_box();
+}
+inline void display_character(int character)
+{
+    host_hooks.display_character(character);
 }

@@ -1,5 +1,5 @@
 // The bilingual message table. Rows are fixed: other parts of the program name
-// their texts by number, so a row never moves. Rows that are never shown either
+// their texts by MessageRow, so a row never moves. Rows that are never shown either
 // hold "?" (they were retired) or stay empty (free for later use).
 #include "host/message_table.h"
 
@@ -10,23 +10,25 @@
 namespace {
 
 struct MessageEntry {
-    int row;
+    MessageRow row;
     const char* french;
     const char* english;
 };
 
 constexpr MessageEntry SHOWN_ROWS[] = {
-    {0, " KESTRELIX %s - Emulateur des Proteus III", " KESTRELIX %s - Proteus III emulator"},
-    {1, " A propos de KESTRELIX", " About KESTRELIX"},
-    {2, "KESTRELIX - Version %s", "KESTRELIX - Version %s"},
-    {3, "Emulateur pour Windows des PROTEUS III.", "PROTEUS III emulator for Windows."},
-    {4,
+    {MESSAGE_WINDOW_TITLE, " KESTRELIX %s - Emulateur des Proteus III",
+     " KESTRELIX %s - Proteus III emulator"},
+    {MESSAGE_ABOUT_TITLE, " A propos de KESTRELIX", " About KESTRELIX"},
+    {MESSAGE_ABOUT_VERSION, "KESTRELIX - Version %s", "KESTRELIX - Version %s"},
+    {MESSAGE_ABOUT_SUMMARY, "Emulateur pour Windows des PROTEUS III.",
+     "PROTEUS III emulator for Windows."},
+    {MESSAGE_ABOUT_AUTHOR,
      "Auteur de l'émulateur : l'équipe kestrelix\n"
      "Page web de KESTRELIX : https://kestrelix.example.org/",
      "Emulator author : the kestrelix team\n"
      "KESTRELIX web page : https://kestrelix.example.org/"},
-    {5, "Licence", "License"},
-    {6,
+    {MESSAGE_ABOUT_LICENSE_TITLE, "Licence", "License"},
+    {MESSAGE_ABOUT_LICENSE,
      "Ce programme est un logiciel libre : vous pouvez le copier, le distribuer et "
      "le modifier librement.\n\n"
      "Il est fourni tel quel, sans aucune garantie, pas même celle de fonctionner "
@@ -40,59 +42,66 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "suits a particular purpose.\n\n"
      "The firmware of the emulated machine (monitor, BASIC and character generator) "
      "was written for this emulator and is distributed on the same terms."},
-    {8, " KESTRELIX - Aide", " KESTRELIX - Help"},
-    {10, " KESTRELIX - Anomalie", " KESTRELIX - Warning"},
-    {11, " KESTRELIX - Erreur fatale", " KESTRELIX - Fatal error"},
-    {12, " KESTRELIX - Confirmation", " KESTRELIX - Acknowledgment"},
-    {15, "Redémarrage nécessaire - Voulez-vous continuer ?",
+    {MESSAGE_HELP_TITLE, " KESTRELIX - Aide", " KESTRELIX - Help"},
+    {MESSAGE_WARNING_CAPTION, " KESTRELIX - Anomalie", " KESTRELIX - Warning"},
+    {MESSAGE_FATAL_CAPTION, " KESTRELIX - Erreur fatale", " KESTRELIX - Fatal error"},
+    {MESSAGE_CONFIRM_CAPTION, " KESTRELIX - Confirmation", " KESTRELIX - Acknowledgment"},
+    {MESSAGE_REBOOT_NEEDED, "Redémarrage nécessaire - Voulez-vous continuer ?",
      "Reboot needed - Do you want to continue ?"},
-    {16,
+    {MESSAGE_WARNING_ADVICE,
      "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou modifiez les\noptions avant "
      "de cliquer sur OK",
      "In case of repetitive warning,\nreset emulated computer or modify\noptions settings before "
      "clicking OK"},
-    {22, "Erreur d'enregistrement de la fenêtre", "Window registration failed"},
-    {23, "Erreur de création de la fenêtre", "Window creation failed"},
-    {24, "Erreur CreateDIBSection", "CreateDIBSection Failed"},
-    {26, "Copier la sélection dans le presse-papier ?", "Copy selected lines to the clipboard ?"},
-    {28, "Erreur d'ouverture du fichier K7", "K7 file open error"},
-    {35, "Code operation 6800 invalide", "Illegal 6800 operation code"},
-    {40, "Fin de cassette. Rembobinage nécessaire.", "End of tape. Please rewind."},
-    {42, "Fichier K7 protégé en écriture", "K7 is write protected"},
-    {48, "&Fichier", "&File"},
-    {49, "Cassette...", "Tape..."},
-    {53, "Copier l' écran...          F12", "Save screenshot...     F12"},
-    {56, "Pause processeur       Pause", "Processor pause        Pause"},
-    {57, "Initialisation prog.      Arrêt Défil", "Reset program           Scroll Lock"},
-    {58, "Démarrage à froid", "Hard reset"},
-    {59, "Quitter", "Exit"},
-    {61, "Paramètres", "Settings"},
-    {63, "Simuler le clavier...", "Simulate keyboard..."},
-    {66, "Mise au point", "Debugger"},
-    {70, "&Aide", "&Help"},
-    {71, "A propos de KESTRELIX...", "About KESTRELIX..."},
-    {72, "Aide de KESTRELIX...", "KESTRELIX help..."},
-    {73, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
-    {76, "Appliquer", "Apply"},
-    {77, "Rétablir toutes les valeurs par défaut", "Restore all default values"},
-    {78, "Annuler", "Cancel"},
-    {79, "OK", "OK"},
-    {80, " KESTRELIX - Paramètres", " KESTRELIX - Settings"},
-    {81, "Langue", "Language"},
-    {82, "Français", "French"},
-    {83, "Anglais", "English"},
-    {88, "Processeur 6800", "6800 processor"},
-    {89, "Arrêt sur instruction invalide", "Stop on invalid operation code"},
-    {90, "Curseur", "Cursor"},
-    {95, "Facteur de zoom", "Zoom factor"},
-    {96, "Largeur", " Width"},
-    {97, "% de 560 pixels", "% of 560 pixels"},
-    {98, "Hauteur", " Height"},
-    {99, "% de 432 pixels", "% of 432 pixels"},
-    {120, " KESTRELIX - Simulation du clavier", " KESTRELIX - Keyboard simulation"},
-    {121, "Fichier texte à envoyer", "Text file to send"},
-    {122, "Parcourir...", "Browse..."},
-    {123,
+    {MESSAGE_WINDOW_REGISTRATION_FAILED, "Erreur d'enregistrement de la fenêtre",
+     "Window registration failed"},
+    {MESSAGE_WINDOW_CREATION_FAILED, "Erreur de création de la fenêtre", "Window creation failed"},
+    {MESSAGE_DISPLAY_BUFFER_FAILED, "Erreur CreateDIBSection", "CreateDIBSection Failed"},
+    {MESSAGE_COPY_SELECTION, "Copier la sélection dans le presse-papier ?",
+     "Copy selected lines to the clipboard ?"},
+    {MESSAGE_TAPE_OPEN_ERROR, "Erreur d'ouverture du fichier K7", "K7 file open error"},
+    {MESSAGE_INVALID_OPCODE, "Code operation 6800 invalide", "Illegal 6800 operation code"},
+    {MESSAGE_END_OF_TAPE, "Fin de cassette. Rembobinage nécessaire.",
+     "End of tape. Please rewind."},
+    {MESSAGE_TAPE_PROTECTED, "Fichier K7 protégé en écriture", "K7 is write protected"},
+    {MESSAGE_MENU_FILE, "&Fichier", "&File"},
+    {MESSAGE_MENU_TAPE, "Cassette...", "Tape..."},
+    {MESSAGE_MENU_SCREENSHOT, "Copier l' écran...          F12", "Save screenshot...     F12"},
+    {MESSAGE_MENU_PAUSE, "Pause processeur       Pause", "Processor pause        Pause"},
+    {MESSAGE_MENU_PROGRAM_RESET, "Initialisation prog.      Arrêt Défil",
+     "Reset program           Scroll Lock"},
+    {MESSAGE_MENU_HARD_RESET, "Démarrage à froid", "Hard reset"},
+    {MESSAGE_MENU_EXIT, "Quitter", "Exit"},
+    {MESSAGE_MENU_SETTINGS, "Paramètres", "Settings"},
+    {MESSAGE_MENU_SIMULATE_KEYBOARD, "Simuler le clavier...", "Simulate keyboard..."},
+    {MESSAGE_MENU_DEBUGGER, "Mise au point", "Debugger"},
+    {MESSAGE_MENU_HELP, "&Aide", "&Help"},
+    {MESSAGE_MENU_ABOUT, "A propos de KESTRELIX...", "About KESTRELIX..."},
+    {MESSAGE_MENU_HELP_CONTENTS, "Aide de KESTRELIX...", "KESTRELIX help..."},
+    {MESSAGE_MENU_KEYBOARD_HELP, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
+    {MESSAGE_SETTINGS_APPLY, "Appliquer", "Apply"},
+    {MESSAGE_SETTINGS_DEFAULTS, "Rétablir toutes les valeurs par défaut",
+     "Restore all default values"},
+    {MESSAGE_SETTINGS_CANCEL, "Annuler", "Cancel"},
+    {MESSAGE_SETTINGS_OK, "OK", "OK"},
+    {MESSAGE_SETTINGS_TITLE, " KESTRELIX - Paramètres", " KESTRELIX - Settings"},
+    {MESSAGE_SETTINGS_LANGUAGE, "Langue", "Language"},
+    {MESSAGE_SETTINGS_FRENCH, "Français", "French"},
+    {MESSAGE_SETTINGS_ENGLISH, "Anglais", "English"},
+    {MESSAGE_SETTINGS_PROCESSOR, "Processeur 6800", "6800 processor"},
+    {MESSAGE_SETTINGS_STOP_ON_INVALID_OPCODE, "Arrêt sur instruction invalide",
+     "Stop on invalid operation code"},
+    {MESSAGE_SETTINGS_CURSOR, "Curseur", "Cursor"},
+    {MESSAGE_SETTINGS_ZOOM, "Facteur de zoom", "Zoom factor"},
+    {MESSAGE_SETTINGS_WIDTH, "Largeur", " Width"},
+    {MESSAGE_SETTINGS_WIDTH_UNIT, "% de 560 pixels", "% of 560 pixels"},
+    {MESSAGE_SETTINGS_HEIGHT, "Hauteur", " Height"},
+    {MESSAGE_SETTINGS_HEIGHT_UNIT, "% de 432 pixels", "% of 432 pixels"},
+    {MESSAGE_TYPING_TITLE, " KESTRELIX - Simulation du clavier",
+     " KESTRELIX - Keyboard simulation"},
+    {MESSAGE_TYPING_TEXT_FILE, "Fichier texte à envoyer", "Text file to send"},
+    {MESSAGE_TYPING_BROWSE, "Parcourir...", "Browse..."},
+    {MESSAGE_TYPING_HELP,
      "Deux méthodes de simulation du clavier sont possibles :\n"
      "- Copier un texte dans le presse-papier et cliquer sur \"Simuler avec le presse-papier\".\n"
      "- Sélectionner un fichier texte dans le cadre ci-dessus et cliquer sur \"Simuler avec "
@@ -100,41 +109,44 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Two keyboard simulation ways are available :\n"
      "- Copy some text to the clipboard and click 'Simulate with the clipboard'.\n"
      "- Select a text file in the box above and click 'Simulate with the text file'."},
-    {124, "Rafraîchissement de l'écran après chaque caractère",
+    {MESSAGE_TYPING_REFRESH_EVERY_KEY, "Rafraîchissement de l'écran après chaque caractère",
      "Refresh display after every keystroke"},
-    {125, "Après chaque ligne (plus rapide)", "After every new line (faster)"},
-    {127, "Abandonner", "Quit"},
-    {128, "Simuler avec le presse-papier", "Simulate with the clipboard"},
-    {129, "Simuler avec le fichier texte", "Simulate with the text file"},
-    {132, "Nouvelle copie d'écran effectuée", "New screenshot saved"},
-    {133, "Le nombre maximum de copies d'écrans est 99", "Maximum screenshot number is 99"},
-    {134, "Erreur de copie d'écran", "Screenshot error"},
-    {140, " KESTRELIX - Lecteur de cassette", " KESTRELIX - Tape unit"},
-    {142, "Charger .k7", "Load .k7"},
-    {143, "Retirer .k7", "Unload .k7"},
-    {145, "Accès au presse-papier impossible", "Clipboard access error"},
-    {150, " KESTRELIX - Mise au point", " KESTRELIX - Debugger"},
-    {151, "Registres du micro-processeur 6800 (modifiables)",
+    {MESSAGE_TYPING_REFRESH_EVERY_LINE, "Après chaque ligne (plus rapide)",
+     "After every new line (faster)"},
+    {MESSAGE_TYPING_QUIT, "Abandonner", "Quit"},
+    {MESSAGE_TYPING_FROM_CLIPBOARD, "Simuler avec le presse-papier", "Simulate with the clipboard"},
+    {MESSAGE_TYPING_FROM_FILE, "Simuler avec le fichier texte", "Simulate with the text file"},
+    {MESSAGE_SCREENSHOT_SAVED, "Nouvelle copie d'écran effectuée", "New screenshot saved"},
+    {MESSAGE_SCREENSHOT_LIMIT, "Le nombre maximum de copies d'écrans est 99",
+     "Maximum screenshot number is 99"},
+    {MESSAGE_SCREENSHOT_ERROR, "Erreur de copie d'écran", "Screenshot error"},
+    {MESSAGE_TAPE_TITLE, " KESTRELIX - Lecteur de cassette", " KESTRELIX - Tape unit"},
+    {MESSAGE_TAPE_LOAD, "Charger .k7", "Load .k7"},
+    {MESSAGE_TAPE_UNLOAD, "Retirer .k7", "Unload .k7"},
+    {MESSAGE_CLIPBOARD_ERROR, "Accès au presse-papier impossible", "Clipboard access error"},
+    {MESSAGE_DEBUGGER_TITLE, " KESTRELIX - Mise au point", " KESTRELIX - Debugger"},
+    {MESSAGE_DEBUGGER_REGISTERS, "Registres du micro-processeur 6800 (modifiables)",
      "6800 microprocessor registers (boxes are editable)"},
-    {152, "Confirmer la modification", "Confirm change"},
-    {153, "Abandonner la modification", "Cancel change"},
-    {155, "Ports d'entrée/sortie", "Input/output ports"},
-    {156, "Désassemblage à l'adresse de PC", "Disassembly at PC address"},
-    {157, "Exécution", "Execution"},
-    {158, "Type d'arrêt", "Break type"},
-    {159, "Exécuter", "Exec"},
-    {160, "Arrêter", "Stop"},
-    {161, "A", "At"},
-    {162, "Normal", "Go..."},
-    {163, "Pas à pas", "Next step"},
-    {164, "Saut s/pr.", "Step over"},
-    {165, "Désassemblage - Dump - Patch", "Disassembly - Dump - Patch"},
-    {166, "Adresse", "Address"},
-    {167, "Valeur", "Value"},
-    {168, "Rafraîchir", "Refresh"},
-    {169, "Modifier", "Modify"},
-    {173, "Charger un fichier binaire", "Load binary file"},
-    {174,
+    {MESSAGE_DEBUGGER_CONFIRM_CHANGE, "Confirmer la modification", "Confirm change"},
+    {MESSAGE_DEBUGGER_CANCEL_CHANGE, "Abandonner la modification", "Cancel change"},
+    {MESSAGE_DEBUGGER_PORTS, "Ports d'entrée/sortie", "Input/output ports"},
+    {MESSAGE_DEBUGGER_DISASSEMBLY_AT_PC, "Désassemblage à l'adresse de PC",
+     "Disassembly at PC address"},
+    {MESSAGE_DEBUGGER_EXECUTION, "Exécution", "Execution"},
+    {MESSAGE_DEBUGGER_BREAK_TYPE, "Type d'arrêt", "Break type"},
+    {MESSAGE_DEBUGGER_RUN, "Exécuter", "Exec"},
+    {MESSAGE_DEBUGGER_STOP, "Arrêter", "Stop"},
+    {MESSAGE_DEBUGGER_AT, "A", "At"},
+    {MESSAGE_DEBUGGER_GO, "Normal", "Go..."},
+    {MESSAGE_DEBUGGER_STEP, "Pas à pas", "Next step"},
+    {MESSAGE_DEBUGGER_STEP_OVER, "Saut s/pr.", "Step over"},
+    {MESSAGE_DEBUGGER_MEMORY, "Désassemblage - Dump - Patch", "Disassembly - Dump - Patch"},
+    {MESSAGE_DEBUGGER_ADDRESS, "Adresse", "Address"},
+    {MESSAGE_DEBUGGER_VALUE, "Valeur", "Value"},
+    {MESSAGE_DEBUGGER_REFRESH, "Rafraîchir", "Refresh"},
+    {MESSAGE_DEBUGGER_MODIFY, "Modifier", "Modify"},
+    {MESSAGE_DEBUGGER_LOAD_BINARY, "Charger un fichier binaire", "Load binary file"},
+    {MESSAGE_DEBUGGER_COPY_HINT,
      "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
      "In every listboxes : double-clic to copy selected data to clipboard"},
 };
@@ -160,6 +172,26 @@ constexpr MessageTable build_table()
 
 constexpr MessageTable MESSAGE_TABLE = build_table();
 
+constexpr size_t SHOWN_COUNT = std::size(SHOWN_ROWS);
+
+constexpr std::array<MessageRow, SHOWN_COUNT> shown_row_list()
+{
+    std::array<MessageRow, SHOWN_COUNT> rows{};
+    for (size_t index = 0; index < SHOWN_COUNT; ++index)
+        rows[index] = SHOWN_ROWS[index].row;
+    return rows;
+}
+
+constexpr std::array<MessageRow, SHOWN_COUNT> SHOWN_ROW_LIST = shown_row_list();
+
+constexpr bool rows_increase()
+{
+    for (size_t index = 1; index < SHOWN_COUNT; ++index)
+        if (SHOWN_ROW_LIST[index] <= SHOWN_ROW_LIST[index - 1]) return false;
+    return SHOWN_ROW_LIST[SHOWN_COUNT - 1] < MESSAGE_ROWS;
+}
+static_assert(rows_increase(), "each shown row once, in order, inside the table");
+
 } // namespace
 
 const char* message_text_in(int row, int language)
@@ -171,4 +203,9 @@ const char* message_text_in(int row, int language)
 const char* message_text(int row)
 {
     return message_text_in(row, settings.language);
+}
+
+std::span<const MessageRow> shown_message_rows()
+{
+    return SHOWN_ROW_LIST;
 }

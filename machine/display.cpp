@@ -1,7 +1,8 @@
 #include "machine/display.h"
 
-#include "host/frame_buffer.h"
+#include "host/host_hooks.h"
 #include "machine/firmware.h"
+#include "machine/frame_buffer.h"
 #include "machine/memory.h"
 
 TextDisplay text_display;
@@ -225,7 +226,7 @@ CellPattern read_cell_at(int position)
 void display_write(int character)
 {
     character &= 0xFF;
-    if (d.write_observer) d.write_observer(character);
+    display_character(character);
     if (!firmware_keeps_word()) {
         write_own_cursor(character);
         return;

@@ -60,14 +60,12 @@ struct TextDisplay {
     CellPattern saved_cell; // the cell under the marker; decode_glyph's output
     CellPattern blank_cell; // always all 0
     uint32_t palette[2];
-    // Called with every character strobed to the display (before it is handled),
-    // for tools that watch the firmware's output; empty by default.
-    void (*write_observer)(int character);
 };
 
 extern TextDisplay text_display;
 
-// The display strobe: one character code from the firmware.
+// The display strobe: one character code from the firmware, shown to the host's
+// display_character hook first.
 void display_write(int character);
 // Hard reset: colours, whole picture to background, patterns cleared; `cursor`
 // and `blink_phase` carry over.
@@ -83,5 +81,5 @@ CellPattern glyph_cell(int glyph);
 // The cell at a position as it is on the picture (1 = not background).
 CellPattern read_cell_at(int position);
 
-// Start state: cursor 0, phase 0, palette set, patterns clear, no observer.
+// Start state: cursor 0, phase 0, palette set, patterns clear.
 void display_reset_state();

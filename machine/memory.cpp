@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "machine/devices.h"
+#include "machine/display.h"
 #include "machine/firmware.h"
-#include "settings/settings.h"
+#include "machine/printer.h"
+#include "machine/tape.h"
 
 // Constant-initialised so that the map is usable (default 32K, BASIC 14K) even
 // before anything runs a hard reset.
@@ -63,14 +64,12 @@ void bus_write_io(int a, int value)
     }
 }
 
-void configure_machine()
+void memory_map_configure(int basic_option, int ram_option)
 {
     // Any BASIC value but 0 selects the 14K block; values beyond 1 blank it all in bus_read.
-    memory.rom = settings.basic_option == 0 ? firmware_block_8k() : firmware_block_14k();
-    memory.basic = settings.basic_option;
-    memory.ram_limit = settings.ram_option == 0 ? RAM_LIMIT_16K : RAM_LIMIT_32K;
-    display_reset();
-    build_key_table();
+    memory.rom = basic_option == 0 ? firmware_block_8k() : firmware_block_14k();
+    memory.basic = basic_option;
+    memory.ram_limit = ram_option == 0 ? RAM_LIMIT_16K : RAM_LIMIT_32K;
 }
 
 void clear_memory()

@@ -1,15 +1,32 @@
 // The printer port: every non-zero byte the firmware writes to the printer data
 // register is folded to a PC character and appended to "kestrelix-printer.txt" in
-// the program directory. The file is open only while a line is in progress.
+// the program directory. The file is open only while a line is in progress: it
+// closes after a carriage return, and again after a line feed that follows one
+// (the firmware ends its lines with both).
 #pragma once
 
 #include <cstdio>
 
 struct PrinterPort {
+<<<<<<< HEAD
+    bool line_open; // bytes of a line written, its carriage return not yet
+    bool after_cr;  // the last byte written was a carriage return
+=======
     std::FILE* file; // none between lines
+    bool after_cr;   // the last byte written was a carriage return
+>>>>>>> basic14k
 };
 
 extern PrinterPort printer;
+
+// The open file of the line in progress. It belongs to the host, not to the
+// machine's state: a line taken up again (after a saved state comes back) opens
+// the file anew and appends to it.
+struct PrinterFile {
+    std::FILE* file; // none between lines
+};
+
+extern PrinterFile printer_file;
 
 constexpr const char* PRINTER_FILE_NAME = "kestrelix-printer.txt";
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "host/host_hooks.h"
+#include "host/message_table.h"
 
 TapeDrive tape;
 

@@ -9,7 +9,7 @@
 //   the next save tries again.
 // - When recording runs past the buffer and the buffer cannot grow (no memory, or
 //   the test limit `max_capacity`), everything recorded so far is kept and each
-//   further byte past the end is refused with the write-protection warning (42);
+//   further byte past the end is refused with the write-protection warning;
 //   bytes recorded inside the image still overwrite as usual.
 // After a read past the end the position is length + 1; a byte recorded there
 // makes the byte at the old length part of the tape, and that byte is 0.
@@ -22,9 +22,6 @@
 enum : int {
     TAPE_BLOCK_BYTES = 512,  // one step of the counter
     TAPE_SPARE_BYTES = 4096, // room for recording beyond a freshly mounted image
-    MESSAGE_TAPE_OPEN_ERROR = 28,
-    MESSAGE_END_OF_TAPE = 40,
-    MESSAGE_TAPE_PROTECTED = 42,
 };
 
 struct TapeDrive {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/frame_buffer.h"
+#include "machine/frame_buffer.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "machine/machine.h"
+
 Settings settings;
 
 void settings_reset()
@@ -16,6 +18,12 @@ void settings_reset()
     settings.reserved_flag = false;
     settings.debug_at_address = 0x0000;
     settings.debug_dump_address = 0xF000;
+}
+
+void settings_apply_to_machine()
+{
+    machine_configuration.ram_option = settings.ram_option;
+    machine_configuration.basic_option = settings.basic_option;
 }
 
 namespace {

@@ -21,3 +21,7 @@ extern Settings settings;
 
 // The defaults used before (or without) a configuration file.
 void settings_reset();
+
+// Hands the machine its part of the settings (memory and BASIC), for the next
+// hard reset. Call it whenever those settings change.
+void settings_apply_to_machine();

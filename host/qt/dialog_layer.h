@@ -6,8 +6,8 @@
 //   bool about_procedure(KxDialog& dialog, DialogMessage message, int id, int)
 //   {
 //       if (message == DIALOG_INIT) {
-//           set_dialog_title(dialog, message_text(1));
-//           set_control_text(dialog, 702, message_text(3));
+//           set_dialog_title(dialog, message_text(MESSAGE_ABOUT_TITLE));
+//           set_control_text(dialog, 702, message_text(MESSAGE_ABOUT_SUMMARY));
 //           return true;
 //       }
 //       if (message == DIALOG_COMMAND && (id == DIALOG_OK || id == DIALOG_CANCEL)) {

@@ -10,11 +10,9 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "host/frame_buffer.h"
 #include "host/qt/host_state.h"
-#include "host/qt/key_input.h"
-#include "host/qt/main_window.h"
 #include "host/qt/message_boxes.h"
+#include "machine/frame_buffer.h"
 #include "settings/settings.h"
 
 DisplayView::DisplayView(QWidget* parent) : QWidget(parent)
@@ -34,28 +32,11 @@ void DisplayView::paintEvent(QPaintEvent*)
     painter.drawImage(QRectF(image_rect()), picture);
 }
 
-bool DisplayView::event(QEvent* event)
-{
-    // Taken before the widget's own handling, which would use Tab for focus.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress ? handle_key_press(*key) : handle_key_release(*key))
-            return true;
-    }
-    return QWidget::event(event);
-}
-
-void DisplayView::focusOutEvent(QFocusEvent* event)
-{
-    ctrl_keys_reset();
-    QWidget::focusOutEvent(event);
-}
-
 bool init_display()
 {
     QMainWindow* window = host_state.main_window;
     if (window == nullptr || QGuiApplication::primaryScreen() == nullptr) {
-        fatal_error(23);
+        fatal_error(MESSAGE_WINDOW_CREATION_FAILED);
         return false;
     }
     auto* view = new DisplayView(window);

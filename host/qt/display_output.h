@@ -7,16 +7,14 @@
 #include <QRect>
 #include <QWidget>
 
-// The widget under the menu bar and above the status bar. It also receives the
-// keyboard, which it hands to the main window's key handling.
+// The widget under the menu bar and above the status bar. It has the keyboard
+// focus; its keys go to the key handling of key_input.h (attach_key_input).
 class DisplayView : public QWidget {
   public:
     explicit DisplayView(QWidget* parent);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 };
 
 enum : int {

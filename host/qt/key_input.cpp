@@ -1,6 +1,18 @@
 #include "host/qt/key_input.h"
 
+#include <QEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QObject>
+#include <QWidget>
+
+#include "cpu/run_slice.h"
+#include "debugger/qt/debugger_window.h"
+#include "host/host_hooks.h"
+#include "host/qt/display_output.h"
+#include "host/qt/host_state.h"
+#include "machine/key_queue.h"
+#include "settings/qt/screenshots.h"
 
 CtrlKeys ctrl_keys;
 
@@ -188,4 +200,83 @@ int modifier_index(const QKeyEvent& event)
     if (ctrl_keys.right_down) index += MODIFIER_RIGHT_CTRL;
     if (ctrl_keys.left_down) index += MODIFIER_LEFT_CTRL;
     return index;
+}
+
+namespace {
+
+// The keys the window keeps for itself: pause, full screen, debugger,
+// screenshot and program reset.
+void run_kept_key(int virtual_key)
+{
+    switch (virtual_key) {
+    case VK_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
+    case VK_PRIOR: set_full_screen(1); break;
+    case VK_NEXT: set_full_screen(0); break;
+    case VK_F9: open_debugger_window(); break;
+    case VK_F12: quick_screenshot(); break;
+    case VK_SCROLL: program_reset(); break;
+    default: break;
+    }
+}
+
+bool is_kept_key(int virtual_key)
+{
+    return virtual_key == VK_PAUSE || virtual_key == VK_PRIOR || virtual_key == VK_NEXT ||
+           virtual_key == VK_F9 || virtual_key == VK_F12 || virtual_key == VK_SCROLL;
+}
+
+// Takes the display's keys before the widget's own handling, which would use Tab
+// for focus; a Ctrl key released while the display had lost the focus was never seen.
+class KeyFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: return handle_key_press(*static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: return handle_key_release(*static_cast<QKeyEvent*>(event));
+        case QEvent::FocusOut: ctrl_keys_reset(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+bool handle_key_press(const QKeyEvent& event)
+{
+    track_ctrl_keys(event);
+    const int virtual_key = windows_virtual_key(event);
+    // Alt combinations and F10 are the system's keys (menu access), not the machine's.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (virtual_key == VK_F10) {
+        if (modifiers != Qt::NoModifier || host_state.menu == nullptr ||
+            !host_state.menu->isVisible())
+            return false;
+        host_state.menu->setActiveAction(host_state.menu->actions().value(0));
+        return true;
+    }
+    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+        return false;
+    if (virtual_key == 0) return false;
+    if (is_kept_key(virtual_key)) {
+        run_kept_key(virtual_key);
+        return true;
+    }
+    key_press(virtual_key, modifier_index(event));
+    return true;
+}
+
+bool handle_key_release(const QKeyEvent& event)
+{
+    track_ctrl_keys(event);
+    return true;
+}
+
+void attach_key_input(QWidget* display)
+{
+    display->installEventFilter(new KeyFilter(display));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 class QKeyEvent;
+class QWidget;
 
 enum : int {
     VK_BACK = 0x08,
@@ -57,3 +58,11 @@ int windows_virtual_key(int native_scan_code, int qt_key, bool keypad);
 // Follows Ctrl presses and releases; call for every key press and release.
 void track_ctrl_keys(const QKeyEvent& event);
 int modifier_index(const QKeyEvent& event);
+
+// Key presses and releases of the display: the window's own keys (Pause, Page Up,
+// Page Down, F9, F10, F12, Scroll Lock) and Alt combinations stay with the window,
+// the rest go to the machine's keyboard. True when the key was taken.
+bool handle_key_press(const QKeyEvent& event);
+bool handle_key_release(const QKeyEvent& event);
+// Sends the keys of the display widget to the two functions above.
+void attach_key_input(QWidget* display);

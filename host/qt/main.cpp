@@ -3,14 +3,14 @@
 #include <QApplication>
 
 #include "host/qt/host_state.h"
-#include "host/qt/later_work.h"
 #include "host/qt/main_window.h"
+#include "machine/machine.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrelix");
-    later_work_reset();
+    machine_reset_state();
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);
     // A start-up that failed before the settings were loaded leaves nothing to

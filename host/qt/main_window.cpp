@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,18 +16,28 @@
 #include <map>
 
 #include "cpu/run_slice.h"
+#include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
 #include "host/qt/display_output.h"
 #include "host/qt/host_state.h"
 #include "host/qt/key_input.h"
-#include "host/qt/later_work.h"
 #include "host/qt/message_boxes.h"
 #include "machine/firmware.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
+#include "machine/keysim.h"
+#include "machine/machine.h"
+#include "machine/qt/tape_window.h"
+#include "machine/qt/typing_window.h"
 #include "machine/tape.h"
+#include "settings/qt/about_box.h"
+#include "settings/qt/config_file.h"
+#include "settings/qt/file_chooser.h"
+#include "settings/qt/help_window.h"
+#include "settings/qt/screenshots.h"
+#include "settings/qt/settings_dialog.h"
 #include "settings/settings.h"
 
 #include "kx_build_date.h" // KX_BUILD_DATE, "dd/mm/yyyy" of the build
@@ -38,24 +47,24 @@ namespace {
 struct MenuRow {
     int item; // command number, or place on the menu bar
     bool by_position;
-    int row;
+    MessageRow row;
 };
 
 constexpr MenuRow MENU_ROWS[] = {
-    {0, true, 48},
-    {COMMAND_TAPE, false, 49},
-    {COMMAND_SCREENSHOT, false, 53},
-    {COMMAND_SIMULATE_KEYBOARD, false, 63},
-    {COMMAND_PAUSE, false, 56},
-    {COMMAND_PROGRAM_RESET, false, 57},
-    {COMMAND_HARD_RESET, false, 58},
-    {COMMAND_EXIT, false, 59},
-    {COMMAND_SETTINGS, false, 61},
-    {COMMAND_DEBUGGER, false, 66},
-    {3, true, 70},
-    {COMMAND_ABOUT, false, 71},
-    {COMMAND_HELP, false, 72},
-    {COMMAND_KEYBOARD_HELP, false, 73},
+    {0, true, MESSAGE_MENU_FILE},
+    {COMMAND_TAPE, false, MESSAGE_MENU_TAPE},
+    {COMMAND_SCREENSHOT, false, MESSAGE_MENU_SCREENSHOT},
+    {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
+    {COMMAND_PAUSE, false, MESSAGE_MENU_PAUSE},
+    {COMMAND_PROGRAM_RESET, false, MESSAGE_MENU_PROGRAM_RESET},
+    {COMMAND_HARD_RESET, false, MESSAGE_MENU_HARD_RESET},
+    {COMMAND_EXIT, false, MESSAGE_MENU_EXIT},
+    {COMMAND_SETTINGS, false, MESSAGE_MENU_SETTINGS},
+    {COMMAND_DEBUGGER, false, MESSAGE_MENU_DEBUGGER},
+    {3, true, MESSAGE_MENU_HELP},
+    {COMMAND_ABOUT, false, MESSAGE_MENU_ABOUT},
+    {COMMAND_HELP, false, MESSAGE_MENU_HELP_CONTENTS},
+    {COMMAND_KEYBOARD_HELP, false, MESSAGE_MENU_KEYBOARD_HELP},
 };
 
 std::map<int, QAction*> menu_actions;
@@ -159,25 +168,6 @@ void create_status_bar(QMainWindow* window)
     host_state.status_bar = bar;
 }
 
-void run_kept_key(int virtual_key)
-{
-    switch (virtual_key) {
-    case VK_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
-    case VK_PRIOR: set_full_screen(1); break;
-    case VK_NEXT: set_full_screen(0); break;
-    case VK_F9: run_command(COMMAND_DEBUGGER); break;
-    case VK_F12: later_work.quick_screenshot(); break;
-    case VK_SCROLL: program_reset(); break;
-    default: break;
-    }
-}
-
-bool is_kept_key(int virtual_key)
-{
-    return virtual_key == VK_PAUSE || virtual_key == VK_PRIOR || virtual_key == VK_NEXT ||
-           virtual_key == VK_F9 || virtual_key == VK_F12 || virtual_key == VK_SCROLL;
-}
-
 } // namespace
 
 MainWindow::MainWindow()
@@ -216,7 +206,7 @@ bool start_up(const std::string& menu_name)
         // Nothing is loaded yet: closing must write neither the configuration
         // (it would replace the user's with the defaults) nor the tape.
         host_state.exit_done = true;
-        fatal_error(23);
+        fatal_error(MESSAGE_WINDOW_CREATION_FAILED);
         return false;
     }
     create_status_bar(window);
@@ -227,16 +217,15 @@ bool start_up(const std::string& menu_name)
     host_hooks.post_warning = queue_warning;
     host_hooks.set_paused = main_window_set_paused;
     host_hooks.is_paused = main_window_is_paused;
-    host_hooks.choose_file = [](int kind, std::string& path) {
-        return later_work.choose_file(kind, path);
-    };
+    host_hooks.choose_file = run_file_chooser;
 
-    later_work.load_settings();
+    load_config_file();
     set_menu_texts();
     // A "kestrelix-firmware.bin" of the right size beside the program replaces
     // the built-in images, as emulators of old machines usually allow.
     firmware_load_from_program_dir();
     if (!init_display()) return false;
+    attach_key_input(host_state.display);
     // Sized once before it shows (no flash at another size), and again once shown,
     // when the window manager's frame is known.
     resize_to_zoom();
@@ -261,18 +250,18 @@ void run_exit_sequence()
         auto* window = static_cast<MainWindow*>(host_state.main_window);
         if (window->timer != nullptr) window->timer->stop();
     }
-    later_work.write_config();
-    later_work.save_tape();
+    write_config_file();
+    tape_save();
     release_display();
     if (host_state.main_loop_running) QCoreApplication::exit(0);
 }
 
 void timer_tick()
 {
-    if (later_work.keyboard_simulation_state() == SIMULATION_TYPING)
+    if (key_simulation.state == SIM_TYPING)
         for (int step = 0; step < SIMULATION_STEPS_PER_TICK; ++step)
-            later_work.keyboard_simulation_step();
-    if (later_work.keyboard_simulation_state() != SIMULATION_IDLE) return;
+            keyboard_simulation_step();
+    if (key_simulation.state != SIM_IDLE) return;
     if (host_state.paused) {
         refresh_display();
         return;
@@ -283,9 +272,9 @@ void timer_tick()
 void run_command(int command)
 {
     switch (command) {
-    case COMMAND_TAPE: later_work.open_tape_window(); break;
-    case COMMAND_SCREENSHOT: later_work.screenshot_with_dialog(); break;
-    case COMMAND_SIMULATE_KEYBOARD: later_work.open_keyboard_simulation(); break;
+    case COMMAND_TAPE: open_tape_window(); break;
+    case COMMAND_SCREENSHOT: save_screenshot_with_dialog(); break;
+    case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
     case COMMAND_HARD_RESET: hard_reset(); break;
@@ -293,54 +282,24 @@ void run_command(int command)
         if (host_state.main_window != nullptr)
             QMetaObject::invokeMethod(host_state.main_window, "close", Qt::QueuedConnection);
         break;
-    case COMMAND_SETTINGS: later_work.open_settings_dialog(); break;
-    case COMMAND_DEBUGGER: later_work.open_debugger(); break;
-    case COMMAND_ABOUT: later_work.open_about_box(); break;
+    case COMMAND_SETTINGS: open_settings_dialog(); break;
+    case COMMAND_DEBUGGER: open_debugger_window(); break;
+    case COMMAND_ABOUT: open_about_box(); break;
     case COMMAND_HELP:
         host_state.help_shows_keyboard = false;
-        later_work.open_help_window();
+        open_help_window();
         break;
     case COMMAND_KEYBOARD_HELP:
         host_state.help_shows_keyboard = true;
-        later_work.open_help_window();
+        open_help_window();
         break;
     default: break;
     }
 }
 
-bool handle_key_press(const QKeyEvent& event)
-{
-    track_ctrl_keys(event);
-    const int virtual_key = windows_virtual_key(event);
-    // Alt combinations and F10 are the system's keys (menu access), not the machine's.
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (virtual_key == VK_F10) {
-        if (modifiers != Qt::NoModifier || host_state.menu == nullptr ||
-            !host_state.menu->isVisible())
-            return false;
-        host_state.menu->setActiveAction(host_state.menu->actions().value(0));
-        return true;
-    }
-    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
-        return false;
-    if (virtual_key == 0) return false;
-    if (is_kept_key(virtual_key)) {
-        run_kept_key(virtual_key);
-        return true;
-    }
-    key_press(virtual_key, modifier_index(event));
-    return true;
-}
-
-bool handle_key_release(const QKeyEvent& event)
-{
-    track_ctrl_keys(event);
-    return true;
-}
-
 void main_window_set_paused(int state)
 {
-    if (later_work.debugger_open()) return;
+    if (debugger_window.open) return;
     if (QAction* pause = menu_action(COMMAND_PAUSE, false)) pause->setChecked(state == 1);
     host_state.paused = state == 1;
 }
@@ -370,7 +329,8 @@ void set_menu_texts()
 {
     if (host_state.main_window != nullptr) {
         char title[256];
-        std::snprintf(title, sizeof title, message_text(0), host_state.version_text.c_str());
+        std::snprintf(title, sizeof title, message_text(MESSAGE_WINDOW_TITLE),
+                      host_state.version_text.c_str());
         host_state.main_window->setWindowTitle(QString::fromUtf8(title));
     }
     for (const MenuRow& entry : MENU_ROWS)

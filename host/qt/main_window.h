@@ -1,11 +1,10 @@
 // The main window: start-up and exit, the 78 ms tick that runs the machine, the
-// keys the window keeps for itself, the menu commands, the pause and the status bar.
+// menu commands, the pause and the status bar.
 #pragma once
 
 #include <QMainWindow>
 #include <string>
 
-class QKeyEvent;
 class QTimer;
 
 enum : int {
@@ -50,9 +49,6 @@ void install_quit_signals();
 
 void timer_tick();
 void run_command(int command);
-// Key presses and releases of the display; true when the key was taken.
-bool handle_key_press(const QKeyEvent& event);
-bool handle_key_release(const QKeyEvent& event);
 
 void main_window_set_paused(int state);
 int main_window_is_paused();

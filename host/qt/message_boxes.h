@@ -4,14 +4,11 @@
 
 #include <string>
 
+#include "host/message_table.h"
+
 enum : int {
     BOX_OK = 1,
     BOX_CANCEL = 2,
-    MESSAGE_WARNING_CAPTION = 10,
-    MESSAGE_FATAL_CAPTION = 11,
-    MESSAGE_CONFIRM_CAPTION = 12,
-    MESSAGE_WARNING_ADVICE = 16,
-    MESSAGE_INVALID_OPCODE = 35,
 };
 
 // Queues the warning box of that row for the event loop and returns at once.

@@ -40,7 +40,9 @@ IRQ_TICK:
 IT_DONE:
         RTI
 
-* A to every output OUTMODE selects; A kept.
+* Takes A: sent to every output OUTMODE selects; a carriage return reaches the
+* printer as CR LF, the two a printer needs to start a line. Returns A, B and X
+* kept; destroys the flags.
 OUTCH:
         PSHA
         LDAA    OUTMODE
@@ -49,14 +51,22 @@ OUTCH:
         BEQ     OC_SCR
         PULA
         PSHA
-        BSR     PRCH
+        BSR     PRCRLF
 OC_SCR: LDAA    OUTMODE
         LSRA
         PULA
         BCC     OC_DONE
         BRA     SCR_OUT
 OC_PRN: PULA
-        BRA     PRCH
+* Takes A: to the printer, a carriage return followed by a line feed. Returns A
+* kept; destroys the flags.
+PRCRLF: BSR     PRCH
+        CMPA    #CH_CR
+        BNE     OC_DONE
+        PSHA
+        LDAA    #CH_LF
+        BSR     PRCH
+        PULA
 OC_DONE:
         RTS
 

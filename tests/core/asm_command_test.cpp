@@ -85,6 +85,7 @@ TEST_F(AsmCommand, ErrorsLeaveNoOutputBehind)
     const Case cases[] = {
         {" NOP\n LDAA #300\n FOO\n", "0000-FFFF", ":2: value too large for 8 bits\n"},
         {" ORG $E000\n NOP\n", "C000-DFFF", ":2: address outside the range\n"},
+        {" NOP\nX EQU (-($40000000*$80000000)*4)/(-1)\n", "0000-FFFF", ":2: overflow\n"},
     };
     for (const Case& c : cases) {
         std::string source = write("bad.asm", c.source);

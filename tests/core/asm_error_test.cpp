@@ -34,6 +34,11 @@ TEST(AsmError, EachErrorNamesItsLine)
         {" JMP #1\n", "<text>:1: immediate addressing not available for JMP\n"},
         {" BSR 0,X\n", "<text>:1: indexed addressing not available for BSR\n"},
         {" BRA #1\n", "<text>:1: immediate addressing not available for BRA\n"},
+        {" LBEQ\n", "<text>:1: missing operand for LBEQ\n"},
+        {" LBNE #1\n", "<text>:1: malformed operand #1\n"},
+        {" LBRA 0,X\n", "<text>:1: malformed operand 0,X\n"},
+        {" LBSR $10000\n", "<text>:1: address out of range\n"},
+        {" LBEQ NOWHERE\n", "<text>:1: undefined symbol NOWHERE\n"},
         {" INX 1\n", "<text>:1: unexpected operand for INX\n"},
         {" LDAA\n", "<text>:1: missing operand for LDAA\n"},
         {" LDAA 1,Y\n", "<text>:1: malformed operand 1,Y\n"},
@@ -57,6 +62,45 @@ TEST(AsmError, EachErrorNamesItsLine)
     };
     for (const ErrorCase& c : cases)
         EXPECT_EQ(asm_errors(assemble_text(c.source)), c.errors) << c.source;
+}
+
+TEST(AsmError, HostileExpressionsAreErrorsNotCrashes)
+{
+    const ErrorCase cases[] = {
+        {"X EQU (-($40000000*$80000000)*4)/(-1)\n", "<text>:1: overflow\n"},
+        {"X EQU (-($40000000*$80000000)*4)%(-1)\n", "<text>:1: overflow\n"},
+        {"X EQU $7FFFFFFF*$7FFFFFFF*4\n", "<text>:1: overflow\n"},
+        {"X EQU $40000000*$40000000*4+$40000000*$40000000*4\n", "<text>:1: overflow\n"},
+        {"X EQU -$40000000*$40000000*4-$40000000*$40000000*4-1\n", "<text>:1: overflow\n"},
+        {"X EQU -(-$40000000*$40000000*4-$40000000*$40000000*4)\n", "<text>:1: overflow\n"},
+        {" FCB 1/0\n", "<text>:1: division by zero\n"},
+        {" FCB 1%0\n", "<text>:1: division by zero\n"},
+        // The edges that fit are values, not errors.
+        {" FCB 7/-1+7,7%-1\n", ""},
+        {"X EQU -$40000000*$40000000*4-$40000000*$40000000*4\n", ""},
+    };
+    for (const ErrorCase& c : cases)
+        EXPECT_EQ(asm_errors(assemble_text(c.source)), c.errors) << c.source;
+
+    const std::string deep[] = {
+        "X EQU " + std::string(200000, '(') + "1" + std::string(200000, ')') + "\n",
+        "X EQU " + std::string(1000000, '-') + "1\n",
+        "X EQU " + std::string(1000000, '~') + "1\n",
+        "X EQU " +
+            [] {
+                std::string text;
+                for (int i = 0; i < 100000; i++)
+                    text += "HIGH(";
+                return text + "1" + std::string(100000, ')');
+            }() +
+            "\n",
+    };
+    for (const std::string& source : deep)
+        EXPECT_EQ(asm_errors(assemble_text(source)), "<text>:1: expression nested too deeply\n");
+    // Real nesting stays well within the limit.
+    EXPECT_EQ(asm_errors(assemble_text("X EQU " + std::string(50, '(') + "-1" +
+                                       std::string(50, ')') + "\n")),
+              "");
 }
 
 TEST(AsmError, BadCommandLineDefineIsReported)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -60,6 +61,37 @@ TEST_F(AsmFiles, MissingSourceAndSelfInclusionAreErrors)
     EXPECT_EQ(asm_errors(assemble_file(missing)), missing + ": cannot open " + missing + "\n");
     std::string loop = write("loop.asm", " INCLUDE \"loop.asm\"\n");
     EXPECT_NE(asm_errors(assemble_file(loop)).find("INCLUDE nested too deeply"), std::string::npos);
+}
+
+// Hostile sources end with one error each, quickly, never with a crash or a
+// machine out of memory.
+TEST_F(AsmFiles, IncludesAreBoundedInNumberAndOnlyRegularFilesAreRead)
+{
+    std::string tree =
+        write("tree.asm", " INCLUDE tree.asm\n INCLUDE tree.asm\n INCLUDE tree.asm\n");
+    EXPECT_EQ(asm_errors(assemble_file(tree)), tree + ":3: too many INCLUDEs (more than 10000)\n");
+
+    std::string fifo = (root / "fifo.asm").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(asm_errors(assemble_file(fifo)), fifo + ": cannot open " + fifo + "\n");
+    std::string device = write("device.asm", " INCLUDE /dev/zero\n");
+    EXPECT_EQ(asm_errors(assemble_file(device)), device + ":1: cannot open /dev/zero\n");
+}
+
+TEST_F(AsmFiles, LinesReadInOnePassAreBounded)
+{
+    std::string lines;
+    for (int i = 0; i < 1000; i++)
+        lines += " NOP\n";
+    std::string many = write("many.inc", lines);
+    std::string top = write("top.asm", [] {
+        std::string text;
+        for (int i = 0; i < 1100; i++)
+            text += " INCLUDE many.inc\n";
+        return text;
+    }());
+    EXPECT_EQ(asm_errors(assemble_file(top)),
+              many + ":1: too many lines (more than 1000000, INCLUDEs counted)\n");
 }
 
 TEST(AsmOutput, RangeImageListingAndSymbols)

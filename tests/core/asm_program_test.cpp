@@ -71,6 +71,56 @@ TEST(AsmProgram, ForwardReferencesSettleOverThePasses)
     EXPECT_EQ(asm_bytes(wrap, 0xFFFE, 2), (std::vector<int>{0x20, 0x10}));
 }
 
+// Long branches take the short form when it reaches, else the inverse branch over
+// a JMP (JMP or JSR alone for LBRA and LBSR); the choice settles over the passes.
+TEST(AsmProgram, LongBranchesAreShortWhenTheyReach)
+{
+    struct LongCase {
+        const char* name;
+        const char* source;
+        int address;
+        std::vector<int> bytes; // what the first long branch assembled, at address
+    };
+    const LongCase cases[] = {
+        {"backward, short", " ORG $1000\nL NOP\n LBEQ L\n", 0x1001, {0x27, 0xFD}},
+        {"forward, short", " ORG $1000\n LBNE T\n FILL 0,127\nT NOP\n", 0x1000, {0x26, 0x7F}},
+        {"forward, one byte too far",
+         " ORG $1000\n LBNE T\n FILL 0,128\nT NOP\n",
+         0x1000,
+         {0x27, 0x03, 0x7E, 0x10, 0x85}},
+        {"backward, too far",
+         " ORG $1000\nL FILL 0,127\n LBCS L\n",
+         0x107F,
+         {0x24, 0x03, 0x7E, 0x10, 0x00}},
+        {"every condition inverts",
+         " ORG $1000\n LBHI $2000\n",
+         0x1000,
+         {0x23, 0x03, 0x7E, 0x20, 0x00}},
+        {"alias", " ORG $1000\n LBLO $2000\n", 0x1000, {0x24, 0x03, 0x7E, 0x20, 0x00}},
+        {"LBLE", " ORG $1000\n LBLE $2000\n", 0x1000, {0x2E, 0x03, 0x7E, 0x20, 0x00}},
+        {"LBRA far is a JMP", " ORG $1000\n LBRA $2000\n", 0x1000, {0x7E, 0x20, 0x00}},
+        {"LBRA near is a BRA", " ORG $1000\n LBRA *\n", 0x1000, {0x20, 0xFE}},
+        {"LBSR far is a JSR", " ORG $1000\n LBSR $2000\n", 0x1000, {0xBD, 0x20, 0x00}},
+        {"LBSR near is a BSR", " ORG $1000\n LBSR S\nS RTS\n", 0x1000, {0x8D, 0x00}},
+        // The forward LBEQ goes long, which pushes the backward LBRA out of reach.
+        {"growth reaches the branches after it",
+         " ORG $1000\nTOP NOP\n LBEQ FAR\n FILL 0,123\n LBRA TOP\n FILL 0,200\nFAR NOP\n",
+         0x1001 + 5 + 123,
+         {0x7E, 0x10, 0x00}},
+        // The first branch reaches only while the second is short.
+        {"growth reaches the branches before it",
+         " ORG $1000\n LBEQ T\n LBEQ FAR\n FILL 0,123\nT NOP\n FILL 0,200\nFAR NOP\n",
+         0x1000,
+         {0x26, 0x03, 0x7E, 0x10, 0x85}},
+    };
+    for (const LongCase& c : cases) {
+        AsmResult result = assemble_text(c.source);
+        EXPECT_EQ(asm_errors(result), "") << c.name;
+        EXPECT_EQ(asm_bytes(result, c.address, static_cast<int>(c.bytes.size())), c.bytes)
+            << c.name;
+    }
+}
+
 TEST(AsmProgram, DataDirectives)
 {
     const ProgramCase cases[] = {

@@ -7,6 +7,7 @@
 #include "cpu/opcode_table.h"
 #include "debugger/disassembler.h"
 #include "machine/memory.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 // mnemonic.
 TEST(AsmRoundTrip, EveryValidOpcodeAssemblesAndDisassembles)
 {
-    memory_reset_state();
+    start_clean_machine();
     for (int opcode = 0; opcode < 256; opcode++) {
         const OpcodeInfo& info = OPCODE_TABLE[opcode];
         if (info.mode == MODE_INVALID) continue;
@@ -72,7 +73,7 @@ TEST(AsmRoundTrip, EveryValidOpcodeAssemblesAndDisassembles)
         std::string mnemonic = std::string(line).substr(15, 4);
         EXPECT_EQ(mnemonic.substr(0, mnemonic.find(' ')), info.mnemonic) << source;
     }
-    memory_reset_state();
+    start_clean_machine();
 }
 
 struct SpellingCase {

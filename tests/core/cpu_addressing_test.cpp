@@ -139,7 +139,7 @@ TEST_F(Addressing, WritesToRomAreDroppedEvenByTheProcessor)
 // end of RAM, in hidden ROM, in the I/O page, and next to a watched byte.
 TEST_F(Addressing, InstructionBytesAtTheEdgesOfPlainMemory)
 {
-    settings.ram_option = 0;
+    machine_configuration.ram_option = 0;
     configure_machine();
     poke(0x3FFE, {0xB6, 0x12}); // LDAA extended; the low address byte falls beyond RAM
     memory.ram[0x4000] = 0x34;  // stored, but not reachable through the bus
@@ -149,14 +149,14 @@ TEST_F(Addressing, InstructionBytesAtTheEdgesOfPlainMemory)
     EXPECT_EQ(cpu.a, 0x77);
     EXPECT_EQ(cpu.pc, 0x4001);
 
-    settings.ram_option = 1;
+    machine_configuration.ram_option = 1;
     configure_machine();
     poke(0xC7FF, {0x01}); // hidden by BASIC 14K: reads as 0x00, an invalid opcode
     cpu.pc = 0xC7FF;
     EXPECT_LT(cpu_step(), 0);
     EXPECT_EQ(cpu.pc, 0xC800);
 
-    settings.basic_option = 0;
+    machine_configuration.basic_option = 0;
     configure_machine();
     poke(0xDFFE, {0xB6, 0x12, 0x34}); // the end of BASIC 8K; the 0x34 sits in the hidden gap
     cpu.pc = 0xDFFE;

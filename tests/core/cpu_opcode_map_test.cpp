@@ -63,7 +63,7 @@ TEST_F(OpcodeMap, EveryValidOpcodeCostsItsCyclesAndConsumesItsOperands)
     for (int op = 0; op < 256; ++op) {
         if (!opcode_valid(op)) continue;
         SCOPED_TRACE(op);
-        reset_everything();
+        start_clean_machine();
         cpu.s = 0x7000;
         cpu.x = 0x2000;
         poke(0x1000, {op, 0x00, 0x00});
@@ -79,7 +79,7 @@ TEST_F(OpcodeMap, InvalidOpcodesChangeOnlyPcAndReturnNegative)
 {
     for (int op : INVALID_OPCODES) {
         SCOPED_TRACE(op);
-        reset_everything();
+        start_clean_machine();
         cpu = Cpu6800{0x12, 0x34, 0x5678, 0x7000, 0x1000, 0xC5};
         poke(0x1000, {op, 0x44, 0x55});
         const int result = cpu_step();

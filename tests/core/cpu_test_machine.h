@@ -9,11 +9,9 @@
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
-#include "host/host_hooks.h"
-#include "machine/display.h"
 #include "machine/firmware.h"
 #include "machine/memory.h"
-#include "settings/settings.h"
+#include "tests/core/clean_machine.h"
 
 // Short names for the condition code bits, for tables of expected values.
 namespace cc_bits {
@@ -22,18 +20,8 @@ enum : uint8_t { H = CC_H, I = CC_I, N = CC_N, Z = CC_Z, V = CC_V, C = CC_C };
 
 class CleanMachine : public ::testing::Test {
   protected:
-    void SetUp() override { reset_everything(); }
-    void TearDown() override { reset_everything(); }
-
-    static void reset_everything()
-    {
-        settings_reset();
-        host_hooks_reset();
-        memory_reset_state();
-        cpu_reset_state();
-        slice_reset_state();
-        display_reset_state(); // the strobe and the blink reach the display
-    }
+    void SetUp() override { start_clean_machine(); }
+    void TearDown() override { start_clean_machine(); }
 
     // Bytes into RAM (below 0x8000) or into the selected 16 KiB ROM block.
     static void poke(int address, std::initializer_list<int> bytes)

@@ -7,6 +7,7 @@
 #include "cpu/opcode_table.h"
 #include "debugger/disassembler.h"
 #include "machine/memory.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -17,13 +18,13 @@ class Disassembler : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        memory_reset_state();
+        start_clean_machine();
         std::memset(test_rom, 0, sizeof test_rom);
         memory.rom = test_rom;
         memory.basic = 0; // the 8K map answers C000-DFFF and F800-FFFF from the block
         memory.watch_address = -1;
     }
-    void TearDown() override { memory_reset_state(); }
+    void TearDown() override { start_clean_machine(); }
 
     static void poke(int address, const std::vector<int>& bytes)
     {

@@ -5,13 +5,14 @@
 
 #include <cstring>
 
-#include "host/frame_buffer.h"
 #include "host/host_hooks.h"
 #include "machine/display.h"
 #include "machine/firmware.h"
+#include "machine/frame_buffer.h"
 #include "machine/memory.h"
 #include "machine/screen_text.h"
 #include "settings/settings.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -77,22 +78,14 @@ class DisplayTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        memory_reset_state();
-        host_hooks_reset();
-        settings_reset();
-        display_reset_state();
-        frame_buffer_reset_state();
+        start_clean_machine();
         install_test_glyphs();
         refresh_count = 0;
         host_hooks.refresh_display = [] { ++refresh_count; };
         memory.basic = 1;
         display_reset();
     }
-    void TearDown() override
-    {
-        firmware_reset();
-        host_hooks_reset();
-    }
+    void TearDown() override { start_clean_machine(); }
 };
 
 TEST_F(DisplayTest, CodesSelectTheirGlyphGroup)

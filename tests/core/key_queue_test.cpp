@@ -11,6 +11,7 @@
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
 
 namespace {
@@ -22,11 +23,7 @@ class KeyQueueTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        memory_reset_state();
-        cpu_reset_state();
-        slice_reset_state();
-        host_hooks_reset();
-        key_queue_reset_state();
+        start_clean_machine();
         build_key_table();
         std::memcpy(memory.ram + ROUTINE, KEY_ROUTINE, sizeof KEY_ROUTINE);
         memory.ram[0x0400] = 0x20; // BRA to itself: a program that reads no key

@@ -3,6 +3,7 @@
 
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ class KeyboardTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        memory_reset_state();
-        keyboard_reset_state();
+        start_clean_machine();
         build_key_table();
     }
 };

@@ -12,6 +12,7 @@
 #include "host/host_hooks.h"
 #include "machine/keysim.h"
 #include "machine/memory.h"
+#include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
 
 namespace {
@@ -29,10 +30,7 @@ class KeysimTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        memory_reset_state();
-        cpu_reset_state();
-        host_hooks_reset();
-        keysim_reset_state();
+        start_clean_machine();
         refreshes = 0;
         host_hooks.refresh_display = [] { ++refreshes; };
         std::memcpy(memory.ram + WAIT, KEY_ROUTINE, sizeof KEY_ROUTINE);
@@ -43,7 +41,7 @@ class KeysimTest : public ::testing::Test {
         key_simulation.wait_address = WAIT;
         key_simulation.read_address = READ;
     }
-    void TearDown() override { host_hooks_reset(); }
+    void TearDown() override { start_clean_machine(); }
 
     void start(const std::string& text)
     {

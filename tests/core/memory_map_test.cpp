@@ -21,8 +21,7 @@ class MemoryMap : public CleanMachine {
 
     static void configure(int ram_option, int basic_option)
     {
-        settings.ram_option = ram_option;
-        settings.basic_option = basic_option;
+        machine_configuration = MachineConfiguration{ram_option, basic_option};
         configure_machine();
     }
 };

@@ -10,6 +10,7 @@
 
 #include "host/host_hooks.h"
 #include "machine/printer.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ class PrinterTest : public ::testing::Test {
     fs::path dir;
     void SetUp() override
     {
-        host_hooks_reset();
-        printer_reset_state();
+        start_clean_machine();
         dir = fs::temp_directory_path() /
               ("kx_printer_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -31,9 +31,8 @@ class PrinterTest : public ::testing::Test {
     }
     void TearDown() override
     {
-        printer_reset_state();
+        start_clean_machine();
         fs::remove_all(dir);
-        host_hooks_reset();
     }
     std::string contents() const
     {
@@ -63,18 +62,34 @@ TEST_F(PrinterTest, BytesAreFoldedByGroup)
 TEST_F(PrinterTest, CarriageReturnEndsTheLineAndClosesTheFile)
 {
     print({0x41, 0xC2});
-    EXPECT_NE(printer.file, nullptr);
-    print({0x0A}); // a line feed does not end the line
-    EXPECT_NE(printer.file, nullptr);
+    EXPECT_TRUE(printer.line_open);
+    print({0x0A}); // a line feed alone does not end the line
+    EXPECT_TRUE(printer.line_open);
     print({0x0D});
-    EXPECT_EQ(printer.file, nullptr);
+    EXPECT_FALSE(printer.line_open);
+    EXPECT_EQ(printer_file.file, nullptr);
     EXPECT_EQ(contents(), std::string("\x41\x62\x0A\x0D", 4));
+}
+
+// The firmware ends its lines with CR LF: the line feed after the carriage return
+// is written and closes the file again, so every line is on disk as it ends.
+TEST_F(PrinterTest, LineFeedAfterCarriageReturnClosesTheFileAgain)
+{
+    print({'A', 0x0D, 0x0A});
+    EXPECT_EQ(printer_file.file, nullptr);
+    EXPECT_EQ(contents(), "A\r\n");
+    print({0x0A, 'B'}); // a second line feed starts a line of its own
+    EXPECT_NE(printer_file.file, nullptr);
+    print({0x0D, 0x0A});
+    EXPECT_EQ(printer_file.file, nullptr);
+    EXPECT_EQ(contents(), "A\r\n\nB\r\n");
 }
 
 TEST_F(PrinterTest, ZeroByteNeitherOpensNorWrites)
 {
     print({0x00});
-    EXPECT_EQ(printer.file, nullptr);
+    EXPECT_FALSE(printer.line_open);
+    EXPECT_EQ(printer_file.file, nullptr);
     EXPECT_FALSE(fs::exists(dir / PRINTER_FILE_NAME));
 }
 
@@ -94,7 +109,8 @@ TEST_F(PrinterTest, AFileThatCannotBeOpenedDropsTheByteAndRetries)
 {
     fs::create_directories(dir / PRINTER_FILE_NAME); // a folder in the file's place
     print({'X'});
-    EXPECT_EQ(printer.file, nullptr);
+    EXPECT_FALSE(printer.line_open);
+    EXPECT_EQ(printer_file.file, nullptr);
     fs::remove(dir / PRINTER_FILE_NAME);
     print({'Y', 0x0D});
     EXPECT_EQ(contents(), "Y\r");

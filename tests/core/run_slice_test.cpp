@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cpu_test_machine.h"
+#include "host/message_table.h"
 #include "machine/display.h"
 
 namespace {
@@ -186,7 +187,7 @@ void reference_slice(int budget)
         if (n < 0) {
             if (settings.stop_on_invalid_opcode) {
                 set_paused(1);
-                post_warning(35);
+                post_warning(MESSAGE_INVALID_OPCODE);
             }
             return;
         }
@@ -310,6 +311,7 @@ TEST_F(Resets, HardResetFollowsTheSettingsAndClearsTheMachine)
         firmware[c.vector_address + 1] = 0x21;
         settings.basic_option = c.basic_option;
         settings.ram_option = c.ram_option;
+        settings_apply_to_machine();
         host_paused = c.was_paused;
         host_log.clear();
         cpu = Cpu6800{1, 2, 3, 4, 0x0100, 0x2F};

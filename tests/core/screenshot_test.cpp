@@ -8,8 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "host/frame_buffer.h"
+#include "machine/frame_buffer.h"
 #include "settings/screenshot.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -32,12 +33,12 @@ class ScreenshotTest : public ::testing::Test {
   protected:
     fs::path file =
         fs::temp_directory_path() / ("kx_screenshot_" + std::to_string(getpid()) + ".bmp");
-    void SetUp() override { frame_buffer_reset_state(); }
+    void SetUp() override { start_clean_machine(); }
     void TearDown() override
     {
         std::error_code ignored;
         fs::remove_all(file, ignored);
-        frame_buffer_reset_state();
+        start_clean_machine();
     }
     std::string written() const
     {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/host_hooks.h"
+#include "host/message_table.h"
 #include "machine/tape.h"
+#include "tests/core/clean_machine.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ class TapeTest : public ::testing::Test {
     fs::path dir;
     void SetUp() override
     {
-        host_hooks_reset();
+        start_clean_machine();
         warnings.clear();
         counter_refreshes = 0;
         chooser_answer.clear();
@@ -46,9 +48,8 @@ class TapeTest : public ::testing::Test {
     }
     void TearDown() override
     {
-        tape_reset_state();
+        start_clean_machine();
         fs::remove_all(dir);
-        host_hooks_reset();
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void make_file(const std::string& name, int size, int seed = 0)

@@ -40,6 +40,27 @@ const ErrorCase ERRORS[] = {
 
 class BasicErrors : public FirmwareTest {};
 
+// A DATA item that READ cannot take is reported with the number of the DATA
+// line, whether the number overflows or is no number at all.
+TEST_F(BasicErrors, BadDataItemIsReportedInTheDataLine)
+{
+    struct Case {
+        const char* data;
+        const char* message;
+    };
+    const Case cases[] = {{"1,1E99", "DEPASSEMENT DE CAPACITE EN LIGNE 30"},
+                          {"1,2X", "ERREUR DE SYNTAXE EN LIGNE 30"},
+                          {"1,70000", "QUANTITE ILLEGALE EN LIGNE 30"}};
+    for (const Case& c : cases) {
+        const FirmwareRun r =
+            run("--basic 14k --screen",
+                {"10 READ A,B%", "20 PRINT A", std::string("30 DATA ") + c.data, "CLS", "RUN"});
+        EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", c.message, "PRET"}))
+            << c.data << "\n"
+            << screen_text(r);
+    }
+}
+
 TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
 {
     for (const ErrorCase& c : ERRORS) {

@@ -102,6 +102,16 @@ const Transcript TRANSCRIPTS[] = {
      {"10 PRINT \"A\",\"B\",\"C\",\"D\",\"E\"", "20 PRINT TAB(5);\"T\";SPC(3);\"S\"",
       "30 PRINT \"X\";:PRINT POS(0)"},
      {"A               B               C               D", "E", "     T   S", "X 1"}},
+    // Past the width of the screen TAB and SPC go on into the next row; a TAB to
+    // a column already passed prints nothing.
+    {"TAB and SPC past the width",
+     {"10 PRINT \"A\";TAB(70);\"B\":PRINT \"C\";SPC(66);\"D\"",
+      "20 PRINT TAB(60);\"E\";TAB(3);\"F\";TAB(64);\"G\""},
+     {"A", "      B", "C", "   D", std::string(60, ' ') + "EF", "G"}},
+    // VAL passes over the spaces between the digits as program text does.
+    {"VAL with spaces inside the number",
+     {"10 PRINT VAL(\"1 2\");VAL(\" - 3 . 5\");VAL(\"1 E2\");VAL(\"2 X\");VAL(\" \")"},
+     {" 12 -3.5  1  2  0"}},
 };
 
 class BasicLanguage : public FirmwareTest {};
@@ -132,6 +142,19 @@ TEST_F(BasicLanguage, InputTakesTypedAnswers)
               (std::vector<std::string>{"PRET", "RUN", "NOM? DUPONT", "? 3", "?? 4", "DUPONT 7",
                                         "? X", "?RECOMMENCEZ", "? -1.5E1", "-30", "? 1,\"Z, Y\",9",
                                         "?SURPLUS IGNORE", "?", " 1 Z, Y 3", "PRET"}))
+        << screen_text(r);
+}
+
+// After ?RECOMMENCEZ the whole INPUT statement starts again, its prompt
+// included, even when the bad answer came on a "??" line; spaces between the
+// digits of an answer are passed over.
+TEST_F(BasicLanguage, InputAsksAgainWithItsPrompt)
+{
+    const FirmwareRun r = run("--basic 14k --screen", {"10 INPUT \"COMBIEN\";A,B:PRINT A;B", "CLS",
+                                                       "RUN", "X", "1 2", "3 X", "4", "5 0"});
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", "COMBIEN? X", "?RECOMMENCEZ",
+                                                       "COMBIEN? 1 2", "?? 3 X", "?RECOMMENCEZ",
+                                                       "COMBIEN? 4", "?? 5 0", " 4  50", "PRET"}))
         << screen_text(r);
 }
 

@@ -128,20 +128,20 @@ TEST_F(BasicPrograms, TypeInProgramsRunAsTheyWould)
 }
 
 // A program of more than 4 KB in 16K: saved, cleared, loaded back, listed to
-// the printer exactly as it was typed, and run. Every line ends in a jump, so
-// the kept jump addresses are set and forgotten across the whole program (the
-// lines hold no numbers, so nothing stops the forgetting before each end).
+// the printer exactly as it was typed (each line ending in CR LF), and run. Every line ends in a
+// jump, so the kept jump addresses are set and forgotten across the whole program (the lines hold
+// no numbers, so nothing stops the forgetting before each end).
 TEST_F(BasicPrograms, LargeProgramSurvivesTheTapeIn16K)
 {
     std::vector<std::string> program = {"90 N=100:D=10"};
-    std::string listing = program[0] + "\r";
+    std::string listing = program[0] + "\r\n";
     for (int n = 100; n <= 1300; n += 10) {
         const std::string next = std::to_string(n + 10);
         std::string line =
             std::to_string(n) + " S=S+N:N=N+D:A$=\"UNE LIGNE DE PLUS\":IF S THEN " + next;
         if (n == 1300) line = "1300 PRINT \"SOMME\";S;FRE(0)<10000:END";
         program.push_back(line);
-        listing += line + "\r";
+        listing += line + "\r\n";
     }
     write("t.k7", "");
     std::vector<std::string> typed = program;

@@ -96,7 +96,8 @@ TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
 }
 
 // PRINT#3 and LIST#3 go to the screen and the printer, PRINT#2 to the printer
-// only (the screen then stays inhibited until the program reset).
+// only (the screen then stays inhibited until the program reset); each line
+// reaches the printer ending in CR LF.
 TEST_F(BasicSystem, PrinterChannels)
 {
     const FirmwareRun r = run("--basic 14k --screen",
@@ -106,7 +107,7 @@ TEST_F(BasicSystem, PrinterChannels)
                                                        "10 PRINT#3,\"IMPRIME\";1+1", "ECRAN"}))
         << screen_text(r);
     EXPECT_EQ(read("kestrelix-printer.txt"),
-              "IMPRIME 2 \r10 PRINT#3,\"IMPRIME\";1+1\rCACHE\rAUSSI\rPRET\r");
+              "IMPRIME 2 \r\n10 PRINT#3,\"IMPRIME\";1+1\r\nCACHE\r\nAUSSI\r\nPRET\r\n");
 }
 
 // The banner's free bytes are FRE(0); 16K holds less than 32K, and both work.

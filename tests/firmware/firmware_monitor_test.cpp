@@ -84,13 +84,14 @@ TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
         << screen_text(r);
 }
 
-// With the printer in the output mode everything shown also goes to the printer.
+// With the printer in the output mode everything shown also goes to the printer,
+// each line ending in CR LF.
 TEST_F(FirmwareMonitor, OutputModeCopiesToThePrinter)
 {
     const FirmwareRun r = monitor({"m 200 41", "m e6 3", "d 200 200", "m e6 1"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read("kestrelix-printer.txt"),
-              "*d 200 200\r0200 41 00 00 00 00 00 00 00  A.......\r*m e6 1\r");
+              "*d 200 200\r\n0200 41 00 00 00 00 00 00 00  A.......\r\n*m e6 1\r\n");
 }
 
 // Escape stops a long dump; a key typed during the output is not lost.

@@ -433,13 +433,10 @@ TEST_F(MainWindowTest, DialogPlacesAreMeasuredBelowTheMenuBar)
 
 TEST_F(MainWindowTest, ModalDialogKeepsTheMachineTicking)
 {
-    // The tick asks for the simulation state first: count the ticks by it.
+    // A paused tick only refreshes the picture: count the ticks by it.
     static int ticks = 0;
     ticks = 0;
-    later_work.keyboard_simulation_state = [] {
-        ++ticks;
-        return int(SIMULATION_IDLE);
-    };
+    host_hooks.refresh_display = [] { ++ticks; };
     host_state.paused = true; // the ticks only refresh
     window()->timer->start();
     bool initialised = false;

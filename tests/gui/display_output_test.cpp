@@ -6,8 +6,8 @@
 #include <QStatusBar>
 
 #include "gui_fixture.h"
-#include "host/frame_buffer.h"
 #include "host/qt/display_output.h"
+#include "machine/frame_buffer.h"
 
 namespace {
 

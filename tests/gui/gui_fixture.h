@@ -13,22 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/qt/host_state.h"
-#include "host/qt/later_work.h"
 #include "host/qt/main_window.h"
 #include "machine/key_queue.h"
+#include "machine/keysim.h"
 #include "machine/tape.h"
 #include "settings/settings.h"
+#include "tests/core/clean_machine.h"
 
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        settings_reset();
-        later_work_reset();
-        tape_reset_state();
-        key_queue_reset_state();
+        start_clean_machine();
+        debugger_window_reset();
         ASSERT_TRUE(start_up());
         window()->timer->stop();
         QApplication::processEvents();
@@ -39,10 +39,8 @@ class MainWindowTest : public ::testing::Test {
         host_state.exit_done = true; // tests of the exit sequence run it themselves
         delete host_state.main_window;
         host_state_reset();
-        host_hooks_reset();
-        later_work_reset();
-        settings_reset();
-        tape_reset_state();
+        debugger_window_reset();
+        start_clean_machine();
     }
 
     static MainWindow* window() { return static_cast<MainWindow*>(host_state.main_window); }

@@ -91,22 +91,55 @@ TEST_F(MainWindowTest, PauseTogglesAndTheCheckMarkFollows)
     EXPECT_FALSE(menu_item_checked(COMMAND_PAUSE));
 
     // While the debugger is open neither the state nor the mark may change.
-    later_work.debugger_open = [] { return true; };
+    debugger_window.open = true;
     run_command(COMMAND_PAUSE);
     set_paused(1);
     EXPECT_FALSE(host_state.paused);
     EXPECT_FALSE(menu_item_checked(COMMAND_PAUSE));
 }
 
-std::vector<std::string> start_up_log;
+// A mounted tape with one byte recorded: the exit sequence writes it back, so
+// the file shows whether (and how often) the sequence ran.
+class ChangedTape {
+  public:
+    ChangedTape()
+    {
+        write_file("AB");
+        tape_set_path(path_, 1);
+        tape_load(0);
+        tape.write_protected = false;
+        change();
+    }
+    ~ChangedTape() { std::remove(path_.c_str()); }
 
-void log_exit_steps_for_start_up()
-{
-    start_up_log.clear();
-    later_work.load_settings = [] { start_up_log.push_back("settings"); };
-    later_work.write_config = [] { start_up_log.push_back("config"); };
-    later_work.save_tape = [] { start_up_log.push_back("tape"); };
-}
+    // One more byte recorded, as the machine would.
+    void change()
+    {
+        tape_seek(tape.length);
+        tape_write_byte('C');
+    }
+    std::string file_bytes() const
+    {
+        std::FILE* file = std::fopen(path_.c_str(), "rb");
+        if (file == nullptr) return "";
+        char bytes[16] = {};
+        const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+        return std::string(bytes, got);
+    }
+    bool written_back() const { return file_bytes() != "AB"; }
+    // Back to the file as it was before the change, to see whether a later exit writes.
+    void write_file(const char* bytes) const
+    {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(bytes, file);
+        std::fclose(file);
+    }
+
+  private:
+    std::string path_ = ::testing::TempDir() + "kestrelix_exit_probe.k7";
+};
 
 QAction* menu_command_action(int command)
 {
@@ -126,10 +159,8 @@ TEST_F(MainWindowTest, PauseItemOfTheMenuShowsThePauseState)
     // The item toggles the pause, and nothing at all while the debugger is open,
     // whichever the state it finds.
     const Step steps[] = {{false, true}, {true, true}, {false, false}, {true, false}};
-    static bool debugger = false;
-    later_work.debugger_open = [] { return debugger; };
     for (const Step& step : steps) {
-        debugger = step.debugger_open;
+        debugger_window.open = step.debugger_open;
         pause->trigger();
         EXPECT_EQ(host_state.paused, step.paused_after) << step.debugger_open;
         EXPECT_EQ(pause->isChecked(), step.paused_after) << step.debugger_open;
@@ -168,21 +199,25 @@ TEST_F(MainWindowTest, StatusBarPartsEndAt100And170And430AndTheRightEdge)
 
 TEST(StartUpFailure, BeforeTheSettingsWritesNothing)
 {
-    later_work_reset();
-    log_exit_steps_for_start_up();
+    settings_reset();
+    settings.language = 1; // loading the settings would bring back the defaults
+    ChangedTape changed;
     BoxAnswerer answerer(QMessageBox::Ok);
     EXPECT_FALSE(start_up("no such menu"));
     ASSERT_EQ(answerer.texts.size(), 1u);
-    EXPECT_EQ(answerer.texts[0].rfind(message_text(23), 0), 0u) << answerer.texts[0];
+    EXPECT_EQ(answerer.texts[0].rfind(message_text(MESSAGE_WINDOW_CREATION_FAILED), 0), 0u)
+        << answerer.texts[0];
     // The fatal box asked the window to close; that close must not write.
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
-    EXPECT_EQ(start_up_log, std::vector<std::string>{});
+    EXPECT_EQ(settings.language, 1);
+    EXPECT_FALSE(changed.written_back());
     EXPECT_TRUE(host_state.exit_done);
     delete host_state.main_window;
     host_state_reset();
     host_hooks_reset();
-    later_work_reset();
+    settings_reset();
+    tape_reset_state();
 }
 
 TEST_F(MainWindowTest, StatusBarShowsTheTape)
@@ -222,15 +257,11 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
 TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
 {
     // A tight loop in RAM (BRA to itself) shows whether the tick ran instructions.
-    static int steps = 0;
-    static int simulation = SIMULATION_IDLE;
-    steps = 0;
-    simulation = SIMULATION_IDLE;
-    later_work.keyboard_simulation_state = [] { return simulation; };
-    later_work.keyboard_simulation_step = [] {
-        ++steps;
-        simulation = steps >= 10 ? SIMULATION_IDLE : SIMULATION_TYPING;
-    };
+    // The typing waits for the firmware there too, so that each step types one
+    // character at once: the text's position counts the steps.
+    key_simulation.wait_address = 0x0100;
+    key_simulation.read_address = 0x0100;
+    key_simulation.chars_per_step = 1;
     bus_write(0x0100, 0x20);
     bus_write(0x0101, 0xFE);
     auto run_tick_from_start = [] {
@@ -247,14 +278,21 @@ TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
     set_paused(0);
 
     // Typing: ten steps in a row, and no slice of its own even though not paused.
-    simulation = SIMULATION_TYPING;
-    later_work.keyboard_simulation_step = [] { ++steps; };
+    load_text_bytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    key_simulation.state = SIM_TYPING;
     EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(steps, 10);
+    EXPECT_EQ(key_simulation.index, 10);
     // Typing also goes on while paused.
     set_paused(1);
     EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(steps, 20);
+    EXPECT_EQ(key_simulation.index, 20);
+    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+    set_paused(0);
+
+    // Once the text is typed, the same tick runs the machine again.
+    load_text_bytes("ABC");
+    EXPECT_TRUE(run_tick_from_start());
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
 }
 
 TEST_F(MainWindowTest, TimerIsPreciseAndTicksEvery78Milliseconds)
@@ -263,25 +301,17 @@ TEST_F(MainWindowTest, TimerIsPreciseAndTicksEvery78Milliseconds)
     EXPECT_EQ(window()->timer->timerType(), Qt::PreciseTimer);
 }
 
-std::vector<std::string> exit_log;
-
-void log_exit_steps()
+TEST_F(MainWindowTest, ClosingRunsTheExitSequenceOnce)
 {
-    exit_log.clear();
-    later_work.write_config = [] { exit_log.push_back("config"); };
-    later_work.save_tape = [] { exit_log.push_back("tape"); };
-}
-
-TEST_F(MainWindowTest, ClosingWritesConfigurationThenTapeOnce)
-{
-    log_exit_steps();
+    ChangedTape changed;
     host_state.exit_done = false;
     window()->close();
-    EXPECT_EQ(exit_log, (std::vector<std::string>{"config", "tape"}));
+    EXPECT_EQ(changed.file_bytes(), "ABC");
     EXPECT_FALSE(window()->timer->isActive());
+    changed.change();
     run_exit_sequence();
     window()->close();
-    EXPECT_EQ(exit_log.size(), 2u);
+    EXPECT_EQ(changed.file_bytes(), "ABC");
 }
 
 TEST_F(MainWindowTest, ClosingWritesAChangedTapeBack)
@@ -312,11 +342,12 @@ TEST_F(MainWindowTest, ClosingWritesAChangedTapeBack)
 
 TEST_F(MainWindowTest, ExitCommandClosesThroughTheEventLoop)
 {
-    log_exit_steps();
+    ChangedTape changed;
+    host_state.exit_done = false;
     run_command(COMMAND_EXIT);
-    EXPECT_TRUE(exit_log.empty()); // posted, as a close request is
+    EXPECT_FALSE(changed.written_back()); // posted, as a close request is
     QApplication::processEvents();
-    EXPECT_EQ(exit_log, (std::vector<std::string>{"config", "tape"}));
+    EXPECT_TRUE(changed.written_back());
     EXPECT_FALSE(window()->isVisible());
 }
 
@@ -325,13 +356,13 @@ TEST_F(MainWindowTest, TerminationSignalsRunTheExitSequence)
     install_quit_signals();
     for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal_number);
-        log_exit_steps();
+        ChangedTape changed;
         host_state.exit_done = false;
         window()->show();
         std::raise(signal_number);
-        for (int round = 0; round < 100 && exit_log.empty(); ++round)
+        for (int round = 0; round < 100 && !host_state.exit_done; ++round)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(exit_log, (std::vector<std::string>{"config", "tape"}));
+        EXPECT_TRUE(changed.written_back());
         EXPECT_FALSE(window()->isVisible());
     }
 }

@@ -17,16 +17,19 @@ TEST_F(MainWindowTest, InvalidOpcodeWarningNamesTheCodeAndAddress)
 {
     bus_write(0x1234, 0x02);
     cpu.pc = 0x1235;
-    EXPECT_EQ(warning_text(35), "Code operation 6800 invalide\nCode=02\nPC=1234\n\n"
-                                "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou "
-                                "modifiez les\noptions avant de cliquer sur OK");
+    EXPECT_EQ(warning_text(MESSAGE_INVALID_OPCODE),
+              "Code operation 6800 invalide\nCode=02\nPC=1234\n\n"
+              "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou "
+              "modifiez les\noptions avant de cliquer sur OK");
     settings.language = 1;
     bus_write(0x0000, 0xAB);
     cpu.pc = 0x0001;
-    EXPECT_EQ(warning_text(35).substr(0, 44), "Illegal 6800 operation code\nCode=ab\nPC=0000\n");
+    EXPECT_EQ(warning_text(MESSAGE_INVALID_OPCODE).substr(0, 44),
+              "Illegal 6800 operation code\nCode=ab\nPC=0000\n");
     cpu.pc = 0x0000; // the address before 0000 is ffff
-    EXPECT_NE(warning_text(35).find("\nPC=ffff\n\n"), std::string::npos);
-    EXPECT_EQ(warning_text(40), std::string("End of tape. Please rewind.\n\n") + message_text(16));
+    EXPECT_NE(warning_text(MESSAGE_INVALID_OPCODE).find("\nPC=ffff\n\n"), std::string::npos);
+    EXPECT_EQ(warning_text(MESSAGE_END_OF_TAPE), std::string("End of tape. Please rewind.\n\n") +
+                                                     message_text(MESSAGE_WARNING_ADVICE));
 }
 
 TEST_F(MainWindowTest, TwoWarningsInARowShowOneBox)
@@ -35,8 +38,8 @@ TEST_F(MainWindowTest, TwoWarningsInARowShowOneBox)
     status_updates = 0;
     host_hooks.update_status_bar = [] { ++status_updates; };
     BoxAnswerer answerer(QMessageBox::Ok);
-    post_warning(42);
-    post_warning(28);
+    post_warning(MESSAGE_TAPE_PROTECTED);
+    post_warning(MESSAGE_TAPE_OPEN_ERROR);
     EXPECT_FALSE(host_state.warning_open); // nothing shown until the loop runs
     drain();
     ASSERT_EQ(answerer.texts.size(), 1u);
@@ -46,7 +49,7 @@ TEST_F(MainWindowTest, TwoWarningsInARowShowOneBox)
     EXPECT_EQ(status_updates, 1);
 
     // Once the box is closed, the next warning is shown again.
-    post_warning(28);
+    post_warning(MESSAGE_TAPE_OPEN_ERROR);
     drain();
     ASSERT_EQ(answerer.texts.size(), 2u);
     EXPECT_EQ(answerer.texts[1].rfind("Erreur d'ouverture du fichier K7\n\n", 0), 0u);
@@ -67,7 +70,7 @@ TEST_F(MainWindowTest, ConfirmPausesForTheBoxAndRestores)
         SCOPED_TRACE(c.paused_before);
         set_paused(c.paused_before ? 1 : 0);
         BoxAnswerer answerer(c.button);
-        EXPECT_EQ(confirm(15), c.answer);
+        EXPECT_EQ(confirm(MESSAGE_REBOOT_NEEDED), c.answer);
         ASSERT_EQ(answerer.texts.size(), 1u);
         EXPECT_EQ(answerer.texts[0], "Redémarrage nécessaire - Voulez-vous continuer ?");
         EXPECT_EQ(answerer.captions[0], " KESTRELIX - Confirmation");
@@ -77,32 +80,32 @@ TEST_F(MainWindowTest, ConfirmPausesForTheBoxAndRestores)
     }
 
     // With the debugger open the box cannot pause, and is shown all the same.
-    later_work.debugger_open = [] { return true; };
+    debugger_window.open = true;
     host_state.paused = false;
     BoxAnswerer answerer(QMessageBox::Ok);
-    EXPECT_EQ(confirm(15), BOX_OK);
+    EXPECT_EQ(confirm(MESSAGE_REBOOT_NEEDED), BOX_OK);
     ASSERT_EQ(answerer.texts.size(), 1u);
     EXPECT_EQ(answerer.paused_while_open[0], 0);
 }
 
 TEST_F(MainWindowTest, FatalErrorShowsTheErrorNumberAndCloses)
 {
-    EXPECT_EQ(fatal_error_text(22, 0), "Erreur d'enregistrement de la fenêtre\nError #0");
+    EXPECT_EQ(fatal_error_text(MESSAGE_WINDOW_REGISTRATION_FAILED, 0),
+              "Erreur d'enregistrement de la fenêtre\nError #0");
     settings.language = 1;
-    EXPECT_EQ(fatal_error_text(24, 12), "CreateDIBSection Failed\nError #12");
+    EXPECT_EQ(fatal_error_text(MESSAGE_DISPLAY_BUFFER_FAILED, 12),
+              "CreateDIBSection Failed\nError #12");
 
-    static bool closed = false;
-    closed = false;
-    later_work.write_config = [] { closed = true; };
     host_state.exit_done = false;
     BoxAnswerer answerer(QMessageBox::Ok);
     errno = 0;
-    fatal_error(23);
+    fatal_error(MESSAGE_WINDOW_CREATION_FAILED);
     ASSERT_EQ(answerer.texts.size(), 1u);
     EXPECT_EQ(answerer.texts[0], "Window creation failed\nError #0");
     EXPECT_EQ(answerer.captions[0], " KESTRELIX - Fatal error");
     drain();
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(host_state.exit_done); // the window closed through the exit sequence
+    EXPECT_FALSE(window()->isVisible());
 }
 
 } // namespace

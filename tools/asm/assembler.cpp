@@ -1,5 +1,6 @@
 #include "tools/asm/assembler.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,11 @@ namespace {
 
 const int MAX_PASSES = 10;
 const int MAX_INCLUDE_DEPTH = 16;
+// What one pass may read in all, INCLUDEs counted each time: far above the
+// firmware, far below what a file including itself several times would expand to.
+const long long MAX_LINES_PER_PASS = 1000000;
+const int MAX_INCLUDES_PER_PASS = 10000;
+const std::uintmax_t MAX_SOURCE_BYTES = 16u << 20;
 
 struct Symbol {
     long long value;
@@ -34,8 +40,11 @@ struct Assembly {
     std::map<std::string, long long> previous;             // symbol values of the last pass
     std::set<std::string> keep_extended;                   // instructions that once chose extended
     int pass;
+    bool gave_up; // a limit was reached: no further line or pass is assembled
 
     // State of one pass.
+    long long lines_read;
+    int includes;
     std::map<std::string, Symbol> symbols;
     std::map<std::string, int> occurrences; // times a file:line has been read this pass
     std::vector<Conditional> conditionals;
@@ -57,6 +66,15 @@ void error(const std::string& message)
 {
     as->result.errors.push_back({as->file, as->line, message});
     as->statement_failed = true;
+}
+
+// A limit was reached: that alone is reported (the rest of a pass cut short
+// would only add noise such as forward references never reached).
+void give_up(const std::string& message)
+{
+    as->result.errors.clear();
+    error(message);
+    as->gave_up = true;
 }
 
 AsmListingLine& listing_line()
@@ -305,6 +323,54 @@ void instruction(const std::string& mnemonic, const InstructionForms& forms,
     }
 }
 
+// LBcc, LBRA, LBSR: the short branch when the target is within reach, otherwise
+// the inverse short branch over a JMP (JMP alone for LBRA, JSR for LBSR). Like
+// the direct/extended choice, a branch that once went long stays long, so sizes
+// only grow and the passes settle. Returns false when op is not a long branch.
+bool long_branch(const std::string& op, const std::string& operand)
+{
+    if (op.size() < 3 || op[0] != 'L' || op[1] != 'B') return false;
+    const InstructionForms* forms = find_instruction(op.substr(1));
+    if (!forms || forms->opcode[FORM_RELATIVE] < 0) return false;
+    int short_opcode = forms->opcode[FORM_RELATIVE];
+    const InstructionForms* jump = find_instruction(op == "LBSR" ? "JSR" : "JMP");
+    bool conditional = op != "LBRA" && op != "LBSR";
+    if (operand.empty()) {
+        error("missing operand for " + op);
+        return true;
+    }
+    if (operand[0] == '#' || split_operand_list(operand).size() != 1) {
+        error("malformed operand " + operand);
+        return true;
+    }
+    ExprValue target;
+    if (!evaluate(operand, &target)) target = {0, false};
+    long long offset = 0;
+    bool reaches = true;
+    if (target.known) {
+        offset = (target.value - (as->pc + 2)) & 0xFFFF;
+        if (offset >= 0x8000) offset -= 0x10000;
+        reaches = fits(offset, -128, 127);
+        if (!fits(target.value, 0, 0xFFFF)) error("address out of range");
+    }
+    std::string key = location_key();
+    if (!reaches) as->keep_extended.insert(key);
+    if (!as->keep_extended.count(key)) {
+        emit(short_opcode);
+        emit(static_cast<int>(offset));
+        return true;
+    }
+    if (conditional) {
+        // The inverse condition is the other opcode of the pair ($22/$23 ... $2E/$2F).
+        emit(short_opcode ^ 1);
+        emit(3);
+    }
+    emit(jump->opcode[FORM_EXTENDED]);
+    emit(static_cast<int>(target.value >> 8));
+    emit(static_cast<int>(target.value));
+    return true;
+}
+
 void assemble_source(const std::string& path, int depth);
 
 std::string string_operand(const std::string& operand)
@@ -423,6 +489,8 @@ bool statement(const SourceFields& fields, int depth)
             error("missing file name for INCLUDE");
         } else if (depth >= MAX_INCLUDE_DEPTH) {
             error("INCLUDE nested too deeply");
+        } else if (++as->includes > MAX_INCLUDES_PER_PASS) {
+            give_up("too many INCLUDEs (more than " + std::to_string(MAX_INCLUDES_PER_PASS) + ")");
         } else {
             std::filesystem::path target(name);
             if (target.is_relative())
@@ -448,6 +516,8 @@ bool statement(const SourceFields& fields, int depth)
         // Listing controls of other assemblers: accepted and ignored.
     } else if (const InstructionForms* forms = find_instruction(op)) {
         instruction(op, *forms, operand);
+    } else if (long_branch(op, operand)) {
+        // assembled
     } else {
         error("unknown mnemonic " + fields.op);
     }
@@ -460,6 +530,15 @@ const std::vector<std::string>* read_lines(const std::string& path)
 {
     auto it = as->files.find(path);
     if (it != as->files.end()) return &it->second;
+    // Only a regular file of a sane size: a FIFO or a device would never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > MAX_SOURCE_BYTES) {
+        error("source file too large: " + path);
+        static const std::vector<std::string> none;
+        return &none;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::vector<std::string> lines;
@@ -474,9 +553,15 @@ const std::vector<std::string>* read_lines(const std::string& path)
 void assemble_lines(const std::string& path, const std::vector<std::string>& lines, int depth)
 {
     size_t conditional_depth = as->conditionals.size();
-    for (size_t i = 0; i < lines.size(); i++) {
+    for (size_t i = 0; i < lines.size() && !as->gave_up; i++) {
         as->file = path;
         as->line = static_cast<int>(i + 1);
+        if (++as->lines_read > MAX_LINES_PER_PASS) {
+            as->statement_failed = false;
+            give_up("too many lines (more than " + std::to_string(MAX_LINES_PER_PASS) +
+                    ", INCLUDEs counted)");
+            break;
+        }
         as->occurrences[path + ":" + std::to_string(as->line)]++;
         as->statement_failed = false;
         as->result.listing.push_back({path, as->line, -1, {}, lines[i]});
@@ -490,7 +575,7 @@ void assemble_lines(const std::string& path, const std::vector<std::string>& lin
         if (!go_on) break;
     }
     as->file = path;
-    if (as->conditionals.size() > conditional_depth) {
+    if (as->conditionals.size() > conditional_depth && !as->gave_up) {
         as->line = static_cast<int>(lines.size());
         error("IF without ENDIF");
         as->conditionals.resize(conditional_depth);
@@ -528,6 +613,7 @@ void define_command_line_symbols()
 AsmResult assemble(const std::string& path, const std::string* text, const AsmDefines& defines)
 {
     Assembly assembly;
+    assembly.gave_up = false;
     as = &assembly;
     assembly.defines = defines;
     if (text) {
@@ -539,10 +625,13 @@ AsmResult assemble(const std::string& path, const std::string* text, const AsmDe
         assembly.files[path] = lines;
     }
     bool stable = false;
-    for (assembly.pass = 1; assembly.pass <= MAX_PASSES && !stable; assembly.pass++) {
+    for (assembly.pass = 1; assembly.pass <= MAX_PASSES && !stable && !assembly.gave_up;
+         assembly.pass++) {
         assembly.symbols.clear();
         assembly.occurrences.clear();
         assembly.conditionals.clear();
+        assembly.lines_read = 0;
+        assembly.includes = 0;
         assembly.result = AsmResult{};
         assembly.result.memory.assign(65536, -1);
         assembly.result.origin.assign(65536, -1);
@@ -559,7 +648,7 @@ AsmResult assemble(const std::string& path, const std::string* text, const AsmDe
         assembly.previous = values;
         assembly.result.symbols = std::move(values);
     }
-    if (!stable)
+    if (!stable && !assembly.gave_up)
         assembly.result.errors.push_back(
             {path, 0,
              "symbol values still change after " + std::to_string(MAX_PASSES) + " passes"});

@@ -14,11 +14,29 @@ bool symbol_char(char c)
 
 namespace {
 
+// Deep enough for any real expression, shallow enough for the host's stack.
+const int MAX_NESTING = 100;
+
 struct Parser {
     std::string_view text;
     size_t pos;
     const ExprContext* context;
     std::string error;
+    int depth = 0; // parentheses and unary operators open around the current point
+
+    // Every operation on values goes through here: a result outside 64 bits is
+    // an error, never undefined behaviour.
+    bool checked(bool overflowed) { return overflowed ? fail("overflow") : true; }
+
+    struct Nest {
+        Parser* parser;
+        bool ok;
+        explicit Nest(Parser* p) : parser(p), ok(++p->depth <= MAX_NESTING)
+        {
+            if (!ok) p->fail("expression nested too deeply");
+        }
+        ~Nest() { parser->depth--; }
+    };
 
     void skip_space()
     {
@@ -79,7 +97,8 @@ struct Parser {
         char c = text[pos];
         if (c == '(') {
             pos++;
-            if (!expression(out)) return false;
+            Nest nest(this);
+            if (!nest.ok || !expression(out)) return false;
             if (!take(")")) return fail("missing ')'");
             return true;
         }
@@ -121,8 +140,9 @@ struct Parser {
             skip_space();
             if ((upper == "HIGH" || upper == "LOW") && pos < text.size() && text[pos] == '(') {
                 pos++;
+                Nest nest(this);
                 ExprValue inner;
-                if (!expression(&inner)) return false;
+                if (!nest.ok || !expression(&inner)) return false;
                 if (!take(")")) return fail("missing ')'");
                 inner.value = upper == "HIGH" ? (inner.value >> 8) & 0xFF : inner.value & 0xFF;
                 *out = inner;
@@ -144,10 +164,12 @@ struct Parser {
             char c = text[pos];
             if (c == '-' || c == '+' || c == '~' || (c == '!' && !take("!="))) {
                 pos++;
-                if (!unary(out)) return false;
-                if (c == '-')
-                    out->value = -out->value;
-                else if (c == '~')
+                Nest nest(this);
+                if (!nest.ok || !unary(out)) return false;
+                if (c == '-') {
+                    if (!checked(__builtin_sub_overflow(int64_t{0}, out->value, &out->value)))
+                        return false;
+                } else if (c == '~')
                     out->value = ~out->value;
                 else if (c == '!')
                     out->value = out->value == 0;
@@ -178,15 +200,20 @@ struct Parser {
                 return true;
             ExprValue right;
             if (!unary(&right)) return false;
+            int64_t value;
             if (op == '*') {
-                combine(out, right, out->value * right.value);
+                if (!checked(__builtin_mul_overflow(out->value, right.value, &value))) return false;
             } else if (right.value == 0) {
                 if (out->known && right.known) return fail("division by zero");
-                combine(out, right, 0);
+                value = 0;
+            } else if (right.value == -1) {
+                // The one quotient that does not fit: the most negative value over -1.
+                if (!checked(__builtin_sub_overflow(int64_t{0}, out->value, &value))) return false;
+                if (op == '%') value = 0;
             } else {
-                combine(out, right,
-                        op == '/' ? out->value / right.value : out->value % right.value);
+                value = op == '/' ? out->value / right.value : out->value % right.value;
             }
+            combine(out, right, value);
         }
     }
 
@@ -203,7 +230,11 @@ struct Parser {
                 return true;
             ExprValue right;
             if (!multiplicative(&right)) return false;
-            combine(out, right, plus ? out->value + right.value : out->value - right.value);
+            int64_t value;
+            if (!checked(plus ? __builtin_add_overflow(out->value, right.value, &value)
+                              : __builtin_sub_overflow(out->value, right.value, &value)))
+                return false;
+            combine(out, right, value);
         }
     }
 

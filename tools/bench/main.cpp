@@ -11,6 +11,7 @@
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
 #include "settings/settings.h"
 #include "tools/bench/programs.h"
@@ -33,9 +34,7 @@ void load(const BenchProgram& program)
 {
     settings_reset();
     host_hooks_reset();
-    memory_reset_state();
-    cpu_reset_state();
-    slice_reset_state();
+    machine_reset_state();
     std::copy(program.code.begin(), program.code.end(), memory.ram + BENCH_ORIGIN);
     cpu.pc = BENCH_ORIGIN;
     cpu.s = BENCH_STACK;

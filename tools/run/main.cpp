@@ -15,6 +15,7 @@
 #include "machine/display.h"
 #include "machine/firmware.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/printer.h"
 #include "machine/tape.h"
@@ -23,11 +24,13 @@
 #include "tools/run/options.h"
 #include "tools/run/output.h"
 #include "tools/run/run_loop.h"
+#include "tools/run/watch.h"
 
 namespace {
 
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int EXIT_OUTPUT_FAILED = 1;
+constexpr int EXIT_BREAK_NOT_REACHED = 4;
 constexpr int TICK_MILLISECONDS = 78;
 
 const RunOptions* active_options = nullptr;
@@ -54,7 +57,16 @@ const char* const USAGE =
     "  --dump START-END        print memory (hex; several allowed)\n"
     "  --disassemble START-END print the disassembly of a range (hex; several allowed)\n"
     "  --screenshot FILE       save the picture as a bitmap\n"
-    "  --stats                 print cycles, instructions and speed on standard error\n";
+    "  --stats                 print cycles, instructions and speed on standard error\n"
+    "  --registers             print the registers after the run\n"
+    "  --instructions N        stop after N instructions\n"
+    "  --break ADDR[:COND]     stop before the instruction at ADDR (hex, or a firmware\n"
+    "                          label), not counting the first of the run, when COND\n"
+    "                          holds: A=$41, X>=$2000, [$00FC]<>0, Z=1 (several\n"
+    "                          allowed; exit status 4 if none was reached)\n"
+    "  --trace N               print the last N instructions run, with the registers\n"
+    "  (--instructions, --break and --trace watch the instructions run after the\n"
+    "  text of --type has been typed)\n";
 
 int usage_error(const std::string& message)
 {
@@ -161,16 +173,18 @@ int main(int argc, char** argv)
 
     host_hooks_reset();
     host_hooks.post_warning = print_warning;
+    machine_reset_state();
     settings_reset();
     settings.language = options.language;
     settings.basic_option = options.basic_option;
     settings.ram_option = options.ram_option;
+    settings_apply_to_machine();
     if (!options.firmware_path.empty() && firmware_load_file(options.firmware_path) != 0)
         return usage_error("cannot use firmware file " + options.firmware_path + " (it must be " +
                            std::to_string(FIRMWARE_FILE_SIZE) + " bytes)");
     if (!options.tape_path.empty() && !prepare_tape(options))
         return usage_error("cannot open or create tape " + options.tape_path);
-    if (!options.marks.empty()) text_display.write_observer = report_mark;
+    if (!options.marks.empty()) host_hooks.display_character = report_mark;
 
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
@@ -186,6 +200,7 @@ int main(int argc, char** argv)
     if (!options.type_path.empty() && !start_typing(options))
         return usage_error("cannot read text to type " + options.type_path);
 
+    if (!start_watch(options, error)) return usage_error(error);
     const int result = run_machine(options);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -196,11 +211,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrelix-run: still running after %llu cycles (--max-cycles)\n",
                      static_cast<unsigned long long>(options.max_cycles));
     int status = result == RUN_MAX_CYCLES ? RUN_MAX_CYCLES : 0;
+    if (status == 0 && !options.breaks.empty() && !watch_broke()) {
+        std::fprintf(stderr, "kestrelix-run: no --break was reached\n");
+        status = EXIT_BREAK_NOT_REACHED;
+    }
     if (options.screen) print_screen(stdout);
     for (const AddressRange& range : options.dumps)
         print_dump(stdout, range.start, range.end);
     for (const AddressRange& range : options.disassemblies)
         print_disassembly(stdout, range.start, range.end);
+    if (options.trace) print_trace(stdout);
+    if (options.registers) print_registers(stdout);
     if (!options.screenshot_path.empty() && write_bitmap(options.screenshot_path) != 0) {
         std::fprintf(stderr, "kestrelix-run: cannot write %s\n", options.screenshot_path.c_str());
         status = status ? status : EXIT_OUTPUT_FAILED;

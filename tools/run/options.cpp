@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "debugger/condition.h"
+
 namespace {
 
 bool parse_range(const std::string& text, AddressRange& range)
@@ -12,6 +14,11 @@ bool parse_range(const std::string& text, AddressRange& range)
     if (!parse_hex(text.substr(dash + 1), 0xFFFF, range.end)) return false;
     if (range.end < range.start) return false;
     return true;
+}
+
+int any_label(const std::string&)
+{
+    return 0;
 }
 
 } // namespace
@@ -155,6 +162,29 @@ bool parse_options(int argc, char** argv, RunOptions& o, std::string& error)
             if (v.size() != 1 || v[0] < 0x20 || v[0] > 0x7E)
                 return bad(v + " (expected one printable character)");
             o.marks.push_back(v[0]);
+        } else if (name == "--registers") {
+            o.registers = true;
+        } else if (name == "--instructions") {
+            if (!value(v)) return false;
+            if (!parse_count(v, o.instructions) || o.instructions == 0) return bad(v);
+        } else if (name == "--break") {
+            if (!value(v)) return false;
+            const size_t colon = v.find(':');
+            RunBreak run_break{v.substr(0, colon),
+                               colon == std::string::npos ? "" : v.substr(colon + 1)};
+            Condition condition;
+            std::string why;
+            if (run_break.address.empty())
+                return bad(v + " (expected ADDR or ADDR:CONDITION, ADDR hexadecimal)");
+            // Any label passes here; start_watch looks them up.
+            if (!parse_condition(run_break.condition, condition, why, any_label))
+                return bad(v + " (" + why + ")");
+            o.breaks.push_back(run_break);
+        } else if (name == "--trace") {
+            if (!value(v)) return false;
+            uint64_t count;
+            if (!parse_count(v, count) || count == 0 || count > MAX_TRACE) return bad(v);
+            o.trace = static_cast<int>(count);
         } else {
             error = "unknown option " + name;
             return false;

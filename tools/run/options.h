@@ -28,6 +28,16 @@ struct AddressRange {
     int end; // inclusive
 };
 
+// --trace keeps at most this many instructions.
+constexpr uint64_t MAX_TRACE = 1000000;
+
+// --break: an execution break, with an optional condition. Both are texts here:
+// their labels are looked up once the configuration is known.
+struct RunBreak {
+    std::string address;
+    std::string condition;
+};
+
 struct RunOptions {
     int basic_option = 1;
     int ram_option = 1;
@@ -48,6 +58,10 @@ struct RunOptions {
     bool stats = false;
     std::vector<TimedEvent> events; // in the order given
     std::vector<int> marks;         // printable characters to report
+    bool registers = false;         // print the registers after the run
+    uint64_t instructions = 0;      // 0 = no instruction count given
+    std::vector<RunBreak> breaks;
+    int trace = 0; // the last instructions to print after the run
 };
 
 // Fills options from the arguments; false with a one-line reason on a bad one.

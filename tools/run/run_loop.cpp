@@ -12,12 +12,12 @@
 #include "tools/run/output.h"
 
 RunCounters run_counters;
+bool (*after_instruction)(int address) = nullptr;
 
 namespace {
 
 constexpr int SIM_STEPS_PER_TICK = 10;
 constexpr int TICK_MILLISECONDS = 78;
-constexpr int MESSAGE_INVALID_OPCODE = 35;
 // The firmware's periodic interrupt takes it out of the wait loop for a moment;
 // an absence longer than this means it went off to do something else.
 constexpr uint64_t WAIT_LOOP_GAP = 12800;
@@ -78,6 +78,7 @@ struct RunPlan {
     uint64_t anchor = 0; // cycle count when it was
     bool stop_on_idle = false;
     bool idle = false;
+    bool halted = false; // after_instruction ended the run
 
     bool cycles_reached() const
     {
@@ -86,7 +87,7 @@ struct RunPlan {
     bool all_events_done() const { return next_event >= events.size(); }
     bool finished() const
     {
-        if (cycles_reached()) return true;
+        if (halted || cycles_reached()) return true;
         return stop_on_idle && typed && all_events_done() && idle;
     }
 };
@@ -146,6 +147,10 @@ void run_one_slice(RunPlan& plan, int budget)
             done += static_cast<uint64_t>(n);
             run_counters.loop_cycles += static_cast<uint64_t>(n);
             ++run_counters.loop_instructions;
+            if (after_instruction && after_instruction(address)) {
+                plan.halted = true;
+                return;
+            }
             if (watching && cpu.pc == wait_address &&
                 note_wait_loop(run_total_cycles(), wait_address)) {
                 plan.idle = true;
@@ -180,7 +185,8 @@ int run_machine(const RunOptions& options)
         plan.events.begin(), plan.events.end(),
         [](const TimedEvent& a, const TimedEvent& b) { return a.after_cycles < b.after_cycles; });
     // Without a cycle count the run lasts until the firmware waits for a key.
-    plan.stop_on_idle = options.until_idle || options.cycles == 0;
+    // A count of instructions, like one of cycles, says how long the run lasts.
+    plan.stop_on_idle = options.until_idle || (options.cycles == 0 && options.instructions == 0);
     plan.typed = key_simulation.state == SIM_IDLE;
     restart_idle_watch();
 

@@ -25,6 +25,10 @@ struct RunCounters {
 
 extern RunCounters run_counters;
 
+// Looked at after each instruction that the slices run (not those run inside the
+// typing steps), with the address it started at; true ends the run there.
+extern bool (*after_instruction)(int address);
+
 // Cycles since the start of the run, the typing steps included.
 uint64_t run_total_cycles();
 uint64_t run_total_instructions();

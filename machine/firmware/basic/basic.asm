@@ -113,6 +113,7 @@ INNAME  EQU     $78
 LSTTO   EQU     $79
 LSTPTR  EQU     $7B
 LINNUM  EQU     $7D
+OPNXT   EQU     $7F             ; 2: the operator that ended the last expression level (EVALP)
 LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 IPSGN   EQU     $8C
 IPEXP   EQU     $8D

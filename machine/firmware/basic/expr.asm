@@ -5,30 +5,31 @@
 * 5 bytes (packed number, or the descriptor address), its type, the
 * operator's precedence and code.
 
+* EXPR takes the expression at TXTPTR; EVALP takes A = the lowest precedence
+* that may be taken. Returns FAC (VALTYP 0) or SDSC (VALTYP $FF), TXTPTR past
+* the expression, OPNXT = the operator that stopped it (precedence 0: none),
+* which the level above takes without decoding it again. Destroys A, B, X and
+* the scratch of the operations.
 EXPR:   CLRA
-* A = the lowest precedence that may be taken.
 EVALP:  TSX
         CPX     STKLIM
         BLO     EV_DEEP
         PSHA
         JSR     OPERAND
-EV_LP:  LDX     TXTPTR
+EV_LP:  LDX     TXTPTR          ; the operator at TXTPTR: A = precedence, B = code
         LDAB    0,X
         BMI     EV_TOKOP
+        CLRA
         SUBB    #'*'
-        BHS     *+5
-        JMP     EV_RET
+        BLO     EV_GOT
         CMPB    #'^'-'*'
         BEQ     EV_CARET
         CMPB    #'>'-'*'
-        BLS     *+5
-        JMP     EV_RET
+        BHI     EV_GOT
         ASLB
         LDX     #OPCHR
         ABX
         LDAA    0,X
-        BNE     *+5
-        JMP     EV_RET
         LDAB    1,X
         BRA     EV_GOT
 EV_CARET:
@@ -36,12 +37,11 @@ EV_CARET:
         LDAB    #OP_POW
         BRA     EV_GOT
 EV_TOKOP:
+        CLRA
         CMPB    #TK_AND
-        BHS     *+5
-        JMP     EV_RET
+        BLO     EV_GOT
         CMPB    #TK_NE
-        BLS     *+5
-        JMP     EV_RET
+        BHI     EV_GOT
         SUBB    #TK_AND
         ASLB
         LDX     #OPTOK
@@ -130,8 +130,10 @@ EV_POP: TSX
         ABX
         TXS
         CLR     VALTYP
-        JMP     EV_LP
-EV_RET: INS
+EV_NXT: LDD     OPNXT           ; TXTPTR has not moved since the operand ended
+        JMP     EV_GOT
+EV_RET: STD     OPNXT
+        INS
         RTS
 EV_MIX: JMP     ERRTYPE
 EV_LOGIC:
@@ -192,7 +194,7 @@ EV_CAT: JSR     CONCAT
         LDAB    #7
         ABX
         TXS
-        JMP     EV_LP
+        BRA     EV_NXT
 
 * Operators by character from '*' to '>': precedence (0: none) and code.
 OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3,0,0
@@ -224,8 +226,10 @@ OP_1:   CMPA    #NUMTOK
         STX     TXTPTR
         CLR     VALTYP
         RTS
-OP_2:   JSR     ISLET
-        BCC     OP_3
+OP_2:   CMPA    #'A'            ; a letter: a variable
+        BLO     OP_3
+        CMPA    #'Z'
+        BHI     OP_3
         DEX
         STX     TXTPTR
         JSR     PTRGET

@@ -81,13 +81,12 @@ PR_ZONE:
         ANDA    #15
         BNE     PR_ZONE
         BRA     PR_AFTER
+* TAB(n): spaces up to column n; past the width they go on into the next
+* row, as SPC(n) does, rather than taking n modulo 64.
 PR_TAB: BSR     PR_ARG
-        ANDB    #63             ; the column counter wraps at 64
-PT_LP:  CMPB    PCOL
-        BLS     PR_LP
-        LDAA    #' '
-        JSR     PUTCH
-        BRA     PT_LP
+        SUBB    PCOL
+        BLS     PR_LP           ; already at or past the column
+        BRA     PS_LP
 PR_SPC: BSR     PR_ARG
 PS_LP:  TSTB
         BEQ     PR_LP
@@ -188,9 +187,10 @@ IN_REDO:
         LDX     #MSG_REDO
         JSR     PRSTR
         JSR     NEWLINE
-        LDX     INPVAR
+        LDX     STMTST          ; the whole statement again, its prompt first
+        INX
         STX     TXTPTR
-        JMP     IN_ASK
+        JMP     ST_INPUT
 IN_BRK: CLR     PCOL
         LDX     STMTST          ; CONT asks again
         JMP     SAVECONT
@@ -288,7 +288,15 @@ RD_ITEM:
         STX     INPTR
         LDAA    #1
         STAA    FLDDATA
+        LDD     CURLIN          ; an item that cannot be read (1E99 overflows)
+        PSHB                    ; is reported in the DATA line
+        PSHA
+        LDX     DATLP
+        LDD     2,X
+        STD     CURLIN
         JSR     FIELD
+        PULX                    ; C kept
+        STX     CURLIN
         BCS     RD_BAD
         CLR     FLDDATA
         LDX     INPTR

@@ -314,8 +314,8 @@ FS_SGN: STAA    13,X
         INC     18,X
 FI_NO:  RTS
 
-* X = a packed number: D = its value and C = 0 when it is an integer from
-* -32768 to 32767, else C = 1. X kept.
+* Takes X = a packed number. Returns D = its value and C = 0 when it is an
+* integer from -32768 to 32767, else C = 1; X kept. Destroys IPEXP.
 PK2INT: LDAA    0,X
         BEQ     PI_ZERO
         CMPA    #$90
@@ -331,6 +331,21 @@ PK2INT: LDAA    0,X
         ORAA    #$80
         TST     IPEXP
         BEQ     PI_SGN
+        PSHA
+        LDAA    IPEXP
+        SUBA    #8
+        BCS     PI_BYTE
+        STAA    IPEXP           ; 8 places or more: the low byte is all fraction
+        PULA
+        TSTB
+        BNE     PI_NO
+        TAB
+        CLRA
+        TST     IPEXP
+        BEQ     PI_SGN
+        BRA     PI_SH
+PI_BYTE:
+        PULA
 PI_SH:  LSRD
         BCS     PI_NO           ; a fraction
         DEC     IPEXP

@@ -315,9 +315,11 @@ AO_LP:  LDX     T2
         LDD     0,X
         SUBD    T0
         BHS     AG_BADS
-        LDD     T3
+        LDD     T3              ; nothing to multiply in the first dimension
+        BEQ     AO_FIRST
         STD     T1
         JSR     MUL16
+AO_FIRST:
         LDX     T4
         ADDD    0,X
         STD     T3

@@ -571,29 +571,37 @@ F_DVN   LDD     F_W+2
         ROLA
         STD     F_W
         BRA     F_DVL
-* The same with the low halves of R and ARGM zero.
-F_DTL   BCS     F_DTF
-        LDD     F_W
+* The same with the low halves of R and ARGM zero: R stays in D (C kept by
+* the load), restored by adding ARGM back when it was below.
+F_DTL   LDD     F_W
+F_DTB   BCS     F_DTF
         SUBD    ARGM
-        BCS     F_DT0
-        STD     F_W
-        SEC
+        BCC     F_DT1
+        ADDD    ARGM
+        CLC
         BRA     F_DTQ
-F_DTF   LDD     F_W
-        SUBD    ARGM
-        STD     F_W
+F_DTF   SUBD    ARGM
+F_DT1   BEQ     F_DTZ           ; (Z of the subtraction) nothing left
         SEC
-        BRA     F_DTQ
-F_DT0   CLC
 F_DTQ   ROL     0,X
         BCC     F_DTN
         INX
         CPX     #FACEXT+1
-        BEQ     F_DVE
-F_DTN   LDD     F_W
-        ASLD
-        STD     F_W
-        BRA     F_DTL
+        BEQ     F_DTE
+F_DTN   ASLD
+        BRA     F_DTB
+F_DTZ   SEC                     ; an exact quotient: this bit 1, every later one 0
+F_DTZ1  ROL     0,X
+        BCS     F_DTZ2
+        CLC
+        BRA     F_DTZ1
+F_DTZ2  INX
+        CPX     #FACEXT+1
+        BEQ     F_DTE
+        CLR     0,X
+        BRA     F_DTZ2
+F_DTE   STD     F_W
+        BRA     F_DVE
 * The same with ARGM's low half zero: only the high halves subtract.
 F_DSL   BCS     F_DSF
         LDD     F_W
@@ -810,11 +818,22 @@ FFIXU   BSR     F_FXSH
         CLC
         RTS
 
-* D = the integer part of |FAC|; C = 1 when it is 65536 or more.
+* Takes FAC. Returns D = the integer part of |FAC|, C = 1 when it is 65536 or
+* more. Destroys F_CNT. Below 256 only the top byte of the mantissa shifts.
 F_FXSH  LDAA    FACEXP
         CMPA    #129
         BCS     F_FS2
-        CMPA    #145
+        CMPA    #137
+        BCC     F_FS4
+        LDAB    FACM            ; 1 to 255: B = FACM >> (136 - FACEXP)
+        SUBA    #136
+        BEQ     F_FS6
+F_FS5   LSRB
+        INCA
+        BNE     F_FS5
+F_FS6   CLC                     ; A = 0
+        RTS
+F_FS4   CMPA    #145
         BCC     F_FXO
         LDAB    #144
         SUBB    FACEXP
@@ -880,10 +899,12 @@ F_SC9   RTS
 
 *---------------------------------------------------------------- decimal in
 
-* Reads a number from the text at X into FAC: digits, '.', E with a sign.
-* X is left on the first character not used; C = 1 (FAC = 0, X unchanged) when
-* there is no digit. Up to 10 digits are kept exactly in F_W[0..3]; the first
-* digit dropped rounds them.
+* Takes X: the text of a number, digits, '.', E with a sign; spaces between
+* the digits are passed over as in program text ("1 2" is 12), a run of them
+* before anything but a digit or '.' ends the number. Returns FAC = the number,
+* X on the first character not used; C = 1 (FAC = 0, X unchanged) when there
+* is no digit. Destroys A, B and the package's scratch. Up to 10 digits are
+* kept exactly in F_W[0..3]; the first digit dropped rounds them.
 FIN     STX     F_PX
         LDD     #0
         STD     F_W
@@ -891,7 +912,24 @@ FIN     STX     F_PX
         STAA    F_DEXP
         STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
         STAA    F_CNT           ; 1 once a digit has been dropped
+        BRA     F_IP1
+F_IPS   PSHX                    ; the first space of a run
+F_IPT   INX
+        LDAA    0,X
+        CMPA    #' '
+        BEQ     F_IPT
+        CMPA    #'.'
+        BEQ     F_IPU
+        SUBA    #'0'
+        CMPA    #10
+        BCS     F_IPU
+        PULX                    ; the run ends the number
+        JMP     F_IP9
+F_IPU   INS                     ; the number goes on after the run
+        INS
 F_IP1   LDAA    0,X
+        CMPA    #' '
+        BEQ     F_IPS
         CMPA    #'.'
         BNE     F_IP2
         LDAB    F_FLAG

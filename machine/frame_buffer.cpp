@@ -1,4 +1,4 @@
-#include "host/frame_buffer.h"
+#include "machine/frame_buffer.h"
 
 #include "host/host_hooks.h"
 #include "machine/display.h"

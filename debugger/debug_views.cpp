@@ -1,0 +1,140 @@
+#include "debugger/debug_views.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cpu/cpu.h"
+#include "debugger/disassembler.h"
+#include "debugger/peek.h"
+#include "machine/memory.h"
+
+long box_value(const std::string& text, int max_chars)
+{
+    const std::string cut = text.substr(0, static_cast<size_t>(max_chars));
+    return std::strtol(cut.c_str(), nullptr, 16);
+}
+
+std::string hex4(long value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value & 0xFFFF));
+    return text;
+}
+
+std::string hex2(long value)
+{
+    char text[4];
+    std::snprintf(text, sizeof text, "%02x", static_cast<unsigned>(value & 0xFF));
+    return text;
+}
+
+std::string flag_digits(int cc)
+{
+    std::string digits = " 0 0 0 0 0 0";
+    const int masks[] = {CC_H, CC_I, CC_N, CC_Z, CC_V, CC_C};
+    for (int i = 0; i < 6; ++i)
+        if (cc & masks[i]) digits[static_cast<size_t>(1 + 2 * i)] = '1';
+    return digits;
+}
+
+RegisterBoxes register_boxes()
+{
+    return RegisterBoxes{hex4(cpu.pc), hex2(cpu.a), hex2(cpu.b),
+                         hex4(cpu.x),  hex4(cpu.s), hex2(cpu.cc)};
+}
+
+void apply_register_boxes(const RegisterBoxes& boxes)
+{
+    cpu.x = static_cast<uint16_t>(box_value(boxes.x, ADDRESS_BOX_CHARS));
+    cpu.s = static_cast<uint16_t>(box_value(boxes.s, ADDRESS_BOX_CHARS));
+    cpu.pc = static_cast<uint16_t>(box_value(boxes.pc, ADDRESS_BOX_CHARS));
+    cpu.a = static_cast<uint8_t>(box_value(boxes.a, BYTE_BOX_CHARS));
+    cpu.b = static_cast<uint8_t>(box_value(boxes.b, BYTE_BOX_CHARS));
+    cpu.cc = static_cast<uint8_t>(box_value(boxes.cc, BYTE_BOX_CHARS));
+}
+
+int dump_line(char* buffer, int address)
+{
+    int used =
+        std::snprintf(buffer, DUMP_LINE_BUFFER, "%04x", static_cast<unsigned>(address & 0xFFFF));
+    char characters[17];
+    for (int i = 0; i < 16; ++i) {
+        const int byte = peek_byte(address + i);
+        used += std::snprintf(buffer + used, static_cast<size_t>(DUMP_LINE_BUFFER - used), "\t%02x",
+                              static_cast<unsigned>(byte));
+        characters[i] = byte >= 0x20 && byte <= 0x7F ? static_cast<char>(byte) : '.';
+    }
+    characters[16] = '\0';
+    std::snprintf(buffer + used, static_cast<size_t>(DUMP_LINE_BUFFER - used), "\t  %s",
+                  characters);
+    return 16;
+}
+
+std::string dump_line(int address)
+{
+    char buffer[DUMP_LINE_BUFFER];
+    dump_line(buffer, address);
+    return buffer;
+}
+
+std::vector<std::string> port_lines()
+{
+    return {dump_line(IO_BASE), dump_line(IO_BASE + 0x10)};
+}
+
+std::string listing_line(int address, int& next)
+{
+    char buffer[32];
+    next = disassemble_peek(buffer, address);
+    std::string line = buffer;
+    for (char& c : line)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return line;
+}
+
+int call_return_address(int address)
+{
+    const int opcode = peek_byte(address);
+    if (opcode != 0x9D && opcode != 0xAD && opcode != 0xBD && opcode != 0x8D) return -1;
+    char buffer[32];
+    return disassemble_peek(buffer, address) & 0xFFFF;
+}
+
+PcListing pc_listing(int start)
+{
+    PcListing listing{{}, {}, -1};
+    int address = start & 0xFFFF;
+    listing.step_over_address = call_return_address(address);
+    for (int i = 0; i < PC_LISTING_LINES; ++i) {
+        int next;
+        listing.addresses.push_back(address & 0xFFFF);
+        listing.lines.push_back(listing_line(address, next));
+        address = next;
+    }
+    return listing;
+}
+
+DumpGroup dump_group(int dump_address)
+{
+    DumpGroup group;
+    group.value_box = hex2(peek_byte(dump_address));
+    group.address_box = hex4(dump_address);
+    const int end = dump_address + DUMP_SPAN < 0xFFFF ? dump_address + DUMP_SPAN : 0xFFFF;
+    for (int address = dump_address; address < end;) {
+        int next;
+        group.listing_addresses.push_back(address & 0xFFFF);
+        group.listing.push_back(listing_line(address, next));
+        address = next;
+    }
+    for (int address = dump_address; address < end; address += 16)
+        group.dump.push_back(dump_line(address & 0xFFFF));
+    return group;
+}
+
+int modify_byte(int dump_address, long value)
+{
+    bus_write(dump_address & 0xFFFF, static_cast<int>(value & 0xFF));
+    return (dump_address + 1) & 0xFFFF;
+}

@@ -1,0 +1,15 @@
+# Writes OUT, a C++ source that holds the firmware's symbol files as texts. Run
+# with cmake -P; SYM_DIR is the folder of the .sym files (absent files give "").
+set(names MONITOR monitor BASIC8K basic8k BASIC14K basic14k)
+set(text "// Generated from the firmware's symbol files; do not edit.\n")
+string(APPEND text "#include \"debugger/firmware_symbols.h\"\n\n")
+while(names)
+  list(POP_FRONT names symbol file)
+  set(content "")
+  if(EXISTS "${SYM_DIR}/${file}.sym")
+    file(READ "${SYM_DIR}/${file}.sym" content)
+  endif()
+  string(APPEND text "const char* const FIRMWARE_SYMBOLS_${symbol} = R\"kxsym(${content})kxsym\";\n")
+endwhile()
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

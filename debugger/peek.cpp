@@ -1,0 +1,22 @@
+#include "debugger/peek.h"
+
+#include "machine/memory.h"
+
+int peek_byte(int address)
+{
+    const int a = address & 0xFFFF;
+    if (a >= IO_BASE && a <= IO_LAST) {
+        // The registers that answer a constant on the bus answer it here too.
+        if (a == IO_TAPE_STATUS) return TAPE_STATUS_VALUE;
+        if (a == IO_PRINTER_STATUS) return PRINTER_STATUS_VALUE;
+        return memory.io[io_index(a)];
+    }
+    // Outside the I/O page reading has no effect but the watch comparison, which
+    // bus_read_slow leaves out.
+    return bus_read_slow(a);
+}
+
+int peek_word(int address)
+{
+    return peek_byte(address) << 8 | peek_byte(address + 1);
+}

@@ -1,0 +1,144 @@
+#include "debugger/symbols.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "debugger/debug_views.h"
+#include "debugger/firmware_symbols.h"
+#include "settings/settings.h"
+
+SymbolTable symbols;
+
+namespace {
+
+constexpr long long MAX_SYMBOL_FILE = 4 * 1024 * 1024;
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool is_name(const std::string& name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '@')
+            return false;
+    return true;
+}
+
+bool all_hex(const std::string& text)
+{
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+} // namespace
+
+void symbols_reset_state()
+{
+    symbols = SymbolTable{};
+}
+
+int add_symbol_text(const std::string& text)
+{
+    int added = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = trimmed(line.substr(0, equals));
+        std::string value = trimmed(line.substr(equals + 1));
+        if (!is_name(name) || value.size() < 2 || value[0] != '$') continue;
+        value = value.substr(1);
+        if (!all_hex(value) || value.size() > 8) continue;
+        const int address = static_cast<int>(std::stoll(value, nullptr, 16) & 0xFFFF);
+        symbols.by_name[upper(name)] = address;
+        symbols.by_address.emplace(address, name);
+        ++added;
+    }
+    return added;
+}
+
+int add_symbol_file(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) ||
+        std::filesystem::file_size(path, error) > static_cast<uintmax_t>(MAX_SYMBOL_FILE) || error)
+        return -1;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return -1;
+    std::string text;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 &&
+           text.size() < static_cast<size_t>(MAX_SYMBOL_FILE))
+        text.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return -1;
+    return add_symbol_text(text);
+}
+
+void load_firmware_symbols(int basic_option)
+{
+    symbols_reset_state();
+    if (basic_option == 0) {
+        add_symbol_text(FIRMWARE_SYMBOLS_MONITOR);
+        add_symbol_text(FIRMWARE_SYMBOLS_BASIC8K);
+    } else {
+        add_symbol_text(FIRMWARE_SYMBOLS_BASIC14K);
+    }
+}
+
+int symbol_address(const std::string& name)
+{
+    const auto found = symbols.by_name.find(upper(name));
+    return found == symbols.by_name.end() ? -1 : found->second;
+}
+
+const char* symbol_name(int address)
+{
+    const auto found = symbols.by_address.find(address & 0xFFFF);
+    return found == symbols.by_address.end() ? nullptr : found->second.c_str();
+}
+
+int firmware_label_address(const std::string& name)
+{
+    static int loaded_for = -1;
+    if (loaded_for != settings.basic_option) {
+        load_firmware_symbols(settings.basic_option);
+        loaded_for = settings.basic_option;
+    }
+    return symbol_address(name);
+}
+
+long address_box_value(const std::string& text)
+{
+    const std::string cut = trimmed(text.substr(0, ADDRESS_BOX_MAX_CHARS));
+    if (!cut.empty() && cut[0] == '.') {
+        const int address = symbol_address(cut.substr(1));
+        return address < 0 ? ADDRESS_UNKNOWN_LABEL : address;
+    }
+    if (cut.size() <= 4 && all_hex(cut)) return box_value(cut, ADDRESS_BOX_CHARS);
+    if (!is_name(cut)) return box_value(cut, ADDRESS_BOX_CHARS); // "-1", "0x12", "12G4"
+    const int address = symbol_address(cut);
+    return address < 0 ? ADDRESS_UNKNOWN_LABEL : address;
+}

@@ -1,0 +1,49 @@
+// The emulated machine as a whole: the records it is made of, the user's choices
+// that shape it, and the resets that act on all of it.
+//
+// The records, each described in its own header:
+//   cpu                    the processor's registers          cpu/cpu.h
+//   slice                  the clock's counters               cpu/run_slice.h
+//   memory                 RAM, the I/O page, the memory map  machine/memory.h
+//   text_display           the display controller             machine/display.h
+//   frame_buffer           the picture it draws               machine/frame_buffer.h
+//   key_table              the keyboard                       machine/keyboard.h
+//   key_queue              keys held between two slices       machine/key_queue.h
+//   tape                   the cassette drive                 machine/tape.h
+//   printer                the printer port                   machine/printer.h
+//   key_simulation         typing a text into the machine     machine/keysim.h
+//   machine_configuration  the choices below
+// A test or a tool that starts from machine_reset_state() runs the same machine
+// as the emulator's window, whatever ran before it.
+//
+// The records hold plain data only, so that the machine can be saved and put
+// back: what they cannot hold lives beside them (the printer's open file in
+// printer_file, the watchers of the display in the host hooks), and memory.rom
+// is rebuilt from the configuration by machine_state_restored().
+#pragma once
+
+// The memory and BASIC choices, copied from the user's settings by the settings
+// code (settings_apply_to_machine); the next hard reset applies them.
+struct MachineConfiguration {
+    int ram_option;   // 0 16K, 1 32K
+    int basic_option; // 0 BASIC 8K and the monitor, 1 BASIC 14K; others leave the ROM blank
+};
+
+extern MachineConfiguration machine_configuration;
+
+// Applies machine_configuration to the memory map, then resets the display and
+// rebuilds the key table. RAM and the I/O page are left as they are.
+void configure_machine();
+
+// The power-on reset: configures the machine, clears RAM and the I/O page,
+// rewinds the tape (saving it first), then starts the processor from the reset
+// vector. The machine stays paused throughout, and the status bar is updated.
+void hard_reset();
+
+// After the records have been put back as they were saved: rebuilds what they
+// do not hold, the ROM block of the BASIC in memory.basic.
+void machine_state_restored();
+
+// Every record above back to its start state: the default configuration (32K,
+// BASIC 14K) with nothing run yet. Calls no host hook and opens no file.
+void machine_reset_state();

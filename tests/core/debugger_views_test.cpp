@@ -1,0 +1,222 @@
+// The debugger window's views as text, its patch tools, the binary loader and the
+// clipboard text: everything the window shows or does, without the window.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cpu_test_machine.h"
+#include "debugger/binary_loader.h"
+#include "debugger/copy_text.h"
+#include "debugger/debug_views.h"
+#include "debugger/peek.h"
+#include "machine/tape.h"
+
+namespace {
+
+class DebuggerViews : public CleanMachine {
+  protected:
+    void SetUp() override
+    {
+        CleanMachine::SetUp();
+        tape_reset_state();
+        memory.watch_address = -1;
+    }
+    void TearDown() override
+    {
+        tape_reset_state();
+        CleanMachine::TearDown();
+    }
+};
+
+TEST_F(DebuggerViews, FlagDigitsShowHINZVCEachAfterASpace)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0xD0, " 0 1 0 0 0 0"}, {0x00, " 0 0 0 0 0 0"}, {0x3F, " 1 1 1 1 1 1"},
+        {0x21, " 1 0 0 0 0 1"}, {0xC4, " 0 0 0 1 0 0"}, {0x0A, " 0 0 1 0 1 0"},
+    };
+    for (const auto& [cc, digits] : cases)
+        EXPECT_EQ(flag_digits(cc), digits) << std::hex << cc;
+}
+
+TEST_F(DebuggerViews, BoxesConvertAsTheCLibraryReadsBase16)
+{
+    const struct {
+        const char* text;
+        int chars;
+        long value;
+    } cases[] = {
+        {"12G4", 4, 0x12},    {"", 4, 0},       {"zz", 2, 0},      {"  ff", 4, 0xFF},
+        {"12345", 4, 0x1234}, {"-1", 4, -1},    {"0x1F", 4, 0x1F}, {"c003", 4, 0xC003},
+        {"+7", 2, 7},         {"3E9", 2, 0x3E},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(box_value(c.text, c.chars), c.value) << c.text;
+}
+
+TEST_F(DebuggerViews, RegisterBoxesRoundTripAndUnderstoodPrefixesApply)
+{
+    cpu = Cpu6800{0x41, 0x00, 0x1234, 0x01FF, 0xC003, 0xD0};
+    RegisterBoxes boxes = register_boxes();
+    EXPECT_EQ(boxes.pc, "c003");
+    EXPECT_EQ(boxes.a, "41");
+    EXPECT_EQ(boxes.x, "1234");
+    EXPECT_EQ(boxes.cc, "d0");
+    boxes.pc = "12G4";
+    boxes.a = "";
+    boxes.s = "-1"; // the integer it gives, reduced to the register
+    apply_register_boxes(boxes);
+    EXPECT_EQ(cpu.pc, 0x0012);
+    EXPECT_EQ(cpu.a, 0x00);
+    EXPECT_EQ(cpu.s, 0xFFFF);
+    EXPECT_EQ(cpu.x, 0x1234);
+    EXPECT_EQ(cpu.cc, 0xD0);
+}
+
+TEST_F(DebuggerViews, PatchGroupAtF000ListsToTheEndAndAtFFFFNothing)
+{
+    DumpGroup group = dump_group(0xF000);
+    EXPECT_EQ(group.address_box, "f000");
+    ASSERT_EQ(group.dump.size(), 256u);
+    EXPECT_EQ(group.dump.front().substr(0, 4), "f000");
+    EXPECT_EQ(group.dump.back().substr(0, 4), "fff0");
+    ASSERT_FALSE(group.listing.empty());
+    EXPECT_EQ(group.listing.front().substr(0, 4), "F000");
+    EXPECT_LE(group.listing_addresses.back(), 0xFFFE);
+
+    group = dump_group(0xFFFF);
+    EXPECT_TRUE(group.listing.empty());
+    EXPECT_TRUE(group.dump.empty());
+    EXPECT_EQ(group.value_box, hex2(peek_byte(0xFFFF)));
+}
+
+TEST_F(DebuggerViews, ModifyWritesRamLeavesRomAndAlwaysAdvances)
+{
+    EXPECT_EQ(modify_byte(0x0100, 0x13E), 0x0101);
+    EXPECT_EQ(memory.ram[0x0100], 0x3E);
+    const int rom_byte = peek_byte(0xE000);
+    EXPECT_EQ(modify_byte(0xE000, rom_byte ^ 0xFF), 0xE001);
+    EXPECT_EQ(peek_byte(0xE000), rom_byte);
+    EXPECT_EQ(modify_byte(0xFFFF, 0), 0x0000);
+}
+
+TEST_F(DebuggerViews, DumpLineShowsBytesThenTheirCharacters)
+{
+    poke(0x2000, {0x41, 0x42, 0x00, 0x7F, 0x80, 0x20});
+    const std::string line = dump_line(0x2000);
+    EXPECT_EQ(line.substr(0, 25), "2000\t41\t42\t00\t7f\t80\t20\t00");
+    EXPECT_EQ(line.substr(line.size() - 19), "\t  AB.\x7f. ..........");
+    // FFFF is followed by 0000.
+    poke(0x0000, {0x5A});
+    EXPECT_EQ(dump_line(0xFFF1).substr(4 + 15 * 3, 3), "\t5a");
+}
+
+TEST_F(DebuggerViews, PcListingIsInCapitalsAndKnowsTheCallAtItsStart)
+{
+    poke(0x1000, {0xBD, 0xF8, 0x00, 0x44, 0x8D, 0x10});
+    PcListing listing = pc_listing(0x1000);
+    ASSERT_EQ(listing.lines.size(), 20u);
+    EXPECT_EQ(listing.lines[0], "1000 BDF800    JSR   $F800    ");
+    EXPECT_EQ(listing.addresses[1], 0x1003);
+    EXPECT_EQ(listing.step_over_address, 0x1003);
+    EXPECT_EQ(pc_listing(0x1003).step_over_address, -1);
+    EXPECT_EQ(pc_listing(0x1004).step_over_address, 0x1006);
+}
+
+// The views are refreshed after every step and every run tick: reading through
+// the bus there would take a byte from a playing tape and fire the watch.
+TEST_F(DebuggerViews, ViewsReadWithoutSideEffects)
+{
+    tape.data.assign(16, 0x5A);
+    tape.capacity = tape.length = 16;
+    tape.loaded = true;
+    tape.position = 3;
+    memory.io[io_index(IO_TAPE_DATA)] = 0x77;
+    memory.watch_address = IO_TAPE_DATA;
+    memory.break_flag = BREAK_NONE;
+    const std::vector<std::string> ports = port_lines();
+    pc_listing(0x8000);
+    dump_group(0x8000);
+    EXPECT_EQ(tape.position, 3);
+    EXPECT_EQ(memory.break_flag, BREAK_NONE);
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[0].substr(0, 4), "8000");
+    EXPECT_EQ(ports[0].substr(4 + 9 * 3, 3), "\t77");
+    EXPECT_EQ(ports[0].substr(4 + 8 * 3, 3), "\t03"); // the constant status answer
+    EXPECT_EQ(ports[1].substr(0, 4), "8010");
+}
+
+class BinaryLoader : public DebuggerViews {
+  protected:
+    std::filesystem::path folder;
+    void SetUp() override
+    {
+        DebuggerViews::SetUp();
+        folder =
+            std::filesystem::temp_directory_path() / ("kx-loader-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        DebuggerViews::TearDown();
+    }
+    std::string write(const char* name, const std::string& bytes)
+    {
+        const std::string path = (folder / name).string();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        return path;
+    }
+};
+
+TEST_F(BinaryLoader, WrapsAfterFFFF)
+{
+    const std::string path = write("ten.bin", "0123456789");
+    const LoadOutcome outcome = load_binary_file(path, 0xFFF8);
+    EXPECT_EQ(outcome.status, LOAD_DONE);
+    EXPECT_EQ(outcome.bytes, 10);
+    // FFF8-FFFF is ROM here and keeps its bytes; the wrap lands in RAM.
+    EXPECT_EQ(memory.ram[0x0000], '8');
+    EXPECT_EQ(memory.ram[0x0001], '9');
+    EXPECT_EQ(memory.ram[0x0002], 0);
+
+    load_binary_file(path, 0x7FF8);
+    EXPECT_EQ(memory.ram[0x7FF8], '0');
+    EXPECT_EQ(memory.ram[0x7FFF], '7');
+}
+
+TEST_F(BinaryLoader, ReadsOnlyRegularFilesAndAtMostMemory)
+{
+    EXPECT_EQ(load_binary_file((folder / "missing").string(), 0).status, LOAD_CANNOT_OPEN);
+    EXPECT_EQ(load_binary_file(folder.string(), 0).status, LOAD_NOT_REGULAR);
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(load_binary_file(fifo, 0).status, LOAD_NOT_REGULAR); // and returns at once
+
+    std::string big(LOAD_MAX_BYTES + 100, '\x11');
+    big[0] = '\x22';
+    const LoadOutcome outcome = load_binary_file(write("big.bin", big), 0x0000);
+    EXPECT_EQ(outcome.status, LOAD_TRUNCATED);
+    EXPECT_EQ(outcome.bytes, LOAD_MAX_BYTES);
+    EXPECT_EQ(memory.ram[0x0000], 0x22); // not overwritten by a wrapped 65,537th byte
+}
+
+TEST(CopyText, SelectedLinesInOrderWithSpacesForTabs)
+{
+    const CopiedText copied = copy_text({"0100\t3e\t01", "C000 8641", "last\t"});
+    EXPECT_EQ(copied.text, "0100 3e 01\r\nC000 8641\r\nlast \r\n");
+    EXPECT_EQ(copied.lines_copied, 3);
+    EXPECT_EQ(copied.lines_left_out, 0);
+
+    const CopiedText cut = copy_text({"aaaa", "bbbb", "c"}, 12);
+    EXPECT_EQ(cut.text, "aaaa\r\nbbbb\r\n");
+    EXPECT_EQ(cut.lines_left_out, 1);
+}
+
+} // namespace
