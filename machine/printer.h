@@ -8,13 +8,8 @@
 #include <cstdio>
 
 struct PrinterPort {
-<<<<<<< HEAD
     bool line_open; // bytes of a line written, its carriage return not yet
     bool after_cr;  // the last byte written was a carriage return
-=======
-    std::FILE* file; // none between lines
-    bool after_cr;   // the last byte written was a carriage return
->>>>>>> basic14k
 };
 
 extern PrinterPort printer;
