@@ -2,6 +2,7 @@
 * processor vectors of this configuration.
 
 DISPLAY_8K          EQU     0
+KEYIN_MONITOR       EQU     0
 
 * The interpreter's switches (basic/, float/): the whole dialect, in French.
 LANG_FR             EQU     1       ; messages in French

@@ -2,17 +2,17 @@
 * Assembled into the monitor (DISPLAY_8K = 1: the display controller keeps the
 * write position itself) and into BASIC 14K (DISPLAY_8K = 0: the firmware keeps
 * the cursor word CURSOR and the controller draws where it points).
-* The pinned keyboard wait is keyin.asm, the tape routines tape.asm.
+* The pinned keyboard wait and INCH are keyin.asm, the tape routines tape.asm.
 * Every entry keeps X and B unless its comment says otherwise.
 
 * Screen cleared, cursor home, output to the screen, no key waiting.
 CON_INIT:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
-        BSR     KEY_TAKEN       ; both registers read $FF after the reset
+        LBSR    KEY_TAKEN       ; both registers read $FF after the reset
         CLR     KEYLATCH
         LDAA    #CH_FF
-        BRA     SCR_OUT
+        LBRA    SCR_OUT
 
 * RAMTOP = the first address past RAM: $4000 or $8000. Past the RAM the map
 * reads 0 and drops writes, so a byte that does not keep its value is not RAM.
@@ -188,7 +188,7 @@ SO_DOWN:
         ADDD    #64
         BRA     SO_SETD
 SO_DSCROLL:
-        JSR     STROBE          ; A is the line feed: scroll, column kept
+        LBSR    STROBE          ; A is the line feed: scroll, column kept
         BRA     SO_END
 SO_LEFT:
         LDD     CURSOR
@@ -211,16 +211,6 @@ SO_END: PULA
         RTS
         ENDIF
 
-* Waits for a key and returns it in A. The wait itself is INCH_WAIT.
-INCH:
-        LDAA    KEYLATCH
-        BEQ     INCH_J
-        CLR     KEYLATCH
-        TST     OUTMODE
-        BMI     INCH_J          ; keyboard inhibited: the key is dropped
-        RTS
-INCH_J: JMP     INCH_KEY
-
 * No wait: C = 1 and A = the key if one was waiting (it is consumed), else C = 0.
 INKEY:
         LDAA    KEYLATCH
@@ -228,7 +218,7 @@ INKEY:
         TST     IO_KEY_STATUS
         BPL     IK_NONE
         LDAA    IO_KEY_DATA
-        JSR     KEY_TAKEN
+        LBSR    KEY_TAKEN
         BRA     IK_GOT
 IK_LATCH:
         CLR     KEYLATCH
@@ -251,7 +241,7 @@ BRKCHK:
         LDAA    IO_KEY_DATA
         BSR     IS_BREAK
         BNE     BK_NO
-        JSR     KEY_TAKEN
+        LBSR    KEY_TAKEN
         BRA     BK_YES
 BK_LATCH:
         BSR     IS_BREAK
@@ -285,7 +275,7 @@ GL_TAIL:
 GL_T1:  TSTB
         BEQ     GL_T2
         LDAA    0,X
-        JSR     OUTCH
+        LBSR    OUTCH
         INX
         DECB
         BRA     GL_T1
@@ -297,7 +287,7 @@ GL_BACK:
         TSTB
         BEQ     GL_B2
         LDAA    #CH_BS
-        JSR     OUTCH
+        LBSR    OUTCH
         DECB
         BRA     GL_BACK
 GL_B2:  RTS
@@ -317,7 +307,7 @@ GL_KEY:
         LDX     KEYVEC
         JSR     0,X
         ELSE
-        JSR     INCH
+        LBSR    INCH
         ENDIF
         CMPA    #CH_CR
         BEQ     GL_CR
@@ -356,7 +346,7 @@ GL_AGAIN:
         BRA     GL_KEY
 
 GL_CR:  BSR     GL_TAIL
-        JSR     CRLF
+        LBSR    CRLF
         LDX     #LINBUF
         LDAB    LLEN
         ABX
@@ -366,8 +356,8 @@ GL_CR:  BSR     GL_TAIL
         RTS
 
 GL_CANCEL:
-        JSR     GL_TAIL
-        JSR     CRLF
+        LBSR    GL_TAIL
+        LBSR    CRLF
         CLR     LINBUF
         CLR     LLEN
         LDX     #LINBUF
@@ -394,11 +384,11 @@ GL_CLOSE:
         BRA     GL_CLOSE
 GL_CLOSED:
         DEC     LLEN
-        JSR     GL_TAIL
+        LBSR    GL_TAIL
         LDAA    #' '
-        JSR     OUTCH           ; blanks the cell the line no longer uses
+        LBSR    OUTCH           ; blanks the cell the line no longer uses
         INCB
-        JSR     GL_BACK
+        LBSR    GL_BACK
         BRA     GL_AGAIN
 
 GL_RIGHT:
@@ -408,7 +398,7 @@ GL_RIGHT:
         LDX     #LINBUF
         ABX
         LDAA    0,X
-        JSR     OUTCH
+        LBSR    OUTCH
         INC     LPOS
         BRA     GL_AGAIN
 
@@ -419,7 +409,7 @@ GL_STEP:
         BEQ     GS_DONE
         DEC     LPOS
         LDAA    #CH_BS
-        JSR     OUTCH
+        LBSR    OUTCH
         CLC
 GS_DONE:
         RTS

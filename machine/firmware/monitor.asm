@@ -4,6 +4,7 @@
 * described in the README's Monitor section.
 
 DISPLAY_8K          EQU     1
+KEYIN_MONITOR       EQU     1
 
         INCLUDE "hardware.inc"
         INCLUDE "monitor_entry.inc"
@@ -68,11 +69,11 @@ E_ENTER         JMP     MON_LOOP
 MON_RESET:
         SEI
         LDS     #STACK_TOP
-        JSR     RAM_SIZE
+        LBSR    RAM_SIZE
         LDX     #0
         STX     TICKS
         STX     TICKS+2
-        JSR     CON_INIT
+        LBSR    CON_INIT
         LDAA    #$C0
         STAA    REG_CC
         LDX     #USER_RAM
@@ -82,7 +83,7 @@ MON_RESET:
         STX     MON_SP
         CLI
         LDX     #BANNER
-        JSR     OUTSTR
+        LBSR    OUTSTR
         BRA     MON_LOOP
 
 * Program reset (the Panic button): back to the prompt, printer-only mode undone.
@@ -94,7 +95,7 @@ MON_PANIC:
         STAA    OUTMODE
         CLR     KEYLATCH
         CLI
-        JSR     CRLF
+        LBSR    CRLF
 
 * The command loop. Line input takes its keys from the monitor's INCH again.
 MON_LOOP:
@@ -103,8 +104,8 @@ MON_LOOP:
         STX     KEYVEC
         CLI
         LDAA    #PROMPT
-        JSR     OUTCH
-        JSR     GETLINE
+        LBSR    OUTCH
+        LBSR    GETLINE
         BCS     MON_LOOP
         BSR     UPCASE
         BSR     M_SKIP
@@ -128,7 +129,7 @@ ML_RUN: LDX     1,X
 
 * Anything the monitor cannot read ends the command with "?".
 M_ERR:  LDX     #MSG_WHAT
-M_FAIL: JSR     OUTSTR
+M_FAIL: LBSR    OUTSTR
         BRA     MON_LOOP
 
 * The line in upper case: the keyboard gives lower case as $C1-$DA.
@@ -227,7 +228,7 @@ M_EOL:  LDX     M_PTR
         TST     0,X
         BNE     ME_BAD
         RTS
-ME_BAD: JMP     M_ERR
+ME_BAD: LBRA    M_ERR
 
 * A as two hexadecimal digits; A kept.
 OUTHEX: PSHA
@@ -246,7 +247,7 @@ OUTNIB: ANDA    #$0F
         CMPA    #'9'
         BLS     ON_OUT
         ADDA    #7
-ON_OUT: JMP     OUTCH
+ON_OUT: LBRA    OUTCH
 
 * X as four hexadecimal digits; A and B changed.
 OUTHEX4:
@@ -259,11 +260,11 @@ OUTHEX4:
 
 * A space; A changed.
 OUTSP:  LDAA    #' '
-        JMP     OUTCH
+        LBRA    OUTCH
 
 * D [start [end]]: hexadecimal and characters, 8 bytes a line, 16 lines unless
 * an end is given; without a start it goes on where the last dump stopped.
-CMD_D:  JSR     M_HEX
+CMD_D:  LBSR    M_HEX
         BCS     CD_ON
         STD     M_NEXT
 CD_ON:  LDD     M_NEXT
@@ -272,7 +273,7 @@ CD_ON:  LDD     M_NEXT
         BCC     CD_END
         LDD     #$FFFF
 CD_END: STD     M_END
-        JSR     M_HEX
+        LBSR    M_HEX
         BCS     CD_LINE
         STD     M_END
 CD_LINE:
@@ -300,11 +301,11 @@ CD_CHAR:
         BHS     CD_SHOW
 CD_DOT: LDAA    #'.'
 CD_SHOW:
-        JSR     OUTCH
+        LBSR    OUTCH
         INX
         DECB
         BNE     CD_CHAR
-        JSR     CRLF
+        LBSR    CRLF
         LDD     M_ADDR
         ADDD    #8
         STD     M_NEXT
@@ -312,7 +313,7 @@ CD_SHOW:
         STD     M_ADDR
         SUBD    M_END
         BHI     CD_DONE
-        JSR     BRKCHK
+        LBSR    BRKCHK
         BCC     CD_ROW
 CD_DONE:
         RTS
@@ -320,22 +321,22 @@ CD_DONE:
 * M addr [byte ...]: stores the bytes; without bytes, opens the memory one
 * address at a time: a line of bytes stores them, an empty line goes on, "-"
 * goes back, "." or Escape ends.
-CMD_M:  JSR     M_ARG
+CMD_M:  LBSR    M_ARG
         STD     M_ADDR
         BSR     M_BYTES
         TSTB
         BNE     CM_DONE
 CM_OPEN:
         LDX     M_ADDR
-        JSR     OUTHEX4
+        LBSR    OUTHEX4
         BSR     OUTSP
         LDAA    0,X
-        JSR     OUTHEX
-        JSR     OUTSP
-        JSR     GETLINE
+        LBSR    OUTHEX
+        LBSR    OUTSP
+        LBSR    GETLINE
         BCS     CM_DONE
-        JSR     UPCASE
-        JSR     M_SKIP
+        LBSR    UPCASE
+        LBSR    M_SKIP
         LDAA    0,X
         BEQ     CM_FWD
         CMPA    #'.'
@@ -361,7 +362,7 @@ CM_DONE:
 M_BYTES:
         CLR     M_LEFT
 MB_NEXT:
-        JSR     M_HEX
+        LBSR    M_HEX
         BCS     MB_END
         LDX     M_ADDR
         STAB    0,X
@@ -374,8 +375,8 @@ MB_END: LDAB    M_LEFT
 
 * F start end byte: fills the range.
 CMD_F:  BSR     M_RANGE
-        JSR     M_ARG
-        JSR     M_EOL
+        LBSR    M_ARG
+        LBSR    M_EOL
         LDX     M_ADDR
 CF_LOOP:
         STAB    0,X
@@ -389,9 +390,9 @@ CF_DONE:
 * Start and end into M_ADDR and M_END, with M_LEFT = the byte count; an end
 * before the start, or the whole address space, is refused.
 M_RANGE:
-        JSR     M_ARG
+        LBSR    M_ARG
         STD     M_ADDR
-        JSR     M_ARG
+        LBSR    M_ARG
         STD     M_END
         SUBD    M_ADDR
         BCS     MR_BAD
@@ -399,14 +400,14 @@ M_RANGE:
         BEQ     MR_BAD          ; all 64 KiB: more than any command can take
         STD     M_LEFT
         RTS
-MR_BAD: JMP     M_ERR
+MR_BAD: LBRA    M_ERR
 
 * T start end dest: moves the range; the copy runs in the direction that keeps
 * overlapping ranges intact.
 CMD_T:  BSR     M_RANGE
-        JSR     M_ARG
+        LBSR    M_ARG
         STD     M_DEST
-        JSR     M_EOL
+        LBSR    M_EOL
         LDD     M_DEST
         SUBD    M_ADDR
         BLS     CT_UP
@@ -445,10 +446,10 @@ CT_COUNT:
 
 * G [addr]: runs the program with the registers shown by R, from addr or from
 * where it stopped.
-CMD_G:  JSR     M_HEX
+CMD_G:  LBSR    M_HEX
         BCS     CG_GO
         STD     REG_PC
-CG_GO:  JSR     M_EOL
+CG_GO:  LBSR    M_EOL
         SEI
         LDX     REG_S
         DEX
@@ -491,11 +492,10 @@ MON_SWI:
         LDX     #STACK_TOP
         STX     MON_SP
 MS_SHOW:
-        JSR     CRLF
         LDX     #MSG_SWI
-        JSR     OUTSTR
+        LBSR    OUTSTR
         BSR     SHOW_REGS
-        JMP     MON_LOOP
+        LBRA    MON_LOOP
 
 * R [pc [a [b [x [s [cc]]]]]]: changes the registers in the order they are
 * shown, as many as are given, then shows them.
@@ -504,7 +504,7 @@ CR_NEXT:
         TST     0,X
         BEQ     CR_EOL
         PSHX
-        JSR     M_HEX
+        LBSR    M_HEX
         PULX
         BCS     CR_EOL
         LDAA    2,X
@@ -522,12 +522,10 @@ CR_BYTE:
         LDAB    M_T+1
         STAB    0,X
 CR_SET: PULX
-        INX
-        INX
-        INX
-        INX
+        LDAB    #4
+        ABX
         BRA     CR_NEXT
-CR_EOL: JSR     M_EOL
+CR_EOL: LBSR    M_EOL
 
 * "PC=xxxx A=xx B=xx X=xxxx S=xxxx CC=xx", from the table of names.
 SHOW_REGS:
@@ -535,13 +533,13 @@ SHOW_REGS:
 SR_NEXT:
         LDAA    0,X
         BEQ     SR_DONE
-        JSR     OUTCH
+        LBSR    OUTCH
         LDAA    1,X
         CMPA    #' '
         BEQ     SR_EQ
-        JSR     OUTCH
+        LBSR    OUTCH
 SR_EQ:  LDAA    #'='
-        JSR     OUTCH
+        LBSR    OUTCH
         PSHX
         LDAB    3,X
         LDAA    2,X
@@ -551,23 +549,21 @@ SR_EQ:  LDAA    #'='
         DECB
         BEQ     SR_BYTE
         LDX     0,X
-        JSR     OUTHEX4
+        LBSR    OUTHEX4
         BRA     SR_SEP
 SR_BYTE:
         LDAA    0,X
-        JSR     OUTHEX
-SR_SEP: JSR     OUTSP
+        LBSR    OUTHEX
+SR_SEP: LBSR    OUTSP
         PULX
-        INX
-        INX
-        INX
-        INX
+        LDAB    #4
+        ABX
         BRA     SR_NEXT
 SR_DONE:
-        JMP     CRLF
+        LBRA    CRLF
 
 * S start end [name]: writes the range to tape as a memory image record.
-CMD_S:  JSR     M_RANGE
+CMD_S:  LBSR    M_RANGE
         LDD     M_ADDR
         STD     TSTART
         LDD     M_LEFT
@@ -575,7 +571,7 @@ CMD_S:  JSR     M_RANGE
         LDAA    #TAPE_TYPE_MEMORY
         STAA    TTYPE
         BSR     M_NAME
-        JMP     TAPE_WRITE
+        LBRA    TAPE_WRITE
 
 * The name that ends the command line into TNAME: at most 5 characters,
 * spaces left out.
@@ -601,29 +597,29 @@ MN_END: LDX     #TNAME
         CLR     0,X
         RTS
 MN_LONG:
-        JMP     M_ERR
+        LBRA    M_ERR
 
 * L [name]: loads the next record of that name (any name when none is given)
 * where it was saved from.
 CMD_L:  BSR     M_NAME
-        JSR     TAPE_FIND
+        LBSR    TAPE_FIND
         BCS     CL_ERR
         LDX     #TFOUND
-        JSR     OUTSTR
-        JSR     OUTSP
+        LBSR    OUTSTR
+        LBSR    OUTSP
         LDX     TSTART
-        JSR     OUTHEX4
+        LBSR    OUTHEX4
         LDAA    #'-'
-        JSR     OUTCH
+        LBSR    OUTCH
         LDD     TSTART
         ADDD    TLEN
         SUBD    #1
         STD     M_T
         LDX     M_T
-        JSR     OUTHEX4
-        JSR     CRLF
+        LBSR    OUTHEX4
+        LBSR    CRLF
         LDX     TSTART
-        JSR     TAPE_READ
+        LBSR    TAPE_READ
         BCS     CL_ERR
         RTS
 CL_ERR: LDX     #MSG_TAPE_END
@@ -633,7 +629,7 @@ CL_ERR: LDX     #MSG_TAPE_END
         CMPA    #TAPE_ERR_BREAK
         BEQ     CL_SAY
         LDX     #MSG_TAPE_BAD
-CL_SAY: JMP     OUTSTR
+CL_SAY: LBRA    OUTSTR
 
 COMMANDS:
         FCB     'D'
@@ -679,12 +675,13 @@ BANNER: FCC     "PBUG R"
         FCB     'e'+$60,'v'+$60
         FCC     ". 03.03"
         FCB     CH_CR
-        FCC     "B: BASIC 8K"
+        FCC     "B: BASIC"
         FCB     CH_CR,0
 MSG_WHAT:
         FCC     "?"
         FCB     CH_CR,0
 MSG_SWI:
+        FCB     CH_CR
         FCC     "SWI "
         FCB     0
 MSG_TAPE_END:

@@ -37,9 +37,9 @@ void restart_idle_watch()
 
 // Called after each instruction: has the firmware been waiting for a key a whole
 // refresh period?
-bool note_wait_loop(uint64_t now, int wait_address)
+bool note_wait_loop(uint64_t now)
 {
-    if (cpu.pc != wait_address) return false;
+    if (!keysim_at_wait_address(cpu.pc)) return false;
     if (!idle_watch.waiting || now - idle_watch.last_visit > WAIT_LOOP_GAP) {
         idle_watch.waiting = true;
         idle_watch.since = now;
@@ -122,7 +122,6 @@ uint64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
 void run_one_slice(RunPlan& plan, int budget)
 {
     int64_t ran = 0;
-    const int wait_address = key_simulation.wait_address;
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
@@ -151,8 +150,8 @@ void run_one_slice(RunPlan& plan, int budget)
                 plan.halted = true;
                 return;
             }
-            if (watching && cpu.pc == wait_address &&
-                note_wait_loop(run_total_cycles(), wait_address)) {
+            if (watching && keysim_at_wait_address(cpu.pc) &&
+                note_wait_loop(run_total_cycles())) {
                 plan.idle = true;
                 if (plan.finished()) return;
             }
