@@ -79,7 +79,7 @@ TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
     const FirmwareRun r = monitor({"b", "hello there", "", "w", "again", ""});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.text_rows(),
-              (std::vector<std::string>{"PBUG Rev. 03.03", "*b", "BASIC 8K", ">hello there",
+              (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*b", "BASIC 8K", ">hello there",
                                         "hello there", ">", "*w", ">again", "again", ">", "*"}))
         << screen_text(r);
 }
