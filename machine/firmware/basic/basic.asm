@@ -190,7 +190,7 @@ BASIC_FREE:
 BASIC_COLD:
         LDX     RAMTOP
         TXS
-        JSR     SETMEM
+        LBSR    SETMEM
         IF      FEAT_EXTRA
         CLR     TRFLG
         ENDIF
@@ -198,14 +198,14 @@ BASIC_COLD:
         IF      FEAT_EXTRA
         CLR     AUTOON
         ENDIF
-        JSR     DONEW
+        LBSR    DONEW
         INC     PDIRTY
-        JMP     READY
+        LBRA    READY
 
 BASIC_WARM:
         LDX     RAMTOP
         TXS
-        JSR     SETMEM
+        LBSR    SETMEM
         LDX     #CSTOP
         STX     CSP
         LDX     #TDSTK
@@ -218,8 +218,8 @@ BASIC_WARM:
         IF      FEAT_EXTRA
         CLR     AUTOON
         ENDIF
-        JSR     NEWLINE
-        JMP     READY
+        LBSR    NEWLINE
+        LBRA    READY
 
 SETMEM: LDD     RAMTOP
         SUBD    #CPUSTK
@@ -232,38 +232,38 @@ SETMEM: LDD     RAMTOP
 
 READY:  LDX     RAMTOP
         TXS
-        JSR     RSTOUT
+        LBSR    RSTOUT
         LDX     #TDSTK
         STX     TDP
-        JSR     NLIFCOL
+        LBSR    NLIFCOL
         LDX     #MSG_READY
-        JSR     PRSTR
-        JSR     NEWLINE
+        LBSR    PRSTR
+        LBSR    NEWLINE
 MAINLP: LDX     RAMTOP
         TXS
         LDX     #$FFFF
         STX     CURLIN
-        JSR     RSTOUT
+        LBSR    RSTOUT
         IF      FEAT_EXTRA
         TST     AUTOON
         BNE     ML_AUTO
         ENDIF
-        JSR     GETLINE
+        LBSR    GETLINE
         BCS     MAINLP
         CLR     PCOL
-        JSR     SKIPSP
+        LBSR    SKIPSP
         TSTA
         BEQ     MAINLP
-        JSR     ISDIG
+        LBSR    ISDIG
         BCC     ML_DIRECT
-        JMP     EDITLN
+        LBRA    EDITLN
         IF      FEAT_EXTRA
 ML_AUTO:
         LDD     AUTOLN          ; AUTO: the number is offered, the text typed
-        JSR     PRTUNS
+        LBSR    PRTUNS
         LDAA    #' '
-        JSR     PUTCH
-        JSR     GETLINE
+        LBSR    PUTCH
+        LBSR    GETLINE
         CLR     PCOL
         BCS     ML_AEND
         TST     0,X
@@ -278,13 +278,13 @@ ML_AUTO:
 ML_ALAST:
         CLR     AUTOON
 ML_ANEXT:
-        JMP     EL_NUM
+        LBRA    EL_NUM
 ML_AEND:
         CLR     AUTOON
-        JMP     MAINLP
+        LBRA    MAINLP
         ENDIF
 ML_DIRECT:
-        JSR     CRUNCH
+        LBSR    CRUNCH
         LDX     #KBUF
         STX     CURLPTR
         LDD     #KBUF+4
@@ -296,7 +296,7 @@ ML_DIRECT:
         STD     CURLIN
         LDX     #KBUF+4
         STX     TXTPTR
-        JMP     RL_1
+        LBRA    RL_1
 
 * X = text: skips spaces; A = the first other character.
 SKIPSP: LDAA    0,X
@@ -335,7 +335,7 @@ BASIC_ERROR:
         LDX     RAMTOP
         TXS
         PSHB
-        JSR     RSTOUT
+        LBSR    RSTOUT
         LDX     #TDSTK
         STX     TDP
         LDX     #CSTOP
@@ -345,11 +345,11 @@ BASIC_ERROR:
         IF      FEAT_EXTRA
         CLR     AUTOON
         ENDIF
-        JSR     NLIFCOL
+        LBSR    NLIFCOL
         IF      LANG_FR
         ELSE
         LDAA    #'?'
-        JSR     PUTCH
+        LBSR    PUTCH
         ENDIF
         PULB
         DECB
@@ -357,24 +357,24 @@ BASIC_ERROR:
         LDX     #ERRTAB
         ABX
         LDX     0,X
-        JSR     PRSTR
+        LBSR    PRSTR
         IF      LANG_FR
         ELSE
         LDX     #MSG_ERROR
-        JSR     PRSTR
+        LBSR    PRSTR
         ENDIF
-        JSR     PRLINE
-        JSR     NEWLINE
-        JMP     READY
+        LBSR    PRLINE
+        LBSR    NEWLINE
+        LBRA    READY
 
 * " EN LIGNE n" (" IN n") when a program line is running.
 PRLINE: LDX     CURLIN
         INX
         BEQ     PL_DONE
         LDX     #MSG_INLINE
-        JSR     PRSTR
+        LBSR    PRSTR
         LDD     CURLIN
-        JMP     PRTUNS
+        LBRA    PRTUNS
 PL_DONE:
         RTS
 
@@ -413,7 +413,7 @@ PC_CTRL:
 PC_ZERO:
         CLR     PCOL
 PC_OUT: PULA
-        JMP     OUTCH
+        LBRA    OUTCH
 
 NEWLINE:
         PSHA
@@ -474,12 +474,12 @@ PRTSD:  LDX     SDSC
 PD_LP:  TSTB
         BEQ     PD_END
         LDAA    0,X
-        JSR     PUTCH
+        LBSR    PUTCH
         INX
         DECB
         BRA     PD_LP
 PD_END: LDX     SDSC
-        JMP     FRETMP
+        LBRA    FRETMP
 
 *---------------------------------------------------------------- text helpers
 
@@ -497,7 +497,7 @@ EXPECT: LDX     TXTPTR
         STX     TXTPTR
         RTS
 SYNERR2:
-        JMP     SYNERR
+        LBRA    SYNERR
 
 * Z = 1 when the statement ends at TXTPTR; X = TXTPTR, A = the character.
 ISEND:  LDX     TXTPTR
@@ -534,7 +534,7 @@ CHKDIRECT:
         LDX     CURLIN
         INX
         BNE     CD_OK
-        JMP     ERRDIRECT
+        LBRA    ERRDIRECT
 CD_OK:  RTS
 
 * TXTPTR past to the ':' or $00 that ends the statement.
@@ -586,7 +586,7 @@ GETLNUM:
 * addresses stale (PDIRTY); the first jump after that forgets them all.
 GETTGT: TST     PDIRTY
         BEQ     GT_CLEAN
-        JSR     CLRCACHE
+        LBSR    CLRCACHE
 GT_CLEAN:
         LDX     TXTPTR
         LDAA    0,X
@@ -601,7 +601,7 @@ GT_CLEAN:
         BNE     GT_HIT
         LDX     T3
         LDD     1,X
-        JSR     LOCATE
+        LBSR    LOCATE
         STX     T2
         LDX     T3
         LDD     T2
@@ -646,21 +646,21 @@ CC_DONE:
 
 * Numeric expression to B (0-255).
 GETBYTE:
-        JSR     EXPR
+        LBSR    EXPR
 GETBYTEF:
-        JSR     CHKNUM
-        JSR     FFIX
+        LBSR    CHKNUM
+        LBSR    FFIX
         BCS     GB_BAD
         TSTA
         BNE     GB_BAD
         RTS
-GB_BAD: JMP     FCERR
+GB_BAD: LBRA    FCERR
 
 * Numeric expression to D (0-65535).
 GETADDR:
-        JSR     EXPR
-        JSR     CHKNUM
-        JSR     FFIXU
+        LBSR    EXPR
+        LBSR    CHKNUM
+        LBSR    FFIXU
         BCS     GB_BAD
         RTS
 

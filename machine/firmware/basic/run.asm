@@ -26,7 +26,7 @@ RL_EOL: LDX     CURLPTR
         IF      FEAT_EXTRA
         TST     TRFLG
         BEQ     RL_1
-        JSR     TRACE
+        LBSR    TRACE
         ENDIF
         BRA     RL_1
 RL_END: LDX     CURLIN          ; the end of the program cannot be continued
@@ -35,9 +35,9 @@ RL_END: LDX     CURLIN          ; the end of the program cannot be continued
         LDX     #0
         STX     OLDTXT
 RL_READY:
-        JMP     READY
+        LBRA    READY
 
-RL_KEY: JSR     BRKCHK
+RL_KEY: LBSR    BRKCHK
         BCS     DOBRK
         BRA     RL_1
 
@@ -59,9 +59,9 @@ EXEC:   STX     STMTST
         LDX     0,X
         JSR     0,X
         BRA     RUNLP
-EX_LET: JSR     ST_LET
+EX_LET: LBSR    ST_LET
         BRA     RUNLP
-EX_BAD: JMP     SYNERR
+EX_BAD: LBRA    SYNERR
 
 * Break key: the statement to run next is kept for CONT.
 DOBRK:  LDX     CURLIN
@@ -72,21 +72,21 @@ SAVECONT:
         STX     OLDTXT
         LDX     CURLPTR
         STX     OLDLP
-BRKMSG: JSR     NLIFCOL
+BRKMSG: LBSR    NLIFCOL
         LDX     #MSG_BREAK
-        JSR     PRSTR
-        JSR     PRLINE
-        JSR     NEWLINE
-        JMP     READY
+        LBSR    PRSTR
+        LBSR    PRLINE
+        LBSR    NEWLINE
+        LBRA    READY
 
         IF      FEAT_EXTRA
 * TRON: the number of each line as it starts.
 TRACE:  LDAA    #'['
-        JSR     PUTCH
+        LBSR    PUTCH
         LDD     CURLIN
-        JSR     PRTUNS
+        LBSR    PRTUNS
         LDAA    #']'
-        JMP     PUTCH
+        LBRA    PUTCH
         ENDIF
 
 STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET

@@ -45,20 +45,20 @@ PG_FAST:
         LDX     T5
         RTS
 PG_LONG:
-        JSR     GETC
-        JSR     ISLET
+        LBSR    GETC
+        LBSR    ISLET
         BCC     PG_BAD
         STAA    VNAME
         CLR     VNAME+1
         CLR     VARTYPE
         LDAA    0,X
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCC     PG_SUF
         STAA    VNAME+1
 PG_SKIP:
         INX
         LDAA    0,X
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCS     PG_SKIP
         STX     TXTPTR
 PG_SUF: CMPA    #'$'
@@ -85,7 +85,7 @@ PG_SFX: INX
         LDAA    0,X
 PG_ARR: CMPA    #'('
         BNE     PG_SIMPLE
-        JMP     ARYGET
+        LBRA    ARYGET
 PG_SIMPLE:
         LDAA    VNAME+1
         ORAA    VARTYPE
@@ -98,7 +98,7 @@ PG_SIMPLE:
         STD     T5
         LDX     T5
         RTS
-PG_BAD: JMP     SYNERR
+PG_BAD: LBRA    SYNERR
 
 * The simple variable VNAME: X = its value; created when CREATE is set,
 * otherwise X = ZERO5 when it does not exist.
@@ -123,7 +123,7 @@ FV_NEW: TST     CREATE
         RTS
 FV_MAKE:
         LDD     #7
-        JSR     ROOMD
+        LBSR    ROOMD
         LDD     STREND          ; the arrays move up by 7
         STD     MSRC
         ADDD    #7
@@ -131,14 +131,14 @@ FV_MAKE:
         LDD     STREND
         SUBD    ARYTAB
         STD     MCNT
-        JSR     MOVEUP
+        LBSR    MOVEUP
         LDD     STREND
         ADDD    #7
         STD     STREND
         LDD     ARYTAB
         ADDD    #7
         STD     ARYTAB
-        JSR     FIXOWN
+        LBSR    FIXOWN
         LDD     ARYTAB
         SUBD    #7
         STD     ARYTAB
@@ -165,10 +165,10 @@ FV_MAKE:
 ROOMD:  STD     RNEED
         BSR     RM_TRY
         BLS     RM_OK
-        JSR     GC
+        LBSR    GC
         BSR     RM_TRY
         BLS     RM_OK
-        JMP     ERRMEM
+        LBRA    ERRMEM
 RM_TRY: LDD     STREND
         ADDD    RNEED
         BCS     RM_FULL
@@ -219,9 +219,9 @@ ARYGET: INX
         CLR     DIMFLG
         CLRB
         PSHB
-AG_LP:  JSR     EXPR
-        JSR     CHKNUM
-        JSR     FFIX
+AG_LP:  LBSR    EXPR
+        LBSR    CHKNUM
+        LBSR    FFIX
         BCS     AG_FC           ; a negative or huge subscript is no quantity
         TSTA
         BMI     AG_FC
@@ -231,12 +231,11 @@ AG_LP:  JSR     EXPR
         LDX     T0
         PSHX
         PSHB
-        JSR     GETC
+        LBSR    GETC
         CMPA    #','
         BEQ     AG_LP
         CMPA    #')'
-        BEQ     *+5
-        JMP     PG_BAD
+        LBNE    PG_BAD
         PULB
         CMPB    #MAXDIMS
         BHI     AG_BADS
@@ -254,8 +253,8 @@ AG_POP: CPX     #SUBBUF
         STAA    1,X
         BRA     AG_POP
 AG_BADS:
-        JMP     ERRSUB
-AG_FC:  JMP     FCERR
+        LBRA    ERRSUB
+AG_FC:  LBRA    FCERR
 AG_POPD:
         PULA
         STAA    DIMFLG
@@ -278,8 +277,7 @@ AG_POPD:
 AG_ES:  STAB    ESIZE
         LDX     ARYTAB
 AF_LP:  CPX     STREND
-        BNE     *+5
-        JMP     AF_NEW
+        LBEQ    AF_NEW
         LDD     0,X
         CMPA    VNAME
         BNE     AF_NX
@@ -294,7 +292,7 @@ AF_NX:  STX     T0
 AF_HIT: TST     DIMFLG
         BEQ     AF_USE
         LDAB    #ERR_REDIM
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 AF_USE: LDAA    4,X
         CMPA    SUBCNT
         BNE     AG_BADS
@@ -318,7 +316,7 @@ AO_LP:  LDX     T2
         LDD     T3              ; nothing to multiply in the first dimension
         BEQ     AO_FIRST
         STD     T1
-        JSR     MUL16
+        LBSR    MUL16
 AO_FIRST:
         LDX     T4
         ADDD    0,X
@@ -373,9 +371,8 @@ AN_DIM: LDD     0,X
         STD     0,X
 AN_CNT: STD     T0
         STX     T2
-        JSR     MUL16
-        BCC     *+5
-        JMP     AN_FULL
+        LBSR    MUL16
+        LBCS    AN_FULL
         STD     T1
         LDX     T2
         INX
@@ -387,7 +384,7 @@ AN_CNT: STD     T0
         LDAB    ESIZE
         CLRA
         STD     T1
-        JSR     MUL16
+        LBSR    MUL16
         BCS     AN_FULL
         STD     T3              ; data bytes
         LDAB    SUBCNT
@@ -397,7 +394,7 @@ AN_CNT: STD     T0
         ADDD    T3
         BCS     AN_FULL
         STD     T4              ; total
-        JSR     ROOMD
+        LBSR    ROOMD
         LDX     STREND
         STX     ARYPTR
         LDD     VNAME
@@ -443,9 +440,9 @@ AN_Z0:  STX     STREND
         LDX     ARYPTR
         TST     DIMFLG
         BNE     AN_RET
-        JMP     AF_USE
+        LBRA    AF_USE
 AN_RET: RTS
 AN_FULL:
-        JMP     ERRMEM
+        LBRA    ERRMEM
 
 ZERO5:  FCB     0,0,0,0,0
