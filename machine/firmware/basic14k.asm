@@ -9,6 +9,8 @@ LANG_FR             EQU     1       ; messages in French
 FEAT_EXTRA          EQU     1       ; DEF FN, TAN, TRON, TROFF, AUTO, CLS, GET, INKEY$, POS, TI
 FEAT_ATN            EQU     1       ; ATN
 FEAT_INTEGER        EQU     1       ; A% variables, FOR loops counted in integers
+BASIC_RECORD        EQU     TAPE_TYPE_BASIC     ; CSAVE writes it, CLOAD takes it
+OTHER_RECORD        EQU     TAPE_TYPE_BASIC8K   ; CLOAD refuses it
 
         INCLUDE "hardware.inc"
 

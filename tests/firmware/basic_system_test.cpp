@@ -95,6 +95,40 @@ TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
         << screen_text(next);
 }
 
+// A BASIC 8K program (record type $03: its tokens are not BASIC 14K's) is
+// refused with the tape error, named or as the next record, and the program in
+// memory stays. The record is a 14K one whose header says $03; a 14K program
+// follows it on the tape, which CLOAD without a name does not reach.
+TEST_F(BasicSystem, ProgramOfTheOtherBasicIsRefused)
+{
+    write("t.k7", "");
+    const FirmwareRun saved =
+        run("--basic 14k --tape t.k7 --tape-writable",
+            {"10 PRINT \"AUTRE\"", "CSAVE \"HUIT\"", "NEW", "10 PRINT 14", "CSAVE \"QUAT\""});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    std::string tape = read("t.k7");
+    const size_t header = tape.find("TZHUIT\r0E0B");
+    ASSERT_NE(header, std::string::npos);
+    // Type $02 becomes $03 and the checksum, 2 blocks on, one less to match.
+    const size_t type = header + 7 + 2, sum = header + 7 + 10;
+    tape[type + 1] = '@' + 3;
+    int checksum = (tape[sum] - '0') * 16 + (tape[sum + 1] - '@');
+    checksum = (checksum + 255) & 0xFF;
+    tape[sum] = static_cast<char>('0' + (checksum >> 4));
+    tape[sum + 1] = static_cast<char>('@' + (checksum & 15));
+    write("t.k7", tape);
+    const FirmwareRun monitor = run("--basic 8k --tape t.k7 --screen", {"l huit"});
+    EXPECT_TRUE(monitor.shows_part("HUIT 0")) << screen_text(monitor); // the record is sound
+    for (const char* command : {"CLOAD \"HUIT\"", "CLOAD"}) {
+        const FirmwareRun r = run("--basic 14k --tape t.k7 --screen",
+                                  {"10 PRINT \"GARDE\"", "CLS", command, "LIST"});
+        EXPECT_EQ(r.text_rows(),
+                  (std::vector<std::string>{"PRET", command, "ERREUR DE LECTURE CASSETTE",
+                                            "PRET", "LIST", "10 PRINT \"GARDE\"", "PRET"}))
+            << screen_text(r);
+    }
+}
+
 // PRINT#3 and LIST#3 go to the screen and the printer, PRINT#2 to the printer
 // only (the screen then stays inhibited until the program reset); each line
 // reaches the printer ending in CR LF.

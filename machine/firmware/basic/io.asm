@@ -617,7 +617,7 @@ TN_DONE:
 
 ST_CSAVE:
         BSR     TAPENAME
-        LDAA    #TAPE_TYPE_BASIC
+        LDAA    #BASIC_RECORD
         STAA    TTYPE
         LDD     #TXTTAB
         STD     TSTART
@@ -635,7 +635,9 @@ CL_FIND:
         LBSR    TAPE_FIND
         LBCS    CL_FAIL
         LDAA    TTYPE
-        CMPA    #TAPE_TYPE_BASIC
+        CMPA    #OTHER_RECORD   ; the other BASIC's program: a tape error
+        LBEQ    CL_BAD
+        CMPA    #BASIC_RECORD
         BNE     CL_FIND
         LBSR    CLEARV
         LDD     TLEN
