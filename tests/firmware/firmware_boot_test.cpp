@@ -81,6 +81,10 @@ TEST_F(FirmwareBoot, KeyboardRoutinesSitAtTheirPinnedAddresses)
     const FirmwareRun eight = run("--basic 8k --dump F830-F836");
     // LDAA 6,X (X = $8000), RTS, TST 7,X, BPL back to the TST.
     EXPECT_EQ(eight.dumped(), (std::vector<int>{0xA6, 0x06, 0x39, 0x6D, 0x07, 0x2A, 0xFC}));
+    // BASIC 8K keeps the 14K shape at the 14K addresses.
+    const FirmwareRun basic8k = run("--basic 8k --dump C9C8-C9D1");
+    EXPECT_EQ(basic8k.dumped(), (std::vector<int>{0xB6, 0x80, 0x06, 0x20, basic8k.dumped().at(4),
+                                                  0x7D, 0x80, 0x07, 0x2A, 0xFB}));
 }
 
 TEST_F(FirmwareBoot, VectorsPointIntoTheirImages)
