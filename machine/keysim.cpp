@@ -84,8 +84,8 @@ void keyboard_simulation_step()
         k.missed_steps = 0;
         memory.io[io_index(IO_KEY_DATA)] = static_cast<uint8_t>(code);
         memory.io[io_index(IO_KEY_STATUS)] = 0x80;
-        cpu.pc = static_cast<uint16_t>(cpu.pc == k.wait_address ? k.read_address
-                                                                 : k.other_read_address);
+        cpu.pc =
+            static_cast<uint16_t>(cpu.pc == k.wait_address ? k.read_address : k.other_read_address);
         if (code == 0x0D) break;
         ++fed;
     }

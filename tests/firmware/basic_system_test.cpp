@@ -120,11 +120,11 @@ TEST_F(BasicSystem, ProgramOfTheOtherBasicIsRefused)
     const FirmwareRun monitor = run("--basic 8k --tape t.k7 --screen", {"l huit"});
     EXPECT_TRUE(monitor.shows_part("HUIT 0")) << screen_text(monitor); // the record is sound
     for (const char* command : {"CLOAD \"HUIT\"", "CLOAD"}) {
-        const FirmwareRun r = run("--basic 14k --tape t.k7 --screen",
-                                  {"10 PRINT \"GARDE\"", "CLS", command, "LIST"});
+        const FirmwareRun r =
+            run("--basic 14k --tape t.k7 --screen", {"10 PRINT \"GARDE\"", "CLS", command, "LIST"});
         EXPECT_EQ(r.text_rows(),
-                  (std::vector<std::string>{"PRET", command, "ERREUR DE LECTURE CASSETTE",
-                                            "PRET", "LIST", "10 PRINT \"GARDE\"", "PRET"}))
+                  (std::vector<std::string>{"PRET", command, "ERREUR DE LECTURE CASSETTE", "PRET",
+                                            "LIST", "10 PRINT \"GARDE\"", "PRET"}))
             << screen_text(r);
     }
 }

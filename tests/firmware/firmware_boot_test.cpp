@@ -120,7 +120,8 @@ TEST_F(FirmwareBoot, ProgramResetReturnsToThePrompt)
 
     write("half.txt", "d 200");
     r = run("--basic 8k --screen --type half.txt --panic 200000");
-    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*d 200", "*"}))
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*d 200", "*"}))
         << screen_text(r);
 }
 
@@ -133,7 +134,8 @@ TEST_F(FirmwareBoot, ProgramResetEndsPrinterOnlyOutput)
     const FirmwareRun r =
         run("--basic 8k --screen --panic 300000 --press 600000:41", {"m e6 82", "d 200"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*m e6 82", "*A"}))
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*m e6 82", "*A"}))
         << screen_text(r);
     EXPECT_EQ(read("kestrelix-printer.txt"), "*");
 }

@@ -117,7 +117,28 @@ class FirmwareTest : public ::testing::Test {
         }
         return r;
     }
+
+    // The same transcript on either BASIC; `arguments` name neither --basic nor
+    // the 32K of RAM. BASIC 8K's interpreter does not fit its ROM yet: it runs
+    // from RAM at $4000 in the 8K configuration, started with the monitor's G
+    // (machine/firmware/basic8k_ram.asm), and has the 16K below for itself, as
+    // BASIC 14K has with --ram 16k.
+    FirmwareRun run_basic(bool eight, const std::string& arguments,
+                          std::vector<std::string> typed) const
+    {
+        if (!eight) return run("--basic 14k " + arguments, typed);
+        std::string args = arguments;
+        const size_t ram = args.find("--ram 16k");
+        if (ram != std::string::npos) args.erase(ram, 9);
+        typed.insert(typed.begin(), "g 4000");
+        return run(std::string("--basic 8k --ram 32k --load '") + KX_BASIC8K_RAM_PATH + "@4000' " +
+                       args,
+                   typed);
+    }
 };
+
+// The two BASICs a transcript table runs on: false = 14K, true = 8K.
+constexpr bool BOTH_BASICS[] = {false, true};
 
 // A text of the screen rows for failure messages.
 inline std::string screen_text(const FirmwareRun& r)

@@ -78,9 +78,9 @@ TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
 {
     const FirmwareRun r = monitor({"b", "hello there", "", "w", "again", ""});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.text_rows(),
-              (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*b", "BASIC 8K", ">hello there",
-                                        "hello there", ">", "*w", ">again", "again", ">", "*"}))
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*b",
+                                                       "BASIC 8K", ">hello there", "hello there",
+                                                       ">", "*w", ">again", "again", ">", "*"}))
         << screen_text(r);
 }
 
@@ -105,8 +105,8 @@ TEST_F(FirmwareMonitor, TypingGoesOnIntoBasicEightKAndPanicComesBack)
     for (const std::string& row : r.screen)
         shown += row;
     for (const std::string& line : lines) // echoed as typed, then printed back
-        EXPECT_NE(shown.find(">" + line + line + ">"), std::string::npos)
-            << line << "\n" << screen_text(r);
+        EXPECT_NE(shown.find(">" + line + line + ">"), std::string::npos) << line << "\n"
+                                                                          << screen_text(r);
     EXPECT_NE(r.out.find("PC=C9CD"), std::string::npos) << r.out;
 
     const FirmwareRun panic = monitor({"b", "one"}, "--panic 300000 --registers");

@@ -150,8 +150,7 @@ void run_one_slice(RunPlan& plan, int budget)
                 plan.halted = true;
                 return;
             }
-            if (watching && keysim_at_wait_address(cpu.pc) &&
-                note_wait_loop(run_total_cycles())) {
+            if (watching && keysim_at_wait_address(cpu.pc) && note_wait_loop(run_total_cycles())) {
                 plan.idle = true;
                 if (plan.finished()) return;
             }

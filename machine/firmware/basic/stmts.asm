@@ -730,9 +730,10 @@ ST_CALL:
         LDX     T0
         JMP     0,X
 
-        IF      FEAT_EXTRA
 ST_CLS: LDAA    #CH_FF
         LBRA    PUTCH
+
+        IF      FEAT_EXTRA
 
 * GET v: the key waiting, or "" (0 for a number) when there is none.
 ST_GET: LDAA    #1

@@ -56,12 +56,8 @@ KWTAB:
         FCB     'W'+$80
         FCC     "CAL"
         FCB     'L'+$80
-        IF      FEAT_EXTRA
         FCC     "CL"
         FCB     'S'+$80
-        ELSE
-        FCB     $80             ; not in this BASIC: matches nothing
-        ENDIF
         IF      FEAT_EXTRA
         FCC     "GE"
         FCB     'T'+$80
