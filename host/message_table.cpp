@@ -149,6 +149,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_COPY_HINT,
      "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
      "In every listboxes : double-clic to copy selected data to clipboard"},
+    {MESSAGE_DEBUGGER_LOAD_NOT_REGULAR, "Ce n'est pas un fichier ordinaire : rien n'a été chargé.",
+     "This is not a regular file: nothing was loaded."},
+    {MESSAGE_DEBUGGER_LOAD_TRUNCATED,
+     "Le fichier dépasse 65 536 octets : seuls les 65 536 premiers ont été chargés.",
+     "The file is longer than 65,536 bytes: only the first 65,536 were loaded."},
+    {MESSAGE_DEBUGGER_COPY_LEFT_OUT, "%d lignes n'ont pas été copiées : le texte serait trop long.",
+     "%d lines were not copied: the text would be too long."},
+    {MESSAGE_DEBUGGER_UNKNOWN_LABEL, "Étiquette inconnue : %s", "Unknown label: %s"},
 };
 
 // Retired rows: both columns read "?".

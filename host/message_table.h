@@ -95,7 +95,11 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_MODIFY = 169,
     MESSAGE_DEBUGGER_LOAD_BINARY = 173,
     MESSAGE_DEBUGGER_COPY_HINT = 174,
-    MESSAGE_ROWS = 180, // one past the last row
+    MESSAGE_DEBUGGER_LOAD_NOT_REGULAR = 180,
+    MESSAGE_DEBUGGER_LOAD_TRUNCATED = 181,
+    MESSAGE_DEBUGGER_COPY_LEFT_OUT = 182, // %d: the lines left out
+    MESSAGE_DEBUGGER_UNKNOWN_LABEL = 183, // %s: the text of the box
+    MESSAGE_ROWS = 184,                   // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

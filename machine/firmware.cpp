@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/host_hooks.h"
+#include "machine/file_read.h"
 
 uint8_t firmware[FIRMWARE_SIZE];
 
@@ -24,15 +25,13 @@ void firmware_reset()
 
 int firmware_load_file(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return -1;
-    // One byte more than needed tells a longer file from an exact one; the images
-    // only change once the whole file has been read and found the right size.
-    static uint8_t buffer[FIRMWARE_FILE_SIZE + 1];
-    const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    std::fclose(file);
-    if (got != static_cast<size_t>(FIRMWARE_FILE_SIZE)) return -1;
-    std::memcpy(firmware, buffer, FIRMWARE_SIZE);
+    // The images only change once the whole file has been read and found the
+    // right size; a FIFO or a device is refused without waiting on it.
+    std::string bytes;
+    if (read_regular_file(path, FIRMWARE_FILE_SIZE, bytes) != FILE_READ_OK ||
+        bytes.size() != static_cast<size_t>(FIRMWARE_FILE_SIZE))
+        return -1;
+    std::memcpy(firmware, bytes.data(), FIRMWARE_SIZE);
     return 0;
 }
 

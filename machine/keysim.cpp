@@ -4,6 +4,7 @@
 
 #include "cpu/cpu.h"
 #include "host/host_hooks.h"
+#include "machine/file_read.h"
 #include "machine/memory.h"
 
 KeySimulation key_simulation;
@@ -112,21 +113,9 @@ void load_text_bytes(const std::string& bytes)
 void load_text_file()
 {
     release_text();
-    std::FILE* file = std::fopen(k.path.c_str(), "rb");
-    if (!file) return;
     std::string bytes;
-    char chunk[4096];
-    size_t got;
-    bool ok = true;
-    try {
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, got);
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    if (std::ferror(file)) ok = false;
-    std::fclose(file);
-    if (ok) load_text_bytes(bytes);
+    if (read_regular_file(k.path, SIM_MAX_TEXT_BYTES, bytes) == FILE_READ_OK)
+        load_text_bytes(bytes);
 }
 
 void keysim_use_firmware_addresses()

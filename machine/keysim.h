@@ -35,6 +35,8 @@ enum : int {
     SIM_CHARS_PER_LINE_STEP = 40,
     SIM_WAIT_BOUND_CYCLES = 1000000,
     SIM_MAX_MISSED_STEPS = 50,
+    // A text file typed in: more than hours of typing, far less than memory.
+    SIM_MAX_TEXT_BYTES = 4 << 20,
 };
 
 struct KeySimulation {
@@ -61,7 +63,8 @@ int keysim_translate(int byte);
 // One step: up to chars_per_step characters, or up to the end of a line.
 void keyboard_simulation_step();
 
-// Reads `path` into `text` (zeros become spaces); nothing on failure.
+// Reads `path` into `text` (zeros become spaces); nothing on failure, for a file
+// that is not a regular one or one of more than SIM_MAX_TEXT_BYTES.
 void load_text_file();
 // The same from bytes already in memory (standard input, the clipboard).
 void load_text_bytes(const std::string& bytes);

@@ -203,11 +203,11 @@ void tape_load(int mode)
         if (choose_file(1, chosen) != 0) return;
         tape_set_path(chosen, 1);
         const std::string path = tape_path();
-        if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
-            std::fclose(probe);
-        } else if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
-            std::fclose(created);
-        }
+        // A name that does not exist yet becomes a blank tape; one that exists is
+        // not opened here (a FIFO would block), the mount below checks it.
+        std::error_code exists_error;
+        if (!std::filesystem::exists(path, exists_error))
+            if (std::FILE* created = std::fopen(path.c_str(), "wb")) std::fclose(created);
     }
 
     const std::string path = tape_path();

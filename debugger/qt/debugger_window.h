@@ -1,13 +1,64 @@
-// The debugger window (menu item Debugger and F9). While it is open the pause
-// state belongs to it: nothing else may pause or resume the machine.
+// The debugger window (menu item Debugger and F9): registers, ports, the PC
+// listing, the execution group and the disassembly, dump and patch group. While
+// it is open the pause state belongs to it: nothing else may pause or resume the
+// machine, the keyboard simulation types nothing, and instructions run only
+// through its buttons and its run timer. The logic is in debugger/; this file
+// only draws and calls it.
 #pragma once
+
+class KxDialog;
 
 struct DebuggerWindow {
     bool open;
+    KxDialog* dialog; // null while closed
+    bool saved_pause; // the pause state when it opened, given back at closing
 };
 
 extern DebuggerWindow debugger_window;
 
+// Opens the window, or does nothing when it is open.
 void open_debugger_window();
 // Closed.
 void debugger_window_reset();
+
+// Control ids of the window (its template is "kestrelixdebug").
+enum : int {
+    DEBUG_REGISTER_GROUP = 910,
+    DEBUG_X = 911,
+    DEBUG_S = 913,
+    DEBUG_PC = 915,
+    DEBUG_A = 916,
+    DEBUG_B = 917,
+    DEBUG_CC = 919,
+    DEBUG_APPLY = 920,
+    DEBUG_DISCARD = 921,
+    DEBUG_FLAGS = 922,
+    DEBUG_PORTS_GROUP = 925,
+    DEBUG_PORTS = 926,
+    DEBUG_PC_GROUP = 927,
+    DEBUG_PC_LISTING = 928,
+    DEBUG_EXECUTION_GROUP = 930,
+    DEBUG_BREAK_TYPE = 931,
+    DEBUG_AT = 932,
+    DEBUG_BREAK_EXEC = 933,
+    DEBUG_BREAK_READ = 934,
+    DEBUG_BREAK_WRITE = 935,
+    DEBUG_MODE_GO = 936,
+    DEBUG_MODE_STEP = 937,
+    DEBUG_MODE_STEP_OVER = 938,
+    DEBUG_AT_LABEL = 939,
+    DEBUG_MEMORY_GROUP = 940,
+    DEBUG_MEMORY_LISTING = 941,
+    DEBUG_MEMORY_DUMP = 942,
+    DEBUG_ADDRESS_LABEL = 943,
+    DEBUG_ADDRESS = 944,
+    DEBUG_VALUE_LABEL = 945,
+    DEBUG_VALUE = 946,
+    DEBUG_REFRESH = 947,
+    DEBUG_MODIFY = 948,
+    DEBUG_LOAD_BINARY = 952,
+    DEBUG_COPY_HINT = 953,
+    DEBUG_EXEC = 958,
+    DEBUG_STOP = 959,
+    DEBUG_RUN_TIMER = 1,
+};

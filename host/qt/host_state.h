@@ -32,6 +32,8 @@ struct HostState {
     // The exit sequence has run (it runs only once), or must not run: a start-up
     // that failed before the settings were loaded has nothing to write.
     bool exit_done;
+    // The configuration has been read: from then on the exit writes it back.
+    bool settings_loaded;
     // Set by the entry point around the application event loop, which the exit
     // sequence then ends (tests drive the window without that loop).
     bool main_loop_running;

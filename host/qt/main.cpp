@@ -1,6 +1,7 @@
 // The emulator's entry point: the Qt application, the main window's start-up and
 // the event loop, whose end is the exit sequence's.
 #include <QApplication>
+#include <QSessionManager>
 
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
@@ -8,11 +9,15 @@
 
 int main(int argc, char** argv)
 {
+    // First of all, so that a signal at any point of the start-up ends it cleanly.
+    install_quit_signal_handlers();
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrelix");
     machine_reset_state();
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest,
+                     [](QSessionManager&) { session_commit_data(); });
     // A start-up that failed before the settings were loaded leaves nothing to
     // write (exit_done set): no event loop and no exit sequence, only exit code 0.
     if (!start_up() && (host_state.main_window == nullptr || host_state.exit_done)) {

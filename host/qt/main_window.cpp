@@ -192,6 +192,7 @@ void MainWindow::changeEvent(QEvent* event)
 bool start_up(const std::string& menu_name)
 {
     host_state_reset();
+    quit_signals_settings_loaded(false);
     ctrl_keys_reset();
     load_resources();
     QApplication::setWindowIcon(QIcon(":/kestrelixicon.png"));
@@ -220,6 +221,8 @@ bool start_up(const std::string& menu_name)
     host_hooks.choose_file = run_file_chooser;
 
     load_config_file();
+    host_state.settings_loaded = true;
+    quit_signals_settings_loaded(true);
     set_menu_texts();
     // A "kestrelix-firmware.bin" of the right size beside the program replaces
     // the built-in images, as emulators of old machines usually allow.
@@ -250,18 +253,28 @@ void run_exit_sequence()
         auto* window = static_cast<MainWindow*>(host_state.main_window);
         if (window->timer != nullptr) window->timer->stop();
     }
-    write_config_file();
-    tape_save();
+    if (host_state.settings_loaded) {
+        write_config_file();
+        tape_save();
+    }
     release_display();
     if (host_state.main_loop_running) QCoreApplication::exit(0);
 }
 
+void session_commit_data()
+{
+    if (!host_state.settings_loaded || host_state.exit_done) return;
+    write_config_file();
+    tape_save();
+}
+
 void timer_tick()
 {
-    if (key_simulation.state == SIM_TYPING)
+    // The debugger runs the machine alone: typing waits until it closes.
+    if (key_simulation.state == SIM_TYPING && !debugger_window.open)
         for (int step = 0; step < SIMULATION_STEPS_PER_TICK; ++step)
             keyboard_simulation_step();
-    if (key_simulation.state != SIM_IDLE) return;
+    if (key_simulation.state != SIM_IDLE && !debugger_window.open) return;
     if (host_state.paused) {
         refresh_display();
         return;

@@ -44,8 +44,16 @@ class MainWindow : public QMainWindow {
 bool start_up(const std::string& menu_name = "kestrelixmenu");
 // Configuration, tape write-back, display release; runs once, then the event loop ends.
 void run_exit_sequence();
-// Makes SIGTERM, SIGHUP and SIGINT close the main window through the exit sequence.
+// Makes SIGTERM, SIGHUP and SIGINT close the main window through the exit sequence
+// (install_quit_signals, once the application exists); before the settings are
+// loaded they end the program at once, writing nothing. The handlers alone can be
+// installed first thing, before the application is built.
+void install_quit_signal_handlers();
 void install_quit_signals();
+void quit_signals_settings_loaded(bool loaded);
+// The desktop session is ending (Qt's commit-data request): the configuration and
+// the tape are written now, as the session may end the program without an exit.
+void session_commit_data();
 
 void timer_tick();
 void run_command(int command);

@@ -37,10 +37,16 @@ RESET_14K:
         JMP     BASIC_COLD
 
 * Program reset (the Panic button): printer-only output undone, the program
-* kept, BASIC's warm start. A program stopped by SWI ends the same way.
+* kept, BASIC's warm start. A program stopped by SWI ends the same way. The
+* RAM size is found again and the cursor brought back on the screen, since a
+* program may have POKEd anything there.
 PANIC_14K:
         SEI
         LDS     #STACK_TOP
+        JSR     RAM_SIZE
+        LDAA    CURSOR
+        ANDA    #$03
+        STAA    CURSOR
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     KEYLATCH

@@ -9,10 +9,10 @@
 CON_INIT:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
-        LBSR    KEY_TAKEN       ; both registers read $FF after the reset
+        JSR     KEY_TAKEN       ; both registers read $FF after the reset
         CLR     KEYLATCH
         LDAA    #CH_FF
-        LBRA    SCR_OUT
+        JMP     SCR_OUT
 
 * RAMTOP = the first address past RAM: $4000 or $8000. Past the RAM the map
 * reads 0 and drops writes, so a byte that does not keep its value is not RAM.
@@ -188,7 +188,7 @@ SO_DOWN:
         ADDD    #64
         BRA     SO_SETD
 SO_DSCROLL:
-        LBSR    STROBE          ; A is the line feed: scroll, column kept
+        JSR     STROBE          ; A is the line feed: scroll, column kept
         BRA     SO_END
 SO_LEFT:
         LDD     CURSOR
@@ -218,7 +218,7 @@ INKEY:
         TST     IO_KEY_STATUS
         BPL     IK_NONE
         LDAA    IO_KEY_DATA
-        LBSR    KEY_TAKEN
+        JSR     KEY_TAKEN
         BRA     IK_GOT
 IK_LATCH:
         CLR     KEYLATCH
@@ -241,7 +241,7 @@ BRKCHK:
         LDAA    IO_KEY_DATA
         BSR     IS_BREAK
         BNE     BK_NO
-        LBSR    KEY_TAKEN
+        JSR     KEY_TAKEN
         BRA     BK_YES
 BK_LATCH:
         BSR     IS_BREAK
@@ -264,9 +264,18 @@ IS_BREAK:
 IB_DONE:
         RTS
 
+* The line input buffer: the monitor's in page 1, BASIC 14K's long one.
+        IF      DISPLAY_8K
+GL_BUF  EQU     LINBUF
+GL_MAX  EQU     LINMAX
+        ELSE
+GL_BUF  EQU     LONGBUF
+GL_MAX  EQU     LONGMAX
+        ENDIF
+
 * Prints the line from the cursor to its end; B = the number printed.
 GL_TAIL:
-        LDX     #LINBUF
+        LDX     #GL_BUF
         LDAB    LPOS
         ABX
         LDAB    LLEN
@@ -275,7 +284,7 @@ GL_TAIL:
 GL_T1:  TSTB
         BEQ     GL_T2
         LDAA    0,X
-        LBSR    OUTCH
+        JSR     OUTCH
         INX
         DECB
         BRA     GL_T1
@@ -287,27 +296,31 @@ GL_BACK:
         TSTB
         BEQ     GL_B2
         LDAA    #CH_BS
-        LBSR    OUTCH
+        JSR     OUTCH
         DECB
         BRA     GL_BACK
 GL_B2:  RTS
 
-* Line input with echo into LINBUF, at most LINMAX characters. Typing inserts
-* at the cursor; backspace (the left arrow sends the same code) deletes the
-* character before it; the up arrow moves left without erasing and the right
-* arrow moves right over the text; the down arrow is ignored. Returns X = LINBUF, B = length, a $00 after the text, C = 0;
-* Escape or Ctrl + C cancel: C = 1, B = 0, LINBUF empty. A changed.
+* Line input with echo into GL_BUF, at most GL_MAX characters (80 in the
+* monitor, 255 in BASIC 14K, four rows of the screen). Typing inserts at the
+* cursor; backspace (the left arrow sends the same code) deletes the character
+* before it; the up arrow moves left without erasing and the right arrow moves
+* right over the text; the down arrow is ignored; keys typed while the line is
+* full are dropped and LFULL says so. Returns X = GL_BUF, B = length, a $00
+* after the text, C = 0, LFULL nonzero when keys were dropped; Escape or
+* Ctrl + C cancel: C = 1, B = 0, the buffer empty. Destroys A.
 * In the monitor the keys come from the routine at KEYVEC: the monitor's INCH,
 * or BASIC 8K's own, whose wait is pinned where the keyboard simulation types.
 GETLINE:
         CLR     LPOS
         CLR     LLEN
+        CLR     LFULL
 GL_KEY:
         IF      DISPLAY_8K
         LDX     KEYVEC
         JSR     0,X
         ELSE
-        LBSR    INCH
+        JSR     INCH
         ENDIF
         CMPA    #CH_CR
         BEQ     GL_CR
@@ -322,9 +335,9 @@ GL_KEY:
         CMPA    #$20
         BLO     GL_KEY          ; other control codes are ignored
         LDAB    LLEN
-        CMPB    #LINMAX
-        BHS     GL_KEY          ; the line is full
-        LDX     #LINBUF
+        CMPB    #GL_MAX
+        BHS     GL_FULL
+        LDX     #GL_BUF
         ABX
 GL_SHIFT:
         CMPB    LPOS            ; open a gap at the cursor
@@ -345,22 +358,37 @@ GL_PUT: STAA    0,X
 GL_AGAIN:
         BRA     GL_KEY
 
-GL_CR:  BSR     GL_TAIL
-        LBSR    CRLF
-        LDX     #LINBUF
+GL_FULL:
+        STAA    LFULL           ; the line is full: the key is dropped
+        BRA     GL_KEY
+
+GL_RIGHT:
+        LDAB    LPOS
+        CMPB    LLEN
+        BHS     GL_AGAIN
+        LDX     #GL_BUF
+        ABX
+        LDAA    0,X
+        JSR     OUTCH
+        INC     LPOS
+        BRA     GL_AGAIN
+
+GL_CR:  JSR     GL_TAIL
+        JSR     CRLF
+        LDX     #GL_BUF
         LDAB    LLEN
         ABX
         CLR     0,X
-        LDX     #LINBUF
+        LDX     #GL_BUF
         CLC
         RTS
 
 GL_CANCEL:
-        LBSR    GL_TAIL
-        LBSR    CRLF
-        CLR     LINBUF
+        JSR     GL_TAIL
+        JSR     CRLF
+        CLR     GL_BUF
         CLR     LLEN
-        LDX     #LINBUF
+        LDX     #GL_BUF
         CLRB
         SEC
         RTS
@@ -371,7 +399,7 @@ GL_LEFT:
 
 GL_BS:  BSR     GL_STEP
         BCS     GL_AGAIN
-        LDX     #LINBUF
+        LDX     #GL_BUF
         LDAB    LPOS
         ABX
 GL_CLOSE:
@@ -384,22 +412,11 @@ GL_CLOSE:
         BRA     GL_CLOSE
 GL_CLOSED:
         DEC     LLEN
-        LBSR    GL_TAIL
+        JSR     GL_TAIL
         LDAA    #' '
-        LBSR    OUTCH           ; blanks the cell the line no longer uses
+        JSR     OUTCH           ; blanks the cell the line no longer uses
         INCB
-        LBSR    GL_BACK
-        BRA     GL_AGAIN
-
-GL_RIGHT:
-        LDAB    LPOS
-        CMPB    LLEN
-        BHS     GL_AGAIN
-        LDX     #LINBUF
-        ABX
-        LDAA    0,X
-        LBSR    OUTCH
-        INC     LPOS
+        JSR     GL_BACK
         BRA     GL_AGAIN
 
 * One cell left within the line; C = 1 when the cursor is at its start.
@@ -409,7 +426,7 @@ GL_STEP:
         BEQ     GS_DONE
         DEC     LPOS
         LDAA    #CH_BS
-        LBSR    OUTCH
+        JSR     OUTCH
         CLC
 GS_DONE:
         RTS

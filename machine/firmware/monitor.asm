@@ -78,29 +78,31 @@ MON_RESET:
         STAA    REG_CC
         LDX     #USER_RAM
         STX     REG_PC
-        LDX     #STACK_TOP
-        STX     REG_S
-        STX     MON_SP
+        STS     REG_S           ; S is back at STACK_TOP here
+        STS     MON_SP
         CLI
         LDX     #BANNER
         LBSR    OUTSTR
         BRA     MON_LOOP
 
 * Program reset (the Panic button): back to the prompt, printer-only mode undone.
+* Nothing a program may have written in the direct page is trusted: the stack
+* and the RAM size are set again.
 MON_PANIC:
         SEI
         LDS     #STACK_TOP
         STS     MON_SP
+        LBSR    RAM_SIZE
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     KEYLATCH
         CLI
         LBSR    CRLF
 
-* The command loop. Line input takes its keys from the monitor's INCH again.
+* The command loop.
 MON_LOOP:
         LDS     MON_SP
-        LDX     #INCH
+        LDX     #INCH           ; line input takes the monitor's keys again
         STX     KEYVEC
         CLI
         LDAA    #PROMPT
@@ -451,24 +453,17 @@ CMD_G:  LBSR    M_HEX
         STD     REG_PC
 CG_GO:  LBSR    M_EOL
         SEI
-        LDX     REG_S
-        DEX
-        DEX
-        DEX
-        DEX
-        DEX
-        DEX
-        LDAA    REG_CC
-        STAA    0,X
-        LDAA    REG_B
-        STAA    1,X
+        LDS     REG_S           ; the frame RTI takes, pushed on the program's stack
+        LDX     REG_PC
+        PSHX
+        LDX     REG_X
+        PSHX
         LDAA    REG_A
-        STAA    2,X
-        LDD     REG_X
-        STD     3,X
-        LDD     REG_PC
-        STD     5,X
-        TXS
+        PSHA
+        LDAA    REG_B
+        PSHA
+        LDAA    REG_CC
+        PSHA
         RTI
 
 * SWI: the program stops; its registers are kept and shown. The monitor goes on

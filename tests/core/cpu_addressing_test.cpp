@@ -276,12 +276,7 @@ TEST_F(Stack, SwiIgnoresIAndRtiRestoresEverything)
     for (int i = 0; i < 3; ++i)
         cpu_step();
     EXPECT_EQ(cpu_step(), 10);
-    EXPECT_EQ(cpu.a, 0x11);
-    EXPECT_EQ(cpu.b, 0x22);
-    EXPECT_EQ(cpu.x, 0x3344);
-    EXPECT_EQ(cpu.s, 0x7000);
-    EXPECT_EQ(cpu.pc, 0x0201);
-    EXPECT_EQ(cpu.cc, 0xC0 | I | N | C);
+    expect_registers({0x11, 0x22, 0x3344, 0x7000, 0x0201, 0xC0 | I | N | C});
 }
 
 TEST_F(Stack, PushRegistersImageAndPullRegisters)
@@ -294,12 +289,7 @@ TEST_F(Stack, PushRegistersImageAndPullRegisters)
         EXPECT_EQ(memory.ram[cpu.s + 1 + i], expected[i]) << i;
     cpu = Cpu6800{0, 0, 0, 0x7000 - 7, 0, 0};
     pull_registers();
-    EXPECT_EQ(cpu.a, 0xAA);
-    EXPECT_EQ(cpu.b, 0xBB);
-    EXPECT_EQ(cpu.x, 0x1234);
-    EXPECT_EQ(cpu.pc, 0x5678);
-    EXPECT_EQ(cpu.cc, 0x3F);
-    EXPECT_EQ(cpu.s, 0x7000);
+    expect_registers({0xAA, 0xBB, 0x1234, 0x7000, 0x5678, 0x3F});
 }
 
 } // namespace

@@ -111,11 +111,8 @@ TEST_P(Flags, ResultAndConditionCodes)
     cpu = Cpu6800{c.before.a, c.before.b, c.before.x, 0x7000, 0x0400, c.before.cc};
     while (cpu.pc < 0x0400 + c.code.size())
         ASSERT_GT(cpu_step(), 0);
-    EXPECT_EQ(cpu.a, c.after.a);
-    EXPECT_EQ(cpu.b, c.after.b);
-    EXPECT_EQ(cpu.x, c.after.x);
-    EXPECT_EQ(cpu.s, 0x7000);
-    EXPECT_EQ(cpu.cc, c.after.cc) << std::hex << "cc 0x" << int(cpu.cc);
+    expect_registers(Cpu6800{c.after.a, c.after.b, c.after.x, 0x7000,
+                             static_cast<uint16_t>(0x0400 + c.code.size()), c.after.cc});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Flags, ::testing::ValuesIn(FLAG_CASES), [](const auto& info) {

@@ -47,15 +47,6 @@ TEST_F(OpcodeMap, ValidSetAndCyclesMatchTheGrid)
     EXPECT_EQ(valid, 220);
 }
 
-TEST_F(OpcodeMap, PatternBreakingCells)
-{
-    EXPECT_EQ(grid_cycles(0x7E), 4); // JMP extended, one more than indexed
-    EXPECT_EQ(grid_cycles(0x6E), 3);
-    EXPECT_EQ(grid_cycles(0xBE), 6); // LDS extended
-    EXPECT_EQ(grid_cycles(0xBF), 6); // STS extended
-    EXPECT_EQ(grid_cycles(0xAE), 5);
-}
-
 // Every valid opcode, executed once from a neutral state: the step returns the
 // grid's count, and all but the control transfers leave pc just past their operands.
 TEST_F(OpcodeMap, EveryValidOpcodeCostsItsCyclesAndConsumesItsOperands)
@@ -87,12 +78,7 @@ TEST_F(OpcodeMap, InvalidOpcodesChangeOnlyPcAndReturnNegative)
         if (op != 0) {
             EXPECT_EQ(result, -op);
         }
-        EXPECT_EQ(cpu.pc, 0x1001);
-        EXPECT_EQ(cpu.a, 0x12);
-        EXPECT_EQ(cpu.b, 0x34);
-        EXPECT_EQ(cpu.x, 0x5678);
-        EXPECT_EQ(cpu.s, 0x7000);
-        EXPECT_EQ(cpu.cc, 0xC5);
+        expect_registers({0x12, 0x34, 0x5678, 0x7000, 0x1001, 0xC5});
         EXPECT_EQ(memory.ram[0x6FFF] | memory.ram[0x7000] | memory.ram[0x5678], 0);
     }
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
@@ -18,13 +20,38 @@ namespace cc_bits {
 enum : uint8_t { H = CC_H, I = CC_I, N = CC_N, Z = CC_Z, V = CC_V, C = CC_C };
 }
 
+// All six registers against the expected ones, naming each that differs.
+inline ::testing::AssertionResult registers_equal(const Cpu6800& want)
+{
+    std::string differences;
+    auto compare = [&differences](const char* name, int got, int expected) {
+        if (got == expected) return;
+        char text[48];
+        std::snprintf(text, sizeof text, " %s=%04X (not %04X)", name, got, expected);
+        differences += text;
+    };
+    compare("a", cpu.a, want.a);
+    compare("b", cpu.b, want.b);
+    compare("x", cpu.x, want.x);
+    compare("s", cpu.s, want.s);
+    compare("pc", cpu.pc, want.pc);
+    compare("cc", cpu.cc, want.cc);
+    if (differences.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "registers differ:" << differences;
+}
+
+inline void expect_registers(const Cpu6800& want)
+{
+    EXPECT_TRUE(registers_equal(want));
+}
+
 class CleanMachine : public ::testing::Test {
   protected:
     void SetUp() override { start_clean_machine(); }
     void TearDown() override { start_clean_machine(); }
 
     // Bytes into RAM (below 0x8000) or into the selected 16 KiB ROM block.
-    static void poke(int address, std::initializer_list<int> bytes)
+    static void poke(int address, const std::vector<int>& bytes)
     {
         for (int value : bytes) {
             const int a = address++ & 0xFFFF;

@@ -7,34 +7,20 @@
 #include "cpu/opcode_table.h"
 #include "debugger/disassembler.h"
 #include "machine/memory.h"
-#include "tests/core/clean_machine.h"
+#include "tests/core/cpu_test_machine.h"
 
 namespace {
 
-// The ROM block the tests point the bus at, so instructions can sit in ROM too.
-uint8_t test_rom[0x4000];
-
-class Disassembler : public ::testing::Test {
+// The 8K map answers C000-DFFF and F800-FFFF from its block, so instructions
+// can sit in ROM too.
+class Disassembler : public CleanMachine {
   protected:
     void SetUp() override
     {
-        start_clean_machine();
-        std::memset(test_rom, 0, sizeof test_rom);
-        memory.rom = test_rom;
-        memory.basic = 0; // the 8K map answers C000-DFFF and F800-FFFF from the block
+        CleanMachine::SetUp();
+        machine_configuration.basic_option = 0;
+        configure_machine();
         memory.watch_address = -1;
-    }
-    void TearDown() override { start_clean_machine(); }
-
-    static void poke(int address, const std::vector<int>& bytes)
-    {
-        for (int byte : bytes) {
-            int a = address++ & 0xFFFF;
-            if (a >= ROM_BASE)
-                test_rom[a - ROM_BASE] = static_cast<uint8_t>(byte);
-            else
-                memory.ram[a] = static_cast<uint8_t>(byte);
-        }
     }
 };
 

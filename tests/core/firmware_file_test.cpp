@@ -1,5 +1,6 @@
 // Replacing the built-in firmware images with a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -71,6 +72,14 @@ TEST_F(FirmwareFile, OtherSizesAndMissingFilesAreIgnored)
     }
     EXPECT_EQ(firmware_load_file((dir / "absent.bin").string()), -1);
     EXPECT_EQ(firmware_load_file(dir.string()), -1); // a directory
+    EXPECT_TRUE(firmware_is_builtin());
+    // A FIFO is refused without waiting for a writer, a device without reading it.
+    const fs::path fifo = dir / "kestrelix-firmware.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(firmware_load_file(fifo.string()), -1);
+    program_dir = (dir / "").string();
+    firmware_load_from_program_dir();
+    EXPECT_EQ(firmware_load_file("/dev/zero"), -1);
     EXPECT_TRUE(firmware_is_builtin());
 }
 

@@ -263,10 +263,7 @@ TEST_F(RunSlice, MatchesThePerInstructionLoop)
 
         SCOPED_TRACE(testing::Message() << "round " << round << " budget " << budget);
         ASSERT_EQ(host_log, expected_log);
-        ASSERT_EQ(cpu.pc, expected.cpu.pc);
-        ASSERT_EQ(cpu.s, expected.cpu.s);
-        ASSERT_EQ(cpu.a, expected.cpu.a);
-        ASSERT_EQ(cpu.cc, expected.cpu.cc);
+        ASSERT_TRUE(registers_equal(expected.cpu));
         ASSERT_EQ(slice.blink_cycles, expected.slice.blink_cycles);
         ASSERT_EQ(slice.tick_cycles, expected.slice.tick_cycles);
         ASSERT_EQ(slice.tick_count, expected.slice.tick_count);
@@ -285,12 +282,7 @@ TEST_F(Resets, ProgramResetTouchesOnlyPcAndTheBlinkCounters)
     slice = SliceCounters{777, 5, 99, 7};
     memory.ram[0x6FFA] = 0x42;
     program_reset();
-    EXPECT_EQ(cpu.pc, 0x0123);
-    EXPECT_EQ(cpu.a, 1);
-    EXPECT_EQ(cpu.b, 2);
-    EXPECT_EQ(cpu.x, 3);
-    EXPECT_EQ(cpu.s, 0x6FF9);
-    EXPECT_EQ(cpu.cc, 0xC5);
+    expect_registers({1, 2, 3, 0x6FF9, 0x0123, 0xC5});
     EXPECT_EQ(memory.ram[0x6FFA], 0x42);
     EXPECT_EQ(slice.blink_cycles, 0);
     EXPECT_EQ(slice.blink_period, BLINK_PERIOD);
@@ -330,12 +322,7 @@ TEST_F(Resets, HardResetFollowsTheSettingsAndClearsTheMachine)
         EXPECT_EQ(memory.ram[0xFFFF], 0);
         for (int i = 0; i < 32; ++i)
             EXPECT_EQ(memory.io[i], 0xFF);
-        EXPECT_EQ(cpu.cc, 0xD0);
-        EXPECT_EQ(cpu.pc, 0xF821);
-        EXPECT_EQ(cpu.a, 1);
-        EXPECT_EQ(cpu.b, 2);
-        EXPECT_EQ(cpu.x, 3);
-        EXPECT_EQ(cpu.s, 4);
+        expect_registers({1, 2, 3, 4, 0xF821, 0xD0});
         EXPECT_EQ(slice.blink_cycles, 0);
         EXPECT_EQ(slice.blink_period, BLINK_PERIOD);
         EXPECT_EQ(slice.tick_cycles, 99);

@@ -1,17 +1,13 @@
 // BASIC 14K, the language: each row types a program, clears the screen, runs it
 // and compares the screen with what the dialect prints. The rows double as the
 // documentation of the dialect.
+#include <algorithm>
+
 #include "firmware_harness.h"
 
 namespace {
 
-struct Transcript {
-    const char* name;
-    std::vector<std::string> program;
-    std::vector<std::string> printed; // between "RUN" and the prompt
-};
-
-const Transcript TRANSCRIPTS[] = {
+const BasicTranscript TRANSCRIPTS[] = {
     {"number printing",
      {"10 PRINT 1/3;2^10;-0.5;1E10;123456789", "20 PRINT 1234567890;.001;.01;1E-10;-1E38",
       "30 PRINT 100*1.1;3.14159265;1E9-1;2^31;-0"},
@@ -118,16 +114,8 @@ class BasicLanguage : public FirmwareTest {};
 
 TEST_F(BasicLanguage, ProgramsPrintWhatTheDialectPrints)
 {
-    for (const Transcript& t : TRANSCRIPTS) {
-        std::vector<std::string> typed = t.program;
-        typed.push_back("CLS");
-        typed.push_back("RUN");
-        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
-        std::vector<std::string> expected = {"PRET", "RUN"};
-        expected.insert(expected.end(), t.printed.begin(), t.printed.end());
-        expected.push_back("PRET");
-        EXPECT_EQ(r.text_rows(), expected) << t.name << "\n" << screen_text(r);
-    }
+    for (const BasicTranscript& t : TRANSCRIPTS)
+        expect_transcript(t);
 }
 
 // INPUT: a prompt, several answers on one line or on further "??" lines, a bad
@@ -156,6 +144,65 @@ TEST_F(BasicLanguage, InputAsksAgainWithItsPrompt)
                                                        "COMBIEN? 1 2", "?? 3 X", "?RECOMMENCEZ",
                                                        "COMBIEN? 4", "?? 5 0", " 4  50", "PRET"}))
         << screen_text(r);
+}
+
+// &H constants as in Microsoft's BASICs, 0 to FFFF in either case: values in
+// expressions, listed back in hexadecimal; more than 16 bits overflow when the
+// line is typed, a lone & is no constant (LIST and PRET have scrolled off).
+TEST_F(BasicLanguage, HexadecimalConstants)
+{
+    const FirmwareRun r =
+        run("--basic 14k --screen",
+            {"10 A=&H1F:B=&hff+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
+             "20 IF A=&H001F THEN PRINT &H7FFF AND &HF0", "30 POKE &H3000,&HA5:PRINT PEEK(12288)",
+             "CLS", "LIST", "RUN", "PRINT &H10000", "PRINT &HG"});
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"10 A=&H1F:B=&HFF+&H10:PRINT A;B;&HFFFF;&H0;-&HC800",
+                                        "20 IF A=&H1F THEN PRINT &H7FFF AND &HF0",
+                                        "30 POKE &H3000,&HA5:PRINT PEEK(12288)", "PRET", "RUN",
+                                        " 31  271  65535  0 -51200", " 240", " 165", "PRET",
+                                        "PRINT &H10000", "DEPASSEMENT DE CAPACITE", "PRET",
+                                        "PRINT &HG", "ERREUR DE SYNTAXE", "PRET"}))
+        << screen_text(r);
+}
+
+// A logical line holds 255 characters, four rows of the screen: stored whole,
+// listed whole across the rows, run to its end. A longer one (program line,
+// direct command or INPUT answer) is refused and nothing of it is kept.
+TEST_F(BasicLanguage, LongLinesAreKeptWholeOrRefused)
+{
+    const std::string tail = "\":FOR A=1 TO 2:FOR B=1 TO 3:PRINT B;:NEXT B,A";
+    const std::string line = "10 A$=\"" + std::string(255 - 7 - tail.size(), 'X') + tail;
+    ASSERT_EQ(line.size(), 255u);
+    const FirmwareRun r =
+        run("--basic 14k --screen", {line, "15 REM " + std::string(249, 'Y'), "20 PRINT LEN(A$)",
+                                     "PRINT " + std::string(250, '1'), "CLS", "LIST 10-15", "RUN"});
+    const std::vector<std::string> rows = r.text_rows();
+    ASSERT_EQ(rows.size(), 10u) << screen_text(r);
+    EXPECT_EQ(rows[1], "LIST 10-15");
+    EXPECT_EQ(rows[2] + rows[3] + rows[4] + rows[5], line);
+    EXPECT_EQ(rows[6], "PRET");
+    EXPECT_EQ(rows[8], " 1  2  3  1  2  3  203");
+    EXPECT_EQ(rows[9], "PRET");
+
+    const FirmwareRun refused = run("--basic 14k --screen", {"15 REM " + std::string(249, 'Y'),
+                                                             "PRINT " + std::string(250, '1'),
+                                                             "10 PRINT 1", "CLS", "LIST"});
+    EXPECT_EQ(refused.text_rows(), (std::vector<std::string>{"PRET", "LIST", "10 PRINT 1", "PRET"}))
+        << screen_text(refused);
+    const FirmwareRun errors =
+        run("--basic 14k --screen", {"CLS", "15 REM " + std::string(249, 'Y')});
+    EXPECT_EQ(errors.last_row(), "PRET") << screen_text(errors);
+    EXPECT_TRUE(errors.shows("LIGNE TROP LONGUE")) << screen_text(errors);
+
+    const FirmwareRun input =
+        run("--basic 14k --screen", {"10 INPUT A$:PRINT LEN(A$)", "CLS", "RUN",
+                                     std::string(256, 'Z'), std::string(255, 'Z')});
+    const std::vector<std::string> out = input.text_rows();
+    ASSERT_EQ(out.size(), 15u) << screen_text(input);
+    EXPECT_EQ(out[7], "?RECOMMENCEZ");
+    EXPECT_EQ(out[12], "Z"); // "? " and 255 characters: the fifth row
+    EXPECT_EQ(out[13], " 255");
 }
 
 // Jumps keep the address of their line once found; editing the program (lines

@@ -68,6 +68,48 @@ TEST_F(BasicSystem, PanicButtonKeepsTheProgram)
         << screen_text(r);
 }
 
+// Whatever a program POKEs into the interpreter's or the console's variables,
+// the Panic button gives the prompt back: with the program where its lines
+// still chain (variables cleared when they do not add up), or after a cold
+// start when they do not.
+TEST_F(BasicSystem, PanicButtonBringsBasicBackWhateverWasPoked)
+{
+    const std::vector<std::string> program = {"10 PRINT \"A\"", "20 B=2:DIM C(3)"};
+    const struct {
+        std::string poke;
+        const char* then; // typed after the Panic button
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"POKE 228,1", "LIST", {"LIST", program[0], program[1], "PRET"}}, // RAM top
+        {"POKE 14,0", "LIST", {"LIST", program[0], program[1], "PRET"}},  // string top
+        {"POKE 7,1", "LIST", {"LIST", program[0], program[1], "PRET"}},   // end of program
+        {"POKE 9,255", "LIST", {"LIST", program[0], program[1], "PRET"}}, // arrays
+        {"POKE 16,0:POKE 17,0", "LIST", {"LIST", program[0], program[1], "PRET"}},
+        {"POKE 0,0:POKE 1,0", "LIST", {"LIST", program[0], program[1], "PRET"}},
+        {"POKE 252,255", "LIST", {"LIST", program[0], program[1], "PRET"}}, // cursor
+        // An array of size 0: the search for the next one loops for ever.
+        {"A=PEEK(8)*256+PEEK(9):POKE A+2,0:POKE A+3,0:PRINT D(1)",
+         "PRINT B;D(1)",
+         {"PRINT B;D(1)", " 0  0", "PRET"}},
+        // The program's first link points past the memory: the lines are lost.
+        {"POKE " + std::to_string(firmware_symbol("basic14k", "TXTTAB")) + ",255",
+         "LIST",
+         {"LIST", "PRET"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> typed = program;
+        typed.insert(typed.end(), {"RUN", c.poke});
+        const FirmwareRun r =
+            run("--basic 14k --screen --panic 1500000" + presses(c.then, 1700000), typed);
+        ASSERT_EQ(r.status, 0) << c.poke << r.err;
+        const std::vector<std::string> rows = r.text_rows();
+        ASSERT_GE(rows.size(), c.rows.size()) << c.poke << screen_text(r);
+        EXPECT_EQ(std::vector<std::string>(rows.end() - c.rows.size(), rows.end()), c.rows)
+            << c.poke << "\n"
+            << screen_text(r);
+    }
+}
+
 // CSAVE, NEW, CLOAD (by name and the next one), RUN.
 TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
 {

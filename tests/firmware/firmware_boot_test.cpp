@@ -140,4 +140,27 @@ TEST_F(FirmwareBoot, ProgramResetEndsPrinterOnlyOutput)
     EXPECT_EQ(read("kestrelix-printer.txt"), "*");
 }
 
+// Whatever a program wrote over the monitor's and the console's direct page and
+// the boot stack, the Panic button gives the prompt back and the commands work.
+TEST_F(FirmwareBoot, ProgramResetOfTheMonitorTrustsNoVariable)
+{
+    std::string garbage;
+    for (int i = 0; i < 32; ++i)
+        garbage += " FF";
+    std::string keys;
+    long at = 600000;
+    for (const char c : std::string("D F800 F807\r")) {
+        char key[32];
+        std::snprintf(key, sizeof key, " --press %ld:%02X", at, c);
+        keys += key;
+        at += 100000;
+    }
+    const FirmwareRun r = run("--basic 8k --screen --panic 300000" + keys,
+                              {"m 1c0" + garbage + garbage, "m c0" + garbage + garbage});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.shows_part("*D F800 F807")) << screen_text(r);
+    EXPECT_TRUE(r.shows_part("F800 7E ")) << screen_text(r);
+    EXPECT_EQ(r.last_row(), "*") << screen_text(r);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,40 @@ struct FirmwareRun {
     }
 };
 
+// A text of the screen rows for failure messages.
+inline std::string screen_text(const FirmwareRun& r)
+{
+    std::string text;
+    for (const std::string& row : r.screen)
+        text += "|" + row + "\n";
+    return text + r.err;
+}
+
+// The address of a label of a firmware image ("monitor", "basic8k", "basic14k") as
+// the build assembled it, from the symbol file beside the image; -1 when absent.
+// Tests that poke the firmware's own variables take their addresses from here, so
+// a change of the memory map cannot leave them poking the wrong byte.
+inline int firmware_symbol(const std::string& image, const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(KX_RUN_PATH).parent_path() / "firmware" /
+                     (image + ".sym"));
+    const std::string prefix = name + " = $";
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) return std::stoi(line.substr(prefix.size()), nullptr, 16);
+    return -1;
+}
+
+// A BASIC 14K program keyed in as a user would: typed, the screen cleared, RUN,
+// then the answers typed (INPUT answers, commands). `printed` is what the screen
+// shows between "RUN" and the last prompt.
+struct BasicTranscript {
+    const char* name;
+    std::vector<std::string> program;
+    std::vector<std::string> printed;
+    std::vector<std::string> answers = {};
+};
+
 class FirmwareTest : public ::testing::Test {
   protected:
     std::filesystem::path dir;
@@ -70,7 +105,9 @@ class FirmwareTest : public ::testing::Test {
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("kx_fw_") + info->test_suite_name() + "_" + info->name();
+        // The process id keeps apart the runs of other checkouts on the same machine.
+        std::string name = std::string("kx_fw_") + std::to_string(getpid()) + "_" +
+                           info->test_suite_name() + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
         dir = std::filesystem::temp_directory_path() / name;
@@ -135,16 +172,21 @@ class FirmwareTest : public ::testing::Test {
                        args,
                    typed);
     }
+
+    // Runs a transcript in 16K and compares the whole screen with it.
+    void expect_transcript(const BasicTranscript& t) const
+    {
+        std::vector<std::string> typed = t.program;
+        typed.push_back("CLS");
+        typed.push_back("RUN");
+        typed.insert(typed.end(), t.answers.begin(), t.answers.end());
+        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
+        std::vector<std::string> expected = {"PRET", "RUN"};
+        expected.insert(expected.end(), t.printed.begin(), t.printed.end());
+        expected.push_back("PRET");
+        EXPECT_EQ(r.text_rows(), expected) << t.name << "\n" << screen_text(r);
+    }
 };
 
 // The two BASICs a transcript table runs on: false = 14K, true = 8K.
 constexpr bool BOTH_BASICS[] = {false, true};
-
-// A text of the screen rows for failure messages.
-inline std::string screen_text(const FirmwareRun& r)
-{
-    std::string text;
-    for (const std::string& row : r.screen)
-        text += "|" + row + "\n";
-    return text + r.err;
-}

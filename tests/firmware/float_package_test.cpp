@@ -205,6 +205,24 @@ std::string read_all(const fs::path& path)
     return s.str();
 }
 
+std::string hex(const Packed& p)
+{
+    char s[16];
+    std::snprintf(s, sizeof s, "%02X%02X%02X%02X%02X", p[0], p[1], p[2], p[3], p[4]);
+    return s;
+}
+
+Packed P(double v)
+{
+    return from_double(v);
+}
+
+// An operation whose result is exact: the package must give exactly that number.
+struct ExactCase {
+    Op op;
+    double a, b, result;
+};
+
 class FloatBench : public ::testing::Test {
   protected:
     static fs::path dir;
@@ -236,6 +254,35 @@ class FloatBench : public ::testing::Test {
             results.insert(results.end(), part.begin(), part.end());
         }
         return results;
+    }
+
+    // One request per case, made by `make`; `check` sees each case with its
+    // result and its place in the table.
+    template <typename Cases, typename Make, typename Check>
+    static void run_cases(const Cases& cases, Make make, Check check)
+    {
+        std::vector<Request> requests;
+        for (const auto& c : cases)
+            requests.push_back(make(c));
+        const std::vector<Result> results = run(requests);
+        ASSERT_EQ(results.size(), requests.size());
+        size_t i = 0;
+        for (const auto& c : cases) {
+            check(c, results[i], i);
+            ++i;
+        }
+    }
+
+    template <size_t N> static void expect_exact(const ExactCase (&cases)[N])
+    {
+        run_cases(
+            cases,
+            [](const ExactCase& c) {
+                return Request{c.op, P(c.a), P(c.b), ""};
+            },
+            [](const ExactCase& c, const Result& r, size_t i) {
+                EXPECT_EQ(hex(r.value), hex(P(c.result))) << "case " << i;
+            });
     }
 
     static std::vector<Result> run_batch(const Request* requests, size_t count)
@@ -303,18 +350,6 @@ class FloatBench : public ::testing::Test {
 };
 
 fs::path FloatBench::dir;
-
-std::string hex(const Packed& p)
-{
-    char s[16];
-    std::snprintf(s, sizeof s, "%02X%02X%02X%02X%02X", p[0], p[1], p[2], p[3], p[4]);
-    return s;
-}
-
-Packed P(double v)
-{
-    return from_double(v);
-}
 
 // Deterministic operands: random mantissas, some with many low zero bits (so
 // that exact results and ties occur), exponents mostly close together.
@@ -399,19 +434,11 @@ TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
 // (FAC to ARG, FAC cleared, ARG back).
 TEST_F(FloatBench, OperandAtXAndMoves)
 {
-    struct Case {
-        Op op;
-        double a, b, result;
-    } cases[] = {
+    const ExactCase cases[] = {
         {OP_ADDX, 1.5, 2.25, 3.75}, {OP_SUBX, 1.5, 2.25, -0.75},  {OP_MULX, 1.5, -2.25, -3.375},
         {OP_DIVX, 1.5, 0.25, 6},    {OP_MOVE, -7.125, 0, -7.125}, {OP_MOVE, 0, 5, 0},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({c.op, P(c.a), P(c.b), ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++)
-        EXPECT_EQ(hex(results[i].value), hex(P(cases[i].result))) << "case " << i;
+    expect_exact(cases);
 }
 
 TEST_F(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)
@@ -431,16 +458,17 @@ TEST_F(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)
         {OP_MUL, P(1e-30), P(1e-30), NO_ERROR}, // underflow: 0
         {OP_DIV, P(1e-30), P(1e30), NO_ERROR},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({c.op, c.a, c.b, ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++) {
-        EXPECT_EQ(results[i].error, cases[i].error) << "case " << i;
-        if (cases[i].error == NO_ERROR) {
-            EXPECT_EQ(results[i].value[0], 0) << "case " << i;
-        }
-    }
+    run_cases(
+        cases,
+        [](const Case& c) {
+            return Request{c.op, c.a, c.b, ""};
+        },
+        [](const Case& c, const Result& r, size_t i) {
+            EXPECT_EQ(r.error, c.error) << "case " << i;
+            if (c.error == NO_ERROR) {
+                EXPECT_EQ(r.value[0], 0) << "case " << i;
+            }
+        });
 }
 
 TEST_F(FloatBench, CompareOrdersNumbers)
@@ -497,27 +525,25 @@ TEST_F(FloatBench, IntegerConversions)
         {OP_FLOATU, 65535, 65535},
         {OP_FLOATU, 32768, 32768},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases) {
-        Request q{c.op, P(c.in), {}, ""};
-        if (c.op == OP_FLOATD || c.op == OP_FLOATU)
-            q.d = static_cast<uint16_t>(static_cast<int32_t>(c.in));
-        requests.push_back(q);
-    }
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++) {
-        const Case& c = cases[i];
-        const Result& r = results[i];
-        if (c.op == OP_FIX || c.op == OP_FIXU) {
-            EXPECT_EQ((r.cc & 1) != 0, c.carry) << "fix of " << c.in;
-            if (!c.carry) {
-                EXPECT_EQ(r.d, static_cast<uint16_t>(static_cast<int32_t>(c.out)))
-                    << "fix of " << c.in;
+    run_cases(
+        cases,
+        [](const Case& c) {
+            Request q{c.op, P(c.in), {}, ""};
+            if (c.op == OP_FLOATD || c.op == OP_FLOATU)
+                q.d = static_cast<uint16_t>(static_cast<int32_t>(c.in));
+            return q;
+        },
+        [](const Case& c, const Result& r, size_t) {
+            if (c.op == OP_FIX || c.op == OP_FIXU) {
+                EXPECT_EQ((r.cc & 1) != 0, c.carry) << "fix of " << c.in;
+                if (!c.carry) {
+                    EXPECT_EQ(r.d, static_cast<uint16_t>(static_cast<int32_t>(c.out)))
+                        << "fix of " << c.in;
+                }
+            } else {
+                EXPECT_EQ(hex(r.value), hex(P(c.out))) << "op " << int(c.op) << " of " << c.in;
             }
-        } else {
-            EXPECT_EQ(hex(r.value), hex(P(c.out))) << "op " << int(c.op) << " of " << c.in;
-        }
-    }
+        });
 }
 
 TEST_F(FloatBench, SignOperations)
@@ -569,12 +595,12 @@ TEST_F(FloatBench, FoutPrintsAsBasicDoes)
         {make_packed(false, 255, 0xFFFFFFFFu), " 1.70141183E+38"},
         {make_packed(false, 1, 0x80000000u), " 2.93873588E-39"},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({OP_FOUT, c.value, {}, ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++)
-        EXPECT_EQ(results[i].text, cases[i].text) << hex(cases[i].value);
+    run_cases(
+        cases,
+        [](const Case& c) {
+            return Request{OP_FOUT, c.value, {}, ""};
+        },
+        [](const Case& c, const Result& r, size_t) { EXPECT_EQ(r.text, c.text) << hex(c.value); });
 }
 
 TEST_F(FloatBench, FinParsesNumbers)
@@ -604,18 +630,17 @@ TEST_F(FloatBench, FinParsesNumbers)
         {"A", 0, 0, true},
         {".", 0, 0, true},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({OP_FIN, {}, {}, c.text});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++) {
-        const Case& c = cases[i];
-        const Result& r = results[i];
-        EXPECT_EQ((r.cc & 1) != 0, c.none) << c.text;
-        EXPECT_EQ(r.used, c.used) << c.text;
-        double got = to_double(r.value);
-        EXPECT_LE(std::fabs(got - c.value), std::fabs(c.value) * 2.4e-10) << c.text;
-    }
+    run_cases(
+        cases,
+        [](const Case& c) {
+            return Request{OP_FIN, {}, {}, c.text};
+        },
+        [](const Case& c, const Result& r, size_t) {
+            EXPECT_EQ((r.cc & 1) != 0, c.none) << c.text;
+            EXPECT_EQ(r.used, c.used) << c.text;
+            double got = to_double(r.value);
+            EXPECT_LE(std::fabs(got - c.value), std::fabs(c.value) * 2.4e-10) << c.text;
+        });
 }
 
 // Every number of up to 9 digits comes back from FIN and FOUT as it was typed,
@@ -704,19 +729,11 @@ TEST_F(FloatBench, FunctionsAreAccurate)
 
 TEST_F(FloatBench, FunctionsOfExactValues)
 {
-    struct Case {
-        Op op;
-        double a, b, result;
-    } cases[] = {
+    const ExactCase cases[] = {
         {OP_SQR, 0, 0, 0}, {OP_SIN, 0, 0, 0}, {OP_COS, 0, 0, 1},    {OP_EXP, 0, 0, 1},
         {OP_LOG, 1, 0, 0}, {OP_ATN, 0, 0, 0}, {OP_EXP, -200, 0, 0}, {OP_SQR, 16, 0, 4},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({c.op, P(c.a), P(c.b), ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++)
-        EXPECT_EQ(hex(results[i].value), hex(P(cases[i].result))) << "case " << i;
+    expect_exact(cases);
 }
 
 // Integer exponents go by repeated squaring, so exact results stay exact.
@@ -737,12 +754,14 @@ TEST_F(FloatBench, PowersWithIntegerExponentsAreExact)
     };
     bool overflow;
     cases[7].result = exact_arithmetic(OP_DIV, P(1), P(-27), &overflow);
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({OP_POW, P(c.x), P(c.y), ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++)
-        EXPECT_EQ(hex(results[i].value), hex(cases[i].result)) << cases[i].x << "^" << cases[i].y;
+    run_cases(
+        cases,
+        [](const Case& c) {
+            return Request{OP_POW, P(c.x), P(c.y), ""};
+        },
+        [](const Case& c, const Result& r, size_t) {
+            EXPECT_EQ(hex(r.value), hex(c.result)) << c.x << "^" << c.y;
+        });
 }
 
 // A negative integer exponent whose positive power would leave the range:
@@ -758,37 +777,39 @@ TEST_F(FloatBench, NegativePowersNearTheEndsOfTheRange)
         {0.5, -126, NO_ERROR},     {2, -200, NO_ERROR},       {10, -50, NO_ERROR},
         {0.5, -200, ERR_OVERFLOW}, {0.5, -128, ERR_OVERFLOW},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({OP_POW, P(c.x), P(c.y), ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++) {
-        const Case& c = cases[i];
-        EXPECT_EQ(results[i].error, c.error) << c.x << "^" << c.y;
-        if (c.error != NO_ERROR) continue;
-        const double want = std::pow(to_double(P(c.x)), c.y);
-        if (std::fabs(want) < 2.9e-39) {
-            EXPECT_EQ(to_double(results[i].value), 0) << c.x << "^" << c.y;
-            continue;
-        }
-        EXPECT_LE(std::fabs(to_double(results[i].value) - want), 3e-9 * std::fabs(want))
-            << c.x << "^" << c.y << " = " << to_double(results[i].value);
-    }
+    run_cases(
+        cases,
+        [](const Case& c) {
+            return Request{OP_POW, P(c.x), P(c.y), ""};
+        },
+        [](const Case& c, const Result& r, size_t) {
+            EXPECT_EQ(r.error, c.error) << c.x << "^" << c.y;
+            if (c.error != NO_ERROR) return;
+            const double want = std::pow(to_double(P(c.x)), c.y);
+            if (std::fabs(want) < 2.9e-39) {
+                EXPECT_EQ(to_double(r.value), 0) << c.x << "^" << c.y;
+                return;
+            }
+            EXPECT_LE(std::fabs(to_double(r.value) - want), 3e-9 * std::fabs(want))
+                << c.x << "^" << c.y << " = " << to_double(r.value);
+        });
 }
 
 TEST_F(FloatBench, PowersWithFractionalExponents)
 {
     std::vector<std::pair<double, double>> cases = {
         {2, 0.5}, {1.5, 2.5}, {100, -0.25}, {10, 37.5}, {0.3, 7.7}};
-    std::vector<Request> requests;
-    for (auto [x, y] : cases)
-        requests.push_back({OP_POW, P(x), P(y), ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++) {
-        double x = to_double(P(cases[i].first)), y = to_double(P(cases[i].second));
-        double want = std::pow(x, y);
-        EXPECT_LE(std::fabs(to_double(results[i].value) - want), 1e-8 * want) << x << "^" << y;
-    }
+    using Powers = std::pair<double, double>;
+    run_cases(
+        cases,
+        [](const Powers& c) {
+            return Request{OP_POW, P(c.first), P(c.second), ""};
+        },
+        [](const Powers& c, const Result& r, size_t) {
+            double x = to_double(P(c.first)), y = to_double(P(c.second));
+            double want = std::pow(x, y);
+            EXPECT_LE(std::fabs(to_double(r.value) - want), 1e-8 * want) << x << "^" << y;
+        });
 }
 
 TEST_F(FloatBench, FunctionErrors)
@@ -804,12 +825,14 @@ TEST_F(FloatBench, FunctionErrors)
         {OP_EXP, 89, 0, ERR_OVERFLOW},    {OP_EXP, 1000, 0, ERR_OVERFLOW},
         {OP_POW, 10, 39, ERR_OVERFLOW},   {OP_POW, 2, 127, ERR_OVERFLOW},
     };
-    std::vector<Request> requests;
-    for (const Case& c : cases)
-        requests.push_back({c.op, P(c.a), P(c.b), ""});
-    std::vector<Result> results = run(requests);
-    for (size_t i = 0; i < results.size(); i++)
-        EXPECT_EQ(results[i].error, cases[i].error) << "case " << i;
+    run_cases(
+        cases,
+        [](const Case& c) {
+            return Request{c.op, P(c.a), P(c.b), ""};
+        },
+        [](const Case& c, const Result& r, size_t i) {
+            EXPECT_EQ(r.error, c.error) << "case " << i;
+        });
 }
 
 TEST_F(FloatBench, RndRepeatsAndReseeds)

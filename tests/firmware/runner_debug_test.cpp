@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "firmware_harness.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,15 +140,9 @@ TEST_F(RunnerDebug, BreakTakesTheFirmwaresLabels)
     const int status = shell(std::string("'") + KX_RUN_PATH +
                              "' --break INCH --registers > out.txt 2> err.txt < /dev/null");
     EXPECT_EQ(status, 0) << file("err.txt");
-    // INCH's address as the build assembled it, from the symbol file beside the image.
-    const std::filesystem::path symbols =
-        std::filesystem::path(KX_RUN_PATH).parent_path() / "firmware" / "basic14k.sym";
-    std::ifstream in(symbols);
-    std::string line, inch;
-    while (std::getline(in, line))
-        if (line.rfind("INCH = $", 0) == 0) inch = line.substr(8);
-    ASSERT_EQ(inch.size(), 4u) << symbols;
-    EXPECT_EQ(file("out.txt").substr(0, 8), "PC=" + inch + " ");
+    char inch[8];
+    std::snprintf(inch, sizeof inch, "PC=%04X", firmware_symbol("basic14k", "INCH"));
+    EXPECT_EQ(file("out.txt").substr(0, 8), std::string(inch) + " ");
 }
 
 } // namespace

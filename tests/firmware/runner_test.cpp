@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -429,6 +430,49 @@ TEST_F(RunnerTest, BadArgumentsGiveOneLineAndStatusTwo)
         EXPECT_EQ(lines(r.err).size(), 1u) << arguments << ": " << r.err;
         EXPECT_EQ(r.out, "") << arguments;
     }
+}
+
+// A FIFO, a device or an oversized file is refused at once (under a timeout, so
+// a regression fails instead of hanging), with one line naming it and status 2.
+TEST_F(RunnerTest, OnlyRegularFilesOfABoundedSizeAreRead)
+{
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    write("4k.bin", std::string(4096, '\x01'));
+    write("4k1.bin", std::string(4097, '\x01'));
+    const struct {
+        const char* arguments;
+        const char* input;
+        const char* message;
+    } cases[] = {
+        {"--load /dev/zero@1000", "/dev/null", "/dev/zero is not a regular file"},
+        {"--load fifo@1000", "/dev/null", "fifo is not a regular file"},
+        {"--load 4k1.bin@F000", "/dev/null",
+         "4k1.bin does not fit between $F000 and $FFFF (4096 bytes)"},
+        {"--load 4k.bin@F001", "/dev/null",
+         "4k.bin does not fit between $F001 and $FFFF (4095 bytes)"},
+        {"--firmware fifo", "/dev/null", "cannot use firmware file fifo"},
+        {"--firmware /dev/zero", "/dev/null", "cannot use firmware file /dev/zero"},
+        {"--type fifo", "/dev/null", "fifo is not a regular file"},
+        {"--type /dev/zero", "/dev/null", "/dev/zero is not a regular file"},
+        {"--type -", "/dev/zero", "standard input is larger than 1048576 bytes"},
+        {"--tape fifo", "/dev/null", "cannot open or create tape fifo"},
+    };
+    for (const auto& c : cases) {
+        const int status = shell(std::string("timeout 20 '") + KX_RUN_PATH + "' " + c.arguments +
+                                 " > out.txt 2> err.txt < " + c.input);
+        EXPECT_EQ(status, 2) << c.arguments;
+        EXPECT_EQ(file("err.txt"), std::string("kestrelix-run: ") + c.message +
+                                       (std::string(c.message).rfind("cannot use", 0) == 0
+                                            ? " (it must be 31744 bytes)\n"
+                                            : "\n"))
+            << c.arguments;
+    }
+    // What fits exactly below $10000 loads (the ROM ignores it there).
+    write("loop.bin", "\x20\xFE");
+    const RunResult r = run("--load 4k.bin@F000 --load 4k.bin@7000 --load loop.bin@0200 --go 200 "
+                            "--cycles 10 --dump 7FFE-7FFF");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "7FFE: 01 01\n");
 }
 
 } // namespace

@@ -138,7 +138,9 @@ class ChangedTape {
     }
 
   private:
-    std::string path_ = ::testing::TempDir() + "kestrelix_exit_probe.k7";
+    // One file per process: ctest runs the tests that use it side by side.
+    std::string path_ =
+        ::testing::TempDir() + "kestrelix_exit_probe_" + std::to_string(getpid()) + ".k7";
 };
 
 QAction* menu_command_action(int command)
@@ -365,6 +367,21 @@ TEST_F(MainWindowTest, TerminationSignalsRunTheExitSequence)
         EXPECT_TRUE(changed.written_back());
         EXPECT_FALSE(window()->isVisible());
     }
+}
+
+TEST_F(MainWindowTest, SessionEndWritesConfigurationAndTapeWithoutClosing)
+{
+    ChangedTape changed;
+    host_state.exit_done = false;
+    session_commit_data();
+    EXPECT_TRUE(changed.written_back());
+    EXPECT_FALSE(host_state.exit_done); // the program goes on until the session ends it
+    // Before the settings are read, nothing is written, at the session's end or at exit.
+    changed.write_file("AB");
+    host_state.settings_loaded = false;
+    session_commit_data();
+    run_exit_sequence();
+    EXPECT_FALSE(changed.written_back());
 }
 
 } // namespace

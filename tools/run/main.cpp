@@ -13,6 +13,7 @@
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "machine/display.h"
+#include "machine/file_read.h"
 #include "machine/firmware.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
@@ -100,17 +101,39 @@ void report_mark(int character)
     }
 }
 
-bool read_file(const std::string& path, std::string& bytes)
+// Standard input typed in: far more than any program, a bound on a runaway pipe.
+constexpr size_t MAX_STDIN_BYTES = 1 << 20;
+
+std::string read_failure(const std::string& path, FileReadStatus status, size_t max_bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    switch (status) {
+    case FILE_READ_NOT_REGULAR: return path + " is not a regular file";
+    case FILE_READ_TOO_LARGE:
+        return path + " is larger than " + std::to_string(max_bytes) + " bytes";
+    default: return "cannot read " + path;
+    }
+}
+
+// A binary loaded at ADDR must end at $FFFF at the latest: nothing wraps to $0000.
+bool load_binary(const LoadRequest& load, std::string& error)
+{
+    const size_t room = 0x10000 - static_cast<size_t>(load.address);
+    std::string bytes;
+    const FileReadStatus status = read_regular_file(load.path, room, bytes);
+    if (status == FILE_READ_TOO_LARGE) {
+        char text[96];
+        std::snprintf(text, sizeof text, " does not fit between $%04X and $FFFF (%zu bytes)",
+                      load.address, room);
+        error = load.path + text;
+        return false;
+    }
+    if (status != FILE_READ_OK) {
+        error = read_failure(load.path, status, room);
+        return false;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bus_write(static_cast<int>(load.address + i), static_cast<unsigned char>(bytes[i]));
+    return true;
 }
 
 std::string absolute_path(const std::string& path)
@@ -125,8 +148,11 @@ std::string absolute_path(const std::string& path)
 bool prepare_tape(const RunOptions& options)
 {
     const std::string path = absolute_path(options.tape_path);
-    if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
-        std::fclose(probe);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status)) {
+        // Probing a FIFO or a device by opening it could block for ever.
+        if (!std::filesystem::is_regular_file(status)) return false;
     } else if (std::FILE* created = std::fopen(path.c_str(), "wb")) {
         std::fclose(created);
     } else {
@@ -137,19 +163,23 @@ bool prepare_tape(const RunOptions& options)
     return true;
 }
 
-bool start_typing(const RunOptions& options)
+bool start_typing(const RunOptions& options, std::string& error)
 {
-    if (options.type_path == "-") {
-        std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
-        load_text_bytes(bytes);
-    } else {
-        std::FILE* probe = std::fopen(options.type_path.c_str(), "rb");
-        if (!probe) return false;
-        std::fclose(probe);
-        key_simulation.path = options.type_path;
-        load_text_file();
+    std::string bytes;
+    const bool from_stdin = options.type_path == "-";
+    const size_t max_bytes = from_stdin ? MAX_STDIN_BYTES : static_cast<size_t>(SIM_MAX_TEXT_BYTES);
+    const FileReadStatus status = from_stdin
+                                      ? read_stream(stdin, max_bytes, bytes)
+                                      : read_regular_file(options.type_path, max_bytes, bytes);
+    if (status != FILE_READ_OK) {
+        error = read_failure(from_stdin ? "standard input" : options.type_path, status, max_bytes);
+        return false;
     }
-    if (key_simulation.text.empty()) return false;
+    load_text_bytes(bytes);
+    if (key_simulation.text.empty()) {
+        error = "nothing to type in " + options.type_path;
+        return false;
+    }
     keysim_use_firmware_addresses();
     key_simulation.chars_per_step = SIM_CHARS_PER_LINE_STEP;
     key_simulation.state = SIM_TYPING;
@@ -189,16 +219,10 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
     keysim_use_firmware_addresses();
-    for (const LoadRequest& load : options.loads) {
-        std::string bytes;
-        if (!read_file(load.path, bytes)) return usage_error("cannot read " + load.path);
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bus_write(static_cast<int>((load.address + i) & 0xFFFF),
-                      static_cast<unsigned char>(bytes[i]));
-    }
+    for (const LoadRequest& load : options.loads)
+        if (!load_binary(load, error)) return usage_error(error);
     if (options.go_address >= 0) cpu.pc = static_cast<uint16_t>(options.go_address);
-    if (!options.type_path.empty() && !start_typing(options))
-        return usage_error("cannot read text to type " + options.type_path);
+    if (!options.type_path.empty() && !start_typing(options, error)) return usage_error(error);
 
     if (!start_watch(options, error)) return usage_error(error);
     const int result = run_machine(options);

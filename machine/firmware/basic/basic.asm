@@ -8,12 +8,14 @@
 * bytes $80 and up; a number is INTTOK + 2 bytes + 2 bytes where a line
 * number is expected (the number, and the address of its line once a jump has
 * found it) or NUMTOK + the 5-byte packed value, so running never converts
-* text; LIST prints them back in decimal. Spaces are dropped
+* text; LIST prints them back in decimal (HEXTOK + 5 bytes: a constant written
+* &H1F, listed back in hexadecimal). Spaces are dropped
 * outside strings, REM and DATA, and LIST puts them back around keywords.
 *
 * RAM from $0200: the one-letter numeric variables A-Z (fixed slots, no
 * search), the tokenised direct line, the temporary string descriptors, the
-* control stack of FOR and GOSUB frames, then the program, the simple
+* control stack of FOR and GOSUB frames, the line input buffer (256 bytes,
+* logical lines of 255 characters), then the program, the simple
 * variables (7 bytes: two name bytes and the value), the arrays, free memory,
 * the strings (growing down from MEMSIZ) and the processor stack at the top
 * of RAM.
@@ -25,16 +27,19 @@
 
 FASTVAR EQU     $0200           ; 26 x 5 bytes: A to Z
 KBUF    EQU     $0282           ; the direct line: link, $FFFF, tokens, $00 $00 $00
-KBUFMAX EQU     250
-SUBBUF  EQU     $0382           ; subscripts of one array reference (8 x 2)
-AUTOON  EQU     $0392           ; AUTO: nonzero while numbering lines
-AUTOLN  EQU     $0393           ; 2: the next number
-AUTOST  EQU     $0395           ; 2: the step
-TDSTK   EQU     $0398           ; 8 temporary string descriptors of 3 bytes
-TDEND   EQU     $03B0
-CSLOW   EQU     $03B0           ; control stack: FOR and GOSUB frames, growing down
-CSTOP   EQU     $0582
-TXTTAB  EQU     $0582           ; first program line
+KBUFMAX EQU     300             ; (a line of 255 characters with its numbers)
+SUBBUF  EQU     $03AE           ; subscripts of one array reference (8 x 2)
+AUTOON  EQU     $03BE           ; AUTO: nonzero while numbering lines
+AUTOLN  EQU     $03BF           ; 2: the next number
+AUTOST  EQU     $03C1           ; 2: the step
+TDSTK   EQU     $03C4           ; 8 temporary string descriptors of 3 bytes
+TDEND   EQU     $03DC
+CSLOW   EQU     $03DC           ; control stack: FOR and GOSUB frames, growing down
+CSTOP   EQU     $05AE
+* LONGBUF-LONGBUF+255: the console's line input (hardware.inc)
+TXTTAB  EQU     $06AE           ; first program line
+        ASSERT  KBUF+KBUFMAX == SUBBUF && AUTOST+3 == TDSTK && TDSTK+24 == TDEND
+        ASSERT  CSTOP == LONGBUF && LONGBUF+LONGMAX+1 == TXTTAB
 CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
 
 FORSIZE EQU     30              ; type, variable, step (5), limit (5), sign, text, line,
@@ -124,6 +129,7 @@ MAXDIMS EQU     8
 
 INTTOK  EQU     $01
 NUMTOK  EQU     $02
+HEXTOK  EQU     $03             ; &H1F: as NUMTOK, listed back in hexadecimal
 
 * Tokens: statements first (dispatched through STMTAB), then the others.
 TK_END    EQU   $80
@@ -202,10 +208,30 @@ BASIC_COLD:
         INC     PDIRTY
         LBRA    READY
 
+* The warm start trusts nothing a program could have POKEd: a program whose
+* lines do not chain is lost (cold start); when they do, VARTAB is set from
+* where they end, and variables that do not walk up to the strings are
+* cleared; the rest is set again.
 BASIC_WARM:
         LDX     RAMTOP
         TXS
         LBSR    SETMEM
+        LBSR    PROGOK
+        BCC     BW_PROG
+        LBRA    BASIC_COLD
+BW_PROG:
+        CPX     VARTAB
+        BEQ     BW_VCHK
+        STX     VARTAB
+        BRA     BW_CLEAR
+BW_VCHK:
+        LBSR    VARSOK
+        BCC     BW_VARS
+BW_CLEAR:
+        LBSR    CLEARV
+BW_VARS:
+        LDAA    #1              ; kept jump addresses are looked up again
+        STAA    PDIRTY
         LDX     #CSTOP
         STX     CSP
         LDX     #TDSTK
@@ -220,6 +246,82 @@ BASIC_WARM:
         ENDIF
         LBSR    NEWLINE
         LBRA    READY
+
+* C = 0 when the program is credible: its lines chain from TXTTAB with links
+* going up, each line ending with $00 just before the next, up to the $0000
+* link that ends them, all below MEMSIZ; X is then just past that link.
+* Destroys A, B, X, T0.
+PROGOK: LDX     #TXTTAB
+PO_LINE:
+        STX     T0
+        LDD     T0
+        ADDD    #2
+        SUBD    MEMSIZ
+        BHI     PO_BAD          ; not even the link fits
+        LDD     0,X
+        BEQ     PO_END
+        SUBD    T0              ; links go up: no line can loop back
+        BCS     PO_BAD
+        SUBD    #5              ; link, number, $00 at the least
+        BCS     PO_BAD
+        LDX     0,X
+        DEX
+        TST     0,X             ; the line before it ends with $00
+        BNE     PO_BAD
+        INX
+        BRA     PO_LINE
+PO_END: INX
+        INX
+        CLC
+        RTS
+PO_BAD: SEC
+        RTS
+
+* C = 0 when the variables are credible: simple variables of 7 bytes from
+* VARTAB up to ARYTAB, arrays (each with its size) from there up to STREND,
+* the pointers in order below MEMSIZ. Destroys A, B, X, T0.
+VARSOK: LDD     VARTAB
+        SUBD    ARYTAB
+        BHI     VO_BAD
+        LDD     ARYTAB
+        SUBD    STREND
+        BHI     VO_BAD
+        LDD     STREND
+        SUBD    FRETOP
+        BHI     VO_BAD
+        LDD     FRETOP
+        SUBD    MEMSIZ
+        BHI     VO_BAD
+        LDX     VARTAB
+VO_SIMPLE:
+        CPX     ARYTAB
+        BEQ     VO_ARRAYS
+        STX     T0
+        LDD     T0
+        SUBD    ARYTAB
+        BCC     VO_BAD          ; stepped over ARYTAB
+        LDAB    #7
+        ABX
+        BRA     VO_SIMPLE
+VO_ARRAYS:
+        CPX     STREND
+        BEQ     VO_OK
+        STX     T0
+        LDD     T0
+        SUBD    STREND
+        BCC     VO_BAD
+        LDD     2,X
+        SUBD    #7              ; name, size, dimensions, one count at the least
+        BCS     VO_BAD
+        LDD     2,X
+        ADDD    T0
+        STD     T0
+        LDX     T0
+        BRA     VO_ARRAYS
+VO_OK:  CLC
+        RTS
+VO_BAD: SEC
+        RTS
 
 SETMEM: LDD     RAMTOP
         SUBD    #CPUSTK
@@ -250,6 +352,8 @@ MAINLP: LDX     RAMTOP
         ENDIF
         LBSR    GETLINE
         BCS     MAINLP
+        TST     LFULL
+        BNE     ML_LONG
         CLR     PCOL
         LBSR    SKIPSP
         TSTA
@@ -266,6 +370,8 @@ ML_AUTO:
         LBSR    GETLINE
         CLR     PCOL
         BCS     ML_AEND
+        TST     LFULL
+        BNE     ML_LONG
         TST     0,X
         BEQ     ML_AEND         ; an empty line ends AUTO
         LDD     AUTOLN
@@ -283,13 +389,15 @@ ML_AEND:
         CLR     AUTOON
         LBRA    MAINLP
         ENDIF
+ML_LONG:
+        LDAB    #ERR_LONGLINE   ; more than 255 characters: nothing is kept
+        LBRA    BASIC_ERROR
 ML_DIRECT:
         LBSR    CRUNCH
         LDX     #KBUF
         STX     CURLPTR
         LDD     #KBUF+4
-        ADDB    T5+1            ; length of the crunched line with its $00
-        ADCA    #0
+        ADDD    T5              ; length of the crunched line with its $00
         STD     0,X             ; the link points at the two $00 past the line
         LDD     #$FFFF
         STD     2,X
@@ -549,6 +657,8 @@ SK_LP:  LDAA    0,X
         BEQ     SK_2
         CMPA    #NUMTOK
         BEQ     SK_5
+        CMPA    #HEXTOK
+        BEQ     SK_5
         CMPA    #'"'
         BNE     SK_LP
 SK_Q:   LDAA    0,X
@@ -591,7 +701,7 @@ GT_CLEAN:
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #INTTOK
-        BNE     SYNERR2
+        LBNE    SYNERR
         STX     T3
         LDAB    #5
         ABX
@@ -625,6 +735,8 @@ CC_LP:  LDAA    0,X
         BEQ     CC_NEXT
         INX
         CMPA    #NUMTOK
+        BEQ     CC_5
+        CMPA    #HEXTOK
         BEQ     CC_5
         CMPA    #INTTOK
         BNE     CC_LP

@@ -3,8 +3,10 @@
 
 *---------------------------------------------------------------- tokeniser
 
-* Tokenises the text at X into KBUF+4. T5+1 = its length with the ending $00;
-* two more $00 follow (the end link of a direct line).
+* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
+* with the ending $00, two more $00 after it (the end link of a direct line);
+* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
+* T0-T4, MSRC, MDST and the tokeniser's flags.
 CRUNCH: STX     MSRC
         LDX     #KBUF+4
         STX     MDST
@@ -30,8 +32,18 @@ CR_UP:  CMPA    #'?'
         BNE     CR_NQ
         STX     MSRC
         LDAA    #TK_PRINT
-        BRA     CR_TOK
-CR_NQ:  LBSR    ISDIG
+        LBRA    CR_TOK
+CR_NQ:  CMPA    #'&'
+        BNE     CR_NAMP
+        LBSR    HEXCON
+        BCC     CR_NHEX
+        CLR     INNAME
+        CLR     LNCTX
+        LBRA    CR_LP
+CR_NHEX:
+        LDAA    #'&'
+CR_NAMP:
+        LBSR    ISDIG
         BCC     CR_NDIG
         TST     INNAME
         BNE     CR_CHAR         ; a digit inside a variable name
@@ -139,12 +151,14 @@ CR_END: CLRA
         BSR     EMIT
         LDD     MDST
         SUBD    #KBUF+4
-        STAB    T5+1
+        STD     T5
         CLRA
         BSR     EMIT
         BSR     EMIT
         RTS
 
+* Takes A: the next byte of the tokenised line at MDST. Returns A kept, MDST
+* advanced. Destroys X.
 EMIT:   LDX     MDST
         CPX     #KBUF+KBUFMAX
         BHS     EM_FULL
@@ -153,7 +167,8 @@ EMIT:   LDX     MDST
         STX     MDST
         RTS
 EM_FULL:
-        LBRA    ERRCPLX
+        LDAB    #ERR_LONGLINE
+        LBRA    BASIC_ERROR
 
 * A number at MSRC: where a line number is expected, INTTOK and the value
 * for plain digits up to 65535; otherwise NUMTOK and the packed value, which
@@ -221,6 +236,85 @@ CN_DOT: LDX     MSRC            ; a '.' that starts no number
         LDAA    0,X
         INX
         LBRA    CR_CHAR
+
+* Takes X = the text just past a '&'. Returns C = 1 when an H and hexadecimal
+* digits follow (&H1F, &hff, up to FFFF): HEXTOK and the packed value emitted,
+* MSRC past the digits; C = 0 otherwise, nothing done. More than 16 bits
+* overflow. Destroys A, B, X, T0 and T1.
+HEXCON: LDAA    0,X
+        BSR     UPCASE
+        CMPA    #'H'
+        BNE     HX_NO
+        INX
+        LDAA    0,X
+        BSR     HEXDIG
+        BCC     HX_NO
+        LDD     #0
+        STD     T0
+HX_LP:  LDAA    0,X
+        BSR     HEXDIG
+        BCC     HX_END
+        STAA    T1
+        LDAA    T0
+        ANDA    #$F0
+        BNE     HX_OVF
+        LDD     T0
+        ASLD
+        ASLD
+        ASLD
+        ASLD
+        ORAB    T1
+        STD     T0
+        INX
+        BRA     HX_LP
+HX_END: STX     MSRC
+        LDAA    #HEXTOK
+        LBSR    EMIT
+        LDX     MDST
+        CPX     #KBUF+KBUFMAX-5
+        BHS     HX_FULL
+        LDD     T0
+        LBSR    FFLOATU
+        LDX     MDST
+        LBSR    FSTORE
+        LDAB    #5
+        ABX
+        STX     MDST
+        SEC
+        RTS
+HX_NO:  CLC
+        RTS
+HX_OVF: LDAB    #ERR_OVERFLOW
+        LBRA    BASIC_ERROR
+HX_FULL:
+        LBRA    EM_FULL
+
+* Takes A. Returns C = 1 and A = 0-15 for a hexadecimal digit of either case,
+* else C = 0. Destroys nothing else.
+HEXDIG: BSR     UPCASE
+        SUBA    #'0'
+        BCS     HD_NO
+        CMPA    #9
+        BLS     HD_YES
+        SUBA    #'A'-'0'
+        BCS     HD_NO
+        CMPA    #5
+        BHI     HD_NO
+        ADDA    #10
+HD_YES: SEC
+        RTS
+HD_NO:  CLC
+        RTS
+
+* Takes A. Returns A in capitals when it is one of the keyboard's lower case
+* letters ($C1-$DA). Destroys nothing else.
+UPCASE: CMPA    #$C1
+        BLO     UC_DONE
+        CMPA    #$DA
+        BHI     UC_DONE
+        SUBA    #$80
+UC_DONE:
+        RTS
 
 * Spaces between the digits of a number are dropped, as the BASICs of the
 * time did ("1 000" is 1000, "GOTO 1 00" goes to 100): the number's
@@ -374,11 +468,11 @@ WD_LP:  LDD     0,X
         STD     0,X
 WD_NX:  LDX     0,X
         BRA     WD_LP
-EL_INS: LDAB    T5+1
-        CMPB    #1
+EL_INS: LDD     T5
+        SUBD    #1
         BLS     EL_DONE         ; nothing after the number: deleted only
-        ADDB    #4
-        CLRA
+        LDD     T5
+        ADDD    #4
         STD     T1              ; size of the new line
         ADDD    VARTAB
         BCS     EL_FULL
@@ -427,8 +521,7 @@ WI_DONE:
         STX     MDST
         LDX     #KBUF+4
         STX     MSRC
-        LDAB    T5+1
-        CLRA
+        LDD     T5
         STD     MCNT
         LBSR    MOVEDN
 EL_DONE:

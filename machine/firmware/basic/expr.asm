@@ -202,8 +202,14 @@ OPTOK:  FCB     2,OP_AND,1,OP_OR,4,OP_REL+3,4,OP_REL+5,4,OP_REL+6
 
 *---------------------------------------------------------------- operands
 
+* Takes the operand at TXTPTR. Returns FAC (VALTYP 0) or a temporary string
+* (VALTYP $FF), TXTPTR past it. Destroys A, B, X and the scratch of what it
+* calls.
 OPERAND:
-        LBSR    GETC
+        LDX     TXTPTR
+        LDAA    0,X
+        INX
+        STX     TXTPTR
         CMPA    #INTTOK
         BNE     OP_1
         LDD     0,X
@@ -215,8 +221,10 @@ OPERAND:
         CLR     VALTYP
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
+        BEQ     OP_NUM
+        CMPA    #HEXTOK
         BNE     OP_2
-        LBSR    FLOAD
+OP_NUM:        LBSR    FLOAD
         LDX     TXTPTR
         LDAB    #5
         ABX

@@ -135,7 +135,9 @@ IN_ASK: LDAA    #'?'
         LDAA    #' '
         LBSR    PUTCH
         LBSR    GETLINE
-        BCS     IN_BRK
+        LBCS    IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        LBNE    IN_REDO
         CLR     PCOL
         STX     INPTR
         LDAA    0,X
@@ -171,7 +173,9 @@ IN_MORE:
         LDAA    #' '
         LBSR    PUTCH
         LBSR    GETLINE
-        BCS     IN_BRK
+        LBCS    IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        LBNE    IN_REDO
         CLR     PCOL
         STX     INPTR
         BRA     IN_VAR
@@ -332,6 +336,8 @@ FD_SCAN:
         BEQ     FD_2
         CMPA    #NUMTOK
         BEQ     FD_5
+        CMPA    #HEXTOK
+        BEQ     FD_5
         CMPA    #'"'
         BEQ     FD_Q
         CMPA    #TK_REM
@@ -448,6 +454,8 @@ LL_TOKS:
         BEQ     LL_INT
         CMPA    #NUMTOK
         BEQ     LL_NUM
+        CMPA    #HEXTOK
+        LBEQ    LL_HEX
         TSTA
         BMI     LL_KW
 LL_CH:  STAA    LASTCH
@@ -531,6 +539,8 @@ LL_NSPB:
         BEQ     LL_SPA
         CMPA    #NUMTOK
         BEQ     LL_SPA
+        CMPA    #HEXTOK
+        BEQ     LL_SPA
         CMPA    #'"'
         BEQ     LL_SPA
         CMPA    #'.'
@@ -576,6 +586,51 @@ PK_PUT: LDAA    0,X
         TSTA
         BPL     PK_PUT
         RTS
+
+* A hexadecimal constant: &H and its digits, without leading zeros.
+LL_HEX: STX     T3
+        LBSR    FLOAD
+        LBSR    FFIXU
+        STD     T0
+        LDAA    #'&'
+        LBSR    PUTCH
+        LDAA    #'H'
+        LBSR    PUTCH
+        LDAB    #4
+        STAB    T1              ; digits left
+        CLR     T1+1            ; a digit printed
+LH_LP:  LDAA    T0
+        LSRA
+        LSRA
+        LSRA
+        LSRA
+        LDAB    #4
+LH_SH:  ASL     T0+1
+        ROL     T0
+        DECB
+        BNE     LH_SH
+        TSTA
+        BNE     LH_PUT
+        TST     T1+1
+        BNE     LH_PUT
+        LDAB    T1
+        CMPB    #1              ; the last digit is always printed
+        BNE     LH_NEXT
+LH_PUT: INC     T1+1
+        ADDA    #'0'
+        CMPA    #'9'
+        BLS     LH_OUT
+        ADDA    #'A'-'9'-1
+LH_OUT: LBSR    PUTCH
+LH_NEXT:
+        DEC     T1
+        BNE     LH_LP
+        LDAA    #'0'
+        STAA    LASTCH
+        LDX     T3
+        LDAB    #5
+        ABX
+        LBRA    LL_LP
 
 *---------------------------------------------------------------- tape
 

@@ -366,28 +366,34 @@ PI_ZERO:
 PI_NO:  SEC
         RTS
 
-* D = a signed 16-bit integer: the packed number at X. X kept.
+* Takes D = a signed 16-bit integer, X = where its packed number goes.
+* Returns X kept. Destroys A, B, IPSGN and IPEXP.
 INT2PK: STAA    IPSGN
         TSTA
         BPL     IP_POS
         COMA
         COMB
         ADDD    #1
-IP_POS: PSHA
+IP_POS: TSTA
+        BNE     IP_WORD
+        TSTB
+        BEQ     IP_ZERO
+        TBA                     ; below 256: the byte alone, B counting
+        LDAB    #$88
+        TSTA
+        BMI     IP_BDONE
+IP_BSH: DECB
+        ASLA
+        BPL     IP_BSH
+IP_BDONE:
+        STAB    IPEXP
+        CLRB
+        BRA     IP_DONE
+IP_WORD:
+        PSHA
         LDAA    #$90
         STAA    IPEXP
         PULA
-        TSTA
-        BNE     IP_NORM
-        TSTB
-        BEQ     IP_ZERO
-        TBA
-        CLRB
-        PSHA
-        LDAA    #$88
-        STAA    IPEXP
-        PULA
-IP_NORM:
         TSTA
         BMI     IP_DONE
 IP_SH:  DEC     IPEXP

@@ -202,7 +202,7 @@ MSG_EXTRA:
         FCB     0
 
 ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
-        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19
+        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19,ER_20
 ER_1:
         FCC     "ERREUR DE SYNTAXE"
         FCB     0
@@ -260,6 +260,9 @@ ER_18:
 ER_19:
         FCC     "ERREUR DE LECTURE CASSETTE"
         FCB     0
+ER_20:
+        FCC     "LIGNE TROP LONGUE"
+        FCB     0
         ELSE
 MSG_READY:
         FCC     "READY"
@@ -282,7 +285,7 @@ MSG_ERROR:
 
 * English messages: "?" + the text + " ERROR" (+ " IN n" in a program).
 ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
-        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19
+        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19,ER_20
 ER_1:
         FCC     "SYNTAX"
         FCB     0
@@ -339,5 +342,8 @@ ER_18:
         FCB     0
 ER_19:
         FCC     "TAPE"
+        FCB     0
+ER_20:
+        FCC     "LINE TOO LONG"
         FCB     0
         ENDIF

@@ -10,8 +10,10 @@
 * an unknown one gets 0 or "" without moving the arrays, so an array element
 * being assigned keeps its address while the right-hand side is evaluated.
 
-* The variable at TXTPTR: X = the address of its value, VARTYPE set.
-* A lone letter (nothing after it that continues a name) is a fixed slot.
+* Takes the variable's name at TXTPTR (CREATE and DIMFLG as wanted). Returns
+* X = the address of its value, VARTYPE set, TXTPTR past the name and its
+* subscripts. Destroys A, B, VNAME and the scratch of the subscripts. A lone
+* letter (nothing after it that continues a name) is a fixed slot.
 PTRGET: LDX     TXTPTR
         LDAA    0,X
         SUBA    #'A'
@@ -26,23 +28,22 @@ PTRGET: LDX     TXTPTR
         BHI     PG_FAST
         CMPB    #'0'
         BHS     PG_LONG
-        CMPB    #'$'
-        BEQ     PG_LONG
-        IF      FEAT_INTEGER
-        CMPB    #'%'
-        BEQ     PG_LONG
-        ENDIF
         CMPB    #'('
         BEQ     PG_LONG
+        SUBB    #'$'            ; '$' or '%'
+        CMPB    #'%'-'$'
+        BLS     PG_LONG
 PG_FAST:
         INX
         STX     TXTPTR
         CLR     VARTYPE
-        LDAB    #5
-        MUL
-        ADDD    #FASTVAR
-        STD     T5
-        LDX     T5
+        TAB                     ; X = FASTVAR + 5 x the letter
+        ASLA
+        ASLA
+        ABA
+        TAB
+        LDX     #FASTVAR
+        ABX
         RTS
 PG_LONG:
         LBSR    GETC

@@ -63,9 +63,12 @@ FLOADA  LDD     3,X
         CLR     ARGEXT
         RTS
 
-* The packed number at X = FAC, rounded (X kept).
-FSTORE  BSR     F_ROUND
-        LDAA    FACEXP
+* Takes X. Returns the packed number at X = FAC, rounded; X kept. Destroys A
+* and B.
+FSTORE  LDAA    FACEXT          ; FAC is most often rounded already
+        BEQ     F_STR
+        BSR     F_ROUND
+F_STR   LDAA    FACEXP
         BEQ     F_ST0
         STAA    0,X
         LDD     FACM+2

@@ -1,0 +1,233 @@
+// The debugger window as a user drives it: F9 and the menu, the pause it holds,
+// the register boxes, Exec in its modes with the run timer, the patch group, the
+// binary loader and copying a list to the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "cpu/cpu.h"
+#include "debugger/stepping.h"
+#include "gui_fixture.h"
+#include "host/message_table.h"
+#include "host/qt/dialog_layer.h"
+#include "host/qt/main_window.h"
+#include "machine/memory.h"
+
+namespace {
+
+class DebuggerWindowTest : public MainWindowTest {
+  protected:
+    static KxDialog& dialog() { return *debugger_window.dialog; }
+    static void press_f9() { send_key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, 75); }
+    static void click(int id) { dialog().send(DIALOG_COMMAND, id); }
+    static void type_into(int id, const char* text) { set_control_text(dialog(), id, text); }
+    static void run_tick() { dialog().send(DIALOG_TIMER, DEBUG_RUN_TIMER); }
+    static bool timer_running()
+    {
+        const auto found = dialog().timers.find(DEBUG_RUN_TIMER);
+        return found != dialog().timers.end() && found->second->isActive();
+    }
+    // A small program in RAM: 1000 LDAA #$41; 1002 JSR 1100; 1005 BRA 1005.
+    // 1100 STAA $2000; 1103 RTS.
+    static void load_program()
+    {
+        const uint8_t main[] = {0x86, 0x41, 0xBD, 0x11, 0x00, 0x20, 0xFE};
+        const uint8_t sub[] = {0xB7, 0x20, 0x00, 0x39};
+        std::copy(std::begin(main), std::end(main), memory.ram + 0x1000);
+        std::copy(std::begin(sub), std::end(sub), memory.ram + 0x1100);
+        cpu.pc = 0x1000;
+        cpu.s = 0x01FF;
+        cpu.cc |= CC_I;
+    }
+};
+
+TEST_F(DebuggerWindowTest, OneWindowThatHoldsThePauseWhileOpen)
+{
+    ASSERT_FALSE(host_state.paused);
+    press_f9();
+    ASSERT_NE(debugger_window.dialog, nullptr);
+    KxDialog* first = debugger_window.dialog;
+    EXPECT_TRUE(host_state.paused);
+    EXPECT_EQ(dialog().windowTitle().toStdString(), message_text(MESSAGE_DEBUGGER_TITLE));
+    press_f9();
+    run_command(COMMAND_DEBUGGER);
+    EXPECT_EQ(debugger_window.dialog, first);
+    // The pause key does nothing while the window is open.
+    run_command(COMMAND_PAUSE);
+    EXPECT_TRUE(host_state.paused);
+    dialog().reject(); // Escape or the close box
+    EXPECT_EQ(debugger_window.dialog, nullptr);
+    EXPECT_FALSE(host_state.paused);
+
+    // Opened while paused, it leaves the machine paused.
+    set_paused(1);
+    run_command(COMMAND_DEBUGGER);
+    dialog().reject();
+    EXPECT_TRUE(host_state.paused);
+}
+
+TEST_F(DebuggerWindowTest, RegisterBoxesShowApplyAndDiscard)
+{
+    cpu = Cpu6800{0x41, 0x00, 0x0000, 0x01FF, 0xC003, 0xD0};
+    press_f9();
+    EXPECT_EQ(control_text(dialog(), DEBUG_PC), "c003");
+    EXPECT_EQ(control_text(dialog(), DEBUG_FLAGS), " 0 1 0 0 0 0");
+    EXPECT_EQ(list_count(dialog(), DEBUG_PC_LISTING), 20);
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "C003");
+    EXPECT_EQ(list_count(dialog(), DEBUG_PORTS), 2);
+
+    type_into(DEBUG_PC, "12G4");
+    type_into(DEBUG_A, "");
+    click(DEBUG_APPLY);
+    EXPECT_EQ(cpu.pc, 0x0012);
+    EXPECT_EQ(cpu.a, 0x00);
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "0012");
+
+    type_into(DEBUG_B, "77");
+    click(DEBUG_DISCARD);
+    EXPECT_EQ(control_text(dialog(), DEBUG_B), "00");
+    EXPECT_EQ(cpu.b, 0x00);
+}
+
+TEST_F(DebuggerWindowTest, BreakOnARoutineRunToItStepAndGoOn)
+{
+    load_program();
+    press_f9();
+    EXPECT_TRUE(control_checked(dialog(), DEBUG_MODE_STEP));
+    EXPECT_FALSE(control_checked(dialog(), DEBUG_BREAK_EXEC));
+
+    // Next step: one instruction.
+    click(DEBUG_EXEC);
+    EXPECT_EQ(cpu.pc, 0x1002);
+    EXPECT_EQ(control_text(dialog(), DEBUG_A), "41");
+
+    // Go to the routine with an execution break on it.
+    type_into(DEBUG_AT, "1100");
+    check_control(dialog(), DEBUG_BREAK_EXEC, true);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    EXPECT_TRUE(timer_running());
+    EXPECT_EQ(settings.debug_at_address, 0x1100);
+    run_tick();
+    EXPECT_FALSE(timer_running());
+    EXPECT_EQ(cpu.pc, 0x1100);
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "1100");
+
+    // Change a register and step through the store.
+    type_into(DEBUG_A, "5A");
+    click(DEBUG_APPLY);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_STEP);
+    click(DEBUG_EXEC);
+    EXPECT_EQ(memory.ram[0x2000], 0x5A);
+    EXPECT_EQ(cpu.pc, 0x1103);
+
+    // Go on: no break checked, so only Stop ends the run.
+    check_control(dialog(), DEBUG_BREAK_EXEC, false);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    run_tick();
+    EXPECT_TRUE(timer_running());
+    EXPECT_EQ(cpu.pc, 0x1005);
+    click(DEBUG_STOP);
+    EXPECT_FALSE(timer_running());
+    EXPECT_FALSE(debugger.running);
+}
+
+TEST_F(DebuggerWindowTest, StepOverAJsrStopsAfterItAndKeepsTheAtBox)
+{
+    load_program();
+    cpu.pc = 0x1002;
+    press_f9();
+    type_into(DEBUG_AT, "3000");
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_STEP_OVER);
+    click(DEBUG_EXEC);
+    EXPECT_TRUE(timer_running());
+    run_tick();
+    EXPECT_EQ(cpu.pc, 0x1005);
+    EXPECT_FALSE(timer_running());
+    EXPECT_EQ(control_text(dialog(), DEBUG_AT), "3000");
+}
+
+TEST_F(DebuggerWindowTest, PatchGroupRefreshModifyAndLoad)
+{
+    press_f9();
+    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "f000");
+    EXPECT_EQ(list_count(dialog(), DEBUG_MEMORY_DUMP), 256);
+
+    type_into(DEBUG_ADDRESS, "0100");
+    type_into(DEBUG_VALUE, "3E");
+    click(DEBUG_MODIFY);
+    EXPECT_EQ(memory.ram[0x0100], 0x3E);
+    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "0101");
+    EXPECT_EQ(settings.debug_dump_address, 0x0101);
+
+    type_into(DEBUG_ADDRESS, "FFFF");
+    click(DEBUG_REFRESH);
+    EXPECT_EQ(list_count(dialog(), DEBUG_MEMORY_DUMP), 0);
+    EXPECT_EQ(list_count(dialog(), DEBUG_MEMORY_LISTING), 0);
+
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "kx_debugger_load.bin").string();
+    std::ofstream(path, std::ios::binary) << "\x01\x02\x03";
+    static std::string chosen;
+    chosen = path;
+    host_hooks.choose_file = [](int kind, std::string& out) {
+        out = chosen;
+        return kind == 7 ? 0 : -1;
+    };
+    type_into(DEBUG_ADDRESS, "0200");
+    click(DEBUG_REFRESH);
+    click(DEBUG_LOAD_BINARY);
+    EXPECT_EQ(memory.ram[0x0200], 0x01);
+    EXPECT_EQ(memory.ram[0x0202], 0x03);
+    EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 12), "0200\t01\t02\t0");
+    std::filesystem::remove(path);
+}
+
+TEST_F(DebuggerWindowTest, DoubleClickCopiesTheSelectedLinesAfterAsking)
+{
+    press_f9();
+    auto* list = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_MEMORY_DUMP));
+    ASSERT_NE(list, nullptr);
+    list->clearSelection();
+    for (int row : {1, 3, 4})
+        list->item(row)->setSelected(true);
+    QApplication::clipboard()->setText("before");
+    {
+        BoxAnswerer cancel(QMessageBox::Cancel);
+        dialog().send(DIALOG_COMMAND, DEBUG_MEMORY_DUMP, NOTIFY_DOUBLE_CLICK);
+        ASSERT_EQ(cancel.texts.size(), 1u);
+        EXPECT_EQ(cancel.texts[0], message_text(MESSAGE_COPY_SELECTION));
+    }
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "before");
+    BoxAnswerer ok(QMessageBox::Ok);
+    dialog().send(DIALOG_COMMAND, DEBUG_MEMORY_DUMP, NOTIFY_DOUBLE_CLICK);
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    std::string expected;
+    for (int row : {1, 3, 4}) {
+        std::string line = list_text(dialog(), DEBUG_MEMORY_DUMP, row);
+        for (char& c : line)
+            if (c == '\t') c = ' ';
+        expected += line + "\r\n";
+    }
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(DebuggerWindowTest, TypingWaitsWhileTheWindowIsOpen)
+{
+    load_text_bytes("10 PRINT 1\r");
+    key_simulation.state = SIM_TYPING;
+    press_f9();
+    const int index = key_simulation.index;
+    const Cpu6800 before = cpu;
+    timer_tick();
+    EXPECT_EQ(key_simulation.index, index);
+    EXPECT_EQ(cpu.pc, before.pc);
+    dialog().reject();
+    keysim_reset_state();
+}
+
+} // namespace
