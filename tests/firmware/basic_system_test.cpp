@@ -1,6 +1,6 @@
 // BASIC 14K and the machine around it: the break key and CONT, the Panic
 // button, the tape, the printer, the memory of both RAM sizes, the keyboard
-// and the tick counter.
+// and the tick counter; BASIC 8K's break, Panic and tape too.
 #include "firmware_harness.h"
 
 #include <string>
@@ -27,12 +27,14 @@ class BasicSystem : public FirmwareTest {};
 // Escape stops the program with the line; CONT goes on where it stopped.
 TEST_F(BasicSystem, BreakStopsTheProgramAndContResumes)
 {
-    const FirmwareRun r =
-        run("--basic 14k --screen --press 200000:1B" + presses("CONT", 400000),
-            {"10 I=0", "20 I=I+1:IF I<2000 THEN 20", "30 PRINT \"FIN\";I", "CLS", "RUN"});
-    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", "ARRET EN LIGNE 20", "PRET",
-                                                       "CONT", "FIN 2000", "PRET"}))
-        << screen_text(r);
+    for (const bool eight : BOTH_BASICS) {
+        const FirmwareRun r =
+            run_basic(eight, "--screen --press 200000:1B" + presses("CONT", 400000),
+                      {"10 I=0", "20 I=I+1:IF I<2000 THEN 20", "30 PRINT \"FIN\";I", "CLS", "RUN"});
+        EXPECT_EQ(r.text_rows(), rows_for(eight, {"PRET", "RUN", "ARRET EN LIGNE 20", "PRET",
+                                                  "CONT", "FIN 2000", "PRET"}))
+            << screen_text(r);
+    }
 }
 
 // STOP stops like the break key; a break during INPUT asks again after CONT;
@@ -66,6 +68,48 @@ TEST_F(BasicSystem, PanicButtonKeepsTheProgram)
     EXPECT_EQ(r.text_rows(),
               (std::vector<std::string>{"PRET", "RUN", "PRET", "LIST", "10 GOTO 10", "PRET"}))
         << screen_text(r);
+}
+
+// In the 8K configuration the Panic button goes back to the monitor; its G at
+// the warm start (4003 while BASIC 8K runs from RAM) finds the program kept.
+TEST_F(BasicSystem, PanicButtonInBasicEightKKeepsTheProgram)
+{
+    const FirmwareRun r = run_basic(
+        true, "--screen --panic 100000" + presses("G 4003", 300000) + presses("LIST", 1200000),
+        {"10 GOTO 10", "CLS", "RUN"});
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"READY", "RUN", "*G 4003", "READY", "LIST",
+                                                       "10 GOTO 10", "READY"}))
+        << screen_text(r);
+}
+
+// BASIC 8K saves its programs as records of type $03 and loads them back; each
+// BASIC refuses the other's program with its tape error and keeps its own.
+TEST_F(BasicSystem, BasicEightKProgramsGoToTapeAndEachBasicRefusesTheOther)
+{
+    write("eight.k7", "");
+    write("fourteen.k7", "");
+    const FirmwareRun saved =
+        run_basic(true, "--tape eight.k7 --tape-writable", {"10 PRINT \"HUIT\"", "CSAVE \"H\""});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(read("eight.k7").find("TZH\r0E0C"), std::string::npos); // type $03
+    const FirmwareRun other =
+        run("--basic 14k --tape fourteen.k7 --tape-writable", {"10 PRINT 14", "CSAVE \"Q\""});
+    ASSERT_EQ(other.status, 0) << other.err;
+
+    const FirmwareRun loaded =
+        run_basic(true, "--tape eight.k7 --screen", {"CLS", "CLOAD \"H\"", "LIST", "RUN"});
+    EXPECT_EQ(loaded.text_rows(),
+              (std::vector<std::string>{"READY", "CLOAD \"H\"", "READY", "LIST",
+                                        "10 PRINT \"HUIT\"", "READY", "RUN", "HUIT", "READY"}))
+        << screen_text(loaded);
+    for (const bool eight : BOTH_BASICS) {
+        const FirmwareRun r =
+            run_basic(eight, eight ? "--tape fourteen.k7 --screen" : "--tape eight.k7 --screen",
+                      {"10 PRINT \"GARDE\"", "CLS", "CLOAD", "LIST"});
+        EXPECT_EQ(r.text_rows(), rows_for(eight, {"PRET", "CLOAD", "ERREUR DE LECTURE CASSETTE",
+                                                  "PRET", "LIST", "10 PRINT \"GARDE\"", "PRET"}))
+            << screen_text(r);
+    }
 }
 
 // Whatever a program POKEs into the interpreter's or the console's variables,

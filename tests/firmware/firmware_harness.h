@@ -88,14 +88,16 @@ inline int firmware_symbol(const std::string& image, const std::string& name)
     return -1;
 }
 
-// A BASIC 14K program keyed in as a user would: typed, the screen cleared, RUN,
+// A BASIC program keyed in as a user would: typed, the screen cleared, RUN,
 // then the answers typed (INPUT answers, commands). `printed` is what the screen
-// shows between "RUN" and the last prompt.
+// shows between "RUN" and the last prompt. Transcripts run on both BASICs unless
+// they use what BASIC 8K's dialect lacks.
 struct BasicTranscript {
     const char* name;
     std::vector<std::string> program;
     std::vector<std::string> printed;
     std::vector<std::string> answers = {};
+    bool only_14k = false;
 };
 
 class FirmwareTest : public ::testing::Test {
@@ -173,20 +175,42 @@ class FirmwareTest : public ::testing::Test {
                    typed);
     }
 
-    // Runs a transcript in 16K and compares the whole screen with it.
-    void expect_transcript(const BasicTranscript& t) const
+    // Runs a transcript in 16K and compares the whole screen with it; on BASIC
+    // 8K (`eight`) the prompt is READY.
+    void expect_transcript(const BasicTranscript& t, bool eight = false) const
     {
+        if (eight && t.only_14k) return;
         std::vector<std::string> typed = t.program;
         typed.push_back("CLS");
         typed.push_back("RUN");
         typed.insert(typed.end(), t.answers.begin(), t.answers.end());
-        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
-        std::vector<std::string> expected = {"PRET", "RUN"};
-        expected.insert(expected.end(), t.printed.begin(), t.printed.end());
-        expected.push_back("PRET");
-        EXPECT_EQ(r.text_rows(), expected) << t.name << "\n" << screen_text(r);
+        const FirmwareRun r = run_basic(eight, "--ram 16k --screen", typed);
+        const std::string prompt = eight ? "READY" : "PRET";
+        std::vector<std::string> expected = {prompt, "RUN"};
+        for (const std::string& row : t.printed) // a prompt in between too
+            expected.push_back(row == "PRET" ? prompt : row);
+        expected.push_back(prompt);
+        EXPECT_EQ(r.text_rows(), expected) << t.name << (eight ? " (8K)" : "") << "\n"
+                                           << screen_text(r);
     }
 };
 
 // The two BASICs a transcript table runs on: false = 14K, true = 8K.
 constexpr bool BOTH_BASICS[] = {false, true};
+
+// A row of BASIC 14K's screen as BASIC 8K shows it: its prompt, break and tape
+// messages in English.
+inline std::string english_row(const std::string& row)
+{
+    if (row == "PRET") return "READY";
+    if (row == "ERREUR DE LECTURE CASSETTE") return "?TAPE ERROR";
+    if (row.rfind("ARRET EN LIGNE ", 0) == 0) return "BREAK IN " + row.substr(15);
+    return row;
+}
+inline std::vector<std::string> rows_for(bool eight, std::vector<std::string> rows)
+{
+    if (eight)
+        for (std::string& row : rows)
+            row = english_row(row);
+    return rows;
+}
