@@ -11,6 +11,7 @@
 #include "cpu/cpu.h"
 #include "host/host_hooks.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
 #include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
@@ -211,6 +212,13 @@ TEST_F(KeysimTest, FirmwareAddressesFollowTheConfiguration)
     keysim_use_firmware_addresses();
     EXPECT_EQ(key_simulation.wait_address, 0xC9CD);
     EXPECT_EQ(key_simulation.read_address, 0xC9C8);
+    EXPECT_EQ(key_simulation.other_wait_address, -1);
+    // Configuring the machine picks them, as the window's hard reset does.
+    machine_configuration.basic_option = 0;
+    configure_machine();
+    EXPECT_EQ(key_simulation.other_wait_address, SIM_MONITOR_WAIT_ADDRESS);
+    machine_configuration.basic_option = 1;
+    configure_machine();
     EXPECT_EQ(key_simulation.other_wait_address, -1);
 }
 
