@@ -1,29 +1,22 @@
 #include "debugger/binary_loader.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
+#include "machine/file_read.h"
 #include "machine/memory.h"
 
 LoadOutcome load_binary_file(const std::string& path, int address)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) return {LOAD_CANNOT_OPEN, 0};
-    if (!std::filesystem::is_regular_file(status)) return {LOAD_NOT_REGULAR, 0};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return {LOAD_CANNOT_OPEN, 0};
-
-    // Read whole before writing, so that a read error leaves memory untouched.
-    static unsigned char bytes[LOAD_MAX_BYTES + 1];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return {LOAD_CANNOT_OPEN, 0};
-
-    const int count = got > LOAD_MAX_BYTES ? LOAD_MAX_BYTES : static_cast<int>(got);
+    // Read whole before writing, so that a file refused or failing halfway leaves
+    // memory untouched.
+    std::string bytes;
+    switch (read_regular_file(path, LOAD_MAX_BYTES, bytes)) {
+    case FILE_READ_OK: break;
+    case FILE_READ_NOT_REGULAR: return {LOAD_NOT_REGULAR, 0};
+    case FILE_READ_TOO_LARGE: return {LOAD_TOO_LARGE, 0};
+    default: return {LOAD_CANNOT_OPEN, 0};
+    }
+    const int count = static_cast<int>(bytes.size());
     for (int i = 0; i < count; ++i)
-        bus_write((address + i) & 0xFFFF, bytes[i]);
-    return {got > LOAD_MAX_BYTES ? LOAD_TRUNCATED : LOAD_DONE, count};
+        bus_write((address + i) & 0xFFFF,
+                  static_cast<unsigned char>(bytes[static_cast<size_t>(i)]));
+    return {LOAD_DONE, count};
 }

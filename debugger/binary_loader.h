@@ -10,7 +10,7 @@ enum : int {
     LOAD_DONE = 0,
     LOAD_CANNOT_OPEN = 1, // missing or unreadable: nothing written
     LOAD_NOT_REGULAR = 2, // a directory, a pipe, a device: nothing written
-    LOAD_TRUNCATED = 3,   // longer than memory: the first 65,536 bytes written
+    LOAD_TOO_LARGE = 3,   // longer than memory: nothing written
     LOAD_MAX_BYTES = 65536,
 };
 

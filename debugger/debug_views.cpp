@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "cpu/cpu.h"
+#include "cpu/opcode_table.h"
 #include "debugger/disassembler.h"
 #include "debugger/peek.h"
+#include "debugger/symbols.h"
 #include "machine/memory.h"
 
 long box_value(const std::string& text, int max_chars)
@@ -84,6 +86,27 @@ std::vector<std::string> port_lines()
     return {dump_line(IO_BASE), dump_line(IO_BASE + 0x10)};
 }
 
+namespace {
+
+// The address a branch, JMP or JSR goes to, or -1 for any other instruction.
+int jump_target(int address)
+{
+    const int opcode = peek_byte(address);
+    const OpcodeInfo& info = OPCODE_TABLE[opcode];
+    if (info.mode == MODE_RELATIVE) {
+        const int offset = peek_byte(address + 1);
+        return (address + 2 + (offset >= 0x80 ? offset - 0x100 : offset)) & 0xFFFF;
+    }
+    const bool jump =
+        std::strcmp(info.mnemonic, "JMP") == 0 || std::strcmp(info.mnemonic, "JSR") == 0;
+    if (!jump) return -1;
+    if (info.mode == MODE_EXTENDED) return peek_word(address + 1);
+    if (info.mode == MODE_DIRECT) return peek_byte(address + 1);
+    return -1;
+}
+
+} // namespace
+
 std::string listing_line(int address, int& next)
 {
     char buffer[32];
@@ -91,6 +114,15 @@ std::string listing_line(int address, int& next)
     std::string line = buffer;
     for (char& c : line)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (symbols.by_address.empty()) return line;
+    // Labels: the target's name in place of its number, the line's own at the end.
+    const int target = jump_target(address);
+    if (const char* name = target >= 0 ? symbol_name(target) : nullptr) {
+        std::string operand = name;
+        if (operand.size() < 9) operand.resize(9, ' ');
+        line = line.substr(0, 21) + operand;
+    }
+    if (const char* own = symbol_name(address)) line += std::string(" ") + own + ":";
     return line;
 }
 

@@ -45,7 +45,9 @@ std::string dump_line(int address);
 // The 32 bytes of the I/O page, in two dump lines.
 std::vector<std::string> port_lines();
 
-// One instruction as the listings show it: the disassembler's line in capitals.
+// One instruction as the listings show it: the disassembler's line in capitals,
+// and, when symbols are loaded, the label of a branch or jump target in place of
+// its address and the line's own label after it ("JSR   INCH      ... START:").
 // next is the address that follows it, not reduced to 16 bits.
 std::string listing_line(int address, int& next);
 

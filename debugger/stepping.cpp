@@ -2,7 +2,11 @@
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
+#include "debugger/access.h"
+#include "debugger/basic_view.h"
+#include "debugger/breakpoints.h"
 #include "debugger/debug_views.h"
+#include "debugger/history.h"
 #include "debugger/peek.h"
 #include "machine/memory.h"
 #include "settings/settings.h"
@@ -45,7 +49,14 @@ void debugger_reset_state()
 
 void execute_one_instruction()
 {
+    if (debugger.open) history_record();
     run_slice(1);
+}
+
+bool debugger_step_back()
+{
+    end_run();
+    return history_step_back();
 }
 
 void debugger_step()
@@ -106,11 +117,15 @@ bool start_run_to(int address)
 
 TickOutcome debugger_run_tick(int budget)
 {
-    TickOutcome outcome{false, cpu.pc, STOP_NONE, 0};
+    TickOutcome outcome{false, cpu.pc, STOP_NONE, 0, -1};
     if (!debugger.running) return outcome;
     for (int i = 0; i < budget; ++i) {
         const int p0 = cpu.pc;
         const int opcode = debugger.step_out_stack >= 0 ? peek_byte(p0) : 0;
+        const bool lines = breakpoints_watch_basic_lines();
+        const bool data = lines || breakpoints_watch_data();
+        InstructionAccess access{};
+        if (data) access = instruction_access(p0);
         memory.break_flag = BREAK_NONE;
         execute_one_instruction();
         ++outcome.instructions;
@@ -139,6 +154,22 @@ TickOutcome debugger_run_tick(int budget)
                 listing_start = p0;
             } else {
                 memory.break_flag = BREAK_NONE;
+            }
+        }
+        if (reason == STOP_NONE && !breakpoints.entries.empty()) {
+            // A line starts when the interpreter stores its number in CURLIN.
+            const int line =
+                lines && range_touches(access.operand, BASIC_CURLIN, BASIC_CURLIN + 1) &&
+                        access.operand.write
+                    ? basic_current_line()
+                    : -1;
+            outcome.entry = breakpoints_hit(p0, data ? &access : nullptr, line);
+            if (outcome.entry >= 0) {
+                reason = STOP_LIST;
+                // A data break shows the instruction that touched the range.
+                const Breakpoint& entry = breakpoints.entries[static_cast<size_t>(outcome.entry)];
+                if (!(entry.kinds & BREAK_ON_EXEC) || cpu.pc < entry.start || cpu.pc > entry.end)
+                    listing_start = p0;
             }
         }
         if (reason != STOP_NONE) {

@@ -23,6 +23,7 @@ enum StopReason : int {
     STOP_WRITE = 3,  // the instruction wrote the At address with Write checked
     STOP_TARGET = 4, // a step over came back from its call, or run to line arrived
     STOP_RETURN = 5, // step out: the current subroutine returned
+    STOP_LIST = 6,   // an entry of the breakpoint list (TickOutcome::entry)
 };
 
 // The Exec, Read and Write boxes; read only when a hit is found, so that a
@@ -73,11 +74,17 @@ struct TickOutcome {
     int listing_start; // where the PC listing starts after a stop
     StopReason reason;
     int instructions; // executed in this tick
+    int entry;        // STOP_LIST: the index of the entry in the breakpoint list
 };
 
 // The run timer's tick: at most budget instructions, each followed by the tests.
 TickOutcome debugger_run_tick(int budget = RUN_TICK_INSTRUCTIONS);
 
 // One instruction as the debugger runs it: run_slice with a budget of one cycle,
-// so that the periodic events and the interrupt happen as in a normal run.
+// so that the periodic events and the interrupt happen as in a normal run. While
+// the window is open it is recorded in the history first.
 void execute_one_instruction();
+
+// Step back: undoes the last instruction recorded, ending any run; false when the
+// history holds none.
+bool debugger_step_back();

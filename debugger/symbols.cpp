@@ -2,18 +2,17 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "debugger/debug_views.h"
 #include "debugger/firmware_symbols.h"
+#include "machine/file_read.h"
 #include "settings/settings.h"
 
 SymbolTable symbols;
 
 namespace {
 
-constexpr long long MAX_SYMBOL_FILE = 4 * 1024 * 1024;
+constexpr size_t MAX_SYMBOL_FILE = 4 * 1024 * 1024;
 
 std::string upper(std::string text)
 {
@@ -79,21 +78,8 @@ int add_symbol_text(const std::string& text)
 
 int add_symbol_file(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) ||
-        std::filesystem::file_size(path, error) > static_cast<uintmax_t>(MAX_SYMBOL_FILE) || error)
-        return -1;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return -1;
     std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 &&
-           text.size() < static_cast<size_t>(MAX_SYMBOL_FILE))
-        text.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return -1;
+    if (read_regular_file(path, MAX_SYMBOL_FILE, text) != FILE_READ_OK) return -1;
     return add_symbol_text(text);
 }
 

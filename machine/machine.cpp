@@ -21,7 +21,7 @@ MachineConfiguration machine_configuration = DEFAULT_CONFIGURATION;
 
 void configure_machine()
 {
-    memory_map_configure(machine_configuration.basic_option, machine_configuration.ram_option);
+    memory_configure(machine_configuration.basic_option, machine_configuration.ram_option);
     display_reset();
     build_key_table();
     keysim_use_firmware_addresses(); // the typing follows the configuration's key routines
@@ -42,7 +42,7 @@ void hard_reset()
 
 void machine_state_restored()
 {
-    memory_map_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
+    memory_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
     keysim_use_firmware_addresses();
 }
 

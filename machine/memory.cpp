@@ -64,7 +64,7 @@ void bus_write_io(int a, int value)
     }
 }
 
-void memory_map_configure(int basic_option, int ram_option)
+void memory_configure(int basic_option, int ram_option)
 {
     // Any BASIC value but 0 selects the 14K block; values beyond 1 blank it all in bus_read.
     memory.rom = basic_option == 0 ? firmware_block_8k() : firmware_block_14k();

@@ -79,7 +79,7 @@ inline void bus_write(int address, int value)
 // The memory map of a configuration (configure_machine in machine/machine.h
 // passes the user's choice): ram_option 0 16K, 1 32K; basic_option 0 BASIC 8K,
 // 1 BASIC 14K. RAM and the I/O page are left as they are.
-void memory_map_configure(int basic_option, int ram_option);
+void memory_configure(int basic_option, int ram_option);
 // RAM to 0x00, the 32 I/O registers to 0xFF.
 void clear_memory();
 

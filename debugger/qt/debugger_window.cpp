@@ -7,14 +7,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cpu/cpu.h"
+#include "debugger/basic_view.h"
 #include "debugger/binary_loader.h"
+#include "debugger/breakpoints.h"
 #include "debugger/copy_text.h"
 #include "debugger/debug_views.h"
+#include "debugger/history.h"
+#include "debugger/qt/debugger_extra_settings.h"
 #include "debugger/stepping.h"
+#include "debugger/symbols.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
@@ -57,9 +63,31 @@ const ControlText CONTROL_TEXTS[] = {
     {DEBUG_MODIFY, MESSAGE_DEBUGGER_MODIFY},
     {DEBUG_LOAD_BINARY, MESSAGE_DEBUGGER_LOAD_BINARY},
     {DEBUG_COPY_HINT, MESSAGE_DEBUGGER_COPY_HINT},
+    {DEBUG_BREAKPOINT_GROUP, MESSAGE_DEBUGGER_BREAKPOINTS},
+    {DEBUG_BREAKPOINT_ADD, MESSAGE_DEBUGGER_ADD},
+    {DEBUG_BREAKPOINT_REMOVE, MESSAGE_DEBUGGER_REMOVE},
+    {DEBUG_BREAKPOINT_ENABLE, MESSAGE_DEBUGGER_ENABLE},
+    {DEBUG_BREAKPOINT_SYNTAX, MESSAGE_DEBUGGER_BREAKPOINT_SYNTAX},
+    {DEBUG_NAVIGATION_GROUP, MESSAGE_DEBUGGER_NAVIGATION},
+    {DEBUG_STEP_OUT, MESSAGE_DEBUGGER_STEP_OUT},
+    {DEBUG_RUN_TO_LINE, MESSAGE_DEBUGGER_RUN_TO_LINE},
+    {DEBUG_STEP_BACK, MESSAGE_DEBUGGER_STEP_BACK},
+    {DEBUG_LOAD_SYMBOLS, MESSAGE_DEBUGGER_LOAD_SYMBOLS},
+    {DEBUG_HISTORY_GROUP, MESSAGE_DEBUGGER_HISTORY},
+    {DEBUG_BASIC_GROUP, MESSAGE_DEBUGGER_BASIC},
+    {DEBUG_BASIC_VARIABLES_LABEL, MESSAGE_DEBUGGER_BASIC_VARIABLES},
 };
 
-const int LIST_IDS[] = {DEBUG_PORTS, DEBUG_PC_LISTING, DEBUG_MEMORY_LISTING, DEBUG_MEMORY_DUMP};
+// The lists that copy their selection on a double click, and that take the list font.
+const int LIST_IDS[] = {DEBUG_PORTS, DEBUG_PC_LISTING, DEBUG_MEMORY_LISTING, DEBUG_MEMORY_DUMP,
+                        DEBUG_HISTORY};
+
+// What the window remembers between its refreshes.
+struct WindowViews {
+    std::vector<int> pc_addresses; // of the PC listing's lines
+    std::string symbol_file;       // the user's, "" for the firmware's alone
+};
+WindowViews views;
 
 KxDialog& window()
 {
@@ -123,6 +151,7 @@ void refresh_pc_listing(int offset)
 {
     const PcListing listing = pc_listing(cpu.pc + offset);
     debugger.step_over_address = listing.step_over_address;
+    views.pc_addresses = listing.addresses;
     fill_list(DEBUG_PC_LISTING, listing.lines);
 }
 
@@ -143,11 +172,167 @@ void refresh_dump_group()
     fill_list(DEBUG_MEMORY_DUMP, group.dump);
 }
 
+std::string formatted(MessageRow row, const std::string& text)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, message_text(row), text.c_str());
+    return buffer;
+}
+
+// The first line is the At box's break, which the boxes edit; the others are the
+// list's own entries.
+void refresh_breakpoint_list(int select = -1)
+{
+    const BreakTypes types = boxes_of_the_window();
+    std::string at = types.exec || types.read || types.write ? "" : "-";
+    if (types.exec) at += 'X';
+    if (types.read) at += 'R';
+    if (types.write) at += 'W';
+    at += " " + hex4(settings.debug_at_address);
+    std::vector<std::string> lines = {formatted(MESSAGE_DEBUGGER_AT_ENTRY, at)};
+    for (const Breakpoint& entry : breakpoints.entries)
+        lines.push_back(breakpoint_list_line(entry));
+    fill_list(DEBUG_BREAKPOINT_LIST, lines);
+    if (select > 0 && select < static_cast<int>(lines.size())) {
+        list_select(window(), DEBUG_BREAKPOINT_LIST, 0, false);
+        list_select(window(), DEBUG_BREAKPOINT_LIST, select, true);
+    }
+}
+
+void refresh_history()
+{
+    std::vector<std::string> lines;
+    for (int back = 0; const HistoryEntry* entry = history_entry(back); ++back) {
+        int next;
+        lines.push_back(listing_line(entry->before.pc, next));
+    }
+    fill_list(DEBUG_HISTORY, lines);
+}
+
+// The line being run, and the program and its variables when they may have
+// changed (after a stop or a step; a run tick updates the line alone).
+void refresh_basic_line()
+{
+    const int line = basic_current_line();
+    char text[256];
+    if (!basic_present())
+        std::snprintf(text, sizeof text, "%s", message_text(MESSAGE_DEBUGGER_BASIC_ABSENT));
+    else if (line < 0)
+        std::snprintf(text, sizeof text, "%s", message_text(MESSAGE_DEBUGGER_BASIC_DIRECT));
+    else
+        std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_BASIC_LINE), line);
+    set_control_text(window(), DEBUG_BASIC_LINE, text);
+}
+
+void refresh_basic_view()
+{
+    refresh_basic_line();
+    const int current = basic_current_line();
+    std::vector<std::string> lines;
+    int marked = -1;
+    for (const BasicLine& line : basic_program()) {
+        if (line.number == current) marked = static_cast<int>(lines.size());
+        lines.push_back((line.number == current ? "> " : "  ") + std::to_string(line.number) + " " +
+                        line.text);
+    }
+    fill_list(DEBUG_BASIC_PROGRAM, lines);
+    if (marked >= 0) {
+        list_select(window(), DEBUG_BASIC_PROGRAM, 0, false);
+        list_select(window(), DEBUG_BASIC_PROGRAM, marked, true);
+    }
+    std::vector<std::string> variables;
+    for (const BasicVariable& variable : basic_variables())
+        variables.push_back(variable.name + " = " + variable.value);
+    fill_list(DEBUG_BASIC_VARIABLES, variables);
+}
+
+void refresh_symbol_file()
+{
+    char text[512];
+    std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_SYMBOLS_LOADED),
+                  static_cast<int>(symbols.by_name.size()),
+                  views.symbol_file.empty()
+                      ? message_text(MESSAGE_DEBUGGER_FIRMWARE_SYMBOLS)
+                      : std::filesystem::path(views.symbol_file).filename().string().c_str());
+    set_control_text(window(), DEBUG_SYMBOL_FILE, text);
+}
+
 void refresh_after_step()
 {
     refresh_registers();
     refresh_pc_listing(0);
     refresh_display();
+    refresh_history();
+    refresh_breakpoint_list();
+    refresh_basic_view();
+}
+
+void save_extra()
+{
+    save_debugger_extra(views.symbol_file);
+}
+
+int selected_breakpoint()
+{
+    const std::vector<int> rows = list_selected(window(), DEBUG_BREAKPOINT_LIST);
+    return rows.empty() ? -1 : rows.front() - 1; // line 0 is the At box's
+}
+
+void on_add_breakpoint()
+{
+    const std::string text = control_text(window(), DEBUG_BREAKPOINT_TEXT);
+    Breakpoint entry;
+    std::string error;
+    if (!parse_breakpoint(text, entry, error)) {
+        notice(formatted(MESSAGE_DEBUGGER_BAD_BREAKPOINT, text));
+        return;
+    }
+    breakpoints.entries.push_back(entry);
+    set_control_text(window(), DEBUG_BREAKPOINT_TEXT, "");
+    save_extra();
+    refresh_breakpoint_list(static_cast<int>(breakpoints.entries.size()));
+}
+
+void on_remove_breakpoint()
+{
+    const int index = selected_breakpoint();
+    if (index < 0) return;
+    breakpoints.entries.erase(breakpoints.entries.begin() + index);
+    save_extra();
+    refresh_breakpoint_list(index);
+}
+
+void on_toggle_breakpoint()
+{
+    const int index = selected_breakpoint();
+    if (index < 0) return;
+    Breakpoint& entry = breakpoints.entries[static_cast<size_t>(index)];
+    entry.enabled = !entry.enabled;
+    save_extra();
+    refresh_breakpoint_list(index + 1);
+}
+
+void load_symbols(const std::string& path)
+{
+    load_firmware_symbols(settings.basic_option);
+    if (!path.empty() && add_symbol_file(path) >= 0) views.symbol_file = path;
+}
+
+void on_load_symbols()
+{
+    std::string path;
+    if (choose_file(FILE_KIND_SYMBOLS, path) != 0) return;
+    load_firmware_symbols(settings.basic_option);
+    if (add_symbol_file(path) < 0) {
+        notice(message_text(MESSAGE_DEBUGGER_BAD_SYMBOLS));
+        load_symbols(views.symbol_file);
+        return;
+    }
+    views.symbol_file = path;
+    save_extra();
+    refresh_symbol_file();
+    refresh_pc_listing(0);
+    refresh_dump_group();
 }
 
 void apply_register_edits()
@@ -173,7 +358,12 @@ int checked_run_mode()
 void on_exec()
 {
     const int mode = checked_run_mode();
-    const long at = box_value(control_text(window(), DEBUG_AT), ADDRESS_BOX_CHARS);
+    const std::string at_text = control_text(window(), DEBUG_AT);
+    const long at = address_box_value(at_text);
+    if (at == ADDRESS_UNKNOWN_LABEL) {
+        notice(formatted(MESSAGE_DEBUGGER_UNKNOWN_LABEL, at_text));
+        return;
+    }
     if (start_execution(mode, at)) {
         refresh_break_box();
         refresh_pc_listing(0);
@@ -197,23 +387,61 @@ void on_run_tick()
     const TickOutcome outcome = debugger_run_tick();
     if (!outcome.stopped && debugger.running) {
         refresh_registers();
+        refresh_basic_line();
         return;
     }
     stop_dialog_timer(window(), DEBUG_RUN_TIMER);
     refresh_pc_listing(((outcome.listing_start & 0xFFFF) - cpu.pc));
     refresh_display();
     refresh_registers();
+    refresh_history();
+    refresh_breakpoint_list(outcome.reason == STOP_LIST ? outcome.entry + 1 : -1);
+    refresh_basic_view();
 }
 
-void read_dump_address()
+void start_run_timer()
 {
-    settings.debug_dump_address =
-        static_cast<int>(box_value(control_text(window(), DEBUG_ADDRESS), ADDRESS_BOX_CHARS));
+    refresh_pc_listing(0);
+    start_dialog_timer(window(), DEBUG_RUN_TIMER, RUN_TICK_MILLISECONDS);
+}
+
+void on_step_out()
+{
+    start_step_out();
+    start_run_timer();
+}
+
+void on_run_to_line()
+{
+    const std::vector<int> rows = list_selected(window(), DEBUG_PC_LISTING);
+    if (rows.empty() || rows.front() >= static_cast<int>(views.pc_addresses.size())) return;
+    start_run_to(views.pc_addresses[static_cast<size_t>(rows.front())]);
+    start_run_timer();
+}
+
+void on_step_back()
+{
+    stop_dialog_timer(window(), DEBUG_RUN_TIMER);
+    debugger_step_back();
+    refresh_after_step();
+}
+
+// False (and a message) for a label that is not known: the address stays.
+bool read_dump_address()
+{
+    const std::string text = control_text(window(), DEBUG_ADDRESS);
+    const long address = address_box_value(text);
+    if (address == ADDRESS_UNKNOWN_LABEL) {
+        notice(formatted(MESSAGE_DEBUGGER_UNKNOWN_LABEL, text));
+        return false;
+    }
+    settings.debug_dump_address = static_cast<int>(address);
+    return true;
 }
 
 void on_modify()
 {
-    read_dump_address();
+    if (!read_dump_address()) return;
     const long value = box_value(control_text(window(), DEBUG_VALUE), BYTE_BOX_CHARS);
     settings.debug_dump_address = modify_byte(settings.debug_dump_address, value);
     refresh_dump_group();
@@ -225,7 +453,7 @@ void on_load_binary()
     if (choose_file(FILE_KIND_BINARY, path) != 0) return;
     const LoadOutcome outcome = load_binary_file(path, settings.debug_dump_address);
     if (outcome.status == LOAD_NOT_REGULAR) notice(message_text(MESSAGE_DEBUGGER_LOAD_NOT_REGULAR));
-    if (outcome.status == LOAD_TRUNCATED) notice(message_text(MESSAGE_DEBUGGER_LOAD_TRUNCATED));
+    if (outcome.status == LOAD_TOO_LARGE) notice(message_text(MESSAGE_DEBUGGER_LOAD_TOO_LARGE));
     refresh_dump_group();
 }
 
@@ -254,6 +482,10 @@ void open_window_state()
     debugger.open = true;
     debugger.break_types = boxes_of_the_window;
     debugger.run_mode = RUN_NEXT_STEP;
+    history_reset_state();
+    views = WindowViews{};
+    load_symbols(load_symbol_file_setting());
+    load_breakpoint_settings();
 }
 
 void close_debugger()
@@ -262,26 +494,27 @@ void close_debugger()
     KxDialog& dialog = window();
     debugger_window.open = false;
     debugger_reset_state();
+    history_reset_state();
     set_paused(debugger_window.saved_pause ? 1 : 0);
     end_dialog(dialog, DIALOG_CANCEL); // empties debugger_window.dialog
 }
 
-// Enter in a register box confirms the change; anywhere else it presses Exec.
-// Both buttons are default buttons of the template, and a dialog has one.
+// Enter in a register box confirms the change, in the breakpoint box adds the
+// entry, and anywhere else presses Exec: the template has several default
+// buttons, and a dialog has one at a time.
 void follow_focus_with_default_button(KxDialog& dialog)
 {
     QObject::connect(qApp, &QApplication::focusChanged, &dialog, [&dialog](QWidget*, QWidget* now) {
         if (now == nullptr || now->window() != &dialog) return;
-        bool in_registers = false;
-        for (int id : {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC})
-            in_registers = in_registers || dialog_control(dialog, id) == now;
         if (qobject_cast<QPushButton*>(now) != nullptr)
             return; // a focused button is pressed itself
-        auto* apply = qobject_cast<QPushButton*>(dialog_control(dialog, DEBUG_APPLY));
-        auto* exec = qobject_cast<QPushButton*>(dialog_control(dialog, DEBUG_EXEC));
-        if (apply == nullptr || exec == nullptr) return;
-        (in_registers ? apply : exec)->setDefault(true);
-        (in_registers ? exec : apply)->setDefault(false);
+        int wanted = DEBUG_EXEC;
+        for (int id : {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC})
+            if (dialog_control(dialog, id) == now) wanted = DEBUG_APPLY;
+        if (dialog_control(dialog, DEBUG_BREAKPOINT_TEXT) == now) wanted = DEBUG_BREAKPOINT_ADD;
+        for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD})
+            if (auto* button = qobject_cast<QPushButton*>(dialog_control(dialog, id)))
+                button->setDefault(id == wanted);
     });
 }
 
@@ -302,6 +535,10 @@ void init_window()
     refresh_pc_listing(0);
     refresh_break_box();
     refresh_dump_group();
+    refresh_breakpoint_list();
+    refresh_history();
+    refresh_symbol_file();
+    refresh_basic_view();
 }
 
 bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int notification)
@@ -316,6 +553,10 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
         return true;
     }
     if (message != DIALOG_COMMAND) return false;
+    if (notification == NOTIFY_DOUBLE_CLICK && id == DEBUG_BREAKPOINT_LIST) {
+        on_toggle_breakpoint();
+        return true;
+    }
     if (notification == NOTIFY_DOUBLE_CLICK) {
         for (int list : LIST_IDS) {
             if (id == list) {
@@ -334,9 +575,18 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
         return true;
     case DEBUG_DISCARD: refresh_registers(); return true;
     case DEBUG_REFRESH:
-        read_dump_address();
-        refresh_dump_group();
+        if (read_dump_address()) refresh_dump_group();
         return true;
+    case DEBUG_BREAKPOINT_ADD: on_add_breakpoint(); return true;
+    case DEBUG_BREAKPOINT_REMOVE: on_remove_breakpoint(); return true;
+    case DEBUG_BREAKPOINT_ENABLE: on_toggle_breakpoint(); return true;
+    case DEBUG_BREAK_EXEC:
+    case DEBUG_BREAK_READ:
+    case DEBUG_BREAK_WRITE: refresh_breakpoint_list(); return true;
+    case DEBUG_STEP_OUT: on_step_out(); return true;
+    case DEBUG_RUN_TO_LINE: on_run_to_line(); return true;
+    case DEBUG_STEP_BACK: on_step_back(); return true;
+    case DEBUG_LOAD_SYMBOLS: on_load_symbols(); return true;
     case DEBUG_MODIFY: on_modify(); return true;
     case DEBUG_LOAD_BINARY: on_load_binary(); return true;
     case DEBUG_EXEC: on_exec(); return true;

@@ -99,6 +99,8 @@ FREE_14K:
         FCB     'l'+$60,'i'+$60,'b'+$60,'r'+$60,'e'+$60,'s'+$60
         FCB     CH_CR,0
 
+        INCLUDE "basic/hex.asm"
+
         ASSERT  * <= $C9C8, "the boot code runs into the keyboard wait"
         ORG     $C9C8
         INCLUDE "keyin.asm"

@@ -1,7 +1,8 @@
 # Shared by scripts/run and scripts/test: install what the build needs, then
 # configure and build a folder. Idempotent and quick when nothing changed.
 
-KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev"
+KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev clang libclang-rt-dev
+    xvfb xdotool x11-xkb-utils"
 
 kx_install_packages() {
     local missing=()

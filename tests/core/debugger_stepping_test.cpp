@@ -37,7 +37,7 @@ class DebuggerRun : public CleanMachine {
             TickOutcome outcome = debugger_run_tick();
             if (outcome.stopped) return outcome;
         }
-        return TickOutcome{false, cpu.pc, STOP_NONE, 0};
+        return TickOutcome{false, cpu.pc, STOP_NONE, 0, -1};
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "cpu_test_machine.h"
 #include "debugger/condition.h"
+#include "debugger/debug_views.h"
 #include "debugger/symbols.h"
 
 namespace {
@@ -88,6 +89,23 @@ TEST_F(Conditions, TheFirmwareLabelsItsRoutines)
     EXPECT_EQ(symbol_address("INCH_READ"), 0xC9C8);
     load_firmware_symbols(0);
     EXPECT_GE(symbol_address("OUTCH"), 0xF800);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Conditions, ListingsShowLabelsOfTargetsAndOfTheLineItself)
+{
+    add_symbol_text("START = $1000\nPRINT = $1100\nLOOP = $1003\n");
+    // 1000 JSR PRINT; 1003 BNE LOOP; 1005 LDAA $1100 (data: stays a number)
+    poke(0x1000, {0xBD, 0x11, 0x00, 0x26, 0xFE, 0xB6, 0x11, 0x00});
+    int next;
+    EXPECT_EQ(listing_line(0x1000, next), "1000 BD1100    JSR   PRINT     START:");
+    EXPECT_EQ(listing_line(0x1003, next), "1003 26FE      BNE   LOOP      LOOP:");
+    EXPECT_EQ(listing_line(0x1005, next), "1005 B61100    LDAA  $1100    ");
+    symbols_reset_state();
+    EXPECT_EQ(listing_line(0x1000, next), "1000 BD1100    JSR   $1100    ");
 }
 
 } // namespace

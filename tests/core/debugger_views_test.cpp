@@ -199,12 +199,15 @@ TEST_F(BinaryLoader, ReadsOnlyRegularFilesAndAtMostMemory)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(load_binary_file(fifo, 0).status, LOAD_NOT_REGULAR); // and returns at once
 
-    std::string big(LOAD_MAX_BYTES + 100, '\x11');
-    big[0] = '\x22';
-    const LoadOutcome outcome = load_binary_file(write("big.bin", big), 0x0000);
-    EXPECT_EQ(outcome.status, LOAD_TRUNCATED);
-    EXPECT_EQ(outcome.bytes, LOAD_MAX_BYTES);
-    EXPECT_EQ(memory.ram[0x0000], 0x22); // not overwritten by a wrapped 65,537th byte
+    const LoadOutcome big =
+        load_binary_file(write("big.bin", std::string(LOAD_MAX_BYTES + 1, 'x')), 0);
+    EXPECT_EQ(big.status, LOAD_TOO_LARGE);
+    EXPECT_EQ(memory.ram[0x0000], 0x00); // nothing written
+    const LoadOutcome whole =
+        load_binary_file(write("all.bin", std::string(LOAD_MAX_BYTES, 'y')), 0x1234);
+    EXPECT_EQ(whole.status, LOAD_DONE);
+    EXPECT_EQ(whole.bytes, LOAD_MAX_BYTES);
+    EXPECT_EQ(memory.ram[0x0000], 'y');
 }
 
 TEST(CopyText, SelectedLinesInOrderWithSpacesForTabs)

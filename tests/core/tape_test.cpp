@@ -1,6 +1,7 @@
 // The cassette drive: reading, recording, winding, mounting through the file
 // chooser, and the write-back that never damages the tape file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -261,19 +262,25 @@ TEST_F(TapeTest, WriteBackUpdatesTheTapeALinkPointsAtAndKeepsItsMode)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// A folder, or a FIFO (which would block whoever opens it), is no tape.
 TEST_F(TapeTest, AFolderIsNoTapeAndLeavesTheDriveEmpty)
 {
-    make_file("a.k7", 30);
-    mount("a.k7");
-    tape_seek(10);
     fs::create_directories(dir / "folder.k7");
-    chooser_answer = path("folder.k7");
-    tape_load(1);
-    EXPECT_FALSE(tape.loaded);
-    EXPECT_TRUE(tape.file_name.empty());
-    EXPECT_EQ(tape.length, 0);
-    EXPECT_EQ(tape.position, 0);
-    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+    ASSERT_EQ(::mkfifo(path("fifo.k7").c_str(), 0600), 0);
+    for (const char* name : {"folder.k7", "fifo.k7"}) {
+        SCOPED_TRACE(name);
+        warnings.clear();
+        make_file("a.k7", 30);
+        mount("a.k7");
+        tape_seek(10);
+        chooser_answer = path(name);
+        tape_load(1);
+        EXPECT_FALSE(tape.loaded);
+        EXPECT_TRUE(tape.file_name.empty());
+        EXPECT_EQ(tape.length, 0);
+        EXPECT_EQ(tape.position, 0);
+        EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+    }
 }
 
 TEST_F(TapeTest, UnloadSavesAndTheNextTapeIsProtected)

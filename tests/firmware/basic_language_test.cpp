@@ -162,6 +162,65 @@ TEST_F(BasicLanguage, InputAsksAgainWithItsPrompt)
         << screen_text(r);
 }
 
+// RENUM [new[,old[,step]]]: every kind of jump follows its line (GOTO, GOSUB,
+// THEN n, IF ... GOTO, ON ... GOTO / GOSUB lists, RUN n), numbers in REM, DATA
+// and strings do not; a target that names no line stays, with a warning line;
+// the program runs as before.
+const std::vector<std::string> RENUM_PROGRAM = {"10 X=0:GOSUB 100",
+                                                "20 ON X GOTO 30,40:GOTO 50",
+                                                "30 PRINT \"T\";:X=2:GOTO 20",
+                                                "40 IF X=2 THEN 50",
+                                                "45 PRINT \"NON\"",
+                                                "50 X=X+1:IF X<4 GOTO 20",
+                                                "60 ON X-3 GOSUB 200:IF X=4 THEN GOTO 80",
+                                                "70 GOTO 777",
+                                                "80 PRINT \"FIN\":END",
+                                                "100 X=1:PRINT \"S\";:RETURN",
+                                                "200 PRINT \"O\";:RETURN:REM GOTO 10",
+                                                "210 DATA \"GOTO 10\",20",
+                                                "220 RUN 10"};
+
+TEST_F(BasicLanguage, RenumFollowsEveryJump)
+{
+    std::vector<std::string> typed = RENUM_PROGRAM;
+    for (const char* line : {"CLS", "RUN", "RENUM", "RUN"})
+        typed.push_back(line);
+    const FirmwareRun r = run("--basic 14k --screen", typed);
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", "STOFIN", "PRET", "RENUM",
+                                                       "?LIGNE INEXISTANTE 777 EN LIGNE 80", "PRET",
+                                                       "RUN", "STOFIN", "PRET"}))
+        << screen_text(r);
+
+    typed = RENUM_PROGRAM;
+    for (const char* line : {"RENUM 100,,5", "CLS", "LIST"})
+        typed.push_back(line);
+    const FirmwareRun listed = run("--basic 14k --screen", typed);
+    EXPECT_EQ(listed.text_rows(),
+              (std::vector<std::string>{
+                  "LIST", "100 X=0:GOSUB 145", "105 ON X GOTO 110,115:GOTO 125",
+                  "110 PRINT \"T\";:X=2:GOTO 105", "115 IF X=2 THEN 125", "120 PRINT \"NON\"",
+                  "125 X=X+1:IF X<4 GOTO 105", "130 ON X-3 GOSUB 150:IF X=4 THEN GOTO 140",
+                  "135 GOTO 777", "140 PRINT \"FIN\":END", "145 X=1:PRINT \"S\";:RETURN",
+                  "150 PRINT \"O\";:RETURN:REM GOTO 10", "155 DATA \"GOTO 10\",20", "160 RUN 100",
+                  "PRET"}))
+        << screen_text(listed);
+
+    // From line 100 on only; lines before must stay below the new numbers. (The
+    // top rows have scrolled off.)
+    typed = RENUM_PROGRAM;
+    for (const char* line :
+         {"RENUM 1000,100", "CLS", "LIST 80-", "RUN", "RENUM 10,20", "RENUM 10,,0"})
+        typed.push_back(line);
+    const FirmwareRun part = run("--basic 14k --screen", typed);
+    EXPECT_EQ(part.text_rows(),
+              (std::vector<std::string>{"80 PRINT \"FIN\":END", "1000 X=1:PRINT \"S\";:RETURN",
+                                        "1010 PRINT \"O\";:RETURN:REM GOTO 10",
+                                        "1020 DATA \"GOTO 10\",20", "1030 RUN 10", "PRET", "RUN",
+                                        "STOFIN", "PRET", "RENUM 10,20", "QUANTITE ILLEGALE",
+                                        "PRET", "RENUM 10,,0", "QUANTITE ILLEGALE", "PRET"}))
+        << screen_text(part);
+}
+
 // &H constants as in Microsoft's BASICs, 0 to FFFF in either case: values in
 // expressions, listed back in hexadecimal; more than 16 bits overflow when the
 // line is typed, a lone & is no constant (LIST and PRET have scrolled off).

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "cpu/cpu.h"
 #include "debugger/stepping.h"
@@ -228,6 +229,137 @@ TEST_F(DebuggerWindowTest, TypingWaitsWhileTheWindowIsOpen)
     EXPECT_EQ(cpu.pc, before.pc);
     dialog().reject();
     keysim_reset_state();
+}
+
+} // namespace
+
+namespace {
+
+class DebuggerExtrasTest : public DebuggerWindowTest {
+  protected:
+    std::filesystem::path folder;
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kx_debugger_extra_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        DebuggerWindowTest::SetUp();
+        program_dir = folder.string() + "/";
+    }
+    void TearDown() override
+    {
+        DebuggerWindowTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    static int breakpoint_lines() { return list_count(dialog(), DEBUG_BREAKPOINT_LIST); }
+};
+
+TEST_F(DebuggerExtrasTest, BreakpointsAreAddedToggledRemovedAndKept)
+{
+    load_program();
+    press_f9();
+    EXPECT_EQ(breakpoint_lines(), 1); // the At box's
+    type_into(DEBUG_BREAKPOINT_TEXT, "W 2000 A=$41");
+    click(DEBUG_BREAKPOINT_ADD);
+    ASSERT_EQ(breakpoint_lines(), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BREAKPOINT_LIST, 1), "[x] W 2000 A=$41  (0)");
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        type_into(DEBUG_BREAKPOINT_TEXT, "Q 1");
+        click(DEBUG_BREAKPOINT_ADD);
+        ASSERT_EQ(ok.texts.size(), 1u);
+    }
+    EXPECT_EQ(breakpoint_lines(), 2);
+
+    // Go: the store in the subroutine stops the run, after the instruction.
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    run_tick();
+    EXPECT_FALSE(timer_running());
+    EXPECT_EQ(cpu.pc, 0x1103);
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "1100");
+    EXPECT_EQ(list_text(dialog(), DEBUG_BREAKPOINT_LIST, 1), "[x] W 2000 A=$41  (1)");
+
+    // Kept for the next opening, disabled.
+    list_select(dialog(), DEBUG_BREAKPOINT_LIST, 1, true);
+    click(DEBUG_BREAKPOINT_ENABLE);
+    dialog().reject();
+    press_f9();
+    ASSERT_EQ(breakpoint_lines(), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BREAKPOINT_LIST, 1), "[ ] W 2000 A=$41  (0)");
+    list_select(dialog(), DEBUG_BREAKPOINT_LIST, 1, true);
+    click(DEBUG_BREAKPOINT_REMOVE);
+    EXPECT_EQ(breakpoint_lines(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "kestrelix-extra.ini"));
+}
+
+TEST_F(DebuggerExtrasTest, StepBackRunToLineAndStepOut)
+{
+    load_program();
+    press_f9();
+    click(DEBUG_EXEC); // LDAA #$41
+    click(DEBUG_EXEC); // JSR 1100
+    click(DEBUG_EXEC); // STAA $2000
+    EXPECT_EQ(memory.ram[0x2000], 0x41);
+    EXPECT_EQ(list_count(dialog(), DEBUG_HISTORY), 3);
+    EXPECT_EQ(list_text(dialog(), DEBUG_HISTORY, 0).substr(0, 4), "1100");
+    click(DEBUG_STEP_BACK);
+    EXPECT_EQ(memory.ram[0x2000], 0x00);
+    EXPECT_EQ(cpu.pc, 0x1100);
+    EXPECT_EQ(list_count(dialog(), DEBUG_HISTORY), 2);
+
+    click(DEBUG_STEP_OUT);
+    EXPECT_TRUE(timer_running());
+    run_tick();
+    EXPECT_EQ(cpu.pc, 0x1005);
+    EXPECT_FALSE(timer_running());
+
+    click(DEBUG_STEP_BACK);
+    click(DEBUG_STEP_BACK);
+    click(DEBUG_STEP_BACK);
+    ASSERT_EQ(cpu.pc, 0x1002);
+    list_select(dialog(), DEBUG_PC_LISTING, 0, false);
+    list_select(dialog(), DEBUG_PC_LISTING, 1, true); // 1005, after the call
+    click(DEBUG_RUN_TO_LINE);
+    run_tick();
+    EXPECT_EQ(cpu.pc, 0x1005);
+}
+
+TEST_F(DebuggerExtrasTest, SymbolsShowInListingsAndBoxes)
+{
+    load_program();
+    const std::string path = (folder / "program.sym").string();
+    std::ofstream(path) << "MAIN = $1000\nSTORE = $1100\n";
+    static std::string chosen;
+    chosen = path;
+    host_hooks.choose_file = [](int kind, std::string& out) {
+        out = chosen;
+        return kind == FILE_KIND_SYMBOLS ? 0 : -1;
+    };
+    press_f9();
+    click(DEBUG_LOAD_SYMBOLS);
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0), "1000 8641      LDAA  #$41      MAIN:");
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 1).substr(15, 12), "JSR   STORE ");
+    type_into(DEBUG_ADDRESS, "STORE");
+    click(DEBUG_REFRESH);
+    EXPECT_EQ(settings.debug_dump_address, 0x1100);
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        type_into(DEBUG_ADDRESS, "NOWHERE");
+        click(DEBUG_REFRESH);
+        EXPECT_EQ(ok.texts.size(), 1u);
+    }
+    EXPECT_EQ(settings.debug_dump_address, 0x1100);
+    // Remembered: the next opening loads it again.
+    dialog().reject();
+    host_hooks.choose_file = [](int, std::string&) { return -1; };
+    press_f9();
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0), "1000 8641      LDAA  #$41      MAIN:");
+    // The firmware's own labels are there too.
+    type_into(DEBUG_AT, "INCH");
+    check_control(dialog(), DEBUG_BREAK_EXEC, true);
+    click(DEBUG_EXEC);
+    EXPECT_GE(settings.debug_at_address, 0xC800);
 }
 
 } // namespace

@@ -119,6 +119,12 @@ LSTTO   EQU     $79
 LSTPTR  EQU     $7B
 LINNUM  EQU     $7D
 OPNXT   EQU     $7F             ; 2: the operator that ended the last expression level (EVALP)
+RNNEW   EQU     $81             ; RENUM: 2, the first new number
+RNOLD   EQU     $83             ; 2: the first line renumbered
+RNSTEP  EQU     $85             ; 2: the step
+RNCUR   EQU     $87             ; 2: the number the line looked at takes
+RNCTX   EQU     $89             ; a jump's line number may come next
+RNAFT   EQU     $8A             ; the lines renumbered have been reached
 LNCTX   EQU     $8B             ; tokeniser: a line number may come next
 IPSGN   EQU     $8C
 IPEXP   EQU     $8D
@@ -179,7 +185,9 @@ TK_GE     EQU   $AA
 TK_NE     EQU   $AB
 TK_SGN    EQU   $AC
 TK_TI     EQU   $C3
-TK_LAST   EQU   $C3
+TK_LAST   EQU   $C3             ; the last function
+TK_RENUM  EQU   $C4             ; a statement after the functions, so that the
+                                ; tokens of stored programs keep their values
 
 OP_POW  EQU     4
 OP_AND  EQU     5
@@ -332,6 +340,9 @@ SETMEM: LDD     RAMTOP
 
 *---------------------------------------------------------------- the prompt
 
+* READY prints the prompt, MAINLP reads typed lines: a numbered one edits the
+* program, any other runs at once; one of more than 255 characters is refused
+* (LIGNE TROP LONGUE). Takes nothing, never returns; destroys everything.
 READY:  LDX     RAMTOP
         TXS
         LBSR    RSTOUT
@@ -645,7 +656,8 @@ CHKDIRECT:
         LBRA    ERRDIRECT
 CD_OK:  RTS
 
-* TXTPTR past to the ':' or $00 that ends the statement.
+* Takes TXTPTR in a statement. Returns TXTPTR (and X) on the ':' or $00 that
+* ends it, past strings and numbers. Destroys A.
 SKIPSTMT:
         LDX     TXTPTR
 SK_LP:  LDAA    0,X
@@ -691,9 +703,10 @@ GETLNUM:
         STX     TXTPTR
         RTS
 
-* The line number at TXTPTR: X = its line, from the address kept beside the
-* number after the first search. Editing or loading a program marks these
-* addresses stale (PDIRTY); the first jump after that forgets them all.
+* Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
+* number; the address is kept beside the number after the first search.
+* Editing or loading a program marks these addresses stale (PDIRTY); the first
+* jump after that forgets them all. Destroys A, B, T2-T4 and LINNUM.
 GETTGT: TST     PDIRTY
         BEQ     GT_CLEAN
         LBSR    CLRCACHE
@@ -719,7 +732,8 @@ GT_CLEAN:
         LDX     T2
 GT_HIT: RTS
 
-* Forgets every line address kept in the program.
+* Takes the program. Returns every line address kept in it forgotten, PDIRTY
+* cleared. Destroys A, B, X and T2.
 CLRCACHE:
         CLR     PDIRTY
         LDX     #TXTTAB
@@ -782,5 +796,6 @@ GETADDR:
         INCLUDE "vars.asm"
         INCLUDE "strings.asm"
         INCLUDE "stmts.asm"
+        INCLUDE "renum.asm"
         INCLUDE "io.asm"
         INCLUDE "texts.asm"

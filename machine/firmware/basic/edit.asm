@@ -118,6 +118,8 @@ CR_TOK: CLR     INNAME
         CMPA    #TK_LIST
         BEQ     CR_LN
         CMPA    #TK_AUTO
+        BEQ     CR_LN
+        CMPA    #TK_RENUM
         BNE     CR_NLN
 CR_LN:  INC     LNCTX
 CR_NLN:
@@ -237,85 +239,6 @@ CN_DOT: LDX     MSRC            ; a '.' that starts no number
         INX
         LBRA    CR_CHAR
 
-* Takes X = the text just past a '&'. Returns C = 1 when an H and hexadecimal
-* digits follow (&H1F, &hff, up to FFFF): HEXTOK and the packed value emitted,
-* MSRC past the digits; C = 0 otherwise, nothing done. More than 16 bits
-* overflow. Destroys A, B, X, T0 and T1.
-HEXCON: LDAA    0,X
-        BSR     UPCASE
-        CMPA    #'H'
-        BNE     HX_NO
-        INX
-        LDAA    0,X
-        BSR     HEXDIG
-        BCC     HX_NO
-        LDD     #0
-        STD     T0
-HX_LP:  LDAA    0,X
-        BSR     HEXDIG
-        BCC     HX_END
-        STAA    T1
-        LDAA    T0
-        ANDA    #$F0
-        BNE     HX_OVF
-        LDD     T0
-        ASLD
-        ASLD
-        ASLD
-        ASLD
-        ORAB    T1
-        STD     T0
-        INX
-        BRA     HX_LP
-HX_END: STX     MSRC
-        LDAA    #HEXTOK
-        LBSR    EMIT
-        LDX     MDST
-        CPX     #KBUF+KBUFMAX-5
-        BHS     HX_FULL
-        LDD     T0
-        LBSR    FFLOATU
-        LDX     MDST
-        LBSR    FSTORE
-        LDAB    #5
-        ABX
-        STX     MDST
-        SEC
-        RTS
-HX_NO:  CLC
-        RTS
-HX_OVF: LDAB    #ERR_OVERFLOW
-        LBRA    BASIC_ERROR
-HX_FULL:
-        LBRA    EM_FULL
-
-* Takes A. Returns C = 1 and A = 0-15 for a hexadecimal digit of either case,
-* else C = 0. Destroys nothing else.
-HEXDIG: BSR     UPCASE
-        SUBA    #'0'
-        BCS     HD_NO
-        CMPA    #9
-        BLS     HD_YES
-        SUBA    #'A'-'0'
-        BCS     HD_NO
-        CMPA    #5
-        BHI     HD_NO
-        ADDA    #10
-HD_YES: SEC
-        RTS
-HD_NO:  CLC
-        RTS
-
-* Takes A. Returns A in capitals when it is one of the keyboard's lower case
-* letters ($C1-$DA). Destroys nothing else.
-UPCASE: CMPA    #$C1
-        BLO     UC_DONE
-        CMPA    #$DA
-        BHI     UC_DONE
-        SUBA    #$80
-UC_DONE:
-        RTS
-
 * Spaces between the digits of a number are dropped, as the BASICs of the
 * time did ("1 000" is 1000, "GOTO 1 00" goes to 100): the number's
 * characters move right over its spaces and MSRC moves to the first of them.
@@ -411,7 +334,9 @@ KM_NONE:
 
 *---------------------------------------------------------------- line editing
 
-* X = the line number typed first: the line is replaced, inserted or deleted.
+* Takes X = a typed line that starts with its number. Returns to MAINLP with
+* the line replaced, inserted or deleted (number alone), the variables
+* cleared; a line that does not fit is refused. Destroys everything.
 EDITLN: LDD     #0
         STD     LINNUM
 EL_DIG: LDAA    0,X

@@ -36,6 +36,9 @@ CH_DONE:
         RTS
 CH_BAD: LBRA    FCERR
 
+* PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
+* of the statement, the items printed. Destroys A, B, X and what expressions
+* destroy.
 ST_PRINT:
         BSR     CHANNEL
 PR_LP:  LBSR    ISEND
@@ -109,6 +112,10 @@ PR_ARG: INX
 
 *---------------------------------------------------------------- INPUT
 
+* INPUT ["prompt";] variables: takes TXTPTR past the keyword. Returns TXTPTR at
+* the end of the statement, the answers assigned; a bad answer prints
+* ?RECOMMENCEZ and the whole statement starts again. Destroys A, B, X, INPTR,
+* INPVAR, INTGT, INTYP and what assignments destroy.
 ST_INPUT:
         LBSR    CHKDIRECT
         LDX     TXTPTR
@@ -271,6 +278,9 @@ FE_DONE:
 
 *---------------------------------------------------------------- READ, DATA
 
+* READ variables: takes TXTPTR past the keyword. Returns TXTPTR at the end of
+* the statement, DATPTR and DATLP past the items read; an item that cannot be
+* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
 ST_READ:
 RD_VAR: LDAA    #1
         STAA    CREATE
@@ -318,7 +328,8 @@ RD_BAD: LDX     DATLP           ; reported in the DATA line
         STD     CURLIN
         LBRA    SYNERR
 
-* X = just past the next DATA token from the READ position on.
+* Takes DATPTR and DATLP. Returns X just past the next DATA token from the
+* READ position on, DATLP its line; none left is an error. Destroys A, B.
 FINDDATA:
         LDX     DATPTR
         BNE     FD_SCAN
@@ -433,7 +444,9 @@ LS_BRK: LDX     LSTPTR
         STD     CURLIN
         LBRA    BRKMSG
 
-* The tokenised text at X as it reads.
+* Takes X = tokenised text. Returns it printed as it reads (numbers in
+* decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
+* B, X, T0-T3, LASTCH, LSTRAW and OPTMP.
 LISTLN: LDAA    #' '
         STAA    LASTCH
         CLR     LSTRAW
@@ -586,51 +599,6 @@ PK_PUT: LDAA    0,X
         TSTA
         BPL     PK_PUT
         RTS
-
-* A hexadecimal constant: &H and its digits, without leading zeros.
-LL_HEX: STX     T3
-        LBSR    FLOAD
-        LBSR    FFIXU
-        STD     T0
-        LDAA    #'&'
-        LBSR    PUTCH
-        LDAA    #'H'
-        LBSR    PUTCH
-        LDAB    #4
-        STAB    T1              ; digits left
-        CLR     T1+1            ; a digit printed
-LH_LP:  LDAA    T0
-        LSRA
-        LSRA
-        LSRA
-        LSRA
-        LDAB    #4
-LH_SH:  ASL     T0+1
-        ROL     T0
-        DECB
-        BNE     LH_SH
-        TSTA
-        BNE     LH_PUT
-        TST     T1+1
-        BNE     LH_PUT
-        LDAB    T1
-        CMPB    #1              ; the last digit is always printed
-        BNE     LH_NEXT
-LH_PUT: INC     T1+1
-        ADDA    #'0'
-        CMPA    #'9'
-        BLS     LH_OUT
-        ADDA    #'A'-'9'-1
-LH_OUT: LBSR    PUTCH
-LH_NEXT:
-        DEC     T1
-        BNE     LH_LP
-        LDAA    #'0'
-        STAA    LASTCH
-        LDX     T3
-        LDAB    #5
-        ABX
-        LBRA    LL_LP
 
 *---------------------------------------------------------------- tape
 

@@ -41,7 +41,8 @@ RL_KEY: LBSR    BRKCHK
         BCS     DOBRK
         BRA     RL_1
 
-* X = TXTPTR, A = the statement's first byte.
+* Takes X = TXTPTR, A = the statement's first byte. Runs the statement and
+* goes back to RUNLP. Destroys everything.
 EXEC:   STX     STMTST
         LDX     #TDSTK          ; no temporary string outlives a statement
         STX     TDP
@@ -51,7 +52,7 @@ EXEC:   STX     STMTST
         INX
         STX     TXTPTR
         CMPA    #TK_LASTST
-        BHI     EX_BAD
+        BHI     EX_MORE
         ASLA
         TAB
         LDX     #STMTAB
@@ -61,6 +62,10 @@ EXEC:   STX     STMTST
         BRA     RUNLP
 EX_LET: LBSR    ST_LET
         BRA     RUNLP
+EX_MORE:
+        CMPA    #TK_RENUM
+        BNE     EX_BAD
+        LBRA    ST_RENUM
 EX_BAD: LBRA    SYNERR
 
 * Break key: the statement to run next is kept for CONT.

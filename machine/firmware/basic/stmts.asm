@@ -336,11 +336,20 @@ PK2INT: LDAA    0,X
         PULA
         TSTB
         BNE     PI_NO
-        TAB
+        LDAB    IPEXP           ; A >> n as the high byte of A x 2^(8-n), whose
+        BEQ     PI_BY0          ; low byte holds the bits that fall out
+        PSHX
+        LDX     #PI_P2-1
+        ABX
+        LDAB    0,X
+        PULX
+        MUL
+        TSTB
+        BNE     PI_NO           ; a fraction
+PI_BY0: TAB
         CLRA
-        TST     IPEXP
-        BEQ     PI_SGN
-        BRA     PI_SH
+        BRA     PI_SGN
+PI_P2:  FCB     128,64,32,16,8,4,2
 PI_BYTE:
         PULA
 PI_SH:  LSRD
@@ -390,8 +399,18 @@ IP_BDONE:
         CLRB
         BRA     IP_DONE
 IP_WORD:
+        CMPA    #$10
+        BHS     IP_W16
+        ASLD                    ; below 4096: four places at once
+        ASLD
+        ASLD
+        ASLD
         PSHA
+        LDAA    #$8C
+        BRA     IP_WEXP
+IP_W16: PSHA
         LDAA    #$90
+IP_WEXP:
         STAA    IPEXP
         PULA
         TSTA
@@ -427,8 +446,10 @@ ST_NEXT:
         STX     NXVAR
         LDX     TXTPTR
         LDAA    0,X
-        LBSR    ISLET
-        BCC     NX_ANY
+        CMPA    #'A'            ; a letter: the loop's variable
+        BLO     NX_ANY
+        CMPA    #'Z'
+        BHI     NX_ANY
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LDX     CSP
@@ -451,20 +472,17 @@ NX_HIT: STX     CSP
         IF      FEAT_INTEGER
         TST     18,X
         BEQ     NX_FLT
-        LDX     1,X             ; the variable as NEXT left it?
+        LDX     1,X             ; the variable as NEXT left it? (an integer's
+        LDD     3,X             ; last two bytes are 0, as in the copy)
+        BNE     NX_OFFV
         LDD     0,X
         STD     T0
-        LDD     2,X
-        STD     T1
-        LDAA    4,X
+        LDAA    2,X
         LDX     CSP
-        CMPA    29,X
+        CMPA    27,X
         BNE     NX_OFF
         LDD     T0
         SUBD    25,X
-        BNE     NX_OFF
-        LDD     T1
-        SUBD    27,X
         BNE     NX_OFF
         LDD     19,X
         ADDD    21,X
@@ -479,27 +497,20 @@ NI_LT:  LDAA    #$FF
         BRA     NI_CMP
 NI_EQ:  CLRA
 NI_CMP: PSHA
-        LDAB    #25
-        ABX
-        STX     T2
-        LDX     CSP
-        LDD     19,X
-        LDX     T2
-        LBSR    INT2PK
-        LDD     0,X
-        STD     T0
-        LDD     2,X
-        STD     T1
-        LDAA    4,X
-        LDX     CSP
+        LDD     19,X            ; the variable takes the new value
         LDX     1,X
-        STAA    4,X
-        LDD     T1
-        STD     2,X
+        LBSR    INT2PK
+        LDD     0,X             ; and the copy its first three bytes (the
+        STD     T0              ; last two stay 0)
+        LDAA    2,X
+        LDX     CSP
+        STAA    27,X
         LDD     T0
-        STD     0,X
+        STD     25,X
         PULA
         BRA     NX_TEST
+NX_OFFV:
+        LDX     CSP
 NX_OFF: CLR     18,X
         ENDIF
 NX_FLT: LDX     1,X

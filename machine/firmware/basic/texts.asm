@@ -182,6 +182,8 @@ KWTAB:
         ELSE
         FCB     $80             ; not in this BASIC: matches nothing
         ENDIF
+        FCC     "RENU"
+        FCB     'M'+$80
         FCB     0
 
         IF      LANG_FR
@@ -199,6 +201,9 @@ MSG_REDO:
         FCB     0
 MSG_EXTRA:
         FCC     "?SURPLUS IGNORE"
+        FCB     0
+MSG_NOLINE:
+        FCC     "?LIGNE INEXISTANTE "
         FCB     0
 
 ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
@@ -281,6 +286,9 @@ MSG_EXTRA:
         FCB     0
 MSG_ERROR:
         FCC     " ERROR"
+        FCB     0
+MSG_NOLINE:
+        FCC     "?UNDEFINED LINE "
         FCB     0
 
 * English messages: "?" + the text + " ERROR" (+ " IN n" in a program).

@@ -206,8 +206,11 @@ MU_LO:  LDAA    T0+1
 MU_OVF: SEC
         RTS
 
-* VNAME ( subscripts ): X = the element; with DIMFLG the array is created
-* with those bounds instead. Unknown arrays get 0 to 10 in each dimension.
+* Takes X = TXTPTR on the '(' after the name VNAME, VARTYPE, DIMFLG. Returns
+* X = the element, TXTPTR past the ')'; with DIMFLG the array is created with
+* those bounds instead. Unknown arrays get 0 to 10 in each dimension. One
+* subscript goes straight to the search. Destroys A, B, T0-T4, SUBBUF,
+* SUBCNT, ESIZE, OPTMP and ARYPTR.
 ARYGET: INX
         STX     TXTPTR
         LDD     VNAME
@@ -229,6 +232,19 @@ AG_LP:  LBSR    EXPR
         STD     T0
         PULB
         INCB
+        LDX     TXTPTR          ; a single subscript: straight to the search
+        LDAA    0,X
+        CMPA    #')'
+        BNE     AG_MORE
+        CMPB    #1
+        BNE     AG_MORE
+        INX
+        STX     TXTPTR
+        STAB    SUBCNT
+        LDD     T0
+        STD     SUBBUF
+        BRA     AG_POPD
+AG_MORE:
         LDX     T0
         PSHX
         PSHB
@@ -298,6 +314,18 @@ AF_USE: LDAA    4,X
         CMPA    SUBCNT
         BNE     AG_BADS
         STX     ARYPTR
+        CMPA    #1
+        BNE     AF_DIMS
+        LDD     SUBBUF          ; one dimension: the offset is the subscript
+        SUBD    5,X
+        LBHS    ERRSUB
+        LDD     SUBBUF
+        STD     T3
+        LDAB    #7
+        ABX
+        STX     T2
+        BRA     AO_SIZE
+AF_DIMS:
         LDD     #0              ; offset = ((s1 x d2) + s2) x d3 + ...
         STD     T3
         LDAB    #5
@@ -313,7 +341,7 @@ AO_LP:  LDX     T2
         LDX     T4
         LDD     0,X
         SUBD    T0
-        BHS     AG_BADS
+        LBHS    ERRSUB
         LDD     T3              ; nothing to multiply in the first dimension
         BEQ     AO_FIRST
         STD     T1
@@ -331,6 +359,7 @@ AO_FIRST:
         STX     T2
         DEC     OPTMP
         BNE     AO_LP
+AO_SIZE:
         LDD     T3              ; x element size
         LDAA    ESIZE
         IF      FEAT_INTEGER

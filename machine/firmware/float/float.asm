@@ -474,9 +474,11 @@ FDIVX   LBSR    FLOADA
 FDIV    BSR     F_DIV
         LBRA    F_ROUND
 
-* FAC = FAC / ARG, not rounded: 33 quotient bits by shift and subtract (the
-* mantissa and the half bit), the remainder giving the sticky bit. The remainder R sits in F_W[0..3]; its 33rd
-* bit travels in the carry between steps.
+* Takes FAC and ARG. Returns FAC = FAC / ARG, not rounded: 33 quotient bits by
+* shift and subtract (the mantissa and the half bit), the remainder giving the
+* sticky bit; by a 16-bit mantissa a remainder that becomes 0 ends it early. Destroys A,
+* B, X, F_W. The remainder R sits in F_W[0..3]; its 33rd bit travels in the
+* carry between steps.
 F_DIV   LDAA    ARGEXP
         BNE     F_DV1
         LDAB    #ERR_DIV_ZERO

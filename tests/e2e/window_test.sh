@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The emulator in a real window, end to end: an X server of its own (Xvfb) with
+# the French layout the emulator reads, real X key events (xdotool) typing a
+# BASIC 14K program that prints to the printer (PRINT#3), F12 for a quick
+# screenshot, and the menu's File > Exit to leave. Checks the printer file, the
+# clean exit through the menu and what the exit leaves behind.
+# Skipped (status 77) only when no X server can be started here.
+#   window_test.sh PATH/TO/kestrelix
+set -u
+program=$1
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*" >&2
+    [ -f "$work/app.log" ] && sed 's/^/  kestrelix: /' "$work/app.log" >&2
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "SKIPPED: Xvfb or xdotool is not installed"
+    exit 77
+fi
+# -displayfd: the server picks a free display itself; -noreset keeps the layout
+# when a client leaves.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! wait_for 100 grep -q '[0-9]' "$work/display"; then
+    echo "SKIPPED: no X server could be started: $(tail -1 "$work/xvfb.log")"
+    exit 77
+fi
+export DISPLAY=":$(head -1 "$work/display")"
+setxkbmap fr || fail "setxkbmap fr"
+
+cd "$work"
+unset QT_QPA_PLATFORM
+ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 200 xdotool search --onlyvisible --class kestrelix || fail "no window appeared"
+window=$(xdotool search --onlyvisible --class kestrelix | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 1.5 # the boot, up to the prompt
+
+# The machine's keyboard on the French layout: its digits are the unshifted keys
+# of the top row, '"' and '#' the shifted 2 and 3.
+keys_for() {
+    local text=$1 i c
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        case $c in
+        [a-z]) echo "$c" ;;
+        0) echo agrave ;; 1) echo ampersand ;; 2) echo eacute ;; 3) echo quotedbl ;;
+        4) echo apostrophe ;; 5) echo parenleft ;; 6) echo minus ;; 7) echo egrave ;;
+        8) echo underscore ;; 9) echo ccedilla ;;
+        ' ') echo space ;; '"') echo shift+eacute ;; '#') echo shift+quotedbl ;;
+        ',') echo comma ;; ';') echo semicolon ;; '*') echo asterisk ;; ':') echo colon ;;
+        *) fail "no key for '$c'" ;;
+        esac
+    done
+    echo Return
+}
+type_line() {
+    # shellcheck disable=SC2046
+    xdotool key --delay 60 $(keys_for "$1") || fail "xdotool could not type $1"
+}
+
+type_line '10 print#3,"bonjour";6*7'
+type_line 'run'
+wait_for 100 grep -q "BONJOUR 42" kestrelix-printer.txt ||
+    fail "the printer file does not hold the program's line: $(cat kestrelix-printer.txt 2>&1)"
+
+xdotool key F12
+sleep 0.5
+
+# File > Exit: the menu opened from the keyboard, its last item, Return.
+xdotool key --delay 200 alt+f Up Return
+wait_for 150 bash -c "! kill -0 $app_pid" || fail "the program is still running after File > Exit"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after File > Exit"
+
+printed=$(tr -d '\r' <kestrelix-printer.txt)
+[ "$printed" = "BONJOUR 42 " ] || fail "printer file: '$printed'"
+echo "window end to end: typed, printed, left through the menu"

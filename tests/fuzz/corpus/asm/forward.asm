@@ -1,0 +1,7 @@
+A EQU B+1
+B EQU C*2
+C EQU 3
+ LDAA <A
+ STAA >$40
+ BRA *
+ LSR 0,X
