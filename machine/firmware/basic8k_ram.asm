@@ -54,7 +54,6 @@ B8_FREE:
         FCC     " BYTES FREE"
         FCB     CH_CR,0
 
-        INCLUDE "basic/hex.asm"
         INCLUDE "basic/basic.asm"
 
         ASSERT  * <= $8000, "BASIC 8K's interpreter overflows the RAM"

@@ -796,6 +796,8 @@ GETADDR:
         INCLUDE "vars.asm"
         INCLUDE "strings.asm"
         INCLUDE "stmts.asm"
+        IF      FEAT_EXTRA
         INCLUDE "renum.asm"
+        ENDIF
         INCLUDE "io.asm"
         INCLUDE "texts.asm"

@@ -33,7 +33,9 @@ CR_UP:  CMPA    #'?'
         STX     MSRC
         LDAA    #TK_PRINT
         LBRA    CR_TOK
-CR_NQ:  CMPA    #'&'
+CR_NQ:
+        IF      FEAT_EXTRA
+        CMPA    #'&'
         BNE     CR_NAMP
         LBSR    HEXCON
         BCC     CR_NHEX
@@ -42,6 +44,7 @@ CR_NQ:  CMPA    #'&'
         LBRA    CR_LP
 CR_NHEX:
         LDAA    #'&'
+        ENDIF
 CR_NAMP:
         LBSR    ISDIG
         BCC     CR_NDIG

@@ -467,8 +467,10 @@ LL_TOKS:
         BEQ     LL_INT
         CMPA    #NUMTOK
         BEQ     LL_NUM
+        IF      FEAT_EXTRA
         CMPA    #HEXTOK
         LBEQ    LL_HEX
+        ENDIF
         TSTA
         BMI     LL_KW
 LL_CH:  STAA    LASTCH

@@ -63,9 +63,11 @@ EXEC:   STX     STMTST
 EX_LET: LBSR    ST_LET
         BRA     RUNLP
 EX_MORE:
+        IF      FEAT_EXTRA
         CMPA    #TK_RENUM
         BNE     EX_BAD
         LBRA    ST_RENUM
+        ENDIF
 EX_BAD: LBRA    SYNERR
 
 * Break key: the statement to run next is kept for CONT.

@@ -182,8 +182,10 @@ KWTAB:
         ELSE
         FCB     $80             ; not in this BASIC: matches nothing
         ENDIF
+        IF      FEAT_EXTRA
         FCC     "RENU"
         FCB     'M'+$80
+        ENDIF
         FCB     0
 
         IF      LANG_FR
