@@ -69,7 +69,8 @@ void load_text_file();
 // The same from bytes already in memory (standard input, the clipboard).
 void load_text_bytes(const std::string& bytes);
 
-// The 14K pair; when memory.basic is 0, the monitor's pair and BASIC 8K's.
+// The 14K pair; when memory.basic is 0, the monitor's pair, and BASIC 8K's as the
+// other.
 void keysim_use_firmware_addresses();
 
 // Is the processor at one of the wait addresses?

@@ -204,10 +204,10 @@ TEST_F(KeysimTest, FirmwareAddressesFollowTheConfiguration)
 {
     memory.basic = 0; // the monitor's pair and BASIC 8K's
     keysim_use_firmware_addresses();
-    EXPECT_EQ(key_simulation.wait_address, 0xC9CD);
-    EXPECT_EQ(key_simulation.read_address, 0xC9C8);
-    EXPECT_EQ(key_simulation.other_wait_address, SIM_MONITOR_WAIT_ADDRESS);
-    EXPECT_EQ(key_simulation.other_read_address, SIM_MONITOR_READ_ADDRESS);
+    EXPECT_EQ(key_simulation.wait_address, SIM_MONITOR_WAIT_ADDRESS);
+    EXPECT_EQ(key_simulation.read_address, SIM_MONITOR_READ_ADDRESS);
+    EXPECT_EQ(key_simulation.other_wait_address, 0xC9CD);
+    EXPECT_EQ(key_simulation.other_read_address, 0xC9C8);
     memory.basic = 1;
     keysim_use_firmware_addresses();
     EXPECT_EQ(key_simulation.wait_address, 0xC9CD);
@@ -216,7 +216,7 @@ TEST_F(KeysimTest, FirmwareAddressesFollowTheConfiguration)
     // Configuring the machine picks them, as the window's hard reset does.
     machine_configuration.basic_option = 0;
     configure_machine();
-    EXPECT_EQ(key_simulation.other_wait_address, SIM_MONITOR_WAIT_ADDRESS);
+    EXPECT_EQ(key_simulation.other_wait_address, 0xC9CD);
     machine_configuration.basic_option = 1;
     configure_machine();
     EXPECT_EQ(key_simulation.other_wait_address, -1);
