@@ -15,6 +15,7 @@ int headless_is_paused()
 {
     return headless_paused;
 }
+void nothing_failed(const std::string&, const std::string&) {}
 int headless_choose_file(int, std::string&)
 {
     return -1;
@@ -45,6 +46,7 @@ void host_hooks_reset()
                            nothing,
                            nothing,
                            nothing,
+                           nothing_failed,
                            nothing_int};
     program_dir = current_directory();
 }

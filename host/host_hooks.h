@@ -16,6 +16,9 @@ struct HostHooks {
     void (*refresh_tape_counter)();
     void (*refresh_tape_window)();
     void (*refresh_protection_box)();
+    // A write-back of the tape failed where the recording would have been released
+    // (unload, another mount, hard reset): the path of the tape file and the reason.
+    void (*tape_save_failed)(const std::string& path, const std::string& reason);
     // Every character strobed to the display, before the controller handles it,
     // for tools that watch the firmware's output.
     void (*display_character)(int character);
@@ -65,6 +68,10 @@ inline void refresh_tape_window()
 inline void refresh_protection_box()
 {
     host_hooks.refresh_protection_box();
+}
+inline void tape_save_failed(const std::string& path, const std::string& reason)
+{
+    host_hooks.tape_save_failed(path, reason);
 }
 inline void display_character(int character)
 {

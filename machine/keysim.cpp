@@ -124,7 +124,7 @@ void keysim_use_firmware_addresses()
     k.read_address = SIM_READ_ADDRESS;
     k.other_wait_address = -1;
     k.other_read_address = -1;
-    if (memory.basic == 0) { // the monitor first, where the configuration starts
+    if (memory.basic == BASIC_8K) { // the monitor first, where the configuration starts
         k.wait_address = SIM_MONITOR_WAIT_ADDRESS;
         k.read_address = SIM_MONITOR_READ_ADDRESS;
         k.other_wait_address = SIM_WAIT_ADDRESS;

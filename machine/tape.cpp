@@ -1,5 +1,7 @@
 #include "machine/tape.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #ifdef _WIN32
@@ -12,6 +14,7 @@
 
 #include "host/host_hooks.h"
 #include "host/message_table.h"
+#include "machine/file_read.h"
 
 TapeDrive tape;
 
@@ -23,9 +26,10 @@ void refresh_counter_and_status()
     update_status_bar();
 }
 
-std::string tape_path()
+// The reason of the last failed system call, as the system words it.
+std::string system_reason(int error_number)
 {
-    return tape.directory + tape.file_name;
+    return std::generic_category().message(error_number);
 }
 
 // The bytes must be on the disk before the rename puts them in the tape's place,
@@ -40,13 +44,19 @@ bool flush_to_disk(std::FILE* file)
 #endif
 }
 
-bool write_all(const std::string& path, const uint8_t* bytes, int count)
+// Writes the image into an open file and closes it; the reason on failure.
+bool write_image(std::FILE* file, std::string& reason)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = count == 0 || std::fwrite(bytes, 1, count, file) == static_cast<size_t>(count);
+    errno = 0;
+    const size_t count = static_cast<size_t>(tape.length);
+    bool ok = count == 0 || std::fwrite(tape.data.data(), 1, count, file) == count;
     ok = flush_to_disk(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
+    if (!ok) reason = system_reason(errno ? errno : EIO);
+    const int closed = std::fclose(file);
+    if (ok && closed != 0) {
+        ok = false;
+        reason = system_reason(errno ? errno : EIO);
+    }
     return ok;
 }
 
@@ -63,16 +73,54 @@ std::string write_back_target()
     return path.string();
 }
 
-// A tape file the user may not write is left alone, as a plain open for writing
-// would: the rename alone needs only the folder to be writable.
-bool target_writable(const std::string& target)
+// A tape file that is no longer a plain file, or that the user may not write, is
+// left alone, as a plain open for writing would: the rename alone needs only the
+// folder to be writable. Checked without opening it (a FIFO would block).
+bool target_writable(const std::string& target, std::string& reason)
 {
     std::error_code error;
-    if (!std::filesystem::exists(target, error)) return true;
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    if (!std::filesystem::exists(status)) return true;
+    if (!std::filesystem::is_regular_file(status)) {
+        reason = system_reason(std::filesystem::is_directory(status) ? EISDIR : EINVAL);
+        return false;
+    }
+#ifdef _WIN32
     std::FILE* file = std::fopen(target.c_str(), "r+b");
-    if (!file) return false;
+    if (!file) {
+        reason = system_reason(errno);
+        return false;
+    }
     std::fclose(file);
+#else
+    if (::access(target.c_str(), W_OK) != 0) {
+        reason = system_reason(errno);
+        return false;
+    }
+#endif
     return true;
+}
+
+// A temporary file left by an interrupted write-back goes before a new one is
+// made; a folder of that name is not ours and stays.
+void remove_stale_temporary(const std::string& temporary)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(temporary, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        std::filesystem::remove(temporary, error);
+}
+
+// The failure is kept for the box; the image stays in memory, still modified.
+int save_failed(const std::string& reason)
+{
+    tape.save_error = reason.empty() ? system_reason(EIO) : reason;
+    return -1;
+}
+
+void report_save_failure()
+{
+    tape_save_failed(tape_path(), tape.save_error);
 }
 
 // No image in memory any more: the buffer goes and the counters with it.
@@ -160,15 +208,45 @@ void tape_seek(int p)
     refresh_counter_and_status();
 }
 
-void tape_save()
+std::string tape_path()
 {
-    if (!tape.loaded || !tape.modified) return;
+    return tape.directory + tape.file_name;
+}
+
+bool tape_create_if_missing(const std::string& path)
+{
+    // "x": created exclusively, so an existing file (or a dangling link) is never
+    // opened for writing, let alone truncated.
+    if (std::FILE* created = std::fopen(path.c_str(), "wbx")) {
+        std::fclose(created);
+        return true;
+    }
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+int tape_save()
+{
+    if (!tape.loaded || !tape.modified) return 0;
     const std::string target = write_back_target();
-    if (!target_writable(target)) return;
+    std::string reason;
+    if (!target_writable(target, reason)) return save_failed(reason);
     const std::string temporary = target + ".kxtmp";
-    if (!write_all(temporary, tape.data.data(), tape.length)) {
+    remove_stale_temporary(temporary);
+    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    if (!file) {
+        // No temporary file can be made beside the tape (a folder the user may not
+        // write, a folder in its way): the tape is written in place.
+        std::FILE* in_place = std::fopen(target.c_str(), "wb");
+        if (!in_place) return save_failed(system_reason(errno));
+        if (!write_image(in_place, reason)) return save_failed(reason);
+        tape.modified = false;
+        tape.save_error.clear();
+        return 0;
+    }
+    if (!write_image(file, reason)) {
         std::remove(temporary.c_str());
-        return;
+        return save_failed(reason);
     }
     std::error_code error;
     const auto permissions = std::filesystem::status(target, error).permissions();
@@ -177,77 +255,69 @@ void tape_save()
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::remove(temporary.c_str());
-        return;
+        return save_failed(error.message());
     }
     tape.modified = false;
+    tape.save_error.clear();
+    return 0;
 }
 
-void tape_unload()
+int tape_unload()
 {
-    tape_save();
+    if (tape_save() != 0) {
+        report_save_failure();
+        return -1;
+    }
     release_image();
     tape.write_protected = true;
     refresh_tape_counter();
     refresh_tape_window();
     update_status_bar();
+    return 0;
 }
 
 void tape_load(int mode)
 {
-    tape_save();
     if (mode == 0) {
+        if (tape_save() != 0) {
+            // The recording is not on its file: the reset keeps it, rewound.
+            report_save_failure();
+            tape_seek(0);
+            return;
+        }
         if (tape.file_name.empty()) return;
     } else {
-        if (!tape.file_name.empty()) tape_unload();
+        // The file first: a cancelled chooser leaves the drive as it was.
         std::string chosen;
         if (choose_file(1, chosen) != 0) return;
+        if (!tape.file_name.empty() && tape_unload() != 0) return;
         tape_set_path(chosen, 1);
-        const std::string path = tape_path();
-        // A name that does not exist yet becomes a blank tape; one that exists is
-        // not opened here (a FIFO would block), the mount below checks it.
-        std::error_code exists_error;
-        if (!std::filesystem::exists(path, exists_error))
-            if (std::FILE* created = std::fopen(path.c_str(), "wb")) std::fclose(created);
+        // A name that does not exist yet becomes a blank tape; the mount below
+        // refuses what cannot be created.
+        tape_create_if_missing(tape_path());
     }
 
-    const std::string path = tape_path();
-    std::error_code error;
-    // Only a plain file is a tape; a folder would open for reading on some systems.
-    const bool regular = std::filesystem::is_regular_file(path, error);
-    std::FILE* file = regular ? std::fopen(path.c_str(), "rb") : nullptr;
-    if (!file) {
+    std::string bytes;
+    const FileReadStatus status =
+        read_regular_file(tape_path(), static_cast<size_t>(TAPE_MAX_LENGTH), bytes);
+    if (status != FILE_READ_OK) {
         mount_failed(mode);
         return;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::rewind(file);
-    if (size < 0 || size > 0x3FFFFFFF - TAPE_SPARE_BYTES) {
-        std::fclose(file);
-        mount_failed(mode);
-        return;
-    }
-    const int length = static_cast<int>(size);
+    const int length = static_cast<int>(bytes.size());
     std::vector<uint8_t> buffer;
     try {
         buffer.assign(static_cast<size_t>(length) + TAPE_SPARE_BYTES, 0);
     } catch (const std::bad_alloc&) {
-        std::fclose(file);
         mount_failed(mode);
         return;
     }
-    const size_t got = length == 0 ? 0 : std::fread(buffer.data(), 1, length, file);
-    const bool read_error = std::ferror(file) != 0;
-    std::fclose(file);
-    // A tape mounted short would later be written back over the whole file.
-    if (read_error || got != static_cast<size_t>(length)) {
-        mount_failed(mode);
-        return;
-    }
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
     tape.data.swap(buffer);
     tape.capacity = length + TAPE_SPARE_BYTES;
     tape.length = length;
     tape.modified = false;
+    tape.save_error.clear();
     tape.loaded = true;
     tape.position = 0;
     update_status_bar();

@@ -2,11 +2,18 @@
 // header) held in memory, read and recorded byte by byte through the tape data
 // register, and written back to its file when it changed.
 //
-// Two choices of our own beyond the recorder's plain behaviour:
+// Choices of our own beyond the recorder's plain behaviour:
 // - The write-back never leaves a half-written tape file: the image goes to a
-//   temporary file in the same folder, which is then renamed over the old one.
-//   If any step fails the old file stays as it was and `modified` stays true, so
-//   the next save tries again.
+//   temporary file in the same folder ("<tape>.kxtmp", a stale one from an
+//   interrupted write-back is removed first), which is then renamed over the old
+//   one. Only when no temporary file can be made there is the tape written in
+//   place. If any step fails `modified` stays true and the reason is kept, so the
+//   user is told and the next save tries again.
+// - A recording is never released while it is not on its file: unloading,
+//   mounting another tape and the hard reset stop when the write-back fails,
+//   keep the image, and report the path and the reason (tape_save_failed hook).
+// - Mounting never empties a file: a new blank tape is created only where no
+//   file of that name exists, and only a regular file mounts.
 // - When recording runs past the buffer and the buffer cannot grow (no memory, or
 //   the test limit `max_capacity`), everything recorded so far is kept and each
 //   further byte past the end is refused with the write-protection warning;
@@ -22,6 +29,7 @@
 enum : int {
     TAPE_BLOCK_BYTES = 512,  // one step of the counter
     TAPE_SPARE_BYTES = 4096, // room for recording beyond a freshly mounted image
+    TAPE_MAX_LENGTH = 0x3FFFFFFF - TAPE_SPARE_BYTES, // the longest file that mounts
 };
 
 struct TapeDrive {
@@ -32,9 +40,10 @@ struct TapeDrive {
     bool loaded;
     bool modified;
     bool write_protected = true;
-    std::string directory; // ends with a path separator
-    std::string file_name; // empty when no tape is mounted
-    int max_capacity;      // 0 = as far as memory allows; tests set a limit
+    std::string directory;  // ends with a path separator
+    std::string file_name;  // empty when no tape is mounted
+    std::string save_error; // why the last write-back failed; empty once one worked
+    int max_capacity;       // 0 = as far as memory allows; tests set a limit
 };
 
 extern TapeDrive tape;
@@ -42,11 +51,23 @@ extern TapeDrive tape;
 int tape_read_byte();
 void tape_write_byte(int value);
 void tape_seek(int position);
-void tape_save();
-void tape_unload();
-// Mode 1 asks for a file (choose_file kind 1) and mounts it; mode 0 saves the
-// current tape and mounts its file again at position 0 (hard reset).
+// 0 when the image is on its file (or nothing had to be written); -1 when the
+// write-back failed: the image stays in memory, modified, and save_error says why.
+int tape_save();
+// Saves, then removes the tape. When the save fails the tape stays mounted, the
+// failure is reported and the answer is -1.
+int tape_unload();
+// Mode 1 asks for a file (choose_file kind 1) and, once one is chosen, saves and
+// unloads the current tape and mounts the new one; Cancel changes nothing. Mode 0
+// saves the current tape and mounts its file again at position 0 (hard reset); if
+// the save fails the image is kept in memory, rewound, and the failure reported.
 void tape_load(int mode);
+// The tape file's full path.
+std::string tape_path();
+// Creates an empty file at path unless something of that name exists already (a
+// file is never truncated, a link never followed). False only when nothing exists
+// there and it could not be created.
+bool tape_create_if_missing(const std::string& path);
 // Number 1: splits a full path at its last '/' or '\' into directory and name;
 // other numbers do nothing.
 void tape_set_path(const std::string& path, int number);

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 std::vector<int> warnings;
 int counter_refreshes = 0;
-std::string chooser_answer; // empty = the user cancels
+std::string chooser_answer;                                // empty = the user cancels
+std::vector<std::pair<std::string, std::string>> failures; // path, reason
 
 class TapeTest : public ::testing::Test {
   protected:
@@ -32,6 +33,10 @@ class TapeTest : public ::testing::Test {
         warnings.clear();
         counter_refreshes = 0;
         chooser_answer.clear();
+        failures.clear();
+        host_hooks.tape_save_failed = [](const std::string& file, const std::string& reason) {
+            failures.emplace_back(file, reason);
+        };
         host_hooks.post_warning = [](int row) { warnings.push_back(row); };
         host_hooks.refresh_tape_counter = [] { ++counter_refreshes; };
         host_hooks.choose_file = [](int kind, std::string& path) {
@@ -214,36 +219,138 @@ TEST_F(TapeTest, FullBufferKeepsTheRecordingAndRefusesMore)
     EXPECT_EQ(saved[10], 'B');
 }
 
-TEST_F(TapeTest, FailedWriteBackKeepsTheOldFileAndRetries)
+TEST_F(TapeTest, FailedWriteBackNeverReleasesTheRecording)
 {
     make_file("t.k7", 100);
-    const std::string original = contents("t.k7");
+    make_file("other.k7", 10);
     mount("t.k7", true);
+    tape_seek(50);
     tape_write_byte(0xAA);
-
-    // The temporary file cannot be created: nothing is touched.
-    fs::create_directories(dir / "t.k7.kxtmp");
-    tape_save();
-    EXPECT_TRUE(tape.modified);
-    EXPECT_EQ(contents("t.k7"), original);
-    fs::remove_all(dir / "t.k7.kxtmp");
-
     // The rename fails (a folder now stands in the file's place, and not even root
     // can rename a file over it): the folder stays and no temporary is left behind.
     fs::remove(dir / "t.k7");
     fs::create_directories(dir / "t.k7" / "inside");
-    tape_save();
-    EXPECT_TRUE(tape.modified);
+    EXPECT_EQ(tape_save(), -1);
+    EXPECT_FALSE(tape.save_error.empty());
     EXPECT_TRUE(fs::is_directory(dir / "t.k7"));
     EXPECT_FALSE(fs::exists(dir / "t.k7.kxtmp"));
 
+    // Whatever would release the image keeps it, reports the path and the reason.
+    const auto expect_kept = [&](const char* what) {
+        EXPECT_TRUE(tape.loaded) << what;
+        EXPECT_TRUE(tape.modified) << what;
+        EXPECT_EQ(tape.file_name, "t.k7") << what;
+        EXPECT_EQ(tape.length, 100) << what;
+        EXPECT_EQ(tape.data[50], 0xAA) << what;
+        ASSERT_EQ(failures.size(), 1u) << what;
+        EXPECT_EQ(failures[0].first, path("t.k7")) << what;
+        EXPECT_EQ(failures[0].second, tape.save_error) << what;
+        failures.clear();
+    };
+    EXPECT_EQ(tape_unload(), -1);
+    expect_kept("unload");
+    chooser_answer = path("other.k7");
+    tape_load(1);
+    expect_kept("another mount");
+    tape_load(0);
+    expect_kept("hard reset");
+    EXPECT_EQ(tape.position, 0);
+
     // Once the way is clear the next save writes the whole image.
     fs::remove_all(dir / "t.k7");
-    tape_save();
-    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(tape_unload(), 0);
+    EXPECT_TRUE(failures.empty());
     const std::string saved = contents("t.k7");
     ASSERT_EQ(saved.size(), 100u);
-    EXPECT_EQ(static_cast<uint8_t>(saved[0]), 0xAA);
+    EXPECT_EQ(static_cast<uint8_t>(saved[50]), 0xAA);
+}
+
+TEST_F(TapeTest, WriteBackWithoutATemporaryFileGoesInPlaceAndStaleOnesGo)
+{
+    make_file("t.k7", 100);
+    make_file("victim", 5);
+    mount("t.k7", true);
+
+    // No temporary can be made beside the tape: written in place.
+    fs::create_directories(dir / "t.k7.kxtmp" / "inside");
+    tape_write_byte(0x11);
+    EXPECT_EQ(tape_save(), 0);
+    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(static_cast<uint8_t>(contents("t.k7")[0]), 0x11);
+    EXPECT_EQ(contents("t.k7").size(), 100u);
+    EXPECT_TRUE(fs::is_directory(dir / "t.k7.kxtmp")); // not ours: left alone
+    fs::remove_all(dir / "t.k7.kxtmp");
+
+    // A stale temporary, file or link, is removed; a link is never written through.
+    const auto stale_cases = {"file", "link"};
+    for (const std::string stale : stale_cases) {
+        if (stale == "file")
+            make_file("t.k7.kxtmp", 3);
+        else
+            fs::create_symlink(dir / "victim", dir / "t.k7.kxtmp");
+        tape_write_byte(0x22);
+        EXPECT_EQ(tape_save(), 0) << stale;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "t.k7.kxtmp"))) << stale;
+        EXPECT_EQ(contents("t.k7").size(), 100u) << stale;
+    }
+    EXPECT_EQ(contents("victim").size(), 5u);
+}
+
+TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
+{
+    // An existing file is never opened for writing by the mount, readable or not.
+    make_file("locked.k7", 64, 3);
+    const std::string before = contents("locked.k7");
+    fs::permissions(dir / "locked.k7", fs::perms::none);
+    chooser_answer = path("locked.k7");
+    tape_load(1);
+    fs::permissions(dir / "locked.k7", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(contents("locked.k7"), before);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(tape.loaded);
+        EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+    }
+    tape_unload();
+    warnings.clear();
+
+    // A folder, a FIFO (which must not block) and a dangling link are refused.
+    fs::create_directories(dir / "folder.k7");
+    ASSERT_EQ(mkfifo(path("fifo.k7").c_str(), 0600), 0);
+    fs::create_symlink(dir / "nowhere" / "x.k7", dir / "dangling.k7");
+    for (const char* name : {"folder.k7", "fifo.k7", "dangling.k7"}) {
+        chooser_answer = path(name);
+        tape_load(1);
+        EXPECT_FALSE(tape.loaded) << name;
+        EXPECT_TRUE(tape.file_name.empty()) << name;
+        EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR}) << name;
+        warnings.clear();
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.k7"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+    // The hard reset's remount refuses them silently.
+    tape_set_path(path("fifo.k7"), 1);
+    tape_load(0);
+    EXPECT_FALSE(tape.loaded);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(TapeTest, LongPathsMountAndSave)
+{
+    fs::path deep = dir;
+    for (int i = 0; i < 6; ++i)
+        deep /= std::string(60, static_cast<char>('a' + i));
+    fs::create_directories(deep);
+    const std::string full = (deep / (std::string(80, 'k') + ".k7")).string();
+    ASSERT_GT(full.size(), 400u);
+    chooser_answer = full;
+    tape_load(1);
+    ASSERT_TRUE(tape.loaded);
+    EXPECT_EQ(tape_path(), full);
+    tape.write_protected = false;
+    tape_write_byte(0x33);
+    EXPECT_EQ(tape_save(), 0);
+    EXPECT_EQ(fs::file_size(full), 1u);
 }
 
 TEST_F(TapeTest, WriteBackUpdatesTheTapeALinkPointsAtAndKeepsItsMode)
@@ -307,16 +414,20 @@ TEST_F(TapeTest, ChooserDecidesWhatIsMounted)
     mount("a.k7", true);
     tape_write_byte(0x11);
 
-    chooser_answer.clear(); // cancelled: the old tape was saved and unloaded
+    chooser_answer.clear(); // cancelled: the tape stays as it was
     tape_load(1);
-    EXPECT_FALSE(tape.loaded);
-    EXPECT_EQ(static_cast<uint8_t>(contents("a.k7")[0]), 0x11);
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_EQ(tape.file_name, "a.k7");
+    EXPECT_EQ(tape.position, 1);
+    EXPECT_TRUE(tape.modified);
 
-    chooser_answer = path("fresh.k7"); // a new name: a blank tape
+    chooser_answer = path("fresh.k7"); // a new name: a blank tape, the old one saved
     tape_load(1);
+    EXPECT_EQ(static_cast<uint8_t>(contents("a.k7")[0]), 0x11);
     EXPECT_TRUE(tape.loaded);
     EXPECT_TRUE(fs::exists(dir / "fresh.k7"));
     EXPECT_EQ(tape.length, 0);
+    EXPECT_TRUE(tape.write_protected);
     EXPECT_TRUE(warnings.empty());
 
     chooser_answer = path("missing/x.k7"); // cannot be created
