@@ -393,6 +393,12 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "PRINT#3 and LIST#3 write to the screen and the printer; PRINT#2 and LIST#2 to the printer "
      "only,\n"
      "and the screen and keyboard then stay inhibited until the Panic button (Scroll Lock)."},
+    {MESSAGE_MENU_VIEW, "Affic&hage", "&View"},
+    {MESSAGE_MENU_HOST_CHARACTERS, "Clavier : caractères du PC", "Keyboard: host characters"},
+    {MESSAGE_MENU_PROTEUS_POSITIONS, "Clavier : positions AZERTY du Proteus",
+     "Keyboard: Proteus AZERTY positions"},
+    {MESSAGE_MENU_STRETCH, "Image étirée à la taille de la fenêtre", "Stretch picture to fill"},
+    {MESSAGE_STATUS_PAUSED, "Processeur en pause", "Processor paused"},
 };
 
 // Retired rows: both columns read "?".

@@ -131,7 +131,12 @@ enum MessageRow : int {
     MESSAGE_CHOOSER_REPLACE = 213,
     MESSAGE_SCREENSHOT_WRITE_FAILED = 214,
     MESSAGE_HELP_GENERAL = 215,
-    MESSAGE_ROWS = 216, // one past the last row
+    MESSAGE_MENU_VIEW = 216,
+    MESSAGE_MENU_HOST_CHARACTERS = 217,
+    MESSAGE_MENU_PROTEUS_POSITIONS = 218,
+    MESSAGE_MENU_STRETCH = 219,
+    MESSAGE_STATUS_PAUSED = 220,
+    MESSAGE_ROWS = 221, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -35,6 +35,7 @@
 #include "settings/config_file.h"
 #include "settings/qt/about_box.h"
 #include "settings/qt/config_file.h"
+#include "settings/qt/extra_settings.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/qt/help_window.h"
 #include "settings/qt/screenshots.h"
@@ -63,13 +64,60 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_EXIT, false, MESSAGE_MENU_EXIT},
     {COMMAND_SETTINGS, false, MESSAGE_MENU_SETTINGS},
     {COMMAND_DEBUGGER, false, MESSAGE_MENU_DEBUGGER},
-    {3, true, MESSAGE_MENU_HELP},
+    {3, true, MESSAGE_MENU_VIEW},
+    {COMMAND_KEYBOARD_HOST_CHARACTERS, false, MESSAGE_MENU_HOST_CHARACTERS},
+    {COMMAND_KEYBOARD_PROTEUS_POSITIONS, false, MESSAGE_MENU_PROTEUS_POSITIONS},
+    {COMMAND_STRETCH_PICTURE, false, MESSAGE_MENU_STRETCH},
+    {4, true, MESSAGE_MENU_HELP},
     {COMMAND_ABOUT, false, MESSAGE_MENU_ABOUT},
     {COMMAND_HELP, false, MESSAGE_MENU_HELP_CONTENTS},
     {COMMAND_KEYBOARD_HELP, false, MESSAGE_MENU_KEYBOARD_HELP},
 };
 
 std::map<int, QAction*> menu_actions;
+
+bool is_view_command(int command)
+{
+    return command == COMMAND_KEYBOARD_HOST_CHARACTERS ||
+           command == COMMAND_KEYBOARD_PROTEUS_POSITIONS || command == COMMAND_STRETCH_PICTURE;
+}
+
+const QString KEYBOARD_MODE_KEY = QStringLiteral("keyboard/mode");
+const QString STRETCH_PICTURE_KEY = QStringLiteral("display/stretch");
+
+void load_view_settings()
+{
+    const int mode = extra_setting(KEYBOARD_MODE_KEY, KEYBOARD_HOST_CHARACTERS).toInt();
+    keyboard_reading.mode =
+        mode == KEYBOARD_PROTEUS_POSITIONS ? KEYBOARD_PROTEUS_POSITIONS : KEYBOARD_HOST_CHARACTERS;
+    host_state.stretch_picture = extra_setting(STRETCH_PICTURE_KEY, false).toBool();
+}
+
+void set_keyboard_mode(int mode)
+{
+    keyboard_reading.mode = mode;
+    set_extra_setting(KEYBOARD_MODE_KEY, mode);
+}
+
+void toggle_stretch_picture()
+{
+    host_state.stretch_picture = !host_state.stretch_picture;
+    set_extra_setting(STRETCH_PICTURE_KEY, host_state.stretch_picture);
+    display_refresh();
+}
+
+QAction* menu_action(int item, bool by_position);
+
+void update_view_checks()
+{
+    const bool positions = keyboard_reading.mode == KEYBOARD_PROTEUS_POSITIONS;
+    if (QAction* item = menu_action(COMMAND_KEYBOARD_HOST_CHARACTERS, false))
+        item->setChecked(!positions);
+    if (QAction* item = menu_action(COMMAND_KEYBOARD_PROTEUS_POSITIONS, false))
+        item->setChecked(positions);
+    if (QAction* item = menu_action(COMMAND_STRETCH_PICTURE, false))
+        item->setChecked(host_state.stretch_picture);
+}
 
 QAction* menu_action(int item, bool by_position)
 {
@@ -102,12 +150,13 @@ void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
             const int command = item.id;
             action->setData(command);
             // Qt flips a checkable item's mark before the command runs; the mark
-            // shows the pause state, which the command may refuse to change.
+            // shows the state, which the command may refuse to change.
             QObject::connect(action, &QAction::triggered, action, [command, action] {
                 run_command(command);
                 if (command == COMMAND_PAUSE) action->setChecked(host_state.paused);
+                update_view_checks();
             });
-            if (command == COMMAND_PAUSE) action->setCheckable(true);
+            if (command == COMMAND_PAUSE || is_view_command(command)) action->setCheckable(true);
             menu->addAction(action);
             menu_actions[command] = action;
         }
@@ -224,9 +273,11 @@ bool start_up(const std::string& menu_name)
     host_hooks.choose_file = run_file_chooser;
 
     load_settings();
+    load_view_settings();
     host_state.settings_loaded = true;
     quit_signals_settings_loaded(true);
     set_menu_texts();
+    update_view_checks();
     // A "kestrelix-firmware.bin" of the right size beside the program replaces
     // the built-in images, as emulators of old machines usually allow.
     firmware_load_from_program_dir();
@@ -309,6 +360,18 @@ void run_command(int command)
         host_state.help_shows_keyboard = true;
         open_help_window();
         break;
+    case COMMAND_KEYBOARD_HOST_CHARACTERS:
+        set_keyboard_mode(KEYBOARD_HOST_CHARACTERS);
+        update_view_checks();
+        break;
+    case COMMAND_KEYBOARD_PROTEUS_POSITIONS:
+        set_keyboard_mode(KEYBOARD_PROTEUS_POSITIONS);
+        update_view_checks();
+        break;
+    case COMMAND_STRETCH_PICTURE:
+        toggle_stretch_picture();
+        update_view_checks();
+        break;
     default: break;
     }
 }
@@ -318,6 +381,7 @@ void main_window_set_paused(int state)
     if (debugger_window.open) return;
     if (QAction* pause = menu_action(COMMAND_PAUSE, false)) pause->setChecked(state == 1);
     host_state.paused = state == 1;
+    show_pause_state();
 }
 
 int main_window_is_paused()
@@ -325,9 +389,19 @@ int main_window_is_paused()
     return host_state.paused ? 1 : 0;
 }
 
+void show_pause_state()
+{
+    if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
+    if (host_state.paused)
+        host_state.status_parts[3]->setText(QString::fromUtf8(message_text(MESSAGE_STATUS_PAUSED)));
+    else
+        host_state.status_parts[3]->clear();
+}
+
 void main_window_update_status_bar()
 {
     if (host_state.full_screen || host_state.status_parts[0] == nullptr) return;
+    show_pause_state();
     host_state.status_parts[0]->setText("Proteus III B");
     if (tape.file_name.empty()) {
         host_state.status_parts[1]->clear();
@@ -352,6 +426,7 @@ void set_menu_texts()
     for (const MenuRow& entry : MENU_ROWS)
         set_menu_item_text(entry.item, entry.by_position, message_text(entry.row));
     if (host_state.menu != nullptr) host_state.menu->update();
+    show_pause_state();
 }
 
 void set_menu_item_text(int item, bool by_position, const char* text)
