@@ -130,6 +130,8 @@ QAction* menu_action(int item, bool by_position)
     return found == menu_actions.end() ? nullptr : found->second;
 }
 
+void give_keys_back_to_machine();
+
 void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
 {
     for (const MenuItemTemplate& item : items) {
@@ -141,6 +143,9 @@ void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
         } else if (!item.items.empty()) {
             auto* popup = new QMenu(text, menu);
             add_menu_items(popup, item.items);
+            // Once the pop-up has closed (after the event that closed it).
+            QObject::connect(popup, &QMenu::aboutToHide, popup,
+                             [] { QTimer::singleShot(0, give_keys_back_to_machine); });
             if (auto* bar = qobject_cast<QMenuBar*>(menu))
                 bar->addMenu(popup);
             else
@@ -161,6 +166,21 @@ void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
             menu_actions[command] = action;
         }
     }
+}
+
+// A pop-up closed with Escape or by a click elsewhere leaves the bar in its
+// keyboard mode, holding the focus: the typed keys would move along the bar and
+// Return would open the menu again. Unless the user went on to another entry of
+// the bar (a pop-up is open, or a plain entry is lit), the keys go back to the
+// machine, and the bar leaves that mode as it loses the focus.
+void give_keys_back_to_machine()
+{
+    QMenuBar* bar = host_state.menu;
+    if (bar == nullptr || host_state.display == nullptr) return;
+    if (QApplication::activePopupWidget() != nullptr) return;
+    const QAction* lit = bar->activeAction();
+    if (lit != nullptr && lit->menu() == nullptr) return;
+    if (bar->hasFocus() || lit != nullptr) host_state.display->setFocus(Qt::OtherFocusReason);
 }
 
 bool attach_menu(QMainWindow* window, const std::string& menu_name)

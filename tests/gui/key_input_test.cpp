@@ -2,6 +2,7 @@
 // two Ctrl keys told apart, and the keys the window keeps for itself.
 #include <QAction>
 #include <QMenuBar>
+#include <QTest>
 #include <deque>
 
 #include "gui_fixture.h"
@@ -457,6 +458,52 @@ TEST_F(MainWindowTest, KeyboardModeAndStretchingAreKeptWithTheirCheckMarks)
     EXPECT_TRUE(menu_item_checked(COMMAND_KEYBOARD_PROTEUS_POSITIONS));
     EXPECT_TRUE(menu_item_checked(COMMAND_STRETCH_PICTURE));
     EXPECT_TRUE(std::filesystem::exists(program_folder / "kestrelix-extra.ini"));
+}
+
+} // namespace
+
+namespace {
+
+// Keys through the window system, as the user's own: shortcuts first, then
+// whichever widget has the focus (the bar, an open pop-up, the display).
+void user_key(int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr) target = QApplication::focusWidget();
+    if (target == nullptr) target = host_state.main_window;
+    QTest::keyClick(target, Qt::Key(qt_key), modifiers);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, KeysReachTheMachineAtOnceAfterAMenuIsClosed)
+{
+    build_key_table();
+    host_state.main_window->activateWindow();
+    host_state.display->setFocus();
+    QApplication::processEvents();
+    struct Opening {
+        const char* what;
+        int qt_key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Opening openings[] = {{"Alt+F", Qt::Key_F, Qt::AltModifier},
+                                {"F10", Qt::Key_F10, Qt::NoModifier}};
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.what);
+        user_key(opening.qt_key, opening.modifiers);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr); // the File menu is open
+        user_key(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(host_state.display->hasFocus());
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        user_key(Qt::Key_P);
+        EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'P');
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        user_key(Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // not opened again
+        EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
+    }
 }
 
 } // namespace
