@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cpu/cpu.h"
+#include "cpu/hot_inline.h"
 #include "cpu/run_slice.h"
 #include "machine/memory.h"
 
@@ -17,7 +18,7 @@ struct Core {
 };
 
 // From and back to the machine's records (cpu, slice_progress.cycles).
-[[gnu::always_inline]] inline Core core_load()
+KX_HOT Core core_load()
 {
     Core c;
     c.r = cpu;
@@ -25,7 +26,7 @@ struct Core {
     return c;
 }
 
-[[gnu::always_inline]] inline void core_store(const Core& c)
+KX_HOT void core_store(const Core& c)
 {
     cpu = c.r;
     slice_progress.cycles = c.cycles;
@@ -38,13 +39,13 @@ struct Core {
 int core_read_slow(int a, uint64_t registers, int cc, int64_t cycles);
 void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycles);
 
-[[gnu::always_inline]] inline uint64_t pack_registers(const Cpu6800& r)
+KX_HOT uint64_t pack_registers(const Cpu6800& r)
 {
     return uint64_t{r.a} | uint64_t{r.b} << 8 | uint64_t{r.x} << 16 | uint64_t{r.s} << 32 |
            uint64_t{r.pc} << 48;
 }
 
-[[gnu::always_inline]] inline int read_byte(Core& c, int address)
+KX_HOT int read_byte(Core& c, int address)
 {
     const int a = address & 0xFFFF;
     if (const uint8_t* page = memory_pages.read[a >> PAGE_SHIFT]) [[likely]]
@@ -56,7 +57,7 @@ void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycle
     return core_read_slow(a, pack_registers(c.r), c.r.cc, c.cycles);
 }
 
-[[gnu::always_inline]] inline void write_byte(Core& c, int address, int value)
+KX_HOT void write_byte(Core& c, int address, int value)
 {
     const int a = address & 0xFFFF;
     if (uint8_t* page = memory_pages.write[a >> PAGE_SHIFT]) [[likely]] {
@@ -73,7 +74,7 @@ void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycle
 }
 
 // Big-endian; the low byte of a word at 0xFFFF comes from 0x0000.
-[[gnu::always_inline]] inline uint16_t word_at(Core& c, uint16_t address)
+KX_HOT uint16_t word_at(Core& c, uint16_t address)
 {
     const int high = read_byte(c, address);
     const int low = read_byte(c, static_cast<uint16_t>(address + 1));
@@ -81,12 +82,12 @@ void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycle
 }
 
 // A branch offset: the byte at address, signed.
-[[gnu::always_inline]] inline int offset_at(Core& c, uint16_t address)
+KX_HOT int offset_at(Core& c, uint16_t address)
 {
     return static_cast<int8_t>(read_byte(c, address));
 }
 
-[[gnu::always_inline]] inline void store_word(Core& c, uint16_t address, uint16_t value)
+KX_HOT void store_word(Core& c, uint16_t address, uint16_t value)
 {
     write_byte(c, address, value >> 8);
     write_byte(c, static_cast<uint16_t>(address + 1), value & 0xFF);
@@ -94,26 +95,26 @@ void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycle
 
 // s addresses the next free byte: a push writes and then decrements, a pull
 // increments and then reads.
-[[gnu::always_inline]] inline void push_byte(Core& c, uint8_t value)
+KX_HOT void push_byte(Core& c, uint8_t value)
 {
     write_byte(c, c.r.s, value);
     --c.r.s;
 }
 
-[[gnu::always_inline]] inline uint8_t pull_byte(Core& c)
+KX_HOT uint8_t pull_byte(Core& c)
 {
     ++c.r.s;
     return static_cast<uint8_t>(read_byte(c, c.r.s));
 }
 
 // Low byte first, so the high byte ends at the lower address.
-[[gnu::always_inline]] inline void push_word(Core& c, uint16_t value)
+KX_HOT void push_word(Core& c, uint16_t value)
 {
     push_byte(c, value & 0xFF);
     push_byte(c, value >> 8);
 }
 
-[[gnu::always_inline]] inline uint16_t pull_word(Core& c)
+KX_HOT uint16_t pull_word(Core& c)
 {
     const int high = pull_byte(c);
     return static_cast<uint16_t>(high << 8 | pull_byte(c));
@@ -121,7 +122,7 @@ void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycle
 
 // The seven-byte stacking sequence shared by SWI and the interrupt entry, and
 // RTI's. push_registers stacks r.pc as the return address.
-[[gnu::always_inline]] inline void push_registers(Core& c)
+KX_HOT void push_registers(Core& c)
 {
     push_word(c, c.r.pc);
     push_word(c, c.r.x);
@@ -130,7 +131,7 @@ void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycle
     push_byte(c, c.r.cc);
 }
 
-[[gnu::always_inline]] inline void pull_registers(Core& c)
+KX_HOT void pull_registers(Core& c)
 {
     c.r.cc = pull_byte(c);
     c.r.b = pull_byte(c);
@@ -139,12 +140,12 @@ void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycle
     c.r.pc = pull_word(c);
 }
 
-[[gnu::always_inline]] inline uint16_t cpu_d(const Cpu6800& r)
+KX_HOT uint16_t cpu_d(const Cpu6800& r)
 {
     return static_cast<uint16_t>(r.a << 8 | r.b);
 }
 
-[[gnu::always_inline]] inline void set_cpu_d(Cpu6800& r, uint16_t value)
+KX_HOT void set_cpu_d(Cpu6800& r, uint16_t value)
 {
     r.a = static_cast<uint8_t>(value >> 8);
     r.b = static_cast<uint8_t>(value);

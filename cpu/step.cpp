@@ -12,6 +12,7 @@
 
 #include "cpu/cpu.h"
 #include "cpu/cpu_access.h"
+#include "cpu/hot_inline.h"
 #include "cpu/opcode_table.h"
 #include "cpu/operations.h"
 #include "cpu/stretch.h"
@@ -36,7 +37,7 @@ constexpr bool b_side(int op)
     return (op & 0x40) != 0;
 }
 
-template <int OP> [[gnu::always_inline]] inline uint8_t& accumulator(Core& c)
+template <int OP> KX_HOT uint8_t& accumulator(Core& c)
 {
     if constexpr (b_side(OP))
         return c.r.b;
@@ -44,7 +45,7 @@ template <int OP> [[gnu::always_inline]] inline uint8_t& accumulator(Core& c)
         return c.r.a;
 }
 
-template <int OP> [[gnu::always_inline]] inline uint8_t operand8(Core& c, uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT uint8_t operand8(Core& c, uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP))
         return static_cast<uint8_t>(read_byte(c, pc++));
@@ -52,8 +53,7 @@ template <int OP> [[gnu::always_inline]] inline uint8_t operand8(Core& c, uint16
         return static_cast<uint8_t>(read_byte(c, ea));
 }
 
-template <int OP>
-[[gnu::always_inline]] inline uint16_t operand16(Core& c, uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT uint16_t operand16(Core& c, uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP)) {
         const uint16_t value = word_at(c, pc);
@@ -65,7 +65,7 @@ template <int OP>
 }
 
 // One condition per column of row 0x2.
-template <int COLUMN> [[gnu::always_inline]] inline bool branch_taken(const Core& core)
+template <int COLUMN> KX_HOT bool branch_taken(const Core& core)
 {
     const int cc = core.r.cc;
     const bool c = cc & CC_C, z = cc & CC_Z, v = cc & CC_V, n = cc & CC_N;
@@ -104,7 +104,7 @@ template <int COLUMN> [[gnu::always_inline]] inline bool branch_taken(const Core
 }
 
 // Past the offset, and on to the target when the condition holds.
-template <int COLUMN> [[gnu::always_inline]] inline void branch(Core& c, uint16_t& pc)
+template <int COLUMN> KX_HOT void branch(Core& c, uint16_t& pc)
 {
     const int offset = offset_at(c, pc);
     pc = static_cast<uint16_t>(pc + 1);
@@ -112,7 +112,7 @@ template <int COLUMN> [[gnu::always_inline]] inline void branch(Core& c, uint16_
 }
 
 // The single-operand operations of rows 0x4-0x7, by column (TST, CLR and JMP aside).
-template <int COLUMN> [[gnu::always_inline]] inline uint8_t unary(Core& c, uint8_t v)
+template <int COLUMN> KX_HOT uint8_t unary(Core& c, uint8_t v)
 {
     if constexpr (COLUMN == 0x0)
         return op_neg(c.r, v);
@@ -136,8 +136,7 @@ template <int COLUMN> [[gnu::always_inline]] inline uint8_t unary(Core& c, uint8
         return v; // an invalid cell, never dispatched
 }
 
-template <int OP>
-[[gnu::always_inline]] inline void single_operand(Core& c, uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT void single_operand(Core& c, uint16_t ea, uint16_t& pc)
 {
     constexpr int column = column_of(OP);
     if constexpr (row_of(OP) <= 0x5) {
@@ -162,8 +161,7 @@ template <int OP>
 
 // Rows 0x8-0xF: the accumulator operations, and in columns 3 and C-F the 16-bit
 // operations, BSR and JSR.
-template <int OP>
-[[gnu::always_inline]] inline void accumulator_operation(Core& c, uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT void accumulator_operation(Core& c, uint16_t ea, uint16_t& pc)
 {
     constexpr int column = column_of(OP);
     uint8_t& r = accumulator<OP>(c);
@@ -219,7 +217,7 @@ template <int OP>
     }
 }
 
-template <int OP> [[gnu::always_inline]] inline void inherent_operation(Core& c, uint16_t& pc)
+template <int OP> KX_HOT void inherent_operation(Core& c, uint16_t& pc)
 {
     if constexpr (OP == 0x01) { // NOP
     } else if constexpr (OP == 0x04)
@@ -313,8 +311,7 @@ constexpr bool direct_row(int op)
 // relative and immediate rows form none: their handlers read their own
 // operands), then the operation. Returns the next pc. operand(i) gives the
 // instruction's byte i after the opcode.
-template <int OP, typename Operand>
-[[gnu::always_inline]] inline uint16_t execute(Core& c, uint16_t pc, Operand operand)
+template <int OP, typename Operand> KX_HOT uint16_t execute(Core& c, uint16_t pc, Operand operand)
 {
     uint16_t ea = 0;
     if constexpr (indexed_row(OP)) {
@@ -350,8 +347,7 @@ template <int OP, typename Operand>
 
 // The step proper: executes the instruction at c.r.pc, moves pc on and returns
 // the cycles, or the negative code of cpu_step for an invalid opcode.
-template <typename ReadCode>
-[[gnu::always_inline]] inline int step_from(Core& c, ReadCode read_code)
+template <typename ReadCode> KX_HOT int step_from(Core& c, ReadCode read_code)
 {
     const uint16_t pc = c.r.pc;
     const int opcode = read_code(pc);
@@ -403,7 +399,7 @@ struct CodePage {
     const uint8_t* bytes = nullptr;
 };
 
-[[gnu::always_inline]] inline int step(Core& c, CodePage& code_page)
+KX_HOT int step(Core& c, CodePage& code_page)
 {
     const uint16_t pc = c.r.pc;
     if (pc >> PAGE_SHIFT != code_page.number) {
@@ -424,7 +420,7 @@ struct CodePage {
     return stepped.cycles;
 }
 
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(KX_PLAIN_CORE)
 // With the compilers that can jump to a label held in a table, every opcode's
 // code ends with its own fetch and jump to the next one, rather than all
 // sharing one jump: the processor's branch predictor then learns which opcode
