@@ -129,8 +129,14 @@ std::string keyboard_help_text()
     text += frame + "\n";
     text += "          CLAVIER DU PROTEUS III SUR UN CLAVIER PC FRANÇAIS\n";
     text += frame + "\n\n";
-    text += "Les touches sont lues à leur place sur un clavier AZERTY, quelle que\n";
-    text += "soit la disposition du PC ; les lettres suivent celle du PC.\n\n";
+    text += "Le clavier du PC se lit de deux façons, au choix dans le menu Affichage :\n";
+    text += "- Caractères du PC (par défaut) : chaque touche envoie le caractère que\n";
+    text += "  la disposition du PC lui donne (avec Maj, AltGr et les touches mortes),\n";
+    text += "  les lettres en majuscules ; le tableau vaut alors pour Ctrl droit, Ctrl\n";
+    text += "  gauche et les touches sans caractère (Entrée, flèches, Echap...).\n";
+    text += "- Positions AZERTY du Proteus : chaque touche est lue à sa place sur un\n";
+    text += "  clavier AZERTY, comme dans le tableau, quelle que soit la disposition du\n";
+    text += "  PC ; les lettres suivent celle du PC. AltGr y compte comme Ctrl gauche.\n\n";
     text += "Colonnes :\n";
     text += "  Seule      la touche sans modificateur\n";
     text += "  Maj        avec Majuscule\n";
