@@ -129,22 +129,26 @@ std::string keyboard_help_text()
     text += frame + "\n";
     text += "          CLAVIER DU PROTEUS III SUR UN CLAVIER PC FRANÇAIS\n";
     text += frame + "\n\n";
-    text += "Le clavier du PC se lit de deux façons, au choix dans le menu Affichage :\n";
-    text += "- Caractères du PC (par défaut) : chaque touche envoie le caractère que\n";
-    text += "  la disposition du PC lui donne (avec Maj, AltGr et les touches mortes),\n";
-    text += "  les lettres en majuscules ; le tableau vaut alors pour Ctrl droit, Ctrl\n";
-    text += "  gauche et les touches sans caractère (Entrée, flèches, Echap...).\n";
-    text += "- Positions AZERTY du Proteus : chaque touche est lue à sa place sur un\n";
-    text += "  clavier AZERTY, comme dans le tableau, quelle que soit la disposition du\n";
-    text += "  PC ; les lettres suivent celle du PC. AltGr y compte comme Ctrl gauche.\n\n";
+    text += "Le clavier du PC se lit de deux façons, au choix dans le\n";
+    text += "menu Affichage :\n";
+    text += "- Caractères du PC (par défaut) : chaque touche envoie le\n";
+    text += "  caractère que la disposition du PC lui donne (avec Maj,\n";
+    text += "  AltGr et les touches mortes), les lettres en majuscules ;\n";
+    text += "  le tableau vaut alors pour Ctrl droit, Ctrl gauche et les\n";
+    text += "  touches sans caractère (Entrée, flèches, Echap...).\n";
+    text += "- Positions AZERTY du Proteus : chaque touche est lue à sa\n";
+    text += "  place sur un clavier AZERTY, comme dans le tableau, quelle\n";
+    text += "  que soit la disposition du PC ; les lettres suivent celle\n";
+    text += "  du PC. AltGr y compte comme Ctrl gauche.\n\n";
     text += "Colonnes :\n";
     text += "  Seule      la touche sans modificateur\n";
     text += "  Maj        avec Majuscule\n";
-    text += "  Ctrl D     avec Ctrl droit : minuscules et caractères graphiques\n";
+    text += "  Ctrl D     avec Ctrl droit : minuscules et graphiques\n";
     text += "  Maj+CD     avec Majuscule et Ctrl droit\n";
     text += "  Ctrl G     avec Ctrl gauche : codes de contrôle (^A = code 01)\n";
     text += "Une case vide : la combinaison n'envoie rien.\n";
-    text += "© suivi d'un code : un caractère graphique de la machine (voir la fin).\n";
+    text += "© et un code : un caractère graphique de la machine (voir\n";
+    text += "la fin).\n";
     text += "CR retour chariot, BS retour arrière, HT, LF, VT déplacements du\n";
     text += "curseur, ESC échappement, SP espace.\n\n";
 
@@ -172,7 +176,8 @@ std::string keyboard_help_text()
 
     text += "\nTouches gardées par l'émulateur\n";
     text += "  Pause           arrête ou relance le processeur\n";
-    text += "  Arrêt Défil     bouton Panic : relance le programme, qui reste en mémoire\n";
+    text += "  Arrêt Défil     bouton Panic : relance le programme, qui\n";
+    text += "                  reste en mémoire\n";
     text += "  F12             copie d'écran rapide kestrelixNN.bmp\n";
     text += "  F9              fenetre de mise au point\n";
     text += "  Page préc.      plein écran\n";
