@@ -448,6 +448,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "and LIST#2 to the printer only, and the screen and\n"
      "keyboard then stay inhibited until the Panic button\n"
      "(Scroll Lock)."},
+    {MESSAGE_FILTER_SYMBOLS, "Fichiers de symboles (*.sym)", "Symbol files (*.sym)"},
     {MESSAGE_MENU_VIEW, "Affic&hage", "&View"},
     {MESSAGE_MENU_HOST_CHARACTERS, "Clavier : caractères du PC", "Keyboard: host characters"},
     {MESSAGE_MENU_PROTEUS_POSITIONS, "Clavier : positions AZERTY du Proteus",
