@@ -25,6 +25,7 @@ void configure_machine()
     slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
     display_reset();
     build_key_table();
+    keysim_use_firmware_addresses(); // the typing follows the configuration's key routines
 }
 
 void hard_reset()
@@ -44,6 +45,7 @@ void machine_state_restored()
 {
     memory_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
     slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
+    keysim_use_firmware_addresses();
 }
 
 void machine_reset_state()

@@ -84,6 +84,7 @@ void disturb_machine()
     key_simulation.missed_steps = 3;
     key_simulation.cycles_run = 555;
     key_simulation.instructions_run = 66;
+    keysim_use_firmware_addresses(); // follows memory.basic, as a load rebuilds it
 }
 
 class SaveStateTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "host/qt/dialog_layer.h"
 #include "host/qt/main_window.h"
 #include "machine/memory.h"
+#include "settings/qt/file_chooser.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ TEST_F(DebuggerWindowTest, OneWindowThatHoldsThePauseWhileOpen)
     dialog().reject(); // Escape or the close box
     EXPECT_EQ(debugger_window.dialog, nullptr);
     EXPECT_FALSE(host_state.paused);
+
+    // A watch set by Exec goes with the window, from the page table too: the
+    // watched page would otherwise stay on the slow path.
+    press_f9();
+    set_watch_address(0x1234);
+    ASSERT_EQ(memory_pages.read[0x12], nullptr);
+    dialog().reject();
+    EXPECT_EQ(memory.watch_address, -1);
+    EXPECT_NE(memory_pages.read[0x12], nullptr);
 
     // Opened while paused, it leaves the machine paused.
     set_paused(1);
