@@ -186,6 +186,23 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "No line being run (direct mode)"},
     {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
     {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
+    {MESSAGE_TAPE_SAVE_FAILED,
+     "La cassette n'a pas pu être écrite dans son fichier :\n%s\n(%s)\n\n"
+     "L'enregistrement reste en mémoire. Pour le garder ailleurs, cliquez sur "
+     "\"Charger .k7\" et donnez un nouveau nom de fichier.",
+     "The tape could not be written to its file:\n%s\n(%s)\n\n"
+     "The recording stays in memory. To keep it elsewhere, click \"Load .k7\" and give "
+     "a new file name."},
+    {MESSAGE_TAPE_SAVE_FAILED_QUIT,
+     "La cassette n'a pas pu être écrite dans son fichier :\n%s\n(%s)\n\n"
+     "OK pour quitter quand même : l'enregistrement sera perdu.\n"
+     "Annuler pour rester : \"Charger .k7\" avec un nouveau nom de fichier l'écrira "
+     "ailleurs.",
+     "The tape could not be written to its file:\n%s\n(%s)\n\n"
+     "OK to quit anyway: the recording will be lost.\n"
+     "Cancel to stay: \"Load .k7\" with a new file name will write it elsewhere."},
+    {MESSAGE_MENU_PASTE, "Coller le presse-papier     Ctrl+Maj+V",
+     "Paste clipboard           Ctrl+Shift+V"},
 };
 
 // Retired rows: both columns read "?".

@@ -120,7 +120,10 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_BASIC_DIRECT = 202, // no line is being run
     MESSAGE_DEBUGGER_BASIC_ABSENT = 203,
     MESSAGE_DEBUGGER_BASIC_VARIABLES = 204,
-    MESSAGE_ROWS = 205, // one past the last row
+    MESSAGE_TAPE_SAVE_FAILED = 205,      // %s: the tape file, %s: the reason
+    MESSAGE_TAPE_SAVE_FAILED_QUIT = 206, // the same, asked when the program ends
+    MESSAGE_MENU_PASTE = 207,
+    MESSAGE_ROWS = 208, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

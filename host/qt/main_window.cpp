@@ -178,6 +178,11 @@ MainWindow::MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A recording that cannot be written back is lost only if the user says so.
+    if (!host_state.exit_done && host_state.settings_loaded && !tape_allows_exit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     run_exit_sequence();
 }
@@ -219,6 +224,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.set_paused = main_window_set_paused;
     host_hooks.is_paused = main_window_is_paused;
     host_hooks.choose_file = run_file_chooser;
+    install_tape_window_hooks();
 
     load_config_file();
     host_state.settings_loaded = true;
