@@ -111,6 +111,11 @@ void load_text_bytes(const std::string& bytes)
     k.missed_steps = 0;
 }
 
+void keysim_stop()
+{
+    finish();
+}
+
 void load_host_text(const std::string& text, bool append)
 {
     const std::string codes = machine_codes_from_text(text);

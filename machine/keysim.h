@@ -68,6 +68,9 @@ void load_text_bytes(const std::string& bytes);
 // with `append`, goes on after it so that nothing of it is lost (a second paste).
 void load_host_text(const std::string& text, bool append);
 
+// Ends any typing: no text, idle.
+void keysim_stop();
+
 // The 14K pair, or the monitor's pair when memory.basic is 0.
 void keysim_use_firmware_addresses();
 

@@ -1,20 +1,17 @@
 #include "machine/machine_text.h"
 
+#include "machine/screen_text.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-// The 32 line-drawing glyphs (graphics codes 0x80-0x9F, again 0xA0-0xBF).
-constexpr char32_t GRAPHICS[32] = {
-    U'─', U'│', U'┌', U'┐', U'└', U'┘', U'├', U'┤', U'┬', U'┴', U'┼', U'═', U'║', U'╔', U'╗', U'╚',
-    U'╝', U'╠', U'╣', U'╦', U'╩', U'╬', U'━', U'┃', U'█', U'▌', U'▐', U'╱', U'╲', U'╳', U'◆', U'●',
+enum : int {
+    GRAPHICS_GLYPHS = 0x60, // the 32 line-drawing glyphs, codes 0x80-0x9F (again 0xA0-0xBF)
 };
-// The glyphs of the lower-case group 0xC0-0xDF: a solid block, a-z and five signs.
-constexpr char32_t LOWER[32] = {
-    U'█', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
-    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'é',
-};
+
+void append_utf8(std::string& out, char32_t c);
 
 constexpr char32_t INVALID = 0xFFFFFFFF;
 
@@ -67,8 +64,11 @@ int code_for(char32_t c)
     if (c >= 0x20 && c <= 0x5F) return int(c);
     if (c >= 0x60 && c <= 0x7E) return int(c) + 0x60;
     if (c == U'é') return 0xDF;
+    if (c < 0x2500) return -1; // the graphics are all box drawing, blocks and shapes
+    std::string text;
+    append_utf8(text, c);
     for (int i = 0; i < 32; ++i)
-        if (GRAPHICS[i] == c) return 0x80 + i;
+        if (glyph_text(GRAPHICS_GLYPHS + i) == text) return 0x80 + i;
     return -1;
 }
 
@@ -123,15 +123,9 @@ std::string machine_codes_from_text(const std::string& text)
 std::string machine_code_utf8(int code)
 {
     code &= 0xFF;
-    std::string out;
-    if (code < 0x20) return out;
-    if (code < 0x40)
-        out += char(code);
-    else if (code < 0x80)
-        out += char(0x40 + (code & 0x1F));
-    else if (code < 0xC0)
-        append_utf8(out, GRAPHICS[code & 0x1F]);
-    else
-        append_utf8(out, LOWER[code & 0x1F]);
-    return out;
+    if (code < 0x20) return "";
+    if (code < 0x40) return glyph_text(code);
+    if (code < 0x80) return glyph_text(code & 0x1F);
+    if (code < 0xC0) return glyph_text(GRAPHICS_GLYPHS + (code & 0x1F));
+    return glyph_text(0x40 + (code & 0x1F));
 }

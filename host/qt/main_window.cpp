@@ -55,6 +55,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_TAPE, false, MESSAGE_MENU_TAPE},
     {COMMAND_SCREENSHOT, false, MESSAGE_MENU_SCREENSHOT},
     {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
+    {COMMAND_PASTE, false, MESSAGE_MENU_PASTE},
     {COMMAND_PAUSE, false, MESSAGE_MENU_PAUSE},
     {COMMAND_PROGRAM_RESET, false, MESSAGE_MENU_PROGRAM_RESET},
     {COMMAND_HARD_RESET, false, MESSAGE_MENU_HARD_RESET},
@@ -294,6 +295,7 @@ void run_command(int command)
     case COMMAND_TAPE: open_tape_window(); break;
     case COMMAND_SCREENSHOT: save_screenshot_with_dialog(); break;
     case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
+    case COMMAND_PASTE: type_clipboard(true); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
     case COMMAND_HARD_RESET: hard_reset(); break;

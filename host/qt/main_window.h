@@ -13,6 +13,7 @@ enum : int {
     COMMAND_TAPE = 9001,
     COMMAND_SCREENSHOT = 9010,
     COMMAND_SIMULATE_KEYBOARD = 9013,
+    COMMAND_PASTE = 9014, // types the clipboard, as Ctrl+Shift+V and Shift+Insert do
     COMMAND_PAUSE = 9020,
     COMMAND_PROGRAM_RESET = 9021,
     COMMAND_HARD_RESET = 9022,
