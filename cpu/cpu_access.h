@@ -1,66 +1,152 @@
-// Inline word, stack and flag helpers shared by the instruction handlers and the
-// interrupt entry, so that the hot paths need no call per byte.
+// The processor's view of memory while it runs: the registers in a local record
+// the compiler can keep in machine registers, and the byte, word and stack
+// accesses on it. Inline, so that the hot paths need no call per byte.
 #pragma once
 
 #include <cstdint>
 
 #include "cpu/cpu.h"
+#include "cpu/hot_inline.h"
+#include "cpu/run_slice.h"
 #include "machine/memory.h"
 
-// Big-endian; the low byte of a word at 0xFFFF comes from 0x0000.
-inline uint16_t word_at(uint16_t address)
+// The registers, and the cycles the current slice ran before the instruction
+// under way. While an instruction runs, r.pc is that instruction's address.
+struct Core {
+    Cpu6800 r;
+    int64_t cycles;
+};
+
+// From and back to the machine's records (cpu, slice_progress.cycles).
+KX_HOT Core core_load()
 {
-    const int high = bus_read(address);
-    const int low = bus_read(static_cast<uint16_t>(address + 1));
+    Core c;
+    c.r = cpu;
+    c.cycles = slice_progress.cycles;
+    return c;
+}
+
+KX_HOT void core_store(const Core& c)
+{
+    cpu = c.r;
+    slice_progress.cycles = c.cycles;
+}
+
+// The accesses the page table leaves to the full map may reach a device, which
+// may look at the machine: the registers are written back first. They travel
+// as plain values (a, b, x, s and pc packed in one word), so that the caller's
+// record never needs an address and stays in machine registers.
+int core_read_slow(int a, uint64_t registers, int cc, int64_t cycles);
+void core_write_slow(int a, int value, uint64_t registers, int cc, int64_t cycles);
+
+KX_HOT uint64_t pack_registers(const Cpu6800& r)
+{
+    return uint64_t{r.a} | uint64_t{r.b} << 8 | uint64_t{r.x} << 16 | uint64_t{r.s} << 32 |
+           uint64_t{r.pc} << 48;
+}
+
+KX_HOT int read_byte(Core& c, int address)
+{
+    const int a = address & 0xFFFF;
+    if (const uint8_t* page = memory_pages.read[a >> PAGE_SHIFT]) [[likely]]
+        return page[a & (PAGE_SIZE - 1)];
+    if (a != memory.watch_address) {
+        if (const uint8_t* page = memory_pages.unwatched_read[a >> PAGE_SHIFT])
+            return page[a & (PAGE_SIZE - 1)];
+    }
+    return core_read_slow(a, pack_registers(c.r), c.r.cc, c.cycles);
+}
+
+KX_HOT void write_byte(Core& c, int address, int value)
+{
+    const int a = address & 0xFFFF;
+    if (uint8_t* page = memory_pages.write[a >> PAGE_SHIFT]) [[likely]] {
+        page[a & (PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
+        return;
+    }
+    if (a != memory.watch_address) {
+        if (uint8_t* page = memory_pages.unwatched_write[a >> PAGE_SHIFT]) {
+            page[a & (PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
+            return;
+        }
+    }
+    core_write_slow(a, value, pack_registers(c.r), c.r.cc, c.cycles);
+}
+
+// Big-endian; the low byte of a word at 0xFFFF comes from 0x0000.
+KX_HOT uint16_t word_at(Core& c, uint16_t address)
+{
+    const int high = read_byte(c, address);
+    const int low = read_byte(c, static_cast<uint16_t>(address + 1));
     return static_cast<uint16_t>(high << 8 | low);
 }
 
 // A branch offset: the byte at address, signed.
-inline int offset_at(uint16_t address)
+KX_HOT int offset_at(Core& c, uint16_t address)
 {
-    return static_cast<int8_t>(bus_read(address));
+    return static_cast<int8_t>(read_byte(c, address));
 }
 
-inline void store_word(uint16_t address, uint16_t value)
+KX_HOT void store_word(Core& c, uint16_t address, uint16_t value)
 {
-    bus_write(address, value >> 8);
-    bus_write(static_cast<uint16_t>(address + 1), value & 0xFF);
+    write_byte(c, address, value >> 8);
+    write_byte(c, static_cast<uint16_t>(address + 1), value & 0xFF);
 }
 
 // s addresses the next free byte: a push writes and then decrements, a pull
 // increments and then reads.
-inline void push_byte(uint8_t value)
+KX_HOT void push_byte(Core& c, uint8_t value)
 {
-    bus_write(cpu.s, value);
-    --cpu.s;
+    write_byte(c, c.r.s, value);
+    --c.r.s;
 }
 
-inline uint8_t pull_byte()
+KX_HOT uint8_t pull_byte(Core& c)
 {
-    ++cpu.s;
-    return static_cast<uint8_t>(bus_read(cpu.s));
+    ++c.r.s;
+    return static_cast<uint8_t>(read_byte(c, c.r.s));
 }
 
 // Low byte first, so the high byte ends at the lower address.
-inline void push_word(uint16_t value)
+KX_HOT void push_word(Core& c, uint16_t value)
 {
-    push_byte(value & 0xFF);
-    push_byte(value >> 8);
+    push_byte(c, value & 0xFF);
+    push_byte(c, value >> 8);
 }
 
-inline uint16_t pull_word()
+KX_HOT uint16_t pull_word(Core& c)
 {
-    const int high = pull_byte();
-    return static_cast<uint16_t>(high << 8 | pull_byte());
+    const int high = pull_byte(c);
+    return static_cast<uint16_t>(high << 8 | pull_byte(c));
 }
 
-inline uint16_t cpu_d()
+// The seven-byte stacking sequence shared by SWI and the interrupt entry, and
+// RTI's. push_registers stacks r.pc as the return address.
+KX_HOT void push_registers(Core& c)
 {
-    return static_cast<uint16_t>(cpu.a << 8 | cpu.b);
+    push_word(c, c.r.pc);
+    push_word(c, c.r.x);
+    push_byte(c, c.r.a);
+    push_byte(c, c.r.b);
+    push_byte(c, c.r.cc);
 }
 
-inline void set_cpu_d(uint16_t value)
+KX_HOT void pull_registers(Core& c)
 {
-    cpu.a = static_cast<uint8_t>(value >> 8);
-    cpu.b = static_cast<uint8_t>(value);
+    c.r.cc = pull_byte(c);
+    c.r.b = pull_byte(c);
+    c.r.a = pull_byte(c);
+    c.r.x = pull_word(c);
+    c.r.pc = pull_word(c);
+}
+
+KX_HOT uint16_t cpu_d(const Cpu6800& r)
+{
+    return static_cast<uint16_t>(r.a << 8 | r.b);
+}
+
+KX_HOT void set_cpu_d(Cpu6800& r, uint16_t value)
+{
+    r.a = static_cast<uint8_t>(value >> 8);
+    r.b = static_cast<uint8_t>(value);
 }

@@ -4,42 +4,44 @@
 #include <cstdint>
 
 #include "cpu/cpu.h"
-#include "cpu/step_inline.h"
+#include "cpu/stretch.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "machine/display.h"
-#include "settings/settings.h"
 
 namespace {
 constexpr int PERIODIC_INTERRUPT_OFFSET = 8; // vector 0xFFF8
 } // namespace
 
 SliceCounters slice = {0, BLINK_PERIOD, 0, 0};
+SliceOptions slice_options = {false};
+SliceProgress slice_progress = {0, 0, false};
 
 void slice_reset_state()
 {
     slice = SliceCounters{0, BLINK_PERIOD, 0, 0};
+    slice_options = SliceOptions{false};
+    slice_progress = SliceProgress{0, 0, false};
 }
 
 namespace {
 
 void stop_on_invalid_opcode()
 {
-    if (settings.stop_on_invalid_opcode) {
+    if (slice_options.stop_on_invalid_opcode) {
         set_paused(1);
         post_warning(MESSAGE_INVALID_OPCODE);
     }
 }
-
-} // namespace
 
 // Behaves exactly as if every instruction added its cycles to the three counts
 // and tested them, but the inner loop only counts: it runs up to the first
 // instruction at which something is due (the budget spent, the blink period or
 // the sub-period passed), and the counters and their tests are brought up to date
 // there. Until then no test could have fired, so nothing is observed out of order.
-void run_slice(int budget)
+template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address)
 {
+    slice_progress = SliceProgress{0, 0, false};
     int64_t remaining = budget;
     while (remaining > 0) {
         // At least one instruction, even if a counter is already past its period:
@@ -48,19 +50,17 @@ void run_slice(int budget)
         const int64_t tick_due = static_cast<int64_t>(TICK_CYCLES) - slice.tick_cycles + 1;
         const int64_t quiet = std::max<int64_t>(1, std::min({remaining, blink_due, tick_due}));
 
-        int64_t run = 0;
-        int n;
-        do {
-            n = step_instruction(); // cpu_step, inline
-            if (n < 0) [[unlikely]]
-                break;
-            run += n;
-        } while (run < quiet);
+        const Stretch stretch =
+            STOP_AT_ADDRESS ? run_stretch_until(quiet, stop_address) : run_stretch(quiet);
+        const int64_t run = stretch.cycles;
+        slice_progress.instructions += stretch.instructions;
+        const bool stopped = STOP_AT_ADDRESS && cpu.pc == stop_address;
 
         remaining -= run;
         slice.blink_cycles += static_cast<int32_t>(run);
-        if (n < 0) {
+        if (stretch.invalid_opcode) {
             slice.tick_cycles += static_cast<int32_t>(run);
+            slice_progress.invalid_opcode = true;
             stop_on_invalid_opcode();
             return; // the rest of the budget is dropped
         }
@@ -78,5 +78,18 @@ void run_slice(int budget)
                 cpu_interrupt(PERIODIC_INTERRUPT_OFFSET);
             }
         }
+        if (stopped) return;
     }
+}
+
+} // namespace
+
+void run_slice(int budget)
+{
+    run_slice_loop<false>(budget, -1);
+}
+
+void run_slice_until(int budget, int stop_address)
+{
+    run_slice_loop<true>(budget, stop_address);
 }

@@ -13,6 +13,25 @@ struct SliceCounters {
 
 extern SliceCounters slice;
 
+// What the machine's configuration decides for the clock. The settings code sets
+// it whenever the setting changes, and configure_machine at every hard reset.
+struct SliceOptions {
+    bool stop_on_invalid_opcode; // pause and warn; otherwise the slice just ends
+};
+
+extern SliceOptions slice_options;
+
+// What the last run_slice did, kept up to date while it runs: a device called
+// from inside an instruction finds in cycles the cycles executed before that
+// instruction, so its moment is known without stepping.
+struct SliceProgress {
+    int64_t cycles;       // executed by this run_slice
+    int64_t instructions; // completed, brought up to date when run_slice returns
+    bool invalid_opcode;  // it ended at one; cpu.pc is one past it
+};
+
+extern SliceProgress slice_progress;
+
 enum : int32_t {
     BLINK_PERIOD = 250000,
     TICK_CYCLES = 3200,
@@ -20,6 +39,10 @@ enum : int32_t {
 };
 
 void run_slice(int budget);
+// run_slice that also returns early, between two instructions, once pc reaches
+// stop_address. Running the rest of the budget afterwards is the same as not
+// having stopped.
+void run_slice_until(int budget, int stop_address);
 void cpu_interrupt(int vector_offset);
 void program_reset();
 // The processor's part of the power-on reset (machine/machine.h has the whole):
@@ -28,5 +51,5 @@ void cpu_hard_reset();
 
 // Counters back to their start-up values: all 0 but blink_period, which starts
 // at BLINK_PERIOD so that a slice run before any reset does not blink on every
-// instruction.
+// instruction. The options and the progress back to none.
 void slice_reset_state();

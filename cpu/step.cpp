@@ -1,18 +1,21 @@
 // The single-instruction step: fetch, effective address by row, dispatch
-// through one 256-entry table of handlers, cycles from OPCODE_TABLE.
+// through one switch over the 256 opcodes, cycles from OPCODE_TABLE; and the
+// run slice's inner loop around it.
 //
-// The program counter travels through the step as a local value and reaches
-// cpu.pc once, at the end of the handler: a round trip through memory for every
-// operand byte would chain each instruction's loads behind the previous store.
-#include <array>
-#include <cstddef>
-#include <utility>
+// The registers travel through the steps in a local record (Core) whose address
+// never leaves this file's inlined code, so that the compiler keeps them in
+// machine registers from one instruction to the next: a round trip through the
+// global record would chain each instruction's fetch and flags behind the
+// previous one's stores. They are written back at the end of a stretch and
+// before any access that can reach a device.
+#include <cstdint>
 
 #include "cpu/cpu.h"
 #include "cpu/cpu_access.h"
+#include "cpu/hot_inline.h"
 #include "cpu/opcode_table.h"
 #include "cpu/operations.h"
-#include "cpu/step_inline.h"
+#include "cpu/stretch.h"
 
 namespace {
 
@@ -34,37 +37,37 @@ constexpr bool b_side(int op)
     return (op & 0x40) != 0;
 }
 
-template <int OP> uint8_t& accumulator()
+template <int OP> KX_HOT uint8_t& accumulator(Core& c)
 {
     if constexpr (b_side(OP))
-        return cpu.b;
+        return c.r.b;
     else
-        return cpu.a;
+        return c.r.a;
 }
 
-template <int OP> uint8_t operand8(uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT uint8_t operand8(Core& c, uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP))
-        return static_cast<uint8_t>(bus_read(pc++));
+        return static_cast<uint8_t>(read_byte(c, pc++));
     else
-        return static_cast<uint8_t>(bus_read(ea));
+        return static_cast<uint8_t>(read_byte(c, ea));
 }
 
-template <int OP> uint16_t operand16(uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT uint16_t operand16(Core& c, uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP)) {
-        const uint16_t value = word_at(pc);
+        const uint16_t value = word_at(c, pc);
         pc = static_cast<uint16_t>(pc + 2);
         return value;
     } else {
-        return word_at(ea);
+        return word_at(c, ea);
     }
 }
 
 // One condition per column of row 0x2.
-template <int COLUMN> bool branch_taken()
+template <int COLUMN> KX_HOT bool branch_taken(const Core& core)
 {
-    const int cc = cpu.cc;
+    const int cc = core.r.cc;
     const bool c = cc & CC_C, z = cc & CC_Z, v = cc & CC_V, n = cc & CC_N;
     if constexpr (COLUMN == 0x0)
         return true;
@@ -101,227 +104,462 @@ template <int COLUMN> bool branch_taken()
 }
 
 // Past the offset, and on to the target when the condition holds.
-template <int COLUMN> void branch(uint16_t& pc)
+template <int COLUMN> KX_HOT void branch(Core& c, uint16_t& pc)
 {
-    const int offset = offset_at(pc);
+    const int offset = offset_at(c, pc);
     pc = static_cast<uint16_t>(pc + 1);
-    if (branch_taken<COLUMN>()) pc = static_cast<uint16_t>(pc + offset);
+    if (branch_taken<COLUMN>(c)) pc = static_cast<uint16_t>(pc + offset);
 }
 
 // The single-operand operations of rows 0x4-0x7, by column (TST, CLR and JMP aside).
-template <int COLUMN> uint8_t unary(uint8_t v)
+template <int COLUMN> KX_HOT uint8_t unary(Core& c, uint8_t v)
 {
     if constexpr (COLUMN == 0x0)
-        return op_neg(v);
+        return op_neg(c.r, v);
     else if constexpr (COLUMN == 0x3)
-        return op_com(v);
+        return op_com(c.r, v);
     else if constexpr (COLUMN == 0x4)
-        return op_lsr(v);
+        return op_lsr(c.r, v);
     else if constexpr (COLUMN == 0x6)
-        return op_ror(v);
+        return op_ror(c.r, v);
     else if constexpr (COLUMN == 0x7)
-        return op_asr(v);
+        return op_asr(c.r, v);
     else if constexpr (COLUMN == 0x8)
-        return op_asl(v);
+        return op_asl(c.r, v);
     else if constexpr (COLUMN == 0x9)
-        return op_rol(v);
+        return op_rol(c.r, v);
     else if constexpr (COLUMN == 0xA)
-        return op_dec(v);
+        return op_dec(c.r, v);
     else if constexpr (COLUMN == 0xC)
-        return op_inc(v);
+        return op_inc(c.r, v);
     else
         return v; // an invalid cell, never dispatched
 }
 
-template <int OP> void single_operand(uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT void single_operand(Core& c, uint16_t ea, uint16_t& pc)
 {
     constexpr int column = column_of(OP);
     if constexpr (row_of(OP) <= 0x5) {
-        uint8_t& r = row_of(OP) == 0x4 ? cpu.a : cpu.b;
+        uint8_t& r = row_of(OP) == 0x4 ? c.r.a : c.r.b;
         if constexpr (column == 0xD)
-            op_tst(r);
+            op_tst(c.r, r);
         else if constexpr (column == 0xF)
-            r = op_clr();
+            r = op_clr(c.r);
         else
-            r = unary<column>(r);
+            r = unary<column>(c, r);
     } else {
         if constexpr (column == 0xD)
-            op_tst(static_cast<uint8_t>(bus_read(ea)));
+            op_tst(c.r, static_cast<uint8_t>(read_byte(c, ea)));
         else if constexpr (column == 0xF)
-            bus_write(ea, op_clr()); // writes without reading
+            write_byte(c, ea, op_clr(c.r)); // writes without reading
         else if constexpr (column == 0xE)
             pc = ea; // JMP
         else
-            bus_write(ea, unary<column>(static_cast<uint8_t>(bus_read(ea))));
+            write_byte(c, ea, unary<column>(c, static_cast<uint8_t>(read_byte(c, ea))));
     }
 }
 
 // Rows 0x8-0xF: the accumulator operations, and in columns 3 and C-F the 16-bit
 // operations, BSR and JSR.
-template <int OP> void accumulator_operation(uint16_t ea, uint16_t& pc)
+template <int OP> KX_HOT void accumulator_operation(Core& c, uint16_t ea, uint16_t& pc)
 {
     constexpr int column = column_of(OP);
-    uint8_t& r = accumulator<OP>();
+    uint8_t& r = accumulator<OP>(c);
     if constexpr (column == 0x0)
-        r = op_sub(r, operand8<OP>(ea, pc));
+        r = op_sub(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0x1)
-        op_cmp(r, operand8<OP>(ea, pc));
+        op_cmp(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0x2)
-        r = op_sbc(r, operand8<OP>(ea, pc));
+        r = op_sbc(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0x3) {
-        const uint16_t m = operand16<OP>(ea, pc);
-        set_cpu_d(b_side(OP) ? op_addd(cpu_d(), m) : op_subd(cpu_d(), m));
+        const uint16_t m = operand16<OP>(c, ea, pc);
+        set_cpu_d(c.r, b_side(OP) ? op_addd(c.r, cpu_d(c.r), m) : op_subd(c.r, cpu_d(c.r), m));
     } else if constexpr (column == 0x4)
-        r = op_and(r, operand8<OP>(ea, pc));
+        r = op_and(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0x5)
-        op_bit(r, operand8<OP>(ea, pc));
+        op_bit(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0x6)
-        r = op_load(operand8<OP>(ea, pc));
+        r = op_load(c.r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0x7)
-        bus_write(ea, op_store(r));
+        write_byte(c, ea, op_store(c.r, r));
     else if constexpr (column == 0x8)
-        r = op_eor(r, operand8<OP>(ea, pc));
+        r = op_eor(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0x9)
-        r = op_adc(r, operand8<OP>(ea, pc));
+        r = op_adc(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0xA)
-        r = op_ora(r, operand8<OP>(ea, pc));
+        r = op_ora(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0xB)
-        r = op_add(r, operand8<OP>(ea, pc));
+        r = op_add(c.r, r, operand8<OP>(c, ea, pc));
     else if constexpr (column == 0xC) {
         if constexpr (b_side(OP))
-            set_cpu_d(op_ldd(operand16<OP>(ea, pc)));
+            set_cpu_d(c.r, op_ldd(c.r, operand16<OP>(c, ea, pc)));
         else
-            op_cpx(cpu.x, operand16<OP>(ea, pc));
+            op_cpx(c.r, c.r.x, operand16<OP>(c, ea, pc));
     } else if constexpr (column == 0xD) {
         if constexpr (b_side(OP)) {
-            store_word(ea, op_std(cpu_d())); // A at the address, then B
-        } else if constexpr (OP == 0x8D) {   // BSR
-            const int offset = offset_at(pc);
+            store_word(c, ea, op_std(c.r, cpu_d(c.r))); // A at the address, then B
+        } else if constexpr (OP == 0x8D) {              // BSR
+            const int offset = offset_at(c, pc);
             pc = static_cast<uint16_t>(pc + 1);
-            push_word(pc);
+            push_word(c, pc);
             pc = static_cast<uint16_t>(pc + offset);
         } else { // JSR: pc is already past the operand
-            push_word(pc);
+            push_word(c, pc);
             pc = ea;
         }
     } else if constexpr (column == 0xE) {
         if constexpr (b_side(OP))
-            cpu.x = op_load16(operand16<OP>(ea, pc));
+            c.r.x = op_load16(c.r, operand16<OP>(c, ea, pc));
         else
-            cpu.s = op_load16(operand16<OP>(ea, pc));
+            c.r.s = op_load16(c.r, operand16<OP>(c, ea, pc));
     } else {
-        store_word(ea, op_store16(b_side(OP) ? cpu.x : cpu.s));
+        store_word(c, ea, op_store16(c.r, b_side(OP) ? c.r.x : c.r.s));
     }
 }
 
-template <int OP> void inherent_operation(uint16_t& pc)
+template <int OP> KX_HOT void inherent_operation(Core& c, uint16_t& pc)
 {
     if constexpr (OP == 0x01) { // NOP
     } else if constexpr (OP == 0x04)
-        set_cpu_d(op_lsrd(cpu_d())); // LSRD
+        set_cpu_d(c.r, op_lsrd(c.r, cpu_d(c.r))); // LSRD
     else if constexpr (OP == 0x05)
-        set_cpu_d(op_asld(cpu_d())); // ASLD
+        set_cpu_d(c.r, op_asld(c.r, cpu_d(c.r))); // ASLD
     else if constexpr (OP == 0x06)
-        cpu.cc = cpu.a; // TAP
+        c.r.cc = c.r.a; // TAP
     else if constexpr (OP == 0x07)
-        cpu.a = cpu.cc;                            // TPA
+        c.r.a = c.r.cc;                            // TPA
     else if constexpr (OP == 0x08 || OP == 0x09) { // INX, DEX
-        cpu.x = static_cast<uint16_t>(OP == 0x08 ? cpu.x + 1 : cpu.x - 1);
-        set_flags(CC_Z, cpu.x == 0 ? CC_Z : 0);
+        c.r.x = static_cast<uint16_t>(OP == 0x08 ? c.r.x + 1 : c.r.x - 1);
+        set_flags(c.r, CC_Z, c.r.x == 0 ? CC_Z : 0);
     } else if constexpr (OP == 0x0A)
-        set_flags(CC_V, 0); // CLV
+        set_flags(c.r, CC_V, 0); // CLV
     else if constexpr (OP == 0x0B)
-        set_flags(CC_V, CC_V); // SEV
+        set_flags(c.r, CC_V, CC_V); // SEV
     else if constexpr (OP == 0x0C)
-        set_flags(CC_C, 0); // CLC
+        set_flags(c.r, CC_C, 0); // CLC
     else if constexpr (OP == 0x0D)
-        set_flags(CC_C, CC_C); // SEC
+        set_flags(c.r, CC_C, CC_C); // SEC
     else if constexpr (OP == 0x0E)
-        set_flags(CC_I, 0); // CLI
+        set_flags(c.r, CC_I, 0); // CLI
     else if constexpr (OP == 0x0F)
-        set_flags(CC_I, CC_I); // SEI
+        set_flags(c.r, CC_I, CC_I); // SEI
     else if constexpr (OP == 0x10)
-        cpu.a = op_sub(cpu.a, cpu.b); // SBA
+        c.r.a = op_sub(c.r, c.r.a, c.r.b); // SBA
     else if constexpr (OP == 0x11)
-        op_cmp(cpu.a, cpu.b); // CBA
+        op_cmp(c.r, c.r.a, c.r.b); // CBA
     else if constexpr (OP == 0x16)
-        cpu.b = op_load(cpu.a); // TAB
+        c.r.b = op_load(c.r, c.r.a); // TAB
     else if constexpr (OP == 0x17)
-        cpu.a = op_load(cpu.b); // TBA
+        c.r.a = op_load(c.r, c.r.b); // TBA
     else if constexpr (OP == 0x19)
-        cpu.a = op_daa(cpu.a); // DAA
+        c.r.a = op_daa(c.r, c.r.a); // DAA
     else if constexpr (OP == 0x1B)
-        cpu.a = op_add(cpu.a, cpu.b); // ABA
+        c.r.a = op_add(c.r, c.r.a, c.r.b); // ABA
     else if constexpr (OP == 0x30)
-        cpu.x = static_cast<uint16_t>(cpu.s + 1); // TSX
+        c.r.x = static_cast<uint16_t>(c.r.s + 1); // TSX
     else if constexpr (OP == 0x31)
-        ++cpu.s; // INS
+        ++c.r.s; // INS
     else if constexpr (OP == 0x32)
-        cpu.a = pull_byte(); // PULA
+        c.r.a = pull_byte(c); // PULA
     else if constexpr (OP == 0x33)
-        cpu.b = pull_byte(); // PULB
+        c.r.b = pull_byte(c); // PULB
     else if constexpr (OP == 0x34)
-        --cpu.s; // DES
+        --c.r.s; // DES
     else if constexpr (OP == 0x35)
-        cpu.s = static_cast<uint16_t>(cpu.x - 1); // TXS
+        c.r.s = static_cast<uint16_t>(c.r.x - 1); // TXS
     else if constexpr (OP == 0x36)
-        push_byte(cpu.a); // PSHA
+        push_byte(c, c.r.a); // PSHA
     else if constexpr (OP == 0x37)
-        push_byte(cpu.b); // PSHB
+        push_byte(c, c.r.b); // PSHB
     else if constexpr (OP == 0x38)
-        cpu.x = pull_word(); // PULX
+        c.r.x = pull_word(c); // PULX
     else if constexpr (OP == 0x39)
-        pc = pull_word(); // RTS
+        pc = pull_word(c); // RTS
     else if constexpr (OP == 0x3A)
-        cpu.x = static_cast<uint16_t>(cpu.x + cpu.b); // ABX
+        c.r.x = static_cast<uint16_t>(c.r.x + c.r.b); // ABX
     else if constexpr (OP == 0x3B) {                  // RTI
-        pull_registers();
-        pc = cpu.pc;
+        pull_registers(c);
+        pc = c.r.pc;
     } else if constexpr (OP == 0x3C)
-        push_word(cpu.x); // PSHX
+        push_word(c, c.r.x); // PSHX
     else if constexpr (OP == 0x3D)
-        set_cpu_d(op_mul(cpu.a, cpu.b)); // MUL
-    else if constexpr (OP == 0x3E) {     // WAI: no waiting state
-    } else if constexpr (OP == 0x3F) {   // SWI, not masked by I
-        cpu.pc = pc;
-        push_registers();
-        set_flags(CC_I, CC_I);
-        pc = word_at(0xFFFA);
+        set_cpu_d(c.r, op_mul(c.r, c.r.a, c.r.b)); // MUL
+    else if constexpr (OP == 0x3E) {               // WAI: no waiting state
+    } else if constexpr (OP == 0x3F) {             // SWI, not masked by I
+        c.r.pc = pc;
+        push_registers(c);
+        set_flags(c.r, CC_I, CC_I);
+        pc = word_at(c, 0xFFFA);
     }
 }
 
-template <int OP> int execute(uint16_t ea, uint16_t pc)
+// Rows by the effective address they form.
+constexpr bool indexed_row(int op)
 {
-    if constexpr (row_of(OP) == 0x2)
-        branch<column_of(OP)>(pc);
-    else if constexpr (row_of(OP) >= 0x8)
-        accumulator_operation<OP>(ea, pc);
-    else if constexpr (row_of(OP) >= 0x4)
-        single_operand<OP>(ea, pc);
-    else
-        inherent_operation<OP>(pc);
-    cpu.pc = pc;
-    return OPCODE_TABLE[OP].cycles;
+    return row_of(op) == 0x6 || row_of(op) == 0xA || row_of(op) == 0xE;
+}
+constexpr bool extended_row(int op)
+{
+    return row_of(op) == 0x7 || row_of(op) == 0xB || row_of(op) == 0xF;
+}
+constexpr bool direct_row(int op)
+{
+    return row_of(op) == 0x9 || row_of(op) == 0xD;
 }
 
-// Invalid cells get a handler too; cpu_step returns before reaching them.
-template <std::size_t... OP>
-constexpr std::array<OpcodeHandler, 256> make_handlers(std::index_sequence<OP...>)
+// One opcode, from the byte after it: the effective address by row (inherent,
+// relative and immediate rows form none: their handlers read their own
+// operands), then the operation. Returns the next pc. operand(i) gives the
+// instruction's byte i after the opcode.
+template <int OP, typename Operand> KX_HOT uint16_t execute(Core& c, uint16_t pc, Operand operand)
 {
-    return {&execute<static_cast<int>(OP)>...};
+    uint16_t ea = 0;
+    if constexpr (indexed_row(OP)) {
+        ea = static_cast<uint16_t>(c.r.x + operand(0)); // the offset is unsigned
+        pc = static_cast<uint16_t>(pc + 1);
+    } else if constexpr (direct_row(OP)) {
+        ea = static_cast<uint16_t>(operand(0));
+        pc = static_cast<uint16_t>(pc + 1);
+    } else if constexpr (extended_row(OP)) {
+        const int high = operand(0);
+        ea = static_cast<uint16_t>(high << 8 | operand(1));
+        pc = static_cast<uint16_t>(pc + 2);
+    }
+    if constexpr (row_of(OP) == 0x2)
+        branch<column_of(OP)>(c, pc);
+    else if constexpr (row_of(OP) >= 0x8)
+        accumulator_operation<OP>(c, ea, pc);
+    else if constexpr (row_of(OP) >= 0x4)
+        single_operand<OP>(c, ea, pc);
+    else
+        inherent_operation<OP>(c, pc);
+    return pc;
 }
+
+// clang-format off
+#define KX_OPCODE(n) case n: next = execute<n>(c, next, operand); break;
+#define KX_OPCODE_ROW(row) \
+    KX_OPCODE(row + 0x0) KX_OPCODE(row + 0x1) KX_OPCODE(row + 0x2) KX_OPCODE(row + 0x3) \
+    KX_OPCODE(row + 0x4) KX_OPCODE(row + 0x5) KX_OPCODE(row + 0x6) KX_OPCODE(row + 0x7) \
+    KX_OPCODE(row + 0x8) KX_OPCODE(row + 0x9) KX_OPCODE(row + 0xA) KX_OPCODE(row + 0xB) \
+    KX_OPCODE(row + 0xC) KX_OPCODE(row + 0xD) KX_OPCODE(row + 0xE) KX_OPCODE(row + 0xF)
+// clang-format on
+
+// The step proper: executes the instruction at c.r.pc, moves pc on and returns
+// the cycles, or the negative code of cpu_step for an invalid opcode.
+template <typename ReadCode> KX_HOT int step_from(Core& c, ReadCode read_code)
+{
+    const uint16_t pc = c.r.pc;
+    const int opcode = read_code(pc);
+    uint16_t next = static_cast<uint16_t>(pc + 1);
+    const auto operand = [&read_code, pc](int i) {
+        return read_code(static_cast<uint16_t>(pc + 1 + i));
+    };
+    const int cycles = OPCODE_TABLE[opcode].cycles; // 0 only for the invalid opcodes
+    if (cycles == 0) [[unlikely]] {
+        // Nothing but pc changes: no operand bytes are consumed, whatever the row.
+        c.r.pc = next;
+        return opcode != 0 ? -opcode : -256;
+    }
+    switch (opcode) {
+        // clang-format off
+        KX_OPCODE_ROW(0x00) KX_OPCODE_ROW(0x10) KX_OPCODE_ROW(0x20) KX_OPCODE_ROW(0x30)
+        KX_OPCODE_ROW(0x40) KX_OPCODE_ROW(0x50) KX_OPCODE_ROW(0x60) KX_OPCODE_ROW(0x70)
+        KX_OPCODE_ROW(0x80) KX_OPCODE_ROW(0x90) KX_OPCODE_ROW(0xA0) KX_OPCODE_ROW(0xB0)
+        KX_OPCODE_ROW(0xC0) KX_OPCODE_ROW(0xD0) KX_OPCODE_ROW(0xE0) KX_OPCODE_ROW(0xF0)
+            // clang-format on
+            default : break;
+    }
+    c.r.pc = next;
+    return cycles;
+}
+
+#undef KX_OPCODE_ROW
+#undef KX_OPCODE
+
+struct Stepped {
+    Core c;
+    int cycles;
+};
+
+// An instruction whose bytes are not plain loads from one page (across a page
+// end, in the I/O page or the watched one): fetched through the full map, each
+// byte once and in order. Out of line, as it is the rare case; by value, so
+// that the caller's record keeps no address.
+[[gnu::noinline]] Stepped step_through_bus(Core c)
+{
+    const int cycles = step_from(c, [&c](uint16_t address) { return read_byte(c, address); });
+    return Stepped{c, cycles};
+}
+
+// The page the last instruction was fetched from: the table is not changed
+// while instructions run, so a stretch looks each page up once.
+struct CodePage {
+    int number = -1;
+    const uint8_t* bytes = nullptr;
+};
+
+KX_HOT int step(Core& c, CodePage& code_page)
+{
+    const uint16_t pc = c.r.pc;
+    if (pc >> PAGE_SHIFT != code_page.number) {
+        code_page.number = pc >> PAGE_SHIFT;
+        code_page.bytes = memory_pages.read[code_page.number];
+    }
+    const int offset = pc & (PAGE_SIZE - 1);
+    // The three bytes an instruction can start with, read directly: the same as
+    // reading them through the bus when the page's reads are plain loads.
+    if (code_page.bytes != nullptr && offset <= PAGE_SIZE - 3) [[likely]] {
+        const uint8_t* code = code_page.bytes + offset;
+        return step_from(c, [code, pc](uint16_t address) {
+            return static_cast<int>(code[static_cast<uint16_t>(address - pc)]);
+        });
+    }
+    const Stepped stepped = step_through_bus(c);
+    c = stepped.c;
+    return stepped.cycles;
+}
+
+#if defined(__GNUC__) && !defined(KX_PLAIN_CORE)
+// With the compilers that can jump to a label held in a table, every opcode's
+// code ends with its own fetch and jump to the next one, rather than all
+// sharing one jump: the processor's branch predictor then learns which opcode
+// tends to follow which, the dearest part of an interpreter's loop.
+template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
+{
+    Core c = core_load();
+    const int64_t start = c.cycles;
+    const int64_t end = start + quiet;
+    int64_t instructions = 0;
+    bool invalid = false;
+    CodePage code_page;
+    const uint8_t* code = nullptr;
+    uint16_t pc = 0;
+    uint16_t next = 0;
+    const auto operand = [&code](int i) { return static_cast<int>(code[1 + i]); };
+
+    // clang-format off
+#define KX_LABEL(h, l) &&opcode_##h##l,
+#define KX_LABEL_ROW(h) \
+    KX_LABEL(h, 0) KX_LABEL(h, 1) KX_LABEL(h, 2) KX_LABEL(h, 3) KX_LABEL(h, 4) KX_LABEL(h, 5) \
+    KX_LABEL(h, 6) KX_LABEL(h, 7) KX_LABEL(h, 8) KX_LABEL(h, 9) KX_LABEL(h, A) KX_LABEL(h, B) \
+    KX_LABEL(h, C) KX_LABEL(h, D) KX_LABEL(h, E) KX_LABEL(h, F)
+    static const void* const LABELS[256] = {
+        KX_LABEL_ROW(0) KX_LABEL_ROW(1) KX_LABEL_ROW(2) KX_LABEL_ROW(3)
+        KX_LABEL_ROW(4) KX_LABEL_ROW(5) KX_LABEL_ROW(6) KX_LABEL_ROW(7)
+        KX_LABEL_ROW(8) KX_LABEL_ROW(9) KX_LABEL_ROW(A) KX_LABEL_ROW(B)
+        KX_LABEL_ROW(C) KX_LABEL_ROW(D) KX_LABEL_ROW(E) KX_LABEL_ROW(F)
+    };
+    // clang-format on
+
+    // Fetches the instruction at c.r.pc and jumps to its opcode's code; an
+    // instruction whose bytes are not plain loads is run through the bus here.
+#define KX_DISPATCH()                                                                              \
+    do {                                                                                           \
+        for (;;) {                                                                                 \
+            pc = c.r.pc;                                                                           \
+            if (pc >> PAGE_SHIFT != code_page.number) {                                            \
+                code_page.number = pc >> PAGE_SHIFT;                                               \
+                code_page.bytes = memory_pages.read[code_page.number];                             \
+            }                                                                                      \
+            if (code_page.bytes != nullptr && (pc & (PAGE_SIZE - 1)) <= PAGE_SIZE - 3) [[likely]]  \
+                break;                                                                             \
+            const Stepped stepped = step_through_bus(c);                                           \
+            c = stepped.c;                                                                         \
+            if (stepped.cycles < 0) {                                                              \
+                invalid = true;                                                                    \
+                goto done;                                                                         \
+            }                                                                                      \
+            c.cycles += stepped.cycles;                                                            \
+            ++instructions;                                                                        \
+            if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done;                              \
+            if (c.cycles >= end) goto done;                                                        \
+        }                                                                                          \
+        code = code_page.bytes + (pc & (PAGE_SIZE - 1));                                           \
+        next = static_cast<uint16_t>(pc + 1);                                                      \
+        goto* LABELS[code[0]];                                                                     \
+    } while (false)
+
+    // clang-format off
+// An invalid opcode moves pc past itself and ends the stretch, uncounted.
+#define KX_THREADED(h, l) \
+    opcode_##h##l: \
+    if constexpr (OPCODE_TABLE[0x##h##l].cycles == 0) { \
+        c.r.pc = next; \
+        invalid = true; \
+        goto done; \
+    } \
+    c.r.pc = execute<0x##h##l>(c, next, operand); \
+    c.cycles += OPCODE_TABLE[0x##h##l].cycles; \
+    ++instructions; \
+    if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done; \
+    if (c.cycles >= end) goto done; \
+    KX_DISPATCH();
+#define KX_THREADED_ROW(h) \
+    KX_THREADED(h, 0) KX_THREADED(h, 1) KX_THREADED(h, 2) KX_THREADED(h, 3) \
+    KX_THREADED(h, 4) KX_THREADED(h, 5) KX_THREADED(h, 6) KX_THREADED(h, 7) \
+    KX_THREADED(h, 8) KX_THREADED(h, 9) KX_THREADED(h, A) KX_THREADED(h, B) \
+    KX_THREADED(h, C) KX_THREADED(h, D) KX_THREADED(h, E) KX_THREADED(h, F)
+
+    KX_DISPATCH();
+    KX_THREADED_ROW(0) KX_THREADED_ROW(1) KX_THREADED_ROW(2) KX_THREADED_ROW(3)
+    KX_THREADED_ROW(4) KX_THREADED_ROW(5) KX_THREADED_ROW(6) KX_THREADED_ROW(7)
+    KX_THREADED_ROW(8) KX_THREADED_ROW(9) KX_THREADED_ROW(A) KX_THREADED_ROW(B)
+    KX_THREADED_ROW(C) KX_THREADED_ROW(D) KX_THREADED_ROW(E) KX_THREADED_ROW(F)
+    // clang-format on
+
+#undef KX_THREADED_ROW
+#undef KX_THREADED
+#undef KX_DISPATCH
+#undef KX_LABEL_ROW
+#undef KX_LABEL
+
+                    done : core_store(c);
+    return Stretch{c.cycles - start, instructions, invalid};
+}
+#else
+template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
+{
+    Core c = core_load();
+    const int64_t start = c.cycles;
+    const int64_t end = start + quiet;
+    int64_t instructions = 0;
+    bool invalid = false;
+    CodePage code_page;
+    do {
+        const int n = step(c, code_page);
+        if (n < 0) [[unlikely]] {
+            invalid = true;
+            break;
+        }
+        c.cycles += n;
+        ++instructions;
+        if constexpr (STOP_AT_ADDRESS) {
+            if (c.r.pc == stop_address) break;
+        }
+    } while (c.cycles < end);
+    core_store(c);
+    return Stretch{c.cycles - start, instructions, invalid};
+}
+#endif
 
 } // namespace
 
-const std::array<OpcodeHandler, 256> OPCODE_HANDLERS =
-    make_handlers(std::make_index_sequence<256>{});
-
-int step_through_bus(uint16_t pc)
+Stretch run_stretch(int64_t quiet)
 {
-    return step_from(pc, [](uint16_t address) { return bus_read(address); });
+    return stretch_loop<false>(quiet, -1);
+}
+
+Stretch run_stretch_until(int64_t quiet, int stop_address)
+{
+    return stretch_loop<true>(quiet, stop_address);
 }
 
 int cpu_step()
 {
-    return step_instruction();
+    Core c = core_load();
+    CodePage code_page;
+    const int cycles = step(c, code_page);
+    core_store(c);
+    return cycles;
 }

@@ -74,7 +74,7 @@ bool start_execution(int mode, long at_address)
 {
     if (mode == RUN_GO || mode == RUN_NEXT_STEP || mode == RUN_STEP_OVER) debugger.run_mode = mode;
     // A value outside 0000-FFFF (typed with a minus sign) matches nothing.
-    memory.watch_address = static_cast<int>(at_address);
+    set_watch_address(static_cast<int>(at_address));
     settings.debug_at_address = static_cast<int>(at_address);
     memory.break_flag = BREAK_NONE;
     debugger.step_over_address = call_return_address(cpu.pc);

@@ -120,10 +120,21 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_BASIC_DIRECT = 202, // no line is being run
     MESSAGE_DEBUGGER_BASIC_ABSENT = 203,
     MESSAGE_DEBUGGER_BASIC_VARIABLES = 204,
-    MESSAGE_TAPE_SAVE_FAILED = 205,      // %s: the tape file, %s: the reason
-    MESSAGE_TAPE_SAVE_FAILED_QUIT = 206, // the same, asked when the program ends
-    MESSAGE_MENU_PASTE = 207,
-    MESSAGE_ROWS = 208, // one past the last row
+    MESSAGE_FILTER_K7 = 205,
+    MESSAGE_FILTER_ALL = 206,
+    MESSAGE_FILTER_BITMAP = 207,
+    MESSAGE_FILTER_LISTINGS = 208,
+    MESSAGE_FILTER_BINARY = 209,
+    MESSAGE_CHOOSER_OPEN_TITLE = 210,
+    MESSAGE_CHOOSER_SAVE_TITLE = 211,
+    MESSAGE_CHOOSER_CREATE = 212,
+    MESSAGE_CHOOSER_REPLACE = 213,
+    MESSAGE_SCREENSHOT_WRITE_FAILED = 214,
+    MESSAGE_HELP_GENERAL = 215,
+    MESSAGE_TAPE_SAVE_FAILED = 216,      // %s: the tape file, %s: the reason
+    MESSAGE_TAPE_SAVE_FAILED_QUIT = 217, // the same, asked when the program ends
+    MESSAGE_MENU_PASTE = 218,
+    MESSAGE_ROWS = 219, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -13,7 +13,7 @@ TextDisplay& d = text_display;
 
 bool firmware_keeps_word()
 {
-    return memory.basic != 0;
+    return memory.basic != BASIC_8K;
 }
 
 uint32_t* cell_origin(int position)

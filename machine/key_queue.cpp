@@ -6,6 +6,7 @@
 #include "host/host_hooks.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "settings/settings.h"
 
 KeyQueue key_queue;
 
@@ -14,6 +15,22 @@ namespace {
 bool code_waiting()
 {
     return (memory.io[io_index(IO_KEY_STATUS)] & 0x80) != 0;
+}
+
+bool too_old(int slot)
+{
+    return key_queue.clock - key_queue.pressed_at[slot] > key_queue_max_age_cycles();
+}
+
+// Drops the held keys that are too old, but the newest: it stands for the last
+// key pressed.
+void drop_old_keys()
+{
+    KeyQueue& q = key_queue;
+    while (q.count > 1 && too_old(q.first)) {
+        q.first = (q.first + 1) % KEY_QUEUE_SIZE;
+        --q.count;
+    }
 }
 
 void deliver_next()
@@ -26,12 +43,23 @@ void deliver_next()
     key_down(vk, modifiers);
 }
 
+void run_piece(int cycles)
+{
+    run_slice(cycles);
+    key_queue.clock += slice_progress.cycles;
+}
+
 } // namespace
 
-void key_press(int virtual_key, int modifiers)
+int64_t key_queue_max_age_cycles()
+{
+    return static_cast<int64_t>(KEY_QUEUE_MAX_AGE_MS) * std::max(1, settings.speed_khz);
+}
+
+void key_press(int virtual_key, int modifiers, bool auto_repeat)
 {
     KeyQueue& q = key_queue;
-    if (q.count == 0 && !code_waiting()) {
+    if (q.count == 0 && (auto_repeat || !code_waiting())) {
         key_down(virtual_key, modifiers);
         return;
     }
@@ -39,30 +67,42 @@ void key_press(int virtual_key, int modifiers)
     // most often) would only withdraw the code that waits: it is let go.
     const bool sends_code = modifiers >= 0 && modifiers < KEY_MODIFIER_COLUMNS &&
                             key_table.codes[virtual_key & 0xFF][modifiers] != 0;
-    if (!sends_code || q.count == KEY_QUEUE_SIZE) return;
-    const int slot = (q.first + q.count) % KEY_QUEUE_SIZE;
+    if (!sends_code) return;
+    int slot = (q.first + q.count) % KEY_QUEUE_SIZE;
+    if (auto_repeat) {
+        slot = (q.first + q.count - 1) % KEY_QUEUE_SIZE;
+    } else {
+        if (q.count == KEY_QUEUE_SIZE) return;
+        ++q.count;
+    }
     q.virtual_key[slot] = virtual_key;
     q.modifiers[slot] = modifiers;
-    ++q.count;
+    q.pressed_at[slot] = q.clock;
 }
 
 void run_slice_feeding_keys(int budget)
 {
     if (key_queue.count == 0) {
-        run_slice(budget);
+        run_piece(budget);
         return;
     }
     int left = budget;
     while (left > 0 && key_queue.count > 0 && !is_paused()) {
-        if (!code_waiting()) deliver_next();
+        if (!code_waiting()) {
+            drop_old_keys();
+            deliver_next();
+        }
         const int piece = std::min<int>(KEY_FEED_CYCLES, left);
-        run_slice(piece);
+        run_piece(piece);
         left -= piece;
+        if (slice_progress.invalid_opcode) return;
     }
-    if (left > 0 && !is_paused()) run_slice(left);
-    // The firmware did not take the waiting code in a whole slice: the next key
-    // replaces it, as it would have on the machine.
-    if (key_queue.count > 0) deliver_next();
+    if (left > 0 && !is_paused()) run_piece(left);
+    if (slice_progress.invalid_opcode || key_queue.count == 0) return;
+    // The firmware has left the waiting code unread for too long: it is not
+    // reading keys, and the last key pressed takes the register.
+    drop_old_keys();
+    if (too_old(key_queue.first)) deliver_next();
 }
 
 void key_queue_reset_state()

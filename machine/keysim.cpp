@@ -140,7 +140,7 @@ void load_text_file()
 
 void keysim_use_firmware_addresses()
 {
-    if (memory.basic == 0) {
+    if (memory.basic == BASIC_8K) {
         k.wait_address = SIM_MONITOR_WAIT_ADDRESS;
         k.read_address = SIM_MONITOR_READ_ADDRESS;
     } else {

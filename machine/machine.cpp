@@ -13,7 +13,7 @@
 #include "machine/tape.h"
 
 namespace {
-constexpr MachineConfiguration DEFAULT_CONFIGURATION = {1, 1};
+constexpr MachineConfiguration DEFAULT_CONFIGURATION = {1, 1, false};
 constexpr int TAPE_REMOUNT = 0;
 } // namespace
 
@@ -22,6 +22,7 @@ MachineConfiguration machine_configuration = DEFAULT_CONFIGURATION;
 void configure_machine()
 {
     memory_configure(machine_configuration.basic_option, machine_configuration.ram_option);
+    slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
     display_reset();
     build_key_table();
 }

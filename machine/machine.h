@@ -18,21 +18,22 @@
 //
 // The records hold plain data only, so that the machine can be saved and put
 // back: what they cannot hold lives beside them (the printer's open file in
-// printer_file, the watchers of the display in the host hooks), and memory.rom
-// is rebuilt from the configuration by machine_state_restored().
+// printer_file, the watchers of the display in the host hooks), and the memory
+// map's page table is rebuilt from the configuration by machine_state_restored().
 #pragma once
 
-// The memory and BASIC choices, copied from the user's settings by the settings
-// code (settings_apply_to_machine); the next hard reset applies them.
+// The memory, BASIC and invalid-opcode choices, copied from the user's settings by the
+// settings code (settings_apply_to_machine); the next hard reset applies them.
 struct MachineConfiguration {
     int ram_option;   // 0 16K, 1 32K
     int basic_option; // 0 BASIC 8K and the monitor, 1 BASIC 14K; others leave the ROM blank
+    bool stop_on_invalid_opcode = false; // pause and warn (the clock's slice_options)
 };
 
 extern MachineConfiguration machine_configuration;
 
-// Applies machine_configuration to the memory map, then resets the display and
-// rebuilds the key table. RAM and the I/O page are left as they are.
+// Applies machine_configuration to the memory map and the clock, then resets the
+// display and rebuilds the key table. RAM and the I/O page are left as they are.
 void configure_machine();
 
 // The power-on reset: configures the machine, clears RAM and the I/O page,
@@ -41,7 +42,7 @@ void configure_machine();
 void hard_reset();
 
 // After the records have been put back as they were saved: rebuilds what they
-// do not hold, the ROM block of the BASIC in memory.basic.
+// do not hold, the page table of the map in memory.basic and memory.ram_limit.
 void machine_state_restored();
 
 // Every record above back to its start state: the default configuration (32K,

@@ -24,6 +24,13 @@ enum : int {
     ROM_BASE = 0xC000,
 };
 
+// The two firmware configurations. Any other value keeps the BASIC 14K block
+// selected but blanks the whole ROM range, so it reads 0.
+enum : int {
+    BASIC_8K = 0,
+    BASIC_14K = 1,
+};
+
 enum : int {
     BREAK_NONE = 0,
     BREAK_READ = 1,
@@ -37,49 +44,76 @@ constexpr int io_index(int address)
     return address & 0x1F;
 }
 
+// Plain data only: the ROM block in use follows from basic (memory_rom), and the
+// page table below is rebuilt from these fields.
 struct MachineMemory {
     uint8_t ram[65536];
     uint8_t io[32];
     int ram_limit;
-    const uint8_t* rom; // 16 KiB block answering 0xC000-0xFFFF
     int basic;
-    int watch_address;
+    int watch_address; // set through set_watch_address
     int break_flag;
 };
 
 extern MachineMemory memory;
 
-// Everything the inline fast paths below leave out: the I/O page, the unmapped
-// areas and the ROM ranges that depend on the BASIC choice. a is already 16 bits.
-int bus_read_slow(int a);
-void bus_write_io(int a, int value);
+constexpr int PAGE_SHIFT = 8;
+constexpr int PAGE_SIZE = 1 << PAGE_SHIFT;
+constexpr int PAGE_COUNT = 0x10000 >> PAGE_SHIFT;
 
-// RAM and the BASIC 14K block answer inline: they are nearly every access the
-// processor makes, and a call per byte would cost more than the access itself.
+// What every page of the address space is, decided in one place (memory_map_refresh)
+// and read by the bus and by the processor's instruction fetch. A page whose reads
+// (writes) are a plain load (store) at page[offset] has its bytes here; nullptr
+// sends the access through the full map: the I/O page and the watched page. A
+// write that changes nothing (ROM, unmapped areas) lands in a scratch page.
+struct MemoryPages {
+    const uint8_t* read[PAGE_COUNT];
+    uint8_t* write[PAGE_COUNT];
+    // The same without the watch, for the watched page's other bytes.
+    const uint8_t* unwatched_read[PAGE_COUNT];
+    uint8_t* unwatched_write[PAGE_COUNT];
+};
+
+extern MemoryPages memory_pages;
+
+// The 16 KiB ROM block answering 0xC000-0xFFFF in the current configuration.
+const uint8_t* memory_rom();
+
+// Everything the page table leaves out: the watch, the I/O page. a is 16 bits.
+int bus_read_slow(int a);
+void bus_write_slow(int a, int value);
+
+// One load and one test on nearly every access the processor makes: a call per
+// byte would cost more than the access itself.
 inline int bus_read(int address)
 {
     const int a = address & 0xFFFF;
-    if (a == memory.watch_address) memory.break_flag = BREAK_READ;
-    if (a < memory.ram_limit) return memory.ram[a];
-    if (a >= 0xC800 && memory.basic == 1) return memory.rom[a - ROM_BASE];
+    if (const uint8_t* page = memory_pages.read[a >> PAGE_SHIFT]) [[likely]]
+        return page[a & (PAGE_SIZE - 1)];
     return bus_read_slow(a);
 }
 
 inline void bus_write(int address, int value)
 {
     const int a = address & 0xFFFF;
-    if (a == memory.watch_address) memory.break_flag = BREAK_WRITE;
-    if (a < memory.ram_limit) {
-        memory.ram[a] = static_cast<uint8_t>(value);
+    if (uint8_t* page = memory_pages.write[a >> PAGE_SHIFT]) [[likely]] {
+        page[a & (PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
         return;
     }
-    if (a >= IO_BASE && a <= IO_LAST) bus_write_io(a, value);
+    bus_write_slow(a, value);
 }
 
 // The memory map of a configuration (configure_machine in machine/machine.h
-// passes the user's choice): ram_option 0 16K, 1 32K; basic_option 0 BASIC 8K,
-// 1 BASIC 14K. RAM and the I/O page are left as they are.
+// passes the user's choice): ram_option 0 16K, anything else 32K; basic_option
+// BASIC_8K, BASIC_14K, or another value that blanks the ROM. RAM and the I/O
+// page are left as they are.
 void memory_configure(int basic_option, int ram_option);
+// The debugger's watch: any access at address sets break_flag. Only 0000-FFFF
+// can match.
+void set_watch_address(int address);
+// Rebuilds memory_pages from memory's fields; for code that set them directly.
+void memory_map_refresh();
+
 // RAM to 0x00, the 32 I/O registers to 0xFF.
 void clear_memory();
 

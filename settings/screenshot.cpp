@@ -1,10 +1,15 @@
 #include "settings/screenshot.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "host/host_hooks.h"
 #include "machine/frame_buffer.h"
+#include "settings/file_replace.h"
 
 namespace {
 
@@ -41,28 +46,54 @@ std::vector<uint8_t> bitmap_headers()
 
 } // namespace
 
-int write_bitmap(const std::string& path)
+int write_bitmap(const std::string& path, int* error_number)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return -1;
-    const std::vector<uint8_t> headers = bitmap_headers();
-    bool ok = std::fwrite(headers.data(), 1, headers.size(), file) == headers.size();
-    std::vector<uint8_t> row(FRAME_WIDTH * 4);
-    for (int y = FRAME_HEIGHT - 1; y >= 0 && ok; --y) {
-        const uint32_t* pixels = frame_buffer.pixels + y * FRAME_WIDTH;
-        for (int x = 0; x < FRAME_WIDTH; ++x) {
-            row[4 * x] = pixels[x] & 0xFF;
-            row[4 * x + 1] = (pixels[x] >> 8) & 0xFF;
-            row[4 * x + 2] = (pixels[x] >> 16) & 0xFF;
-            row[4 * x + 3] = 0;
+    const int error = replace_file(path, [](std::FILE* file) {
+        const std::vector<uint8_t> headers = bitmap_headers();
+        if (std::fwrite(headers.data(), 1, headers.size(), file) != headers.size()) return false;
+        std::vector<uint8_t> row(FRAME_WIDTH * 4);
+        for (int y = FRAME_HEIGHT - 1; y >= 0; --y) {
+            const uint32_t* pixels = frame_buffer.pixels + y * FRAME_WIDTH;
+            for (int x = 0; x < FRAME_WIDTH; ++x) {
+                row[4 * x] = pixels[x] & 0xFF;
+                row[4 * x + 1] = (pixels[x] >> 8) & 0xFF;
+                row[4 * x + 2] = (pixels[x] >> 16) & 0xFF;
+                row[4 * x + 3] = 0;
+            }
+            for (int twice = 0; twice < 2; ++twice)
+                if (std::fwrite(row.data(), 1, row.size(), file) != row.size()) return false;
         }
-        for (int twice = 0; twice < 2 && ok; ++twice)
-            ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        return true;
+    });
+    if (error_number != nullptr) *error_number = error;
+    return error == 0 ? 0 : -1;
+}
+
+std::string quick_screenshot_name(int number, const char* extension)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "kestrelix%02i", number);
+    return program_dir + name + extension;
+}
+
+QuickScreenshotName find_free_screenshot_name(std::string& path, const char* extension,
+                                              int* error_number)
+{
+    for (int number = 1; number <= SCREENSHOT_QUICK_NAMES; ++number) {
+        const std::string name = quick_screenshot_name(number, extension);
+        errno = 0;
+        // "x": only a name no file has; the test and the creation are one step.
+        if (std::FILE* file = std::fopen(name.c_str(), "wbx")) {
+            std::fclose(file);
+            path = name;
+            return SCREENSHOT_NAME_FOUND;
+        }
+        if (errno == EEXIST) continue;
+        // Something else than a taken name: a dangling link counts as taken too.
+        std::error_code ignored;
+        if (std::filesystem::is_symlink(name, ignored)) continue;
+        if (error_number != nullptr) *error_number = errno != 0 ? errno : EIO;
+        return SCREENSHOT_NAME_FAILED;
     }
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        std::remove(path.c_str());
-        return -1;
-    }
-    return 0;
+    return SCREENSHOT_NAMES_EXHAUSTED;
 }

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "cpu/run_slice.h"
 #include "machine/machine.h"
 
 Settings settings;
@@ -24,6 +25,9 @@ void settings_apply_to_machine()
 {
     machine_configuration.ram_option = settings.ram_option;
     machine_configuration.basic_option = settings.basic_option;
+    machine_configuration.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
+    // Acts from the next tick, without waiting for a hard reset.
+    slice_options.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
 }
 
 namespace {

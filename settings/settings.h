@@ -22,6 +22,7 @@ extern Settings settings;
 // The defaults used before (or without) a configuration file.
 void settings_reset();
 
-// Hands the machine its part of the settings (memory and BASIC), for the next
-// hard reset. Call it whenever those settings change.
+// Hands the machine its part of the settings: memory and BASIC for the next
+// hard reset, the stop on an invalid opcode from the next tick. Call it
+// whenever those settings change (at load, Apply and OK).
 void settings_apply_to_machine();

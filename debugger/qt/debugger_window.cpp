@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -134,15 +135,37 @@ void refresh_ports()
     fill_list(DEBUG_PORTS, port_lines());
 }
 
-void refresh_registers()
+// During a run the boxes follow the registers at every tick; a box the user is
+// typing into keeps what was typed, so that a change can be confirmed.
+const char* const TYPED_INTO = "kx_typed_into";
+const int REGISTER_BOXES[] = {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC};
+
+void set_register_box(int id, const std::string& text, bool keep_typing)
+{
+    QWidget* edit = dialog_control(window(), id);
+    if (edit == nullptr) return;
+    if (keep_typing && edit->property(TYPED_INTO).toBool() && edit->hasFocus()) return;
+    set_control_text(window(), id, text.c_str());
+    edit->setProperty(TYPED_INTO, false);
+}
+
+void note_typing_in_register_boxes()
+{
+    for (int id : REGISTER_BOXES)
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog_control(window(), id)))
+            QObject::connect(edit, &QLineEdit::textEdited, edit,
+                             [edit] { edit->setProperty(TYPED_INTO, true); });
+}
+
+void refresh_registers(bool keep_typing = false)
 {
     const RegisterBoxes boxes = register_boxes();
-    set_control_text(window(), DEBUG_X, boxes.x.c_str());
-    set_control_text(window(), DEBUG_S, boxes.s.c_str());
-    set_control_text(window(), DEBUG_PC, boxes.pc.c_str());
-    set_control_text(window(), DEBUG_A, boxes.a.c_str());
-    set_control_text(window(), DEBUG_B, boxes.b.c_str());
-    set_control_text(window(), DEBUG_CC, boxes.cc.c_str());
+    set_register_box(DEBUG_X, boxes.x, keep_typing);
+    set_register_box(DEBUG_S, boxes.s, keep_typing);
+    set_register_box(DEBUG_PC, boxes.pc, keep_typing);
+    set_register_box(DEBUG_A, boxes.a, keep_typing);
+    set_register_box(DEBUG_B, boxes.b, keep_typing);
+    set_register_box(DEBUG_CC, boxes.cc, keep_typing);
     set_control_text(window(), DEBUG_FLAGS, flag_digits(cpu.cc).c_str());
     refresh_ports();
 }
@@ -314,7 +337,7 @@ void on_toggle_breakpoint()
 
 void load_symbols(const std::string& path)
 {
-    load_firmware_symbols(settings.basic_option);
+    load_firmware_symbols(memory.basic); // the BASIC that runs, whatever the settings say next
     if (!path.empty() && add_symbol_file(path) >= 0) views.symbol_file = path;
 }
 
@@ -322,7 +345,7 @@ void on_load_symbols()
 {
     std::string path;
     if (choose_file(FILE_KIND_SYMBOLS, path) != 0) return;
-    load_firmware_symbols(settings.basic_option);
+    load_firmware_symbols(memory.basic); // the BASIC that runs, whatever the settings say next
     if (add_symbol_file(path) < 0) {
         notice(message_text(MESSAGE_DEBUGGER_BAD_SYMBOLS));
         load_symbols(views.symbol_file);
@@ -386,7 +409,7 @@ void on_run_tick()
 {
     const TickOutcome outcome = debugger_run_tick();
     if (!outcome.stopped && debugger.running) {
-        refresh_registers();
+        refresh_registers(true);
         refresh_basic_line();
         return;
     }
@@ -450,7 +473,10 @@ void on_modify()
 void on_load_binary()
 {
     std::string path;
-    if (choose_file(FILE_KIND_BINARY, path) != 0) return;
+    if (choose_file(FILE_KIND_BINARY, path) != 0) {
+        refresh_dump_group();
+        return;
+    }
     const LoadOutcome outcome = load_binary_file(path, settings.debug_dump_address);
     if (outcome.status == LOAD_NOT_REGULAR) notice(message_text(MESSAGE_DEBUGGER_LOAD_NOT_REGULAR));
     if (outcome.status == LOAD_TOO_LARGE) notice(message_text(MESSAGE_DEBUGGER_LOAD_TOO_LARGE));
@@ -495,6 +521,10 @@ void close_debugger()
     debugger_window.open = false;
     debugger_reset_state();
     history_reset_state();
+    // Nothing watches once the window is gone: a watched address would keep the
+    // processor off its fast path for nothing. Exec sets it again.
+    memory.watch_address = -1;
+    memory.break_flag = BREAK_NONE;
     set_paused(debugger_window.saved_pause ? 1 : 0);
     end_dialog(dialog, DIALOG_CANCEL); // empties debugger_window.dialog
 }
@@ -509,7 +539,7 @@ void follow_focus_with_default_button(KxDialog& dialog)
         if (qobject_cast<QPushButton*>(now) != nullptr)
             return; // a focused button is pressed itself
         int wanted = DEBUG_EXEC;
-        for (int id : {DEBUG_PC, DEBUG_A, DEBUG_B, DEBUG_X, DEBUG_S, DEBUG_CC})
+        for (int id : REGISTER_BOXES)
             if (dialog_control(dialog, id) == now) wanted = DEBUG_APPLY;
         if (dialog_control(dialog, DEBUG_BREAKPOINT_TEXT) == now) wanted = DEBUG_BREAKPOINT_ADD;
         for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD})
@@ -523,6 +553,7 @@ void init_window()
     open_window_state();
     set_debugger_texts();
     follow_focus_with_default_button(window());
+    note_typing_in_register_boxes();
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(LIST_FONT_HEIGHT);

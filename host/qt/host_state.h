@@ -42,6 +42,3 @@ struct HostState {
 extern HostState host_state;
 
 void host_state_reset();
-
-// "dd/mm/yyyy" (the build's date stamp) to "yyyy.mm.dd"; other shapes are kept.
-std::string version_text_from_date(const char* build_date);

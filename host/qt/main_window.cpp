@@ -32,6 +32,7 @@
 #include "machine/qt/tape_window.h"
 #include "machine/qt/typing_window.h"
 #include "machine/tape.h"
+#include "settings/config_file.h"
 #include "settings/qt/about_box.h"
 #include "settings/qt/config_file.h"
 #include "settings/qt/file_chooser.h"
@@ -39,8 +40,9 @@
 #include "settings/qt/screenshots.h"
 #include "settings/qt/settings_dialog.h"
 #include "settings/settings.h"
+#include "settings/version_text.h"
 
-#include "kx_build_date.h" // KX_BUILD_DATE, "dd/mm/yyyy" of the build
+#include "kx_build_date.h" // KX_BUILD_DATE, the build's date as "Apr 15 2015"
 
 namespace {
 
@@ -198,6 +200,7 @@ void MainWindow::changeEvent(QEvent* event)
 bool start_up(const std::string& menu_name)
 {
     host_state_reset();
+    config_file_reset_state();
     quit_signals_settings_loaded(false);
     ctrl_keys_reset();
     load_resources();
@@ -218,7 +221,7 @@ bool start_up(const std::string& menu_name)
     }
     create_status_bar(window);
 
-    host_state.version_text = version_text_from_date(KX_BUILD_DATE);
+    host_state.version_text = make_version_text(KX_BUILD_DATE);
     host_hooks.refresh_display = display_refresh;
     host_hooks.update_status_bar = main_window_update_status_bar;
     host_hooks.post_warning = queue_warning;
@@ -227,7 +230,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.choose_file = run_file_chooser;
     install_tape_window_hooks();
 
-    load_config_file();
+    load_settings();
     host_state.settings_loaded = true;
     quit_signals_settings_loaded(true);
     set_menu_texts();
@@ -261,7 +264,7 @@ void run_exit_sequence()
         if (window->timer != nullptr) window->timer->stop();
     }
     if (host_state.settings_loaded) {
-        write_config_file();
+        write_config();
         tape_save();
     }
     release_display();
@@ -271,7 +274,7 @@ void run_exit_sequence()
 void session_commit_data()
 {
     if (!host_state.settings_loaded || host_state.exit_done) return;
-    write_config_file();
+    write_config();
     tape_save();
 }
 

@@ -1,13 +1,15 @@
-// Until the file is read and written the program runs on the defaults and
-// leaves any existing file alone.
 #include "settings/qt/config_file.h"
 
+#include "machine/tape.h"
+#include "settings/config_file.h"
+#include "settings/qt/about_box.h"
 #include "settings/settings.h"
 
-void load_config_file()
+void load_settings()
 {
     settings_reset();
+    tape.write_protected = true;
+    tape.file_name.clear();
+    if (!read_config()) open_about_box();
     settings_apply_to_machine();
 }
-
-void write_config_file() {}

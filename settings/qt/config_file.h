@@ -1,7 +1,7 @@
-// The configuration file kestrelix.ini: read once at start-up, written at exit.
+// Loading the settings at start-up, with the About box of a first start.
 #pragma once
 
-// Fills `settings` from the file, or with the defaults when there is none, and
-// hands the machine its part (settings_apply_to_machine).
-void load_config_file();
-void write_config_file();
+// Defaults, then the configuration file; when there is none (or it is not ours)
+// the About box is shown and every setting keeps its default. Either way the
+// machine then gets its part (settings_apply_to_machine).
+void load_settings();

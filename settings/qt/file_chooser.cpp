@@ -1,7 +1,118 @@
-// Until the chooser exists every request is cancelled, as a user closing it would.
 #include "settings/qt/file_chooser.h"
 
-int run_file_chooser(int, std::string&)
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "host/host_hooks.h"
+#include "host/message_table.h"
+#include "machine/tape.h"
+
+namespace {
+
+enum StartFolder { START_TAPE_FOLDER, START_PROGRAM_FOLDER, START_SYSTEM_CHOICE };
+
+struct ChooserKind {
+    int kind;
+    MessageRow filter; // the first filter; every kind but the bitmap also lists all files
+    StartFolder start;
+    const char* default_suffix;
+    bool saves; // the file is written, not read: replacing one needs a yes
+};
+
+constexpr ChooserKind KINDS[] = {
+    {FILE_KIND_TAPE, MESSAGE_FILTER_K7, START_TAPE_FOLDER, "k7", false},
+    {FILE_KIND_BITMAP, MESSAGE_FILTER_BITMAP, START_PROGRAM_FOLDER, "bmp", true},
+    {FILE_KIND_TEXT, MESSAGE_FILTER_LISTINGS, START_SYSTEM_CHOICE, "txt", false},
+    {FILE_KIND_BINARY, MESSAGE_FILTER_BINARY, START_SYSTEM_CHOICE, "bin", false},
+};
+
+const ChooserKind* find_kind(int kind)
 {
-    return -1;
+    for (const ChooserKind& entry : KINDS)
+        if (entry.kind == kind) return &entry;
+    return nullptr;
+}
+
+// The proposed screenshot name is the program's own.
+const char PROPOSED_BITMAP[] = "kestrelix.bmp";
+
+QString start_folder(const ChooserKind& kind)
+{
+    switch (kind.start) {
+    case START_TAPE_FOLDER: return QString::fromStdString(tape.directory);
+    case START_PROGRAM_FOLDER: return QString::fromStdString(program_dir);
+    case START_SYSTEM_CHOICE: break;
+    }
+    return QString();
+}
+
+// Yes or No on a question of the message table about one file.
+bool ask_about(MessageRow row, const QString& file)
+{
+    const std::string format = message_text(row);
+    const QString message = QString::fromUtf8(format.c_str()).replace("%s", file);
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(message_text(MESSAGE_CONFIRM_CAPTION)),
+                    message, QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+int run_file_chooser(int kind_number, std::string& path)
+{
+    const ChooserKind* kind = find_kind(kind_number);
+    if (kind == nullptr) return -1;
+
+    QFileDialog dialog(nullptr);
+    dialog.setWindowTitle(QString::fromUtf8(
+        message_text(kind->saves ? MESSAGE_CHOOSER_SAVE_TITLE : MESSAGE_CHOOSER_OPEN_TITLE)));
+    dialog.setAcceptMode(kind->saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Our own questions, in the program's language, for new and existing files.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    QStringList filters{QString::fromUtf8(message_text(kind->filter))};
+    if (kind->kind != FILE_KIND_BITMAP)
+        filters << QString::fromUtf8(message_text(MESSAGE_FILTER_ALL));
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(kind->default_suffix);
+
+    QString proposed;
+    if (kind->kind == FILE_KIND_TEXT) proposed = QString::fromStdString(path);
+    if (kind->kind == FILE_KIND_BITMAP) proposed = PROPOSED_BITMAP;
+    const QString folder = start_folder(*kind);
+    if (!proposed.isEmpty() && QFileInfo(proposed).isAbsolute()) {
+        dialog.setDirectory(QFileInfo(proposed).absolutePath());
+        dialog.selectFile(QFileInfo(proposed).fileName());
+    } else {
+        if (!folder.isEmpty()) dialog.setDirectory(folder);
+        if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    }
+
+    // The dialog comes back until the user settles on a file or cancels: a No to
+    // a question reopens it on the same name, as the system's dialog stays open.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) return -1;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty() || chosen.front().isEmpty()) return -1;
+        const QString file = chosen.front();
+        const QFileInfo info(file);
+        const bool exists = info.exists();
+        bool settled = true;
+        if (info.isDir())
+            settled = false;
+        else if (kind->saves && exists)
+            settled = ask_about(MESSAGE_CHOOSER_REPLACE, info.fileName());
+        else if (!kind->saves && !exists)
+            settled = ask_about(MESSAGE_CHOOSER_CREATE, info.fileName());
+        if (settled) {
+            path = QFileInfo(file).absoluteFilePath().toStdString();
+            return 0;
+        }
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
 }

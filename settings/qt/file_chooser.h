@@ -1,9 +1,21 @@
-// The file chooser of the front end, which the main window installs as the
+// The file chooser: Qt's file dialog (the desktop's own where it has one) for
+// every file the user picks by name, each kind with its filters, proposed name,
+// starting folder and default extension. The main window installs it as the
 // machine's choose_file hook (host/host_hooks.h).
 #pragma once
 
 #include <string>
 
-// kind: what the file is for (1 a tape image). Fills `path` and answers 0, or
-// answers -1 when the user cancelled.
+enum FileKind : int {
+    FILE_KIND_TAPE = 1, // a ".k7" image to mount; a new name is offered for creation
+    FILE_KIND_BITMAP =
+        4, // where to save a screenshot; an existing file is replaced only if confirmed
+    FILE_KIND_TEXT = 6,   // a text to type into the machine
+    FILE_KIND_BINARY = 7, // a binary file to load into memory
+};
+
+// Fills `path` with the full path chosen and answers 0, or answers -1 when the
+// user cancelled or the kind is none of the above (then no dialog opens). Kind 6
+// proposes the file `path` names; the others start empty, or with the proposed
+// screenshot name.
 int run_file_chooser(int kind, std::string& path);

@@ -113,7 +113,7 @@ TEST_F(Addressing, ReadModifyWriteAndStoresOnMemory)
 TEST_F(Addressing, TstReadsWithoutWritingAndStoreOnlyWrites)
 {
     memory.ram[0x1500] = 0x80;
-    memory.watch_address = 0x1500;
+    set_watch_address(0x1500);
     poke(0x0200, {0x7D, 0x15, 0x00, 0xB7, 0x15, 0x00}); // TST $1500, STAA $1500
     cpu.pc = 0x0200;
     cpu.cc = V | C;
@@ -186,14 +186,14 @@ TEST_F(Addressing, WatchedInstructionBytesRaiseTheReadFlag)
     poke(0x0200, {0xB6, 0x12, 0x34}); // LDAA $1234
     for (int watched : {0x0200, 0x0201, 0x0202, 0x1234}) {
         SCOPED_TRACE(watched);
-        memory.watch_address = watched;
+        set_watch_address(watched);
         memory.break_flag = BREAK_NONE;
         cpu.pc = 0x0200;
         cpu_step();
         EXPECT_EQ(memory.break_flag, BREAK_READ);
         EXPECT_EQ(cpu.pc, 0x0203);
     }
-    memory.watch_address = 0x0203;
+    set_watch_address(0x0203);
     memory.break_flag = BREAK_NONE;
     cpu.pc = 0x0200;
     cpu_step();

@@ -56,7 +56,7 @@ class CleanMachine : public ::testing::Test {
         for (int value : bytes) {
             const int a = address++ & 0xFFFF;
             if (a >= ROM_BASE) {
-                firmware[(memory.rom - firmware) + a - ROM_BASE] = static_cast<uint8_t>(value);
+                firmware[(memory_rom() - firmware) + a - ROM_BASE] = static_cast<uint8_t>(value);
             } else {
                 memory.ram[a] = static_cast<uint8_t>(value);
             }

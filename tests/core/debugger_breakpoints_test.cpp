@@ -22,7 +22,7 @@ class BreakpointList : public CleanMachine {
         debugger.open = true;
         cpu.s = 0x01FF;
         cpu.cc = CC_I;
-        memory.watch_address = -1;
+        set_watch_address(-1);
     }
     void TearDown() override
     {

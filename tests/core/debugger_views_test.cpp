@@ -24,7 +24,7 @@ class DebuggerViews : public CleanMachine {
     {
         CleanMachine::SetUp();
         tape_reset_state();
-        memory.watch_address = -1;
+        set_watch_address(-1);
     }
     void TearDown() override
     {
@@ -136,7 +136,7 @@ TEST_F(DebuggerViews, ViewsReadWithoutSideEffects)
     tape.loaded = true;
     tape.position = 3;
     memory.io[io_index(IO_TAPE_DATA)] = 0x77;
-    memory.watch_address = IO_TAPE_DATA;
+    set_watch_address(IO_TAPE_DATA);
     memory.break_flag = BREAK_NONE;
     const std::vector<std::string> ports = port_lines();
     pc_listing(0x8000);

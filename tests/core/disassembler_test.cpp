@@ -6,6 +6,7 @@
 
 #include "cpu/opcode_table.h"
 #include "debugger/disassembler.h"
+#include "machine/firmware.h"
 #include "machine/memory.h"
 #include "tests/core/cpu_test_machine.h"
 
@@ -20,7 +21,7 @@ class Disassembler : public CleanMachine {
         CleanMachine::SetUp();
         machine_configuration.basic_option = 0;
         configure_machine();
-        memory.watch_address = -1;
+        set_watch_address(-1);
     }
 };
 
@@ -89,10 +90,10 @@ TEST_F(Disassembler, ReadsNoFurtherThanTheInstruction)
         int length = static_cast<int>(bytes.size());
         char buffer[31];
         memory.break_flag = BREAK_NONE;
-        memory.watch_address = 0x4000 + length;
+        set_watch_address(0x4000 + length);
         disassemble_line(buffer, 0x4000);
         EXPECT_EQ(memory.break_flag, BREAK_NONE) << "read past an instruction of " << length;
-        memory.watch_address = 0x4000 + length - 1;
+        set_watch_address(0x4000 + length - 1);
         disassemble_line(buffer, 0x4000);
         EXPECT_EQ(memory.break_flag, BREAK_READ) << "last byte of " << length << " not read";
     }

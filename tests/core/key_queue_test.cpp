@@ -1,5 +1,6 @@
 // Keys pressed faster than the machine runs: held while a code waits, handed to
-// the firmware as it takes each one, never more than a slice late.
+// the firmware as it takes each one; never running on once released (auto-repeats
+// replace, keys left unread too long are dropped).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -52,14 +53,74 @@ TEST_F(KeyQueueTest, KeysTypedBetweenTwoSlicesAllReachTheFirmwareInOrder)
     EXPECT_EQ(key_queue.count, 0);
 }
 
-TEST_F(KeyQueueTest, AHeldKeyReplacesAnUnreadCodeAfterOneSlice)
+TEST_F(KeyQueueTest, AKeyLeftUnreadIsReplacedByTheLastOneOnlyOnceTooOld)
 {
-    cpu.pc = 0x0400;
+    cpu.pc = 0x0400; // reads no key
+    key_press('A', 0);
+    key_press('B', 0);
+    key_press('C', 0);
+    run_slice_feeding_keys(78000); // 78 ms: still held
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'A');
+    EXPECT_EQ(key_queue.count, 2);
+    run_slice_feeding_keys(78000); // past 100 ms: B is dropped, C takes the register
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'C');
+    EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
+    EXPECT_EQ(key_queue.count, 0);
+}
+
+TEST_F(KeyQueueTest, KeysHeldTooLongAreDroppedWhenTheFirmwareReadsAgain)
+{
+    // About 120 ms of a delay loop, then the key routine.
+    const uint8_t delay[] = {0x86, 94,   0x5A, 0x26,         0xFD,          0x4A,
+                             0x26, 0xFA, 0x7E, ROUTINE >> 8, ROUTINE & 0xFF};
+    std::memcpy(memory.ram + 0x0410, delay, sizeof delay);
+    cpu.pc = 0x0410;
+    cpu.b = 0;
+    key_press('X', 0);
+    key_press('Y', 0);
+    key_press('Z', 0);
+    run_slice_feeding_keys(200000);
+    EXPECT_EQ(typed(), "XZ"); // Y was too old when X was taken; Z, the last, is kept
+}
+
+TEST_F(KeyQueueTest, AutoRepeatReplacesTheNewestKeyInsteadOfQueueing)
+{
+    cpu.pc = 0x0400;    // a game that is not reading now
+    key_press(0x27, 0); // right arrow, the first press
+    for (int i = 0; i < 20; ++i)
+        key_press(0x27, 0, true);
+    EXPECT_EQ(key_queue.count, 0); // each repeat overwrote the register
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x09);
+    key_press('A', 0);
+    key_press('B', 0);
+    key_press('B', 0, true);
+    key_press('B', 0, true);
+    EXPECT_EQ(key_queue.count, 2); // A, B: the repeats took B's place
+    // Released: once the program reads, the arrow and the two keys, nothing more.
+    cpu.pc = ROUTINE;
+    run_slice_feeding_keys(78000);
+    EXPECT_EQ(typed(), "\tAB");
+    EXPECT_EQ(key_queue.count, 0);
+}
+
+TEST_F(KeyQueueTest, AnInvalidOpcodeEndsTheWholeBudgetWhileKeysAreFed)
+{
+    memory.ram[0x0400] = 0x01; // NOP NOP, then an invalid opcode
+    memory.ram[0x0401] = 0x01;
+    memory.ram[0x0402] = 0x02;
+    memory.ram[0x0403] = 0x20; // then a loop that would run the rest
+    memory.ram[0x0404] = 0xFE;
+    // The routine reads one key, then jumps to the invalid opcode.
+    memory.ram[ROUTINE + 14] = 0x7E;
+    memory.ram[ROUTINE + 15] = 0x04;
+    memory.ram[ROUTINE + 16] = 0x00;
     key_press('A', 0);
     key_press('B', 0);
     run_slice_feeding_keys(78000);
-    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'B');
-    EXPECT_EQ(key_queue.count, 0);
+    EXPECT_EQ(typed(), "A");
+    EXPECT_EQ(cpu.pc, 0x0403); // stopped one past the invalid opcode
+    EXPECT_LT(key_queue.clock, KEY_FEED_CYCLES);
+    EXPECT_EQ(key_queue.count, 1); // B waits for the next tick
 }
 
 TEST_F(KeyQueueTest, AKeyThatSendsNothingLeavesTheWaitingCodeAlone)

@@ -84,7 +84,6 @@ TEST_F(Machine, RestoredStateRebuildsTheRomBlock)
         const MachineMemory saved = memory;
         memory_reset_state();
         memory = saved;
-        memory.rom = nullptr; // a pointer of another run means nothing here
         machine_state_restored();
         EXPECT_EQ(bus_read(0xFFFE) << 8 | bus_read(0xFFFF), vector);
         EXPECT_EQ(memory.basic, basic_option);

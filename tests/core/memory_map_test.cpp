@@ -142,7 +142,7 @@ TEST_F(MemoryMap, HighAddressBitsAreIgnoredIncludingByTheWatch)
     EXPECT_EQ(bus_read(0x1FFFE), bus_read(0xFFFE));
     bus_write(0x10010, 0x66);
     EXPECT_EQ(memory.ram[0x0010], 0x66);
-    memory.watch_address = 0xFFFE;
+    set_watch_address(0xFFFE);
     bus_read(0x1FFFE);
     EXPECT_EQ(memory.break_flag, BREAK_READ);
 }
@@ -152,7 +152,7 @@ TEST_F(MemoryMap, WatchFlagsReadsAndWritesEverywhere)
     const int addresses[] = {0x0000, 0x3FFF, 0x7FFF, 0x8009, 0x9000, 0xC000, 0xFFFF};
     for (int a : addresses) {
         SCOPED_TRACE(a);
-        memory.watch_address = a;
+        set_watch_address(a);
         memory.break_flag = BREAK_NONE;
         bus_read(a + 1);
         EXPECT_EQ(memory.break_flag, BREAK_NONE);

@@ -169,7 +169,7 @@ TEST_F(RunSlice, InvalidOpcodeEndsTheSliceWithNoCycles)
 
 TEST_F(RunSlice, InvalidOpcodeCanPauseAndWarn)
 {
-    settings.stop_on_invalid_opcode = true;
+    slice_options.stop_on_invalid_opcode = true;
     poke(0x0104, {0xCD});
     run_slice(78000);
     EXPECT_EQ(host_log, "P1W35");
@@ -185,7 +185,7 @@ void reference_slice(int budget)
     while (cycles_run < budget) {
         const int n = cpu_step();
         if (n < 0) {
-            if (settings.stop_on_invalid_opcode) {
+            if (slice_options.stop_on_invalid_opcode) {
                 set_paused(1);
                 post_warning(MESSAGE_INVALID_OPCODE);
             }

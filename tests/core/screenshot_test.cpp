@@ -1,6 +1,10 @@
 // The screenshot file: header fields and the picture's rows, doubled, bottom up.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
@@ -87,7 +91,85 @@ TEST_F(ScreenshotTest, RowsAreDoubledFromTheBottomUp)
 TEST_F(ScreenshotTest, UnwritableFileIsReported)
 {
     fs::create_directories(file); // a folder in the file's place
-    EXPECT_EQ(write_bitmap(file.string()), -1);
+    int error = 0;
+    EXPECT_EQ(write_bitmap(file.string(), &error), -1);
+    EXPECT_NE(error, 0);
+}
+
+// A write that fails half-way (the file size limit stands for a full disk): the
+// old file stays as it was and no partial file is left beside it.
+TEST_F(ScreenshotTest, AWriteThatFailsHalfWayLeavesTheOldFile)
+{
+    std::ofstream(file, std::ios::binary) << "old";
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int error = 0;
+    const int result = write_bitmap(file.string(), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(written(), "old");
+    EXPECT_FALSE(fs::exists(file.string() + ".kxtmp"));
+}
+
+class QuickNameTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override
+    {
+        host_hooks_reset();
+        dir = fs::temp_directory_path() /
+              ("kx_quick_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        program_dir = (dir / "").string();
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir);
+        host_hooks_reset();
+    }
+    void touch(int number) const { std::ofstream(quick_screenshot_name(number)) << "x"; }
+};
+
+TEST_F(QuickNameTest, GapsAreFilledFirstAndEveryExistingFileIsTaken)
+{
+    std::string path;
+    ASSERT_EQ(find_free_screenshot_name(path), SCREENSHOT_NAME_FOUND);
+    EXPECT_EQ(path, (dir / "kestrelix01.bmp").string());
+    EXPECT_TRUE(fs::exists(path)); // created, so the next search moves on
+
+    touch(3);
+    fs::create_directory(dir / "kestrelix02.bmp"); // a folder holds the name too
+    fs::create_symlink(dir / "nowhere", dir / "kestrelix04.bmp");
+    ASSERT_EQ(find_free_screenshot_name(path), SCREENSHOT_NAME_FOUND);
+    EXPECT_EQ(path, (dir / "kestrelix05.bmp").string());
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    fs::remove(dir / "kestrelix01.bmp");
+    ASSERT_EQ(find_free_screenshot_name(path), SCREENSHOT_NAME_FOUND);
+    EXPECT_EQ(path, (dir / "kestrelix01.bmp").string());
+    EXPECT_EQ(fs::file_size(dir / "kestrelix03.bmp"), 1u); // never touched
+}
+
+TEST_F(QuickNameTest, NinetyNineTakenNamesOrAMissingFolderFindNothing)
+{
+    for (int number = 1; number <= 99; ++number)
+        touch(number);
+    std::string path = "unchanged";
+    EXPECT_EQ(find_free_screenshot_name(path), SCREENSHOT_NAMES_EXHAUSTED);
+    EXPECT_EQ(path, "unchanged");
+    EXPECT_FALSE(fs::exists(dir / "kestrelix100.bmp"));
+
+    program_dir = (dir / "missing" / "").string();
+    int error = 0;
+    EXPECT_EQ(find_free_screenshot_name(path, ".bmp", &error), SCREENSHOT_NAME_FAILED);
+    EXPECT_EQ(error, ENOENT);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 # The emulator in a real window, end to end: an X server of its own (Xvfb) with
 # the French layout the emulator reads, real X key events (xdotool) typing a
 # BASIC 14K program that prints to the printer (PRINT#3), F12 for a quick
-# screenshot, and the menu's File > Exit to leave. Checks the printer file, the
-# clean exit through the menu and what the exit leaves behind.
+# screenshot, and the menu's File > Exit to leave. A first start: the About box
+# comes up first and Return closes it. Checks the printer file, the screenshot,
+# the clean exit through the menu and what the exit leaves behind (the
+# configuration file).
 # Skipped (status 77) only when no X server can be started here.
 #   window_test.sh PATH/TO/kestrelix
 set -u
@@ -61,6 +63,9 @@ wait_for 200 xdotool search --onlyvisible --class kestrelix || fail "no window a
 window=$(xdotool search --onlyvisible --class kestrelix | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 1.5 # the boot, up to the prompt
+# No configuration file yet: the About box of a first start, closed with its OK.
+xdotool key Return
+sleep 0.5
 
 # The machine's keyboard on the French layout: its digits are the unshifted keys
 # of the top row, '"' and '#' the shifted 2 and 3.
@@ -91,7 +96,11 @@ wait_for 100 grep -q "BONJOUR 42" kestrelix-printer.txt ||
     fail "the printer file does not hold the program's line: $(cat kestrelix-printer.txt 2>&1)"
 
 xdotool key F12
+wait_for 50 test -f kestrelix01.bmp || fail "F12 made no kestrelix01.bmp"
 sleep 0.5
+xdotool key Return # the box that names the file
+sleep 0.3
+[ "$(stat -c %s kestrelix01.bmp)" -eq 967734 ] || fail "kestrelix01.bmp is not 967734 bytes"
 
 # File > Exit: the menu opened from the keyboard, its last item, Return.
 xdotool key --delay 200 alt+f Up Return
@@ -100,6 +109,9 @@ wait "$app_pid"
 status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after File > Exit"
+
+[ "$(head -c 1 kestrelix.ini | od -An -tu1 | tr -d ' ')" = 2 ] ||
+    fail "the exit wrote no configuration file"
 
 printed=$(tr -d '\r' <kestrelix-printer.txt)
 [ "$printed" = "BONJOUR 42 " ] || fail "printer file: '$printed'"

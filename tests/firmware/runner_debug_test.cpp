@@ -145,4 +145,32 @@ TEST_F(RunnerDebug, BreakTakesTheFirmwaresLabels)
     EXPECT_EQ(file("out.txt").substr(0, 8), std::string(inch) + " ");
 }
 
+// BASIC 14K through the runner: the program typed (the last key pressed after
+// the typing, so that the run is watched), a break as a line starts, and the
+// debugger's view of the interpreter.
+TEST_F(RunnerDebug, BasicLineBreakAndState)
+{
+    std::ofstream(dir / "prog.txt") << "10 A=1:S$=\"HI\":B%=-7\r20 A=A+1\r30 IF A<5 THEN 20\r"
+                                       "40 END\rRUN";
+    const struct {
+        const char* arguments;
+        const char* state;
+    } cases[] = {
+        {"--break L20", "line: 20\n 10 A=1:S$=\"HI\":B%=-7\n>20 A=A+1\n 30 IF A<5 THEN 20\n"
+                        " 40 END\nA = 1\nS$ = \"HI\"\nB% = -7\n"},
+        // A = 5 has the mantissa byte $20 (5 is 0.101 binary x 2^3).
+        {"--break 'L30:[$0201]=$20'", "line: 30\n 10 A=1:S$=\"HI\":B%=-7\n 20 A=A+1\n"
+                                      ">30 IF A<5 THEN 20\n 40 END\nA = 5\nS$ = \"HI\"\nB% = -7\n"},
+        {"", "line: direct\n 10 A=1:S$=\"HI\":B%=-7\n 20 A=A+1\n 30 IF A<5 THEN 20\n 40 END\n"
+             "A = 5\nS$ = \"HI\"\nB% = -7\n"},
+    };
+    for (const auto& c : cases) {
+        const int status = shell(std::string("'") + KX_RUN_PATH +
+                                 "' --type prog.txt --press 1000:0D --basic-state " + c.arguments +
+                                 " > out.txt 2> err.txt < /dev/null");
+        EXPECT_EQ(status, 0) << c.arguments << ": " << file("err.txt");
+        EXPECT_EQ(file("out.txt"), c.state) << c.arguments;
+    }
+}
+
 } // namespace

@@ -434,6 +434,48 @@ TEST_F(RunnerTest, RamSizeDecidesWhereLoadsLand)
     }
 }
 
+// "cycles: N" and "elapsed cycles: N" of --stats.
+unsigned long long stats_value(const std::string& err, const std::string& name)
+{
+    unsigned long long value = 0;
+    const size_t at = err.find("\n" + name + ": ");
+    if (at == std::string::npos ||
+        std::sscanf(err.c_str() + at + name.size() + 3, "%llu", &value) != 1)
+        ADD_FAILURE() << "no " << name << " in " << err;
+    return value;
+}
+
+TEST_F(RunnerTest, ZeroCyclesLoadsForInspectionWithoutRunning)
+{
+    write("code.bin", "\x86\x5A");
+    const RunResult r = run("--load code.bin@4000 --cycles 0 --dump 4000-4001 --stats");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "4000: 86 5A\n");
+    EXPECT_EQ(stats_value("\n" + r.err, "cycles"), 0u);
+}
+
+// Time goes on while the processor runs into invalid opcodes (each ends its
+// slice early), so the Panic button scheduled with --panic always arrives and
+// BASIC comes back; the elapsed clock counts the unused rest of those slices.
+TEST_F(RunnerTest, PanicArrivesWhileTheProcessorRunsIntoInvalidOpcodes)
+{
+    write("call.txt", "CALL 193\r");
+    for (const char* start : {"--go FFFF", "--type call.txt"}) {
+        const RunResult r =
+            run(std::string(start) + " --panic 200000 --max-cycles 5000000 --stats --screen");
+        EXPECT_EQ(r.status, 0) << start << ": " << r.err;
+        EXPECT_NE(r.err.find("Illegal 6800 operation code"), std::string::npos) << r.err;
+        const size_t call = r.out.find("CALL 193");
+        EXPECT_NE(r.out.find("PRET", call == std::string::npos ? 0 : call), std::string::npos)
+            << start << ":\n"
+            << r.out;
+        const unsigned long long executed = stats_value("\n" + r.err, "cycles");
+        const unsigned long long elapsed = stats_value(r.err, "elapsed cycles");
+        EXPECT_GT(elapsed, 200000u) << start;
+        EXPECT_LT(executed, elapsed - 100000) << start;
+    }
+}
+
 TEST_F(RunnerTest, BadArgumentsGiveOneLineAndStatusTwo)
 {
     const char* const cases[] = {

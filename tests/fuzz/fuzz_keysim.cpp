@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     load_text_bytes(std::string(reinterpret_cast<const char*>(data), size));
     key_simulation.chars_per_step = SIM_CHARS_PER_LINE_STEP;
     key_simulation.state = SIM_TYPING;
-    for (int step = 0; step < 400 && key_simulation.state == SIM_TYPING; ++step)
+    // A program that never asks for a key again holds the rest of the text for
+    // SIM_MAX_MISSED_STEPS steps of a bounded wait each; this stops sooner.
+    const uint64_t start = key_simulation.cycles_run;
+    while (key_simulation.state == SIM_TYPING && key_simulation.cycles_run - start < 2000000)
         keyboard_simulation_step();
     if (key_simulation.index < 0 ||
         key_simulation.index > static_cast<int>(key_simulation.text.size()))

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cpu/cpu.h"
+#include "cpu/run_slice.h"
 #include "debugger/stepping.h"
 #include "gui_fixture.h"
 #include "host/message_table.h"
@@ -360,6 +361,39 @@ TEST_F(DebuggerExtrasTest, SymbolsShowInListingsAndBoxes)
     check_control(dialog(), DEBUG_BREAK_EXEC, true);
     click(DEBUG_EXEC);
     EXPECT_GE(settings.debug_at_address, 0xC800);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerExtrasTest, BasicViewShowsTheProgramItsLineAndVariables)
+{
+    run_slice(2000000); // the boot, up to the prompt
+    load_text_bytes("10 A=1\r20 A=A+1\r30 IF A<5 THEN 20\rRUN");
+    keysim_use_firmware_addresses();
+    key_simulation.state = SIM_TYPING;
+    for (int step = 0; step < 10000 && key_simulation.state != SIM_IDLE; ++step)
+        keyboard_simulation_step();
+    run_slice(200000);
+    memory.io[io_index(IO_KEY_DATA)] = 0x0D; // Return, given once the window is open
+    memory.io[io_index(IO_KEY_STATUS)] = 0x80;
+    press_f9();
+    ASSERT_EQ(list_count(dialog(), DEBUG_BASIC_PROGRAM), 3);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BASIC_PROGRAM, 2), "  30 IF A<5 THEN 20");
+    EXPECT_EQ(control_text(dialog(), DEBUG_BASIC_LINE),
+              message_text(MESSAGE_DEBUGGER_BASIC_DIRECT));
+
+    type_into(DEBUG_BREAKPOINT_TEXT, "L 20");
+    click(DEBUG_BREAKPOINT_ADD);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    for (int tick = 0; tick < 50 && timer_running(); ++tick)
+        run_tick();
+    EXPECT_FALSE(timer_running());
+    EXPECT_EQ(list_text(dialog(), DEBUG_BASIC_PROGRAM, 1), "> 20 A=A+1");
+    ASSERT_GE(list_count(dialog(), DEBUG_BASIC_VARIABLES), 1);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BASIC_VARIABLES, 0), "A = 1");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // A started main window for each test, with its tick stopped so that nothing
-// runs behind the test's back, and a helper that answers message boxes.
+// runs behind the test's back, in a program folder of its own that holds a
+// configuration file of defaults (no first-start About box), and a helper that
+// answers message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +12,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "debugger/qt/debugger_window.h"
@@ -20,6 +25,7 @@
 #include "machine/key_queue.h"
 #include "machine/keysim.h"
 #include "machine/tape.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
 #include "tests/core/clean_machine.h"
 
@@ -28,6 +34,14 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override
     {
         start_clean_machine();
+        program_folder = std::filesystem::temp_directory_path() /
+                         ("kx_gui_" + std::to_string(getpid()) + "_" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(program_folder);
+        std::filesystem::create_directories(program_folder);
+        program_dir = (program_folder / "").string();
+        tape.directory = program_dir;
+        write_default_config();
         debugger_window_reset();
         ASSERT_TRUE(start_up());
         window()->timer->stop();
@@ -41,7 +55,21 @@ class MainWindowTest : public ::testing::Test {
         host_state_reset();
         debugger_window_reset();
         start_clean_machine();
+        std::error_code ignored;
+        std::filesystem::remove_all(program_folder, ignored);
     }
+
+    void write_default_config() const
+    {
+        Settings defaults = settings;
+        settings_reset();
+        const std::vector<uint8_t> bytes = config_bytes({settings, true, ""});
+        settings = defaults;
+        std::ofstream out(program_folder / CONFIG_FILE_NAME, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    std::filesystem::path program_folder;
 
     static MainWindow* window() { return static_cast<MainWindow*>(host_state.main_window); }
 };

@@ -154,6 +154,7 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
     };
     const Kept kept[] = {{Qt::Key_F12, 96},        {Qt::Key_F12, 96},       {Qt::Key_F9, 75},
                          {Qt::Key_ScrollLock, 78}, {Qt::Key_PageDown, 117}, {Qt::Key_F10, 76}};
+    BoxAnswerer answerer(QMessageBox::Ok); // the screenshot's box
     for (const Kept& key : kept) {
         memory.io[io_index(IO_KEY_STATUS)] = 0;
         send_key(QEvent::KeyPress, key.qt_key, Qt::NoModifier, key.scan_code);

@@ -69,12 +69,6 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
     EXPECT_NE(bar[3]->menu(), nullptr);
 }
 
-TEST(VersionText, BuildDateBecomesYearMonthDay)
-{
-    EXPECT_EQ(version_text_from_date("15/04/2015"), "2015.04.15");
-    EXPECT_EQ(version_text_from_date("2015.04.15"), "2015.04.15");
-}
-
 TEST_F(MainWindowTest, PauseTogglesAndTheCheckMarkFollows)
 {
     EXPECT_FALSE(host_state.paused);

@@ -42,18 +42,13 @@ void load(const BenchProgram& program)
     cpu.cc = 0xD0;
 }
 
-// The same stopping rule as run_slice, counting instructions as well: the
-// programs are deterministic, so the timed runs execute exactly these.
+// The programs are deterministic, so the timed runs execute exactly what one
+// untimed run reports.
 void count_run(int64_t& cycles, int64_t& instructions)
 {
-    cycles = 0;
-    instructions = 0;
-    while (cycles < CYCLES_PER_RUN) {
-        const int n = cpu_step();
-        if (n < 0) break;
-        cycles += n;
-        ++instructions;
-    }
+    run_slice(CYCLES_PER_RUN);
+    cycles = slice_progress.cycles;
+    instructions = slice_progress.instructions;
 }
 
 double median(std::vector<double> values)

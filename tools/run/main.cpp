@@ -46,7 +46,7 @@ const char* const USAGE =
     "  --go ADDR               start at ADDR (hex) instead of the reset vector\n"
     "  --type FILE|-           type a text file (or standard input) into the machine\n"
     "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
-    "  --cycles N              run N cycles\n"
+    "  --cycles N              run N cycles (0: load and inspect without running)\n"
     "  --until-idle            run until the firmware waits for a key (the default\n"
     "                          without --cycles)\n"
     "  --max-cycles N          give up after N cycles, exit status 3 (default 2000000000)\n"
@@ -58,14 +58,18 @@ const char* const USAGE =
     "  --dump START-END        print memory (hex; several allowed)\n"
     "  --disassemble START-END print the disassembly of a range (hex; several allowed)\n"
     "  --screenshot FILE       save the picture as a bitmap\n"
-    "  --stats                 print cycles, instructions and speed on standard error\n"
+    "  --stats                 print executed and elapsed cycles (elapsed also counts\n"
+    "                          the rest of each tick an invalid opcode ended),\n"
+    "                          instructions and speed on standard error\n"
     "  --registers             print the registers after the run\n"
     "  --instructions N        stop after N instructions\n"
     "  --break ADDR[:COND]     stop before the instruction at ADDR (hex, or a firmware\n"
-    "                          label), not counting the first of the run, when COND\n"
+    "                          label; Ln: as BASIC line n starts), not counting the\n"
+    "                          first instruction of the run, when COND\n"
     "                          holds: A=$41, X>=$2000, [$00FC]<>0, Z=1 (several\n"
     "                          allowed; exit status 4 if none was reached)\n"
     "  --trace N               print the last N instructions run, with the registers\n"
+    "  --basic-state           print BASIC 14K's current line, program and variables\n"
     "  (--instructions, --break and --trace watch the instructions run after the\n"
     "  text of --type has been typed)\n";
 
@@ -244,6 +248,7 @@ int main(int argc, char** argv)
     for (const AddressRange& range : options.disassemblies)
         print_disassembly(stdout, range.start, range.end);
     if (options.trace) print_trace(stdout);
+    if (options.basic_state) print_basic_state(stdout);
     if (options.registers) print_registers(stdout);
     if (!options.screenshot_path.empty() && write_bitmap(options.screenshot_path) != 0) {
         std::fprintf(stderr, "kestrelix-run: cannot write %s\n", options.screenshot_path.c_str());
@@ -252,8 +257,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (options.stats) {
         const uint64_t cycles = run_total_cycles();
-        std::fprintf(stderr, "cycles: %llu\ninstructions: %llu\nhost seconds: %.3f\n",
+        std::fprintf(stderr,
+                     "cycles: %llu\nelapsed cycles: %llu\ninstructions: %llu\nhost seconds: %.3f\n",
                      static_cast<unsigned long long>(cycles),
+                     static_cast<unsigned long long>(run_elapsed_cycles()),
                      static_cast<unsigned long long>(run_total_instructions()), seconds);
         std::fprintf(stderr, "emulated MHz: %.2f\n",
                      seconds > 0 ? static_cast<double>(cycles) / seconds / 1e6 : 0.0);

@@ -120,7 +120,8 @@ bool parse_options(int argc, char** argv, RunOptions& o, std::string& error)
             o.tape_writable = true;
         } else if (name == "--cycles") {
             if (!value(v)) return false;
-            if (!parse_count(v, o.cycles) || o.cycles == 0) return bad(v);
+            if (!parse_count(v, o.cycles)) return bad(v);
+            o.has_cycles = true;
         } else if (name == "--until-idle") {
             o.until_idle = true;
         } else if (name == "--max-cycles") {
@@ -162,6 +163,8 @@ bool parse_options(int argc, char** argv, RunOptions& o, std::string& error)
             if (v.size() != 1 || v[0] < 0x20 || v[0] > 0x7E)
                 return bad(v + " (expected one printable character)");
             o.marks.push_back(v[0]);
+        } else if (name == "--basic-state") {
+            o.basic_state = true;
         } else if (name == "--registers") {
             o.registers = true;
         } else if (name == "--instructions") {

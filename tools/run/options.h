@@ -48,7 +48,8 @@ struct RunOptions {
     std::string type_path; // "-" = standard input
     std::string tape_path;
     bool tape_writable = false;
-    uint64_t cycles = 0; // 0 = no cycle count given
+    bool has_cycles = false; // --cycles given (0: load and inspect without running)
+    uint64_t cycles = 0;
     bool until_idle = false;
     uint64_t max_cycles = 2000000000ULL;
     bool screen = false;
@@ -62,6 +63,7 @@ struct RunOptions {
     uint64_t instructions = 0;      // 0 = no instruction count given
     std::vector<RunBreak> breaks;
     int trace = 0; // the last instructions to print after the run
+    bool basic_state = false;
 };
 
 // Fills options from the arguments; false with a one-line reason on a bad one.

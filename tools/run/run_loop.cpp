@@ -35,8 +35,8 @@ void restart_idle_watch()
     idle_watch = IdleWatch{};
 }
 
-// Called after each instruction: has the firmware been waiting for a key a whole
-// refresh period?
+// Called whenever the processor stands at the wait loop: has the firmware been
+// waiting for a key a whole refresh period?
 bool note_wait_loop(uint64_t now, int wait_address)
 {
     if (cpu.pc != wait_address) return false;
@@ -75,14 +75,14 @@ struct RunPlan {
     std::vector<TimedEvent> events; // by time, in the given order for equal times
     size_t next_event = 0;
     bool typed = false;  // the typed text has been consumed (or there was none)
-    uint64_t anchor = 0; // cycle count when it was
+    uint64_t anchor = 0; // elapsed cycles when it was
     bool stop_on_idle = false;
     bool idle = false;
     bool halted = false; // after_instruction ended the run
 
     bool cycles_reached() const
     {
-        return options.cycles != 0 && run_total_cycles() >= options.cycles;
+        return options.has_cycles && run_elapsed_cycles() >= options.cycles;
     }
     bool all_events_done() const { return next_event >= events.size(); }
     bool finished() const
@@ -95,7 +95,7 @@ struct RunPlan {
 void fire_due_events(RunPlan& plan)
 {
     while (plan.typed && !plan.all_events_done() &&
-           run_total_cycles() >= plan.anchor + plan.events[plan.next_event].after_cycles) {
+           run_elapsed_cycles() >= plan.anchor + plan.events[plan.next_event].after_cycles) {
         fire(plan.events[plan.next_event]);
         ++plan.next_event;
         restart_idle_watch();
@@ -105,48 +105,60 @@ void fire_due_events(RunPlan& plan)
 
 // How many cycles may run before something has to be looked at again: the end of
 // the slice, the next timed event, --cycles or --max-cycles.
-uint64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
+int64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
 {
-    const uint64_t now = run_total_cycles();
+    const uint64_t now = run_elapsed_cycles();
     uint64_t stretch = static_cast<uint64_t>(left_in_slice);
-    if (plan.options.cycles != 0) stretch = std::min(stretch, plan.options.cycles - now);
-    stretch = std::min(stretch, plan.options.max_cycles - run_elapsed_cycles());
+    if (plan.options.has_cycles) stretch = std::min(stretch, plan.options.cycles - now);
+    stretch = std::min(stretch, plan.options.max_cycles - now);
     if (plan.typed && !plan.all_events_done())
         stretch = std::min(stretch, plan.anchor + plan.events[plan.next_event].after_cycles - now);
-    return std::max<uint64_t>(stretch, 1);
+    return static_cast<int64_t>(std::max<uint64_t>(stretch, 1));
 }
 
-// One slice of the emulator's timer, instruction by instruction. run_slice does not
-// report the cycles it ran; the blink counter advances by exactly those cycles (and
-// the runner never resets the processor inside a slice), so it tells them.
+// Runs part of a slice through run_slice, adds what it executed to the counters
+// and returns it; ended tells whether an invalid opcode ended the slice there.
+int64_t run_part(int budget, bool watching, int wait_address, bool& ended)
+{
+    run_counters.in_slice = true;
+    if (watching)
+        run_slice_until(budget, wait_address);
+    else
+        run_slice(budget);
+    run_counters.in_slice = false;
+    run_counters.loop_cycles += static_cast<uint64_t>(slice_progress.cycles);
+    run_counters.loop_instructions += static_cast<uint64_t>(slice_progress.instructions);
+    ended = slice_progress.invalid_opcode;
+    return slice_progress.cycles;
+}
+
+// One slice of the emulator's timer. While the run waits for the firmware to be
+// idle, the slice also stops each time the processor reaches the wait loop;
+// while --break, --trace or --instructions watch, it goes one instruction at a
+// time.
 void run_one_slice(RunPlan& plan, int budget)
 {
     int64_t ran = 0;
     const int wait_address = key_simulation.wait_address;
+    const bool watching = plan.typed && plan.stop_on_idle;
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
-        const uint64_t stretch = next_stretch(plan, budget - ran);
-        const bool watching = plan.typed;
-        uint64_t done = 0;
+        const int64_t stretch = next_stretch(plan, budget - ran);
+        int64_t done = 0;
         while (done < stretch) {
-            const int before = slice.blink_cycles;
-            const int period = slice.blink_period;
             const int address = cpu.pc;
-            run_slice(1);
-            int n = slice.blink_cycles - before;
-            if (n < 0) n += period;
-            if (n == 0) {
-                report_invalid_opcode(address);
+            bool ended = false;
+            done += run_part(after_instruction ? 1 : static_cast<int>(stretch - done), watching,
+                             wait_address, ended);
+            if (ended) {
+                report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
                 // The emulator's slice also ends here and the rest of its tick passes
-                // unused: count it as elapsed so that a runaway bounded by
-                // --max-cycles still ends.
-                run_counters.dropped_cycles += static_cast<uint64_t>(budget - ran) - done;
+                // unused: it counts as elapsed.
+                run_counters.dropped_cycles +=
+                    static_cast<uint64_t>(std::max<int64_t>(budget - ran - done, 0));
                 return;
             }
-            done += static_cast<uint64_t>(n);
-            run_counters.loop_cycles += static_cast<uint64_t>(n);
-            ++run_counters.loop_instructions;
             if (after_instruction && after_instruction(address)) {
                 plan.halted = true;
                 return;
@@ -157,7 +169,7 @@ void run_one_slice(RunPlan& plan, int budget)
                 if (plan.finished()) return;
             }
         }
-        ran += static_cast<int64_t>(done);
+        ran += done;
     }
 }
 
@@ -165,7 +177,9 @@ void run_one_slice(RunPlan& plan, int budget)
 
 uint64_t run_total_cycles()
 {
-    return run_counters.loop_cycles + key_simulation.cycles_run;
+    const uint64_t in_slice =
+        run_counters.in_slice ? static_cast<uint64_t>(slice_progress.cycles) : 0;
+    return run_counters.loop_cycles + in_slice + key_simulation.cycles_run;
 }
 
 uint64_t run_elapsed_cycles()
@@ -186,7 +200,7 @@ int run_machine(const RunOptions& options)
         [](const TimedEvent& a, const TimedEvent& b) { return a.after_cycles < b.after_cycles; });
     // Without a cycle count the run lasts until the firmware waits for a key.
     // A count of instructions, like one of cycles, says how long the run lasts.
-    plan.stop_on_idle = options.until_idle || (options.cycles == 0 && options.instructions == 0);
+    plan.stop_on_idle = options.until_idle || (!options.has_cycles && options.instructions == 0);
     plan.typed = key_simulation.state == SIM_IDLE;
     restart_idle_watch();
 
@@ -198,7 +212,7 @@ int run_machine(const RunOptions& options)
                 keyboard_simulation_step();
             if (key_simulation.state != SIM_IDLE) continue;
             plan.typed = true;
-            plan.anchor = run_total_cycles();
+            plan.anchor = run_elapsed_cycles();
             restart_idle_watch();
             if (plan.finished()) break;
         }

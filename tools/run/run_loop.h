@@ -1,8 +1,12 @@
 // The runner's clock: the emulator's 78 ms tick without the wait. While text is
-// typed, a tick is ten keyboard simulation steps; otherwise it is a slice of
-// 78 x speed cycles, run through run_slice one instruction at a time so that the
-// runner can count cycles and instructions exactly, fire the timed events and see
-// when the firmware sits idle in its wait-for-key loop.
+// typed, a tick is ten keyboard simulation steps; otherwise it is a whole slice
+// of 78 x speed cycles through run_slice, as the window runs it, cut only where
+// a timed event, --cycles or --max-cycles falls inside it (cutting a slice and
+// running the rest is the same as not cutting it).
+//
+// Two clocks: executed cycles, what the processor ran, and elapsed cycles, those
+// plus the unused rest of every slice that an invalid opcode ended, so that time
+// goes on through a runaway as it does in the window.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +22,10 @@ enum : int {
 constexpr uint64_t IDLE_CYCLES = 51200;
 
 struct RunCounters {
-    uint64_t loop_cycles; // cycles run by the slices
+    uint64_t loop_cycles; // executed by the finished parts of slices
     uint64_t loop_instructions;
     uint64_t dropped_cycles; // the rest of slices that an invalid opcode ended
+    bool in_slice;           // run_slice is running (a device is called from it)
 };
 
 extern RunCounters run_counters;
@@ -29,11 +34,11 @@ extern RunCounters run_counters;
 // typing steps), with the address it started at; true ends the run there.
 extern bool (*after_instruction)(int address);
 
-// Cycles since the start of the run, the typing steps included.
+// Executed cycles since the start of the run, the typing steps included, and
+// inside a slice up to the instruction under way.
 uint64_t run_total_cycles();
 uint64_t run_total_instructions();
-// The run's length as --max-cycles bounds it: the cycles run plus the unused rest
-// of every slice that an invalid opcode ended early.
+// Elapsed cycles: what --press, --panic, --cycles and --max-cycles count.
 uint64_t run_elapsed_cycles();
 
 // Runs the machine as the options say; RUN_DONE or RUN_MAX_CYCLES.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cpu/cpu.h"
+#include "debugger/access.h"
+#include "debugger/basic_view.h"
 #include "debugger/condition.h"
 #include "debugger/disassembler.h"
 #include "debugger/peek.h"
@@ -14,9 +16,19 @@
 namespace {
 
 struct WatchedBreak {
-    int address;
+    int address;    // -1 for a BASIC line
+    int basic_line; // -1 for an address
     Condition condition;
 };
+
+// A BASIC line starts when the interpreter stores its number. The store is
+// decoded after it ran: a store leaves X as it was, so its address is the same.
+bool basic_line_started(int address, int line)
+{
+    const InstructionAccess access = instruction_access(address);
+    return access.operand.write && range_touches(access.operand, BASIC_CURLIN, BASIC_CURLIN + 1) &&
+           basic_current_line() == line;
+}
 
 struct TraceEntry {
     uint16_t address;
@@ -49,7 +61,9 @@ bool watch_instruction(int address)
         ++watch.traced;
     }
     for (const WatchedBreak& b : watch.breaks) {
-        if (cpu.pc == b.address && condition_holds(b.condition)) {
+        const bool at =
+            b.basic_line >= 0 ? basic_line_started(address, b.basic_line) : cpu.pc == b.address;
+        if (at && condition_holds(b.condition)) {
             watch.broke = true;
             return true;
         }
@@ -74,12 +88,16 @@ bool start_watch(const RunOptions& options, std::string& error)
     watch.counting = options.instructions != 0;
     for (const RunBreak& b : options.breaks) {
         int address = -1;
-        if (!parse_hex(b.address, 0xFFFF, address)) address = firmware_label_address(b.address);
-        if (address < 0) {
+        uint64_t line = 0;
+        const bool basic = b.address.size() > 1 && (b.address[0] == 'L' || b.address[0] == 'l') &&
+                           parse_count(b.address.substr(1), line) && line <= 63999;
+        if (!basic && !parse_hex(b.address, 0xFFFF, address))
+            address = firmware_label_address(b.address);
+        if (!basic && address < 0) {
             error = "unknown address or label " + b.address + " in --break";
             return false;
         }
-        WatchedBreak watched{address, {}};
+        WatchedBreak watched{address, basic ? static_cast<int>(line) : -1, {}};
         if (!parse_condition(b.condition, watched.condition, error, firmware_label_address)) {
             error += " in --break";
             return false;
@@ -122,4 +140,23 @@ void print_trace(std::FILE* out)
         std::fprintf(out, "%s A=%02X B=%02X X=%04X S=%04X CC=%02X PC=%04X\n", text.c_str(), r.a,
                      r.b, r.x, r.s, r.cc, r.pc);
     }
+}
+
+void print_basic_state(std::FILE* out)
+{
+    if (!basic_present()) {
+        std::fprintf(out, "basic: none\n");
+        return;
+    }
+    firmware_label_address("KWTAB"); // the keyword table is found through the labels
+    const int current = basic_current_line();
+    if (current < 0)
+        std::fprintf(out, "line: direct\n");
+    else
+        std::fprintf(out, "line: %d\n", current);
+    for (const BasicLine& line : basic_program())
+        std::fprintf(out, "%s%d %s\n", line.number == current ? ">" : " ", line.number,
+                     line.text.c_str());
+    for (const BasicVariable& variable : basic_variables())
+        std::fprintf(out, "%s = %s\n", variable.name.c_str(), variable.value.c_str());
 }

@@ -17,6 +17,11 @@ bool watch_broke();
 
 // "PC=C003 A=41 B=00 X=0000 S=01FF CC=D0"
 void print_registers(std::FILE* out);
+// BASIC 14K as the debugger's view reads it: "line: N" (or "line: direct"), the
+// program listing with the current line marked ">", then "NAME = value" for each
+// simple variable.
+void print_basic_state(std::FILE* out);
+
 // The last instructions run, oldest first: address, bytes, disassembly, and the
 // registers after each.
 void print_trace(std::FILE* out);

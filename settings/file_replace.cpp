@@ -1,0 +1,76 @@
+#include "settings/file_replace.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The bytes must be on the disk before the rename puts them in the old file's
+// place, or a crash right after it could still leave a short file.
+bool flush_to_disk(std::FILE* file)
+{
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Writes, flushes and closes; 0 or the error number of the first failing step.
+int write_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& write)
+{
+    errno = 0;
+    int error = 0;
+    if (!write(file)) error = errno != 0 ? errno : EIO;
+    if (error == 0 && !flush_to_disk(file)) error = errno != 0 ? errno : EIO;
+    if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    return error;
+}
+
+std::string replace_target(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+        if (!error) return resolved.string();
+    }
+    return path;
+}
+
+int write_in_place(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return errno != 0 ? errno : EIO;
+    const int error = write_and_close(file, write);
+    if (error != 0) std::remove(path.c_str());
+    return error;
+}
+
+} // namespace
+
+int replace_file(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    const std::string target = replace_target(path);
+    const std::string temporary = target + ".kxtmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return write_in_place(target, write);
+    if (const int error = write_and_close(file, write); error != 0) {
+        std::remove(temporary.c_str());
+        return error;
+    }
+    std::error_code error;
+    const auto permissions = std::filesystem::status(target, error).permissions();
+    if (!error) std::filesystem::permissions(temporary, permissions, error);
+    error.clear();
+    std::filesystem::rename(temporary, target, error);
+    if (!error) return 0;
+    std::remove(temporary.c_str());
+    return write_in_place(target, write);
+}
