@@ -171,5 +171,7 @@ std::string keyboard_help_text()
     text += "  F9              fenetre de mise au point\n";
     text += "  Page préc.      plein écran\n";
     text += "  Page suiv.      retour à la fenêtre\n";
+    text += "  Ctrl+Maj+V      colle le presse-papier, tapé comme au clavier\n";
+    text += "  Maj+Inser       de même (Ctrl+V seul reste le code de contrôle ^V)\n";
     return text;
 }
