@@ -5,8 +5,8 @@
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
 #include "machine/keyboard.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
-#include "settings/settings.h"
 
 KeyQueue key_queue;
 
@@ -53,7 +53,8 @@ void run_piece(int cycles)
 
 int64_t key_queue_max_age_cycles()
 {
-    return static_cast<int64_t>(KEY_QUEUE_MAX_AGE_MS) * std::max(1, settings.speed_khz);
+    return static_cast<int64_t>(KEY_QUEUE_MAX_AGE_MS) *
+           std::max(1, machine_configuration.speed_khz);
 }
 
 void key_press(int virtual_key, int modifiers, bool auto_repeat)

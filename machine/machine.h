@@ -28,6 +28,7 @@ struct MachineConfiguration {
     int ram_option;   // 0 16K, 1 32K
     int basic_option; // 0 BASIC 8K and the monitor, 1 BASIC 14K; others leave the ROM blank
     bool stop_on_invalid_opcode = false; // pause and warn (the clock's slice_options)
+    int speed_khz = 1000; // cycles in an emulated millisecond, for what is timed in milliseconds
 };
 
 extern MachineConfiguration machine_configuration;

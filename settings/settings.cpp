@@ -26,6 +26,7 @@ void settings_apply_to_machine()
     machine_configuration.ram_option = settings.ram_option;
     machine_configuration.basic_option = settings.basic_option;
     machine_configuration.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
+    machine_configuration.speed_khz = settings.speed_khz;
     // Acts from the next tick, without waiting for a hard reset.
     slice_options.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
 }

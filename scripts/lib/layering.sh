@@ -7,9 +7,8 @@
 KX_LAYERING_SOURCES='\.(c|cc|cpp|cxx|h|hh|hpp|inc)$'
 
 # Includes that break a rule and are being removed by work under way, one
-# "file:included path" a line. The run slice still reads the stop-on-invalid-opcode
-# setting itself until the core takes it as a field of its own.
-KX_LAYERING_ALLOWED='cpu/run_slice.cpp:settings/settings.h'
+# "file:included path" a line (none today).
+KX_LAYERING_ALLOWED=''
 
 # Prints every offending line as "file:line: text" and fails if there is one.
 kx_check_layering() {
