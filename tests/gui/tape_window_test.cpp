@@ -212,34 +212,11 @@ TEST_F(TapeWindowTest, ClosingWithAFailedWriteBackAsksFirst)
     }
 }
 
-bool firmware_is_stub()
-{
-    return std::all_of(FIRMWARE_BUILTIN, FIRMWARE_BUILTIN + FIRMWARE_SIZE,
-                       [](uint8_t byte) { return byte == 0; });
-}
-
-void run_ticks(int ticks)
-{
-    for (int tick = 0; tick < ticks; ++tick)
-        timer_tick();
-}
-
 void type_and_wait(const std::string& text)
 {
     load_host_text(text, false);
     key_simulation.state = SIM_TYPING;
-    for (int tick = 0; tick < 2000 && key_simulation.state != SIM_IDLE; ++tick)
-        timer_tick();
-    run_ticks(20);
-}
-
-bool screen_has_row(const std::string& text)
-{
-    for (std::string row : screen_text()) {
-        row.erase(row.find_last_not_of(' ') + 1);
-        if (row == text) return true;
-    }
-    return false;
+    run_until_typed();
 }
 
 TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
@@ -256,12 +233,7 @@ TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
     EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0000 : DEMO"});
     run_ticks(40);
     type_and_wait("CLOAD \"DEMO\"\nRUN\n");
-    EXPECT_TRUE(screen_has_row(" 42")) << [] {
-        std::string all;
-        for (const std::string& row : screen_text())
-            all += row + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(screen_has_row(" 42")) << screen_dump();
 }
 
 } // namespace

@@ -33,44 +33,10 @@ class TypingWindowTest : public MainWindowTest {
     }
 };
 
-bool firmware_is_stub()
-{
-    return std::all_of(FIRMWARE_BUILTIN, FIRMWARE_BUILTIN + FIRMWARE_SIZE,
-                       [](uint8_t byte) { return byte == 0; });
-}
-
-void run_ticks(int ticks)
-{
-    for (int tick = 0; tick < ticks; ++tick)
-        timer_tick();
-}
-
-void run_until_typed()
-{
-    for (int tick = 0; tick < 3000 && key_simulation.state != SIM_IDLE; ++tick)
-        timer_tick();
-    run_ticks(20);
-}
-
-std::string screen()
-{
-    std::string all;
-    for (const std::string& row : screen_text())
-        all += row + "\n";
-    return all;
-}
-
 bool menu_action_enabled(int command)
 {
     for (QAction* action : host_state.menu->findChildren<QAction*>())
         if (action->data().toInt() == command) return action->isEnabled();
-    return false;
-}
-
-bool screen_has_row(const std::string& text)
-{
-    for (const std::string& row : screen_text())
-        if (row == text) return true;
     return false;
 }
 
@@ -116,12 +82,12 @@ TEST_F(TypingWindowTest, FileAndClipboardTypeIntoBasic)
     dialog->send(DIALOG_COMMAND, TYPING_FROM_FILE);
     run_until_typed();
     fs::remove(file);
-    EXPECT_TRUE(screen_has_row("café")) << screen();
+    EXPECT_TRUE(screen_has_row("café")) << screen_dump();
 
     QGuiApplication::clipboard()->setText("CLS\n20 PRINT \"à été\"\nRUN\n"); // UTF-8, à dropped
     dialog->send(DIALOG_COMMAND, TYPING_FROM_CLIPBOARD);
     run_until_typed();
-    EXPECT_TRUE(screen_has_row(" été")) << screen();
+    EXPECT_TRUE(screen_has_row(" été")) << screen_dump();
 }
 
 // A listing from an editor, 300 lines with bare line feeds, pasted in two halves
@@ -142,12 +108,12 @@ TEST_F(TypingWindowTest, PasteKeysTypeALongListingWhole)
     QGuiApplication::clipboard()->setText(QString::fromStdString(second));
     send_key(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier, 118);
     run_until_typed();
-    EXPECT_TRUE(screen_has_row(" 299")) << screen();
+    EXPECT_TRUE(screen_has_row(" 299")) << screen_dump();
 
     QGuiApplication::clipboard()->setText("CLS\nPRINT 7*6\n");
     run_command(COMMAND_PASTE);
     run_until_typed();
-    EXPECT_TRUE(screen_has_row(" 42")) << screen();
+    EXPECT_TRUE(screen_has_row(" 42")) << screen_dump();
 }
 
 } // namespace
