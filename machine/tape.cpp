@@ -4,17 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 #include <new>
 #include <system_error>
 
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "machine/file_read.h"
+#include "machine/platform.h"
 
 TapeDrive tape;
 
@@ -32,25 +28,15 @@ std::string system_reason(int error_number)
     return std::generic_category().message(error_number);
 }
 
-// The bytes must be on the disk before the rename puts them in the tape's place,
-// or a crash right after it could still leave a short tape file.
-bool flush_to_disk(std::FILE* file)
-{
-    if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
 // Writes the image into an open file and closes it; the reason on failure.
 bool write_image(std::FILE* file, std::string& reason)
 {
     errno = 0;
     const size_t count = static_cast<size_t>(tape.length);
     bool ok = count == 0 || std::fwrite(tape.data.data(), 1, count, file) == count;
-    ok = flush_to_disk(file) && ok;
+    // The bytes must be on the disk before the rename puts them in the tape's
+    // place, or a crash right after it could still leave a short tape file.
+    ok = platform_flush_to_disk(file) && ok;
     if (!ok) reason = system_reason(errno ? errno : EIO);
     const int closed = std::fclose(file);
     if (ok && closed != 0) {
@@ -85,19 +71,10 @@ bool target_writable(const std::string& target, std::string& reason)
         reason = system_reason(std::filesystem::is_directory(status) ? EISDIR : EINVAL);
         return false;
     }
-#ifdef _WIN32
-    std::FILE* file = std::fopen(target.c_str(), "r+b");
-    if (!file) {
-        reason = system_reason(errno);
+    if (const int denied = platform_write_access(target); denied != 0) {
+        reason = system_reason(denied);
         return false;
     }
-    std::fclose(file);
-#else
-    if (::access(target.c_str(), W_OK) != 0) {
-        reason = system_reason(errno);
-        return false;
-    }
-#endif
     return true;
 }
 
@@ -236,9 +213,9 @@ std::string tape_path()
 
 bool tape_create_if_missing(const std::string& path)
 {
-    // "x": created exclusively, so an existing file (or a dangling link) is never
+    // Created exclusively, so an existing file (or a dangling link) is never
     // opened for writing, let alone truncated.
-    if (std::FILE* created = std::fopen(path.c_str(), "wbx")) {
+    if (std::FILE* created = platform_create_new_file(path)) {
         std::fclose(created);
         return true;
     }
@@ -254,7 +231,7 @@ int tape_save()
     if (!target_writable(target, reason)) return save_failed(reason);
     const std::string temporary = target + ".kxtmp";
     remove_stale_temporary(temporary);
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    std::FILE* file = platform_create_new_file(temporary);
     if (!file) {
         // No temporary file can be made beside the tape (a folder the user may not
         // write, a folder in its way): the tape is written in place.
@@ -272,11 +249,9 @@ int tape_save()
     std::error_code error;
     const auto permissions = std::filesystem::status(target, error).permissions();
     if (!error) std::filesystem::permissions(temporary, permissions, error);
-    error.clear();
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
+    if (const std::error_code replaced = platform_replace_file(temporary, target)) {
         std::remove(temporary.c_str());
-        return save_failed(error.message());
+        return save_failed(replaced.message());
     }
     tape.modified = false;
     tape.save_error.clear();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/host_hooks.h"
+#include "machine/file_read.h"
 #include "machine/tape.h"
 #include "settings/file_replace.h"
 
@@ -28,20 +29,15 @@ bool in_range(int value, int low, int high)
     return value >= low && value <= high;
 }
 
+// Only a regular file of a sane size (16 bytes and a path): a folder, a FIFO or a
+// device of that name is no configuration and must not hold the start-up.
+constexpr size_t CONFIG_MAX_BYTES = 1 << 20;
+
 std::vector<uint8_t> read_whole_file(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    std::error_code error;
-    // Only a plain file: a folder of that name opens for reading on some systems.
-    if (!std::filesystem::is_regular_file(path, error)) return bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return bytes;
-    uint8_t block[4096];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + got);
-    std::fclose(file);
-    return bytes;
+    std::string text;
+    if (read_regular_file(path, CONFIG_MAX_BYTES, text) != FILE_READ_OK) return {};
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 } // namespace

@@ -3,25 +3,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+
+#include "machine/platform.h"
 
 namespace {
-
-// The bytes must be on the disk before the rename puts them in the old file's
-// place, or a crash right after it could still leave a short file.
-bool flush_to_disk(std::FILE* file)
-{
-    if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
 
 // Writes, flushes and closes; 0 or the error number of the first failing step.
 int write_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& write)
@@ -29,7 +14,9 @@ int write_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& writ
     errno = 0;
     int error = 0;
     if (!write(file)) error = errno != 0 ? errno : EIO;
-    if (error == 0 && !flush_to_disk(file)) error = errno != 0 ? errno : EIO;
+    // The bytes must be on the disk before the rename puts them in the old file's
+    // place, or a crash right after it could still leave a short file.
+    if (error == 0 && !platform_flush_to_disk(file)) error = errno != 0 ? errno : EIO;
     if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
     return error;
 }
@@ -68,9 +55,7 @@ int replace_file(const std::string& path, const std::function<bool(std::FILE*)>&
     std::error_code error;
     const auto permissions = std::filesystem::status(target, error).permissions();
     if (!error) std::filesystem::permissions(temporary, permissions, error);
-    error.clear();
-    std::filesystem::rename(temporary, target, error);
-    if (!error) return 0;
+    if (!platform_replace_file(temporary, target)) return 0;
     std::remove(temporary.c_str());
     return write_in_place(target, write);
 }

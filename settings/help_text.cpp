@@ -129,16 +129,18 @@ std::string keyboard_help_text()
     text += frame + "\n";
     text += "          CLAVIER DU PROTEUS III SUR UN CLAVIER PC FRANÇAIS\n";
     text += frame + "\n\n";
-    text += "Les touches sont lues à leur place sur un clavier AZERTY, quelle que\n";
-    text += "soit la disposition du PC ; les lettres suivent celle du PC.\n\n";
+    text += "Les touches sont lues à leur place sur un clavier AZERTY,\n";
+    text += "quelle que soit la disposition du PC ; les lettres suivent\n";
+    text += "celle du PC.\n\n";
     text += "Colonnes :\n";
     text += "  Seule      la touche sans modificateur\n";
     text += "  Maj        avec Majuscule\n";
-    text += "  Ctrl D     avec Ctrl droit : minuscules et caractères graphiques\n";
+    text += "  Ctrl D     avec Ctrl droit : minuscules et graphiques\n";
     text += "  Maj+CD     avec Majuscule et Ctrl droit\n";
     text += "  Ctrl G     avec Ctrl gauche : codes de contrôle (^A = code 01)\n";
     text += "Une case vide : la combinaison n'envoie rien.\n";
-    text += "© suivi d'un code : un caractère graphique de la machine (voir la fin).\n";
+    text += "© et un code : un caractère graphique de la machine (voir\n";
+    text += "la fin).\n";
     text += "CR retour chariot, BS retour arrière, HT, LF, VT déplacements du\n";
     text += "curseur, ESC échappement, SP espace.\n\n";
 
@@ -166,12 +168,14 @@ std::string keyboard_help_text()
 
     text += "\nTouches gardées par l'émulateur\n";
     text += "  Pause           arrête ou relance le processeur\n";
-    text += "  Arrêt Défil     bouton Panic : relance le programme, qui reste en mémoire\n";
+    text += "  Arrêt Défil     bouton Panic : relance le programme, qui\n";
+    text += "                  reste en mémoire\n";
     text += "  F12             copie d'écran rapide kestrelixNN.bmp\n";
     text += "  F9              fenetre de mise au point\n";
     text += "  Page préc.      plein écran\n";
     text += "  Page suiv.      retour à la fenêtre\n";
-    text += "  Ctrl+Maj+V      colle le presse-papier, tapé comme au clavier\n";
-    text += "  Maj+Inser       de même (Ctrl+V seul reste le code de contrôle ^V)\n";
+    text += "  Ctrl+Maj+V      colle le presse-papier, tapé comme au\n";
+    text += "                  clavier\n";
+    text += "  Maj+Inser       de même (Ctrl+V seul reste le code ^V)\n";
     return text;
 }

@@ -9,6 +9,7 @@
 
 #include "host/host_hooks.h"
 #include "machine/frame_buffer.h"
+#include "machine/platform.h"
 #include "settings/file_replace.h"
 
 namespace {
@@ -82,8 +83,8 @@ QuickScreenshotName find_free_screenshot_name(std::string& path, const char* ext
     for (int number = 1; number <= SCREENSHOT_QUICK_NAMES; ++number) {
         const std::string name = quick_screenshot_name(number, extension);
         errno = 0;
-        // "x": only a name no file has; the test and the creation are one step.
-        if (std::FILE* file = std::fopen(name.c_str(), "wbx")) {
+        // Only a name no file has; the test and the creation are one step.
+        if (std::FILE* file = platform_create_new_file(name)) {
             std::fclose(file);
             path = name;
             return SCREENSHOT_NAME_FOUND;

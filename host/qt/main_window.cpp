@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -169,6 +170,35 @@ void create_status_bar(QMainWindow* window)
     auto* bar = new StatusParts(window);
     window->setStatusBar(bar);
     host_state.status_bar = bar;
+}
+
+constexpr char MENU_TEXT_PROPERTY[] = "kx_menu_text";
+
+// Every pop-up and every entry of a pop-up that has no mnemonic of its own gets
+// one: the first letter of its label that no other entry of the same menu uses
+// yet. The bar's plain commands get none, as Alt and a letter opens only pop-ups.
+void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
+{
+    QString used;
+    for (QAction* entry : entries) {
+        const QString text = entry->text();
+        const qsizetype mark = text.indexOf('&');
+        if (mark >= 0 && mark + 1 < text.size()) used += text[mark + 1].toLower();
+    }
+    for (QAction* entry : entries) {
+        if (entry->isSeparator() || (on_bar && entry->menu() == nullptr)) continue;
+        QString text = entry->text();
+        if (text.contains('&')) continue;
+        const qsizetype label_end = text.contains('\t') ? text.indexOf('\t') : text.size();
+        for (qsizetype at = 0; at < label_end; ++at) {
+            const QChar letter = text[at].toLower();
+            if (!letter.isLetter() || used.contains(letter)) continue;
+            used += letter;
+            text.insert(at, '&');
+            entry->setText(text);
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -359,15 +389,43 @@ void set_menu_texts()
     }
     for (const MenuRow& entry : MENU_ROWS)
         set_menu_item_text(entry.item, entry.by_position, message_text(entry.row));
+    if (host_state.menu != nullptr) {
+        give_mnemonics(host_state.menu->actions(), true);
+        for (QAction* entry : host_state.menu->actions())
+            if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions(), false);
+    }
     if (host_state.menu != nullptr) host_state.menu->update();
+}
+
+QString shown_menu_text(const QString& text)
+{
+    // The message table lines the shortcut names up with a run of spaces, which a
+    // proportional menu font does not keep: the name goes to Qt's shortcut column.
+    static const QRegularExpression SPACES("\\s{2,}");
+    const QRegularExpressionMatch run = SPACES.match(text.trimmed());
+    if (!run.hasMatch()) return text;
+    const QString trimmed = text.trimmed();
+    return trimmed.left(run.capturedStart()) + "\t" + trimmed.mid(run.capturedEnd());
 }
 
 void set_menu_item_text(int item, bool by_position, const char* text)
 {
-    if (QAction* action = menu_action(item, by_position)) action->setText(QString::fromUtf8(text));
+    QAction* action = menu_action(item, by_position);
+    if (action == nullptr) return;
+    const QString full = QString::fromUtf8(text);
+    action->setProperty(MENU_TEXT_PROPERTY, full);
+    action->setText(shown_menu_text(full));
 }
 
 QString menu_item_text(int item, bool by_position)
+{
+    QAction* action = menu_action(item, by_position);
+    if (action == nullptr) return QString();
+    const QVariant full = action->property(MENU_TEXT_PROPERTY);
+    return full.isValid() ? full.toString() : action->text();
+}
+
+QString menu_item_shown_text(int item, bool by_position)
 {
     QAction* action = menu_action(item, by_position);
     return action == nullptr ? QString() : action->text();

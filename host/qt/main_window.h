@@ -65,7 +65,11 @@ void main_window_update_status_bar();
 void set_menu_texts();
 // by_position: `item` is a place on the menu bar, otherwise a command number.
 void set_menu_item_text(int item, bool by_position, const char* text);
-// The text of a menu item as shown (for the same addressing as above).
+// The text of a menu item as set (for the same addressing as above).
 QString menu_item_text(int item, bool by_position);
+// As the menu shows it: the label, then a tab and the shortcut's name when the
+// text lines one up with a run of spaces; a mnemonic on every entry.
+QString menu_item_shown_text(int item, bool by_position);
+QString shown_menu_text(const QString& text);
 bool menu_item_checked(int command);
 void menu_item_enable(int command, bool enabled);

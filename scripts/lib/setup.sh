@@ -4,9 +4,17 @@
 KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev clang libclang-rt-dev
     xvfb xdotool x11-xkb-utils"
 
+# kx_install_packages [--no-install-recommends] [PACKAGE...] (default: KX_PACKAGES)
 kx_install_packages() {
+    local options=()
+    if [ "${1:-}" = --no-install-recommends ]; then
+        options+=("$1")
+        shift
+    fi
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && read -r -a wanted <<<"$KX_PACKAGES"
     local missing=()
-    for package in $KX_PACKAGES; do
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$package")
     done
@@ -15,7 +23,7 @@ kx_install_packages() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
 }
 
 # kx_build FOLDER [CMAKE OPTION...]

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -40,6 +41,12 @@ bool help_dialog_proc(KxDialog& dialog, DialogMessage message, int id, int)
         set_dialog_title(dialog, message_text(MESSAGE_HELP_TITLE));
         const bool keyboard = host_state.help_shows_keyboard;
         set_control_font(dialog, HELP_LIST, help_font(keyboard));
+        // Lines wider than the window are cut at its edge, as the rules are, not
+        // shortened with an ellipsis; the window can be made wider.
+        if (auto* list = qobject_cast<QListWidget*>(dialog_control(dialog, HELP_LIST))) {
+            list->setTextElideMode(Qt::ElideNone);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
         const std::string text =
             keyboard ? keyboard_help_text() : message_text(MESSAGE_HELP_GENERAL);
         list_clear(dialog, HELP_LIST);

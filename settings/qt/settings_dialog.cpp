@@ -1,5 +1,6 @@
 #include "settings/qt/settings_dialog.h"
 
+#include <QMainWindow>
 #include <algorithm>
 
 #include "host/host_hooks.h"
@@ -182,4 +183,7 @@ bool settings_dialog_proc(KxDialog& dialog, DialogMessage message, int id, int)
 void open_settings_dialog()
 {
     run_modal_dialog("kestrelixoptions", host_state.main_window, settings_dialog_proc);
+    // The restart's box has no owner: without a window manager nobody would give
+    // the keyboard back to the machine.
+    if (host_state.main_window != nullptr) host_state.main_window->activateWindow();
 }

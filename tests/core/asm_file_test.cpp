@@ -71,11 +71,13 @@ TEST_F(AsmFiles, IncludesAreBoundedInNumberAndOnlyRegularFilesAreRead)
         write("tree.asm", " INCLUDE tree.asm\n INCLUDE tree.asm\n INCLUDE tree.asm\n");
     EXPECT_EQ(asm_errors(assemble_file(tree)), tree + ":3: too many INCLUDEs (more than 10000)\n");
 
+#ifndef _WIN32 // FIFOs and /dev are POSIX's
     std::string fifo = (root / "fifo.asm").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(asm_errors(assemble_file(fifo)), fifo + ": cannot open " + fifo + "\n");
     std::string device = write("device.asm", " INCLUDE /dev/zero\n");
     EXPECT_EQ(asm_errors(assemble_file(device)), device + ":1: cannot open /dev/zero\n");
+#endif
 }
 
 TEST_F(AsmFiles, LinesReadInOnePassAreBounded)

@@ -195,9 +195,11 @@ TEST_F(BinaryLoader, ReadsOnlyRegularFilesAndAtMostMemory)
 {
     EXPECT_EQ(load_binary_file((folder / "missing").string(), 0).status, LOAD_CANNOT_OPEN);
     EXPECT_EQ(load_binary_file(folder.string(), 0).status, LOAD_NOT_REGULAR);
+#ifndef _WIN32 // no FIFOs among Windows' files
     const std::string fifo = (folder / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(load_binary_file(fifo, 0).status, LOAD_NOT_REGULAR); // and returns at once
+#endif
 
     const LoadOutcome big =
         load_binary_file(write("big.bin", std::string(LOAD_MAX_BYTES + 1, 'x')), 0);

@@ -73,6 +73,7 @@ TEST_F(FirmwareFile, OtherSizesAndMissingFilesAreIgnored)
     EXPECT_EQ(firmware_load_file((dir / "absent.bin").string()), -1);
     EXPECT_EQ(firmware_load_file(dir.string()), -1); // a directory
     EXPECT_TRUE(firmware_is_builtin());
+#ifndef _WIN32 // FIFOs and /dev are POSIX's
     // A FIFO is refused without waiting for a writer, a device without reading it.
     const fs::path fifo = dir / "kestrelix-firmware.bin";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -81,6 +82,7 @@ TEST_F(FirmwareFile, OtherSizesAndMissingFilesAreIgnored)
     firmware_load_from_program_dir();
     EXPECT_EQ(firmware_load_file("/dev/zero"), -1);
     EXPECT_TRUE(firmware_is_builtin());
+#endif
 }
 
 TEST_F(FirmwareFile, ProgramDirectoryFileByItsName)

@@ -27,7 +27,7 @@ class PrinterTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        program_dir = dir.string() + "/";
+        program_dir = (dir / "").string(); // ends with the system's separator
     }
     void TearDown() override
     {

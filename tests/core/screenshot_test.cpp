@@ -1,6 +1,8 @@
 // The screenshot file: header fields and the picture's rows, doubled, bottom up.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +98,7 @@ TEST_F(ScreenshotTest, UnwritableFileIsReported)
     EXPECT_NE(error, 0);
 }
 
+#ifndef _WIN32 // the file size limit is POSIX's
 // A write that fails half-way (the file size limit stands for a full disk): the
 // old file stays as it was and no partial file is left beside it.
 TEST_F(ScreenshotTest, AWriteThatFailsHalfWayLeavesTheOldFile)
@@ -116,6 +119,7 @@ TEST_F(ScreenshotTest, AWriteThatFailsHalfWayLeavesTheOldFile)
     EXPECT_EQ(written(), "old");
     EXPECT_FALSE(fs::exists(file.string() + ".kxtmp"));
 }
+#endif
 
 class QuickNameTest : public ::testing::Test {
   protected:
@@ -147,7 +151,9 @@ TEST_F(QuickNameTest, GapsAreFilledFirstAndEveryExistingFileIsTaken)
 
     touch(3);
     fs::create_directory(dir / "kestrelix02.bmp"); // a folder holds the name too
-    fs::create_symlink(dir / "nowhere", dir / "kestrelix04.bmp");
+    std::error_code no_links;
+    fs::create_symlink(dir / "nowhere", dir / "kestrelix04.bmp", no_links);
+    if (no_links) touch(4); // no links on this system: a file holds the name
     ASSERT_EQ(find_free_screenshot_name(path), SCREENSHOT_NAME_FOUND);
     EXPECT_EQ(path, (dir / "kestrelix05.bmp").string());
     EXPECT_FALSE(fs::exists(dir / "nowhere"));

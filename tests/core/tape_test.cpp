@@ -49,7 +49,7 @@ class TapeTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        program_dir = dir.string() + "/";
+        program_dir = (dir / "").string(); // ends with the system's separator
         tape_reset_state();
     }
     void TearDown() override
@@ -305,8 +305,9 @@ TEST_F(TapeTest, WriteBackWithoutATemporaryFileGoesInPlaceAndStaleOnesGo)
     for (const std::string stale : stale_cases) {
         if (stale == "file")
             make_file("t.k7.kxtmp", 3);
-        else
-            fs::create_symlink(dir / "victim", dir / "t.k7.kxtmp");
+        else if (std::error_code no_links;
+                 fs::create_symlink(dir / "victim", dir / "t.k7.kxtmp", no_links), no_links)
+            continue; // no links on this system
         tape_write_byte(0x22);
         EXPECT_EQ(tape_save(), 0) << stale;
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "t.k7.kxtmp"))) << stale;
@@ -325,18 +326,27 @@ TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
     tape_load(1);
     fs::permissions(dir / "locked.k7", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(contents("locked.k7"), before);
+#ifndef _WIN32 // Windows has no unreadable mode, only a read-only one
     if (geteuid() != 0) {
         EXPECT_FALSE(tape.loaded);
         EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
     }
+#endif
     tape_unload();
     warnings.clear();
 
-    // A folder, a FIFO (which must not block) and a dangling link are refused.
+    // A folder, a FIFO (which must not block) and a dangling link are refused,
+    // where the system has them.
     fs::create_directories(dir / "folder.k7");
+    std::vector<const char*> refused = {"folder.k7"};
+#ifndef _WIN32
     ASSERT_EQ(mkfifo(path("fifo.k7").c_str(), 0600), 0);
-    fs::create_symlink(dir / "nowhere" / "x.k7", dir / "dangling.k7");
-    for (const char* name : {"folder.k7", "fifo.k7", "dangling.k7"}) {
+    refused.push_back("fifo.k7");
+#endif
+    std::error_code no_links;
+    fs::create_symlink(dir / "nowhere" / "x.k7", dir / "dangling.k7", no_links);
+    if (!no_links) refused.push_back("dangling.k7");
+    for (const char* name : refused) {
         chooser_answer = path(name);
         tape_load(1);
         EXPECT_FALSE(tape.loaded) << name;
@@ -344,11 +354,10 @@ TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
         EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR}) << name;
         warnings.clear();
     }
-    EXPECT_TRUE(fs::is_fifo(dir / "fifo.k7"));
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 
     // The hard reset's remount refuses them silently.
-    tape_set_path(path("fifo.k7"), 1);
+    tape_set_path(path(refused.back()), 1);
     tape_load(0);
     EXPECT_FALSE(tape.loaded);
     EXPECT_TRUE(warnings.empty());
@@ -356,6 +365,9 @@ TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
 
 TEST_F(TapeTest, LongPathsMountAndSave)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "paths beyond 260 characters need Windows' long path support";
+#endif
     fs::path deep = dir;
     for (int i = 0; i < 6; ++i)
         deep /= std::string(60, static_cast<char>('a' + i));
@@ -377,23 +389,31 @@ TEST_F(TapeTest, WriteBackUpdatesTheTapeALinkPointsAtAndKeepsItsMode)
     make_file("real.k7", 20);
     fs::permissions(dir / "real.k7",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(dir / "real.k7", dir / "link.k7");
+    std::error_code no_links;
+    fs::create_symlink(dir / "real.k7", dir / "link.k7", no_links);
+    if (no_links) GTEST_SKIP() << "no symbolic links here: " << no_links.message();
     mount("link.k7", true);
     tape_write_byte(0x5A);
     tape_save();
     EXPECT_FALSE(tape.modified);
     EXPECT_TRUE(fs::is_symlink(dir / "link.k7"));
     EXPECT_EQ(static_cast<uint8_t>(contents("real.k7")[0]), 0x5A);
+#ifndef _WIN32 // Windows keeps no group or other permissions
     EXPECT_EQ(fs::status(dir / "real.k7").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 // A folder, or a FIFO (which would block whoever opens it), is no tape.
 TEST_F(TapeTest, AFolderIsNoTapeAndLeavesTheDriveEmpty)
 {
     fs::create_directories(dir / "folder.k7");
+    std::vector<const char*> names = {"folder.k7"};
+#ifndef _WIN32 // no FIFOs among Windows' files
     ASSERT_EQ(::mkfifo(path("fifo.k7").c_str(), 0600), 0);
-    for (const char* name : {"folder.k7", "fifo.k7"}) {
+    names.push_back("fifo.k7");
+#endif
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         warnings.clear();
         make_file("a.k7", 30);

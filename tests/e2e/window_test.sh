@@ -63,6 +63,9 @@ wait_for 200 xdotool search --onlyvisible --class kestrelix || fail "no window a
 window=$(xdotool search --onlyvisible --class kestrelix | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 1.5 # the boot, up to the prompt
+# No configuration file yet: the first start shows the About box; Return closes it.
+xdotool key Return
+sleep 0.5
 # No configuration file yet: the About box of a first start, closed with its OK.
 xdotool key Return
 sleep 0.5
@@ -115,4 +118,19 @@ app_pid=""
 
 printed=$(tr -d '\r' <kestrelix-printer.txt)
 [ "$printed" = "BONJOUR 42 " ] || fail "printer file: '$printed'"
-echo "window end to end: typed, printed, left through the menu"
+
+# The bitmap: a BMP of the machine's picture, as large as the runner's.
+"$(dirname "$program")/kestrelix-run" --cycles 1000 --screenshot reference.bmp ||
+    fail "kestrelix-run --screenshot"
+[ "$(head -c 2 kestrelix01.bmp)" = "BM" ] || fail "kestrelix01.bmp is not a bitmap"
+size_of() { od -An -tu4 -j18 -N8 "$1" | tr -s ' '; }
+[ "$(size_of kestrelix01.bmp)" = "$(size_of reference.bmp)" ] ||
+    fail "kestrelix01.bmp is $(size_of kestrelix01.bmp), the machine's picture $(size_of reference.bmp)"
+[ "$(stat -c %s kestrelix01.bmp)" = "$(stat -c %s reference.bmp)" ] ||
+    fail "kestrelix01.bmp has another size than the machine's picture"
+
+# The configuration file the exit wrote: format tag 2, 16 bytes and the tape's path.
+[ -f kestrelix.ini ] || fail "the exit wrote no kestrelix.ini"
+[ "$(od -An -tu1 -N1 kestrelix.ini | tr -d ' ')" = 2 ] || fail "kestrelix.ini has no format tag 2"
+[ "$(stat -c %s kestrelix.ini)" -ge 17 ] || fail "kestrelix.ini is shorter than 17 bytes"
+echo "window end to end: typed, printed, F12 saved, left through the menu, settings written"

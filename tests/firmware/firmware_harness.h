@@ -4,8 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "shell_command.h"
 
 struct FirmwareRun {
     int status = -1;
@@ -140,10 +140,9 @@ class FirmwareTest : public ::testing::Test {
             args += " --type typed.txt";
         }
         FirmwareRun r;
-        const std::string command = "cd '" + dir.string() + "' && '" + KX_RUN_PATH + "' " + args +
-                                    " > out.txt 2> err.txt < /dev/null";
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.status = run_shell(shell_quote(KX_RUN_PATH) + " " + args + " > out.txt 2> err.txt < " +
+                                 NULL_DEVICE,
+                             dir.string());
         r.out = read("out.txt");
         r.err = read("err.txt");
         if (args.find("--screen") != std::string::npos) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "shell_command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -235,7 +237,7 @@ class FloatBench : public ::testing::Test {
                               (dir / "bench.bin").string() + "\" --range 1000-2FFF \"" +
                               KX_SOURCE_DIR + "/tests/firmware/float/harness.asm\" 2>\"" +
                               (dir / "asm.txt").string() + "\"";
-        int status = std::system(command.c_str());
+        int status = run_shell(command);
         ASSERT_EQ(status, 0) << read_all(dir / "asm.txt");
     }
 
@@ -314,7 +316,7 @@ class FloatBench : public ::testing::Test {
                               (dir / "input.bin").string() +
                               "@3000\" --go 1000 --cycles 30000000 --dump " + range + " >\"" +
                               (dir / "dump.txt").string() + "\" 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(run_shell(command), 0);
         std::string output = read_all(dir / "dump.txt");
         EXPECT_EQ(output.find("warning"), std::string::npos) << output.substr(0, 200);
         std::vector<uint8_t> memory;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "firmware_harness.h"
+#include "shell_command.h"
 
 namespace {
 
@@ -49,15 +48,10 @@ class RunnerDebug : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         std::ofstream(dir / "count.asm") << COUNT_PROGRAM;
-        ASSERT_EQ(shell(std::string("'") + KX_ASM_PATH + "' -o count.bin count.asm > asm.log 2>&1"),
-                  0);
+        ASSERT_EQ(shell(shell_quote(KX_ASM_PATH) + " -o count.bin count.asm > asm.log 2>&1"), 0);
     }
     void TearDown() override { fs::remove_all(dir); }
-    int shell(const std::string& command) const
-    {
-        const int raw = std::system(("cd '" + dir.string() + "' && " + command).c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    int shell(const std::string& command) const { return run_shell(command, dir.string()); }
     std::string file(const char* name) const
     {
         std::ifstream in(dir / name, std::ios::binary);
@@ -66,9 +60,9 @@ class RunnerDebug : public ::testing::Test {
     Result run(const std::string& arguments) const
     {
         Result r;
-        r.status = shell(std::string("'") + KX_RUN_PATH +
-                         "' --load count.bin@1000 --go 1000 --max-cycles 100000 " + arguments +
-                         " > out.txt 2> err.txt < /dev/null");
+        r.status = shell(shell_quote(KX_RUN_PATH) +
+                         " --load count.bin@1000 --go 1000 --max-cycles 100000 " + arguments +
+                         " > out.txt 2> err.txt < " + NULL_DEVICE);
         r.out = file("out.txt");
         r.err = file("err.txt");
         return r;
@@ -137,8 +131,8 @@ TEST_F(RunnerDebug, BadBreaksAndCountsAreRefused)
 TEST_F(RunnerDebug, BreakTakesTheFirmwaresLabels)
 {
     // Without --go the firmware boots and waits for a key in INCH.
-    const int status = shell(std::string("'") + KX_RUN_PATH +
-                             "' --break INCH --registers > out.txt 2> err.txt < /dev/null");
+    const int status = shell(shell_quote(KX_RUN_PATH) +
+                             " --break INCH --registers > out.txt 2> err.txt < " + NULL_DEVICE);
     EXPECT_EQ(status, 0) << file("err.txt");
     char inch[8];
     std::snprintf(inch, sizeof inch, "PC=%04X", firmware_symbol("basic14k", "INCH"));

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "shell_command.h"
 
 namespace {
 
@@ -201,19 +202,14 @@ class RunnerTest : public ::testing::Test {
     {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
-    int shell(const std::string& command) const
-    {
-        const std::string full = "cd '" + dir.string() + "' && " + command;
-        const int raw = std::system(full.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    int shell(const std::string& command) const { return run_shell(command, dir.string()); }
     void assemble(const std::string& name, const std::string& source,
                   const std::string& range = "") const
     {
         write(name + ".asm", source);
         const std::string range_option = range.empty() ? "" : " --range " + range;
-        ASSERT_EQ(shell(std::string("'") + KX_ASM_PATH + "' -o " + name + ".bin" + range_option +
-                        " " + name + ".asm > asm.log 2>&1"),
+        ASSERT_EQ(shell(shell_quote(KX_ASM_PATH) + " -o " + name + ".bin" + range_option + " " +
+                        name + ".asm > asm.log 2>&1"),
                   0)
             << file("asm.log");
     }
@@ -228,11 +224,11 @@ class RunnerTest : public ::testing::Test {
         ASSERT_EQ(basic.size(), 14336u);
         write("keys.fw", std::string(1024 + 8192 + 6144, '\0') + monitor + basic);
     }
-    RunResult run(const std::string& arguments, const std::string& input = "/dev/null") const
+    RunResult run(const std::string& arguments, const std::string& input = NULL_DEVICE) const
     {
         RunResult r;
-        r.status = shell(std::string("'") + KX_RUN_PATH + "' " + arguments +
-                         " > out.txt 2> err.txt < " + input);
+        r.status =
+            shell(shell_quote(KX_RUN_PATH) + " " + arguments + " > out.txt 2> err.txt < " + input);
         r.out = file("out.txt");
         r.err = file("err.txt");
         return r;
@@ -351,6 +347,9 @@ TEST_F(RunnerTest, TapeIsReadRecordedAndWrittenBack)
 
 TEST_F(RunnerTest, TapeThatCannotBeWrittenBackFailsTheRunAndStaysWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is simulated with the POSIX shell's file size limit";
+#endif
     assemble("tape", TAPE_PROGRAM);
     const std::string tape(4000, 'A');
     write("t.k7", tape);
@@ -497,30 +496,38 @@ TEST_F(RunnerTest, BadArgumentsGiveOneLineAndStatusTwo)
 // a regression fails instead of hanging), with one line naming it and status 2.
 TEST_F(RunnerTest, OnlyRegularFilesOfABoundedSizeAreRead)
 {
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+#endif
     write("4k.bin", std::string(4096, '\x01'));
     write("4k1.bin", std::string(4097, '\x01'));
     const struct {
         const char* arguments;
-        const char* input;
+        const char* input; // nullptr: the null device
         const char* message;
     } cases[] = {
-        {"--load /dev/zero@1000", "/dev/null", "/dev/zero is not a regular file"},
-        {"--load fifo@1000", "/dev/null", "fifo is not a regular file"},
-        {"--load 4k1.bin@F000", "/dev/null",
-         "4k1.bin does not fit between $F000 and $FFFF (4096 bytes)"},
-        {"--load 4k.bin@F001", "/dev/null",
-         "4k.bin does not fit between $F001 and $FFFF (4095 bytes)"},
-        {"--firmware fifo", "/dev/null", "cannot use firmware file fifo"},
-        {"--firmware /dev/zero", "/dev/null", "cannot use firmware file /dev/zero"},
-        {"--type fifo", "/dev/null", "fifo is not a regular file"},
-        {"--type /dev/zero", "/dev/null", "/dev/zero is not a regular file"},
+#ifndef _WIN32 // FIFOs and /dev are POSIX's
+        {"--load /dev/zero@1000", nullptr, "/dev/zero is not a regular file"},
+        {"--load fifo@1000", nullptr, "fifo is not a regular file"},
+        {"--firmware fifo", nullptr, "cannot use firmware file fifo"},
+        {"--firmware /dev/zero", nullptr, "cannot use firmware file /dev/zero"},
+        {"--type fifo", nullptr, "fifo is not a regular file"},
+        {"--type /dev/zero", nullptr, "/dev/zero is not a regular file"},
         {"--type -", "/dev/zero", "standard input is larger than 1048576 bytes"},
-        {"--tape fifo", "/dev/null", "cannot open or create tape fifo"},
+        {"--tape fifo", nullptr, "cannot open or create tape fifo"},
+#endif
+        {"--load 4k1.bin@F000", nullptr,
+         "4k1.bin does not fit between $F000 and $FFFF (4096 bytes)"},
+        {"--load 4k.bin@F001", nullptr, "4k.bin does not fit between $F001 and $FFFF (4095 bytes)"},
     };
+#ifdef _WIN32
+    const std::string timeout;
+#else
+    const std::string timeout = "timeout 20 ";
+#endif
     for (const auto& c : cases) {
-        const int status = shell(std::string("timeout 20 '") + KX_RUN_PATH + "' " + c.arguments +
-                                 " > out.txt 2> err.txt < " + c.input);
+        const int status = shell(timeout + shell_quote(KX_RUN_PATH) + " " + c.arguments +
+                                 " > out.txt 2> err.txt < " + (c.input ? c.input : NULL_DEVICE));
         EXPECT_EQ(status, 2) << c.arguments;
         EXPECT_EQ(file("err.txt"), std::string("kestrelix-run: ") + c.message +
                                        (std::string(c.message).rfind("cannot use", 0) == 0

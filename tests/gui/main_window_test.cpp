@@ -69,6 +69,40 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
     EXPECT_NE(bar[3]->menu(), nullptr);
 }
 
+// The runs of spaces that line up the shortcut names become Qt's shortcut
+// column, and every pop-up and each of its entries has a mnemonic of its own.
+TEST_F(MainWindowTest, MenuShowsShortcutsInTheirColumnAndAMnemonicEverywhere)
+{
+    EXPECT_EQ(shown_menu_text("Copier l' écran...          F12"), "Copier l' écran...\tF12");
+    EXPECT_EQ(shown_menu_text("Reset program           Scroll Lock"), "Reset program\tScroll Lock");
+    EXPECT_EQ(shown_menu_text("Démarrage à froid"), "Démarrage à froid");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        settings.language = language;
+        set_menu_texts();
+        EXPECT_EQ(menu_item_shown_text(COMMAND_PAUSE, false).toStdString(),
+                  language == 0 ? "&Pause processeur\tPause" : "&Processor pause\tPause");
+        EXPECT_EQ(menu_item_shown_text(0, true).toStdString(),
+                  language == 0 ? "&Fichier" : "&File");
+        EXPECT_EQ(menu_item_shown_text(1, true).toStdString(),
+                  language == 0 ? "Paramètres" : "Settings"); // a command, not a pop-up
+        std::vector<QList<QAction*>> menus;
+        for (QAction* entry : host_state.menu->actions())
+            if (entry->menu() != nullptr) menus.push_back(entry->menu()->actions());
+        for (const QList<QAction*>& entries : menus) {
+            QString mnemonics;
+            for (QAction* entry : entries) {
+                if (entry->isSeparator()) continue;
+                const qsizetype mark = entry->text().indexOf('&');
+                ASSERT_GE(mark, 0) << entry->text().toStdString();
+                const QChar letter = entry->text()[mark + 1].toLower();
+                EXPECT_FALSE(mnemonics.contains(letter)) << entry->text().toStdString();
+                mnemonics += letter;
+            }
+        }
+    }
+}
+
 TEST_F(MainWindowTest, PauseTogglesAndTheCheckMarkFollows)
 {
     EXPECT_FALSE(host_state.paused);

@@ -1,7 +1,8 @@
 // The real program, started headless in a folder of its own: a termination
 // signal at any moment of the start-up ends it promptly and cleanly, even with a
 // FIFO where the replacement firmware file would be, and once the window runs
-// the same signal goes through the exit sequence (status 0).
+// SIGTERM, SIGHUP and SIGINT go through the exit sequence (status 0), which
+// writes the configuration back.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -64,14 +66,33 @@ TEST(StartUpSignals, TerminationDuringStartUpEndsTheProgramCleanly)
                            (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
         EXPECT_TRUE(clean) << "wait status " << status;
     }
-    // Running: the signal closes the window through the exit sequence.
-    const pid_t pid = start_program(dir);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ::kill(pid, SIGTERM);
-    const int status = wait_for(pid, 20000);
-    ASSERT_NE(status, -1) << "still running after SIGTERM";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    // Running: each signal closes the window through the exit sequence, which
+    // writes the configuration back (the junk after its strings is then gone).
+    const std::string stored = std::string("\x02\x01\x01\x01\x03\xe8\x01\x00\x64\x00\x64"
+                                           "\x00\x00\x00\x00\x00",
+                                           16) +
+                               std::string("\0junk\0", 6);
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        std::FILE* file = std::fopen((dir / "kestrelix.ini").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(stored.data(), 1, stored.size(), file);
+        std::fclose(file);
+        const pid_t pid = start_program(dir);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        ::kill(pid, signal_number);
+        const int status = wait_for(pid, 20000);
+        ASSERT_NE(status, -1) << "still running after the signal";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        std::FILE* written = std::fopen((dir / "kestrelix.ini").c_str(), "rb");
+        ASSERT_NE(written, nullptr);
+        char bytes[256] = {};
+        const size_t got = std::fread(bytes, 1, sizeof bytes, written);
+        std::fclose(written);
+        EXPECT_GE(got, 17u);
+        EXPECT_EQ(std::string(bytes, got).find("junk"), std::string::npos) << "not written back";
+    }
     fs::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 // pixel first. Every glyph 00-7F must be drawn exactly once.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -132,6 +133,9 @@ int main(int argc, char** argv)
         file << text.str();
         if (!file) fail("cannot write " + tmp);
     }
-    if (std::rename(tmp.c_str(), out.c_str()) != 0) fail("cannot write " + out);
+    // Unlike std::rename on Windows, this replaces the source of an earlier build.
+    std::error_code error;
+    std::filesystem::rename(tmp, out, error);
+    if (error) fail("cannot write " + out);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
+#include "machine/platform.h"
 #include "machine/display.h"
 #include "machine/file_read.h"
 #include "machine/firmware.h"
@@ -188,6 +189,8 @@ bool start_typing(const RunOptions& options, std::string& error)
 
 int main(int argc, char** argv)
 {
+    // Typed text and transcripts are the same bytes on every system.
+    platform_binary_stdio();
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
             std::fputs(USAGE, stdout);

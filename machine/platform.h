@@ -1,0 +1,44 @@
+// The few things the host's files and streams do differently on Windows and on
+// POSIX systems, behind one small interface; nothing else in the program asks
+// which system it runs on.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+// Pushes what was written to `file` through to the disk; false when it failed.
+bool platform_flush_to_disk(std::FILE* file);
+
+// Puts `from` in the place of `to`, replacing a file already there in one step:
+// a reader sees the old file or the new one, never none. The error, empty when
+// it worked (both files are then as they were otherwise).
+std::error_code platform_replace_file(const std::string& from, const std::string& to);
+
+// Creates the file and opens it for writing bytes, only when no file of that
+// name exists yet: the test and the creation are one step. nullptr otherwise,
+// with errno EEXIST for a name that is taken. (Windows' own C library has no
+// "x" mode for fopen.)
+std::FILE* platform_create_new_file(const std::string& path);
+
+// 0 when the user may write the existing file at `path`, else the errno value
+// that says why not. Nothing is opened for writing to find out.
+int platform_write_access(const std::string& path);
+
+enum PlatformOpenStatus : int {
+    PLATFORM_OPEN_OK = 0,
+    PLATFORM_OPEN_FAILED,      // missing, unreadable
+    PLATFORM_OPEN_NOT_REGULAR, // a folder, a FIFO, a device...
+    PLATFORM_OPEN_TOO_LARGE,   // more than max_bytes
+};
+
+// Opens a regular file of at most max_bytes for reading bytes, without blocking
+// on a FIFO and, where the system allows, checking the file that was opened
+// rather than the name. nullptr with the reason in `status` otherwise.
+std::FILE* platform_open_regular_file(const std::string& path, size_t max_bytes,
+                                      PlatformOpenStatus& status);
+
+// Standard input and output carry bytes as they are: no CR LF translation and no
+// end of file at a Ctrl-Z, so a program reads and prints the same bytes everywhere.
+void platform_binary_stdio();
