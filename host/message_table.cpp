@@ -439,6 +439,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "and LIST#2 to the printer only, and the screen and\n"
      "keyboard then stay inhibited until the Panic button\n"
      "(Scroll Lock)."},
+    {MESSAGE_FILTER_SYMBOLS, "Fichiers de symboles (*.sym)", "Symbol files (*.sym)"},
     {MESSAGE_TAPE_SAVE_FAILED,
      "La cassette n'a pas pu être écrite dans son fichier :\n%s\n(%s)\n\n"
      "L'enregistrement reste en mémoire. Pour le garder ailleurs, cliquez sur "

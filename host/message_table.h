@@ -131,10 +131,11 @@ enum MessageRow : int {
     MESSAGE_CHOOSER_REPLACE = 213,
     MESSAGE_SCREENSHOT_WRITE_FAILED = 214,
     MESSAGE_HELP_GENERAL = 215,
-    MESSAGE_TAPE_SAVE_FAILED = 216,      // %s: the tape file, %s: the reason
-    MESSAGE_TAPE_SAVE_FAILED_QUIT = 217, // the same, asked when the program ends
-    MESSAGE_MENU_PASTE = 218,
-    MESSAGE_ROWS = 219, // one past the last row
+    MESSAGE_FILTER_SYMBOLS = 216,
+    MESSAGE_TAPE_SAVE_FAILED = 217,      // %s: the tape file, %s: the reason
+    MESSAGE_TAPE_SAVE_FAILED_QUIT = 218, // the same, asked when the program ends
+    MESSAGE_MENU_PASTE = 219,
+    MESSAGE_ROWS = 220, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -31,7 +31,7 @@ void finish()
 // false when the budget ran out first.
 bool run_to_wait_address(int64_t& spent)
 {
-    while (cpu.pc != k.wait_address) {
+    while (!keysim_at_wait_address(cpu.pc)) {
         if (spent >= SIM_WAIT_BOUND_CYCLES) return false;
         const int n = cpu_step();
         // An invalid opcode still moved on by one byte; count it as the least an
@@ -87,7 +87,8 @@ void keyboard_simulation_step()
         k.missed_steps = 0;
         memory.io[io_index(IO_KEY_DATA)] = static_cast<uint8_t>(code);
         memory.io[io_index(IO_KEY_STATUS)] = 0x80;
-        cpu.pc = static_cast<uint16_t>(k.read_address);
+        cpu.pc =
+            static_cast<uint16_t>(cpu.pc == k.wait_address ? k.read_address : k.other_read_address);
         if (code == 0x0D) break;
         ++fed;
     }
@@ -140,13 +141,21 @@ void load_text_file()
 
 void keysim_use_firmware_addresses()
 {
-    if (memory.basic == BASIC_8K) {
+    k.wait_address = SIM_WAIT_ADDRESS;
+    k.read_address = SIM_READ_ADDRESS;
+    k.other_wait_address = -1;
+    k.other_read_address = -1;
+    if (memory.basic == BASIC_8K) { // the monitor first, where the configuration starts
         k.wait_address = SIM_MONITOR_WAIT_ADDRESS;
         k.read_address = SIM_MONITOR_READ_ADDRESS;
-    } else {
-        k.wait_address = SIM_WAIT_ADDRESS;
-        k.read_address = SIM_READ_ADDRESS;
+        k.other_wait_address = SIM_WAIT_ADDRESS;
+        k.other_read_address = SIM_READ_ADDRESS;
     }
+}
+
+bool keysim_at_wait_address(int pc)
+{
+    return pc == k.wait_address || pc == k.other_wait_address;
 }
 
 void keysim_reset_state()

@@ -4,8 +4,11 @@
 // instruction that reads it. The window and the clipboard belong to the front end.
 //
 // The firmware addresses: BASIC 14K pins its key routine at SIM_READ_ADDRESS and
-// SIM_WAIT_ADDRESS. The emulator's window uses those; keysim_use_firmware_addresses
-// picks the monitor's own pair in the 8K configuration (memory.basic 0) for tools.
+// SIM_WAIT_ADDRESS, and BASIC 8K puts its own there too. In the 8K configuration
+// (memory.basic 0) the monitor waits at its own pair, so keysim_use_firmware_addresses
+// gives that configuration two pairs and the simulation types through whichever
+// the firmware waits at: a text may start at the monitor's prompt and go on into
+// BASIC 8K.
 //
 // The wait for the firmware is bounded so that the program never freezes (a BASIC
 // program that never asks for a key, or firmware that is elsewhere): one step runs
@@ -44,6 +47,8 @@ struct KeySimulation {
     std::string path; // the text file to type
     int wait_address = SIM_WAIT_ADDRESS;
     int read_address = SIM_READ_ADDRESS;
+    int other_wait_address = -1; // a second pair, -1 = none
+    int other_read_address = -1;
     int missed_steps;    // steps in a row that ended on the wait bound
     uint64_t cycles_run; // processor cycles run inside the steps, for tools
     uint64_t instructions_run;
@@ -71,8 +76,12 @@ void load_host_text(const std::string& text, bool append);
 // Ends any typing: no text, idle.
 void keysim_stop();
 
-// The 14K pair, or the monitor's pair when memory.basic is 0.
+// The 14K pair; when memory.basic is 0, the monitor's pair, and BASIC 8K's as the
+// other.
 void keysim_use_firmware_addresses();
+
+// Is the processor at one of the wait addresses?
+bool keysim_at_wait_address(int pc);
 
 // Idle, no text, 40 characters a step, the 14K addresses, counters 0.
 void keysim_reset_state();

@@ -25,6 +25,7 @@ void configure_machine()
     slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
     display_reset();
     build_key_table();
+    keysim_use_firmware_addresses(); // the typing follows the configuration's key routines
 }
 
 void hard_reset()
@@ -43,6 +44,7 @@ void hard_reset()
 void machine_state_restored()
 {
     memory_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
+    keysim_use_firmware_addresses();
 }
 
 void machine_reset_state()

@@ -28,13 +28,13 @@
 #include "host/qt/host_state.h"
 #include "host/qt/message_boxes.h"
 #include "machine/memory.h"
+#include "settings/qt/file_chooser.h"
 #include "settings/settings.h"
 
 DebuggerWindow debugger_window;
 
 namespace {
 
-constexpr int FILE_KIND_BINARY = 7;
 constexpr int LIST_TAB_STOP_UNITS = 10;
 constexpr int LIST_FONT_HEIGHT = 14; // pixels
 

@@ -82,7 +82,3 @@ enum : int {
     DEBUG_BASIC_VARIABLES = 994,
     DEBUG_RUN_TIMER = 1,
 };
-
-// The file chooser's kind for a symbol file of kestrelix-asm (after the kinds of
-// the tape, bitmap, text and binary files).
-enum : int { FILE_KIND_SYMBOLS = 8 };

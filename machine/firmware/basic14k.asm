@@ -2,6 +2,15 @@
 * processor vectors of this configuration.
 
 DISPLAY_8K          EQU     0
+KEYIN_MONITOR       EQU     0
+
+* The interpreter's switches (basic/, float/): the whole dialect, in French.
+LANG_FR             EQU     1       ; messages in French
+FEAT_EXTRA          EQU     1       ; DEF FN, TAN, TRON, TROFF, AUTO, GET, INKEY$, POS, TI, RENUM, &H
+FEAT_ATN            EQU     1       ; ATN
+FEAT_INTEGER        EQU     1       ; A% variables, FOR loops counted in integers
+BASIC_RECORD        EQU     TAPE_TYPE_BASIC     ; CSAVE writes it, CLOAD takes it
+OTHER_RECORD        EQU     TAPE_TYPE_BASIC8K   ; CLOAD refuses it
 
         INCLUDE "hardware.inc"
 

@@ -2,7 +2,7 @@
 * Assembled into the monitor (DISPLAY_8K = 1: the display controller keeps the
 * write position itself) and into BASIC 14K (DISPLAY_8K = 0: the firmware keeps
 * the cursor word CURSOR and the controller draws where it points).
-* The pinned keyboard wait is keyin.asm, the tape routines tape.asm.
+* The pinned keyboard wait and INCH are keyin.asm, the tape routines tape.asm.
 * Every entry keeps X and B unless its comment says otherwise.
 
 * Screen cleared, cursor home, output to the screen, no key waiting.
@@ -211,16 +211,6 @@ SO_END: PULA
         RTS
         ENDIF
 
-* Waits for a key and returns it in A. The wait itself is INCH_WAIT.
-INCH:
-        LDAA    KEYLATCH
-        BEQ     INCH_J
-        CLR     KEYLATCH
-        TST     OUTMODE
-        BMI     INCH_J          ; keyboard inhibited: the key is dropped
-        RTS
-INCH_J: JMP     INCH_KEY
-
 * No wait: C = 1 and A = the key if one was waiting (it is consumed), else C = 0.
 INKEY:
         LDAA    KEYLATCH
@@ -319,11 +309,19 @@ GL_B2:  RTS
 * full are dropped and LFULL says so. Returns X = GL_BUF, B = length, a $00
 * after the text, C = 0, LFULL nonzero when keys were dropped; Escape or
 * Ctrl + C cancel: C = 1, B = 0, the buffer empty. Destroys A.
+* In the monitor the keys come from the routine at KEYVEC: the monitor's INCH,
+* or BASIC 8K's own, whose wait is pinned where the keyboard simulation types.
 GETLINE:
         CLR     LPOS
         CLR     LLEN
         CLR     LFULL
-GL_KEY: JSR     INCH
+GL_KEY:
+        IF      DISPLAY_8K
+        LDX     KEYVEC
+        JSR     0,X
+        ELSE
+        JSR     INCH
+        ENDIF
         CMPA    #CH_CR
         BEQ     GL_CR
         BSR     IS_BREAK

@@ -2,10 +2,11 @@
 * runs the machine until PC reaches INCH_WAIT, puts a key into the registers and
 * sets PC to INCH_READ, so the instruction there must read IO_KEY_DATA and the
 * key must come out of INCH as typed; the simulation then waits for PC to reach
-* INCH_WAIT again, so nothing after the read may pass through it. INCH
-* (console.asm) takes a key from the registers through INCH_KEY.
+* INCH_WAIT again, so nothing after the read may pass through it. INCH takes a
+* key from the registers through INCH_KEY. KEYIN_MONITOR picks the monitor's
+* form; BASIC 14K and BASIC 8K both have theirs at $C9C8.
 
-        IF      DISPLAY_8K
+        IF      KEYIN_MONITOR
 * Monitor: only three bytes lie between the read at $F830 and the wait at
 * $F833, so the wait is a subroutine run with X = $8000: the two-byte read is
 * followed by its return.
@@ -28,7 +29,7 @@ IK_AGAIN:
         PULX
         RTS
         ELSE
-* BASIC 14K: the read at $C9C8, the wait at $C9CD.
+* BASIC 14K and BASIC 8K: the read at $C9C8, the wait at $C9CD.
 INCH_READ:
         LDAA    IO_KEY_DATA
         BRA     INCH_GOT
@@ -44,3 +45,14 @@ INCH_GOT:
         RTS
 INCH_KEY            EQU     INCH_WAIT
         ENDIF
+
+* Waits for a key and returns it in A; X and B kept. The wait itself is
+* INCH_WAIT.
+INCH:
+        LDAA    KEYLATCH
+        BEQ     INCH_J
+        CLR     KEYLATCH
+        TST     OUTMODE
+        BMI     INCH_J          ; keyboard inhibited: the key is dropped
+        RTS
+INCH_J: LBRA    INCH_KEY

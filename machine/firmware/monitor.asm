@@ -4,6 +4,7 @@
 * described in the README's Monitor section.
 
 DISPLAY_8K          EQU     1
+KEYIN_MONITOR       EQU     1
 
         INCLUDE "hardware.inc"
         INCLUDE "monitor_entry.inc"
@@ -101,6 +102,8 @@ MON_PANIC:
 * The command loop.
 MON_LOOP:
         LDS     MON_SP
+        LDX     #INCH           ; line input takes the monitor's keys again
+        STX     KEYVEC
         CLI
         LDAA    #PROMPT
         LBSR    OUTCH
@@ -450,24 +453,17 @@ CMD_G:  LBSR    M_HEX
         STD     REG_PC
 CG_GO:  LBSR    M_EOL
         SEI
-        LDX     REG_S
-        DEX
-        DEX
-        DEX
-        DEX
-        DEX
-        DEX
-        LDAA    REG_CC
-        STAA    0,X
-        LDAA    REG_B
-        STAA    1,X
+        LDS     REG_S           ; the frame RTI takes, pushed on the program's stack
+        LDX     REG_PC
+        PSHX
+        LDX     REG_X
+        PSHX
         LDAA    REG_A
-        STAA    2,X
-        LDD     REG_X
-        STD     3,X
-        LDD     REG_PC
-        STD     5,X
-        TXS
+        PSHA
+        LDAA    REG_B
+        PSHA
+        LDAA    REG_CC
+        PSHA
         RTI
 
 * SWI: the program stops; its registers are kept and shown. The monitor goes on
@@ -491,7 +487,6 @@ MON_SWI:
         LDX     #STACK_TOP
         STX     MON_SP
 MS_SHOW:
-        LBSR    CRLF
         LDX     #MSG_SWI
         LBSR    OUTSTR
         BSR     SHOW_REGS
@@ -522,10 +517,8 @@ CR_BYTE:
         LDAB    M_T+1
         STAB    0,X
 CR_SET: PULX
-        INX
-        INX
-        INX
-        INX
+        LDAB    #4
+        ABX
         BRA     CR_NEXT
 CR_EOL: LBSR    M_EOL
 
@@ -558,10 +551,8 @@ SR_BYTE:
         LBSR    OUTHEX
 SR_SEP: LBSR    OUTSP
         PULX
-        INX
-        INX
-        INX
-        INX
+        LDAB    #4
+        ABX
         BRA     SR_NEXT
 SR_DONE:
         LBRA    CRLF
@@ -678,11 +669,14 @@ REG_NAMES:
 BANNER: FCC     "PBUG R"
         FCB     'e'+$60,'v'+$60
         FCC     ". 03.03"
+        FCB     CH_CR
+        FCC     "B: BASIC"
         FCB     CH_CR,0
 MSG_WHAT:
         FCC     "?"
         FCB     CH_CR,0
 MSG_SWI:
+        FCB     CH_CR
         FCC     "SWI "
         FCB     0
 MSG_TAPE_END:

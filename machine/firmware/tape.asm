@@ -136,7 +136,7 @@ TAPE_LEAD:
         LDAB    #TAPE_LEADER
         CLRA
 TL_LOOP:
-        JSR     TAPE_PUT
+        LBSR    TAPE_PUT
         DECB
         BNE     TL_LOOP
         PULB
@@ -148,9 +148,9 @@ TAPE_WRITE:
         PSHB
         BSR     TAPE_LEAD
         LDAA    #'T'
-        JSR     TAPE_PUT
+        LBSR    TAPE_PUT
         LDAA    #'Z'
-        JSR     TAPE_PUT
+        LBSR    TAPE_PUT
         LDX     #TNAME
         LDAB    #5
 TW_NAME:
@@ -159,12 +159,12 @@ TW_NAME:
         INX
         CMPA    #' '
         BEQ     TW_NAME         ; spaces are left out
-        JSR     TAPE_PUT
+        LBSR    TAPE_PUT
         DECB
         BNE     TW_NAME
 TW_NAMED:
         LDAA    #CH_CR
-        JSR     TAPE_PUT
+        LBSR    TAPE_PUT
         LDX     #TTYPE          ; type, start and length follow each other
         LDAB    #5
         BSR     TAPE_BLK
@@ -183,11 +183,11 @@ TW_FULL:
         STD     TAPE_LEFT
         LDAB    #TAPE_BLOCK
 TW_BLOCK:
-        JSR     TAPE_BLK
+        LBSR    TAPE_BLK
         BRA     TW_DATA
 TW_LAST:
         CLRB
-        JSR     TAPE_BLK
+        LBSR    TAPE_BLK
         BSR     TAPE_LEAD
         PULB
         PULX
@@ -206,9 +206,9 @@ TF_SEARCH:
         LDX     #0
         STX     TAPE_ZEROS
 TF_NEXT:
-        JSR     BRKCHK
+        LBSR    BRKCHK
         BCS     TF_BREAK
-        JSR     TAPE_GET
+        LBSR    TAPE_GET
 TF_LOOK:
         TSTA
         BNE     TF_INK
@@ -222,7 +222,7 @@ TF_INK: LDX     #0
         STX     TAPE_ZEROS
         CMPA    #'T'
         BNE     TF_NEXT
-TF_T:   JSR     TAPE_GET
+TF_T:   LBSR    TAPE_GET
         CMPA    #'Z'
         BEQ     TF_MARK
         CMPA    #'T'
@@ -232,7 +232,7 @@ TF_MARK:
         LDX     #TFOUND
         LDAB    #6
 TF_NAME:
-        JSR     TAPE_GET
+        LBSR    TAPE_GET
         CMPA    #CH_CR
         BEQ     TF_NAMED
         STAA    0,X
@@ -252,7 +252,7 @@ TF_CMP: LDAA    0,X
         TSTA
         BNE     TF_CMP
 TF_HEADER:
-        JSR     TAPE_RBLK
+        LBSR    TAPE_RBLK
         BCS     TF_BAD
         CMPB    #5
         BNE     TF_BAD
@@ -290,7 +290,7 @@ TAPE_READ:
         LDD     TLEN
         STD     TAPE_LEFT
 TR_BLOCK:
-        JSR     TAPE_RBLK
+        LBSR    TAPE_RBLK
         BCS     TR_BAD
         TSTB
         BEQ     TR_LAST

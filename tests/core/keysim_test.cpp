@@ -11,6 +11,7 @@
 #include "cpu/cpu.h"
 #include "host/host_hooks.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
 #include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
@@ -201,14 +202,42 @@ TEST_F(KeysimTest, FirmwareThatNeverWaitsEndsTheSimulation)
 
 TEST_F(KeysimTest, FirmwareAddressesFollowTheConfiguration)
 {
-    memory.basic = 0;
+    memory.basic = 0; // the monitor's pair and BASIC 8K's
     keysim_use_firmware_addresses();
     EXPECT_EQ(key_simulation.wait_address, SIM_MONITOR_WAIT_ADDRESS);
     EXPECT_EQ(key_simulation.read_address, SIM_MONITOR_READ_ADDRESS);
+    EXPECT_EQ(key_simulation.other_wait_address, 0xC9CD);
+    EXPECT_EQ(key_simulation.other_read_address, 0xC9C8);
     memory.basic = 1;
     keysim_use_firmware_addresses();
     EXPECT_EQ(key_simulation.wait_address, 0xC9CD);
     EXPECT_EQ(key_simulation.read_address, 0xC9C8);
+    EXPECT_EQ(key_simulation.other_wait_address, -1);
+    // Configuring the machine picks them, as the window's hard reset does.
+    machine_configuration.basic_option = 0;
+    configure_machine();
+    EXPECT_EQ(key_simulation.other_wait_address, 0xC9CD);
+    machine_configuration.basic_option = 1;
+    configure_machine();
+    EXPECT_EQ(key_simulation.other_wait_address, -1);
+}
+
+// The first key is read by one routine, the next ones by a second routine with
+// its own pair (as a text typed at the monitor's prompt goes on into BASIC 8K):
+// each key goes to the read address of the wait the firmware stands at.
+TEST_F(KeysimTest, TypesThroughWhicheverPairTheFirmwareWaitsAt)
+{
+    constexpr int SECOND = WAIT + sizeof KEY_ROUTINE;
+    std::memcpy(memory.ram + SECOND, KEY_ROUTINE, sizeof KEY_ROUTINE);
+    memory.ram[SECOND - 1] = 0x00; // the first routine's last BRA falls into the second
+    key_simulation.other_wait_address = SECOND;
+    key_simulation.other_read_address = SECOND + (READ - WAIT);
+    start("ABC\r");
+    while (key_simulation.state != SIM_IDLE)
+        keyboard_simulation_step();
+    while (cpu.pc != SECOND)
+        cpu_step();
+    EXPECT_EQ(typed(), "ABC\r");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// BASIC 14K, the errors: every condition has its French message, " EN LIGNE n"
-// in a program, and the program is still there afterwards.
+// The errors: every condition has its message, French in BASIC 14K (" EN LIGNE
+// n" in a program), English in BASIC 8K ("?... ERROR IN n"), and the program is
+// still there afterwards.
 #include "firmware_harness.h"
 
 namespace {
@@ -7,35 +8,40 @@ namespace {
 struct ErrorCase {
     const char* line; // program line 10 (or a direct command when it has no number)
     const char* message;
+    const char* english; // BASIC 8K's message; nullptr where its dialect has no such line
 };
 
 const ErrorCase ERRORS[] = {
-    {"10 PRINT \"A\":X", "ERREUR DE SYNTAXE EN LIGNE 10"},
-    {"10 NEXT", "NEXT SANS FOR EN LIGNE 10"},
-    {"10 GOSUB 20:NEXT", "NEXT SANS FOR EN LIGNE 10"}, // NEXT does not look past a GOSUB
-    {"10 RETURN", "RETURN SANS GOSUB EN LIGNE 10"},
-    {"10 READ A,B:DATA 1", "PLUS DE DONNEES EN LIGNE 10"},
-    {"10 PRINT SQR(-1)", "QUANTITE ILLEGALE EN LIGNE 10"},
-    {"10 PRINT CHR$(256)", "QUANTITE ILLEGALE EN LIGNE 10"},
-    {"10 A%=40000", "QUANTITE ILLEGALE EN LIGNE 10"},
-    {"10 DIM Z(2):PRINT Z(-1)", "QUANTITE ILLEGALE EN LIGNE 10"}, // no such subscript at all
-    {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10"},
-    {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10"},
-    {"10 GOSUB 10", "MEMOIRE PLEINE EN LIGNE 10"},
-    {"10 GOTO 99", "LIGNE INEXISTANTE EN LIGNE 10"},
-    {"10 DIM Z(2):PRINT Z(3)", "INDICE HORS LIMITES EN LIGNE 10"},
-    {"10 A(1,1)=1:PRINT A(1)", "INDICE HORS LIMITES EN LIGNE 10"},
-    {"10 DIM Z(2):DIM Z(3)", "TABLEAU DEJA DIMENSIONNE EN LIGNE 10"},
-    {"10 PRINT 1/0", "DIVISION PAR ZERO EN LIGNE 10"},
-    {"INPUT A", "INTERDIT EN MODE DIRECT"},
-    {"10 PRINT \"A\"+1", "TYPES INCOMPATIBLES EN LIGNE 10"},
-    {"10 A$=1", "TYPES INCOMPATIBLES EN LIGNE 10"},
-    {"10 DIM A$(99):FOR I=0 TO 99:A$(I)=S$:NEXT", "PLUS DE PLACE POUR LES CHAINES EN LIGNE 10"},
-    {"10 A$=\"X\":FOR I=1 TO 9:A$=A$+A$:NEXT", "CHAINE TROP LONGUE EN LIGNE 10"},
+    {"10 PRINT \"A\":X", "ERREUR DE SYNTAXE EN LIGNE 10", "?SYNTAX ERROR IN 10"},
+    {"10 NEXT", "NEXT SANS FOR EN LIGNE 10", "?NEXT WITHOUT FOR ERROR IN 10"},
+    {"10 GOSUB 20:NEXT", "NEXT SANS FOR EN LIGNE 10",
+     "?NEXT WITHOUT FOR ERROR IN 10"}, // NEXT does not look past a GOSUB
+    {"10 RETURN", "RETURN SANS GOSUB EN LIGNE 10", "?RETURN WITHOUT GOSUB ERROR IN 10"},
+    {"10 READ A,B:DATA 1", "PLUS DE DONNEES EN LIGNE 10", "?OUT OF DATA ERROR IN 10"},
+    {"10 PRINT SQR(-1)", "QUANTITE ILLEGALE EN LIGNE 10", "?ILLEGAL QUANTITY ERROR IN 10"},
+    {"10 PRINT CHR$(256)", "QUANTITE ILLEGALE EN LIGNE 10", "?ILLEGAL QUANTITY ERROR IN 10"},
+    {"10 A%=40000", "QUANTITE ILLEGALE EN LIGNE 10", nullptr},
+    {"10 DIM Z(2):PRINT Z(-1)", "QUANTITE ILLEGALE EN LIGNE 10",
+     "?ILLEGAL QUANTITY ERROR IN 10"}, // no such subscript at all
+    {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10", "?OVERFLOW ERROR IN 10"},
+    {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10", "?OUT OF MEMORY ERROR IN 10"},
+    {"10 GOSUB 10", "MEMOIRE PLEINE EN LIGNE 10", "?OUT OF MEMORY ERROR IN 10"},
+    {"10 GOTO 99", "LIGNE INEXISTANTE EN LIGNE 10", "?UNDEFINED LINE ERROR IN 10"},
+    {"10 DIM Z(2):PRINT Z(3)", "INDICE HORS LIMITES EN LIGNE 10", "?BAD SUBSCRIPT ERROR IN 10"},
+    {"10 A(1,1)=1:PRINT A(1)", "INDICE HORS LIMITES EN LIGNE 10", "?BAD SUBSCRIPT ERROR IN 10"},
+    {"10 DIM Z(2):DIM Z(3)", "TABLEAU DEJA DIMENSIONNE EN LIGNE 10", "?REDIM'D ARRAY ERROR IN 10"},
+    {"10 PRINT 1/0", "DIVISION PAR ZERO EN LIGNE 10", "?DIVISION BY ZERO ERROR IN 10"},
+    {"INPUT A", "INTERDIT EN MODE DIRECT", "?ILLEGAL DIRECT ERROR"},
+    {"10 PRINT \"A\"+1", "TYPES INCOMPATIBLES EN LIGNE 10", "?TYPE MISMATCH ERROR IN 10"},
+    {"10 A$=1", "TYPES INCOMPATIBLES EN LIGNE 10", "?TYPE MISMATCH ERROR IN 10"},
+    {"10 DIM A$(99):FOR I=0 TO 99:A$(I)=S$:NEXT", "PLUS DE PLACE POUR LES CHAINES EN LIGNE 10",
+     "?OUT OF STRING SPACE ERROR IN 10"},
+    {"10 A$=\"X\":FOR I=1 TO 9:A$=A$+A$:NEXT", "CHAINE TROP LONGUE EN LIGNE 10",
+     "?STRING TOO LONG ERROR IN 10"},
     {"10 A$=\"A\":PRINT A$+(A$+(A$+(A$+(A$+(A$+(A$+(A$+(A$+A$))))))))",
-     "FORMULE TROP COMPLEXE EN LIGNE 10"},
-    {"CONT", "CONTINUATION IMPOSSIBLE"},
-    {"10 PRINT FNZ(1)", "FONCTION NON DEFINIE EN LIGNE 10"},
+     "FORMULE TROP COMPLEXE EN LIGNE 10", "?FORMULA TOO COMPLEX ERROR IN 10"},
+    {"CONT", "CONTINUATION IMPOSSIBLE", "?CAN'T CONTINUE ERROR"},
+    {"10 PRINT FNZ(1)", "FONCTION NON DEFINIE EN LIGNE 10", nullptr},
 };
 
 class BasicErrors : public FirmwareTest {};
@@ -63,22 +69,25 @@ TEST_F(BasicErrors, BadDataItemIsReportedInTheDataLine)
 
 TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
 {
-    for (const ErrorCase& c : ERRORS) {
-        const std::string line = c.line;
-        // S$: 180 characters (a typed line holds 80), for the string-space row.
-        std::vector<std::string> typed = {"5 S$=\"" + std::string(60, 'X') + "\":S$=S$+S$+S$",
-                                          line};
-        const bool program = line[0] >= '0' && line[0] <= '9';
-        typed.push_back("20 RETURN");
-        typed.push_back("CLS");
-        typed.push_back(program ? "RUN" : line);
-        typed.push_back("LIST 20");
-        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
-        const std::vector<std::string> rows = r.text_rows();
-        ASSERT_GE(rows.size(), 5u) << c.line << "\n" << screen_text(r);
-        EXPECT_EQ(rows[rows.size() - 5], c.message) << c.line << "\n" << screen_text(r);
-        EXPECT_EQ(rows[rows.size() - 2], "20 RETURN") << c.line << "\n" << screen_text(r);
-    }
+    for (const bool eight : BOTH_BASICS)
+        for (const ErrorCase& c : ERRORS) {
+            const char* message = eight ? c.english : c.message;
+            if (!message) continue;
+            const std::string line = c.line;
+            // S$: 180 characters (a typed line holds 80), for the string-space row.
+            std::vector<std::string> typed = {"5 S$=\"" + std::string(60, 'X') + "\":S$=S$+S$+S$",
+                                              line};
+            const bool program = line[0] >= '0' && line[0] <= '9';
+            typed.push_back("20 RETURN");
+            typed.push_back("CLS");
+            typed.push_back(program ? "RUN" : line);
+            typed.push_back("LIST 20");
+            const FirmwareRun r = run_basic(eight, "--ram 16k --screen", typed);
+            const std::vector<std::string> rows = r.text_rows();
+            ASSERT_GE(rows.size(), 5u) << c.line << "\n" << screen_text(r);
+            EXPECT_EQ(rows[rows.size() - 5], message) << c.line << "\n" << screen_text(r);
+            EXPECT_EQ(rows[rows.size() - 2], "20 RETURN") << c.line << "\n" << screen_text(r);
+        }
 }
 
 // The tape read error: the record's data damaged on the tape. The program

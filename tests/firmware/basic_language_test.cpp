@@ -1,5 +1,6 @@
-// BASIC 14K, the language: each row types a program, clears the screen, runs it
-// and compares the screen with what the dialect prints. The rows double as the
+// The language: each row types a program, clears the screen, runs it and
+// compares the screen with what the dialect prints, on BASIC 14K and, unless the
+// row uses what its dialect lacks, on BASIC 8K. The rows double as the
 // documentation of the dialect.
 #include <algorithm>
 
@@ -22,7 +23,13 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"10 A%=-7.5:B%=32767:PRINT A%;B%;INT(-3.5);ABS(-2);SGN(-4);SGN(0)",
       "20 PRINT SQR(16);LOG(EXP(1));SIN(0);COS(0);ATN(1)*4;TAN(0)",
       "30 PRINT PEEK(512);:POKE 512,77:PRINT PEEK(512)"},
-     {"-8  32767 -4  2 -1  0", " 4  1  0  1  3.14159265  0", " 0  77"}},
+     {"-8  32767 -4  2 -1  0", " 4  1  0  1  3.14159265  0", " 0  77"},
+     {},
+     true},
+    {"functions in both BASICs",
+     {"10 PRINT INT(-3.5);ABS(-2);SGN(-4);SGN(0);SQR(16);LOG(EXP(1));SIN(0);COS(0)",
+      "20 PRINT PEEK(512);:POKE 512,77:PRINT PEEK(512)"},
+     {"-4  2 -1  0  4  1  0  1", " 0  77"}},
     {"FOR and NEXT with fractional, negative and empty ranges",
      {"10 FOR I=1 TO 2 STEP .5:PRINT I;:NEXT:PRINT",
       "20 FOR I=10 TO 1 STEP -3:PRINT I;:NEXT I:PRINT", "30 FOR I=5 TO 1:PRINT I;:NEXT:PRINT I",
@@ -74,11 +81,14 @@ const BasicTranscript TRANSCRIPTS[] = {
      {" 752159  22  150 -1"}},
     {"arrays",
      {"10 DIM M(3,4),N$(2):M(3,4)=7:N$(2)=\"X\"", "20 PRINT M(3,4);M(0,0);N$(2);LEN(N$(1))",
-      "30 Z(10)=5:PRINT Z (10);Z(1)", "40 A%(2)=-3:PRINT A%(2)"},
-     {" 7  0 X 0", " 5  0", "-3"}},
+      "30 Z(10)=5:PRINT Z (10);Z(1)"},
+     {" 7  0 X 0", " 5  0"}},
+    {"integer arrays", {"10 A%(2)=-3:PRINT A%(2)"}, {"-3"}, {}, true},
     {"DEF FN",
      {"10 X=9:DEF FNA(X)=X*X+1:DEF FNB2(Y)=FNA(Y)-X", "20 PRINT FNA(3);FNB2(2);X"},
-     {" 10 -4  9"}},
+     {" 10 -4  9"},
+     {},
+     true},
     {"READ, DATA and RESTORE",
      {"10 READ A,B$,C:PRINT A;B$;C", "20 READ D$,E:PRINT D$;E:RESTORE:READ F:PRINT F",
       "30 DATA 5,\"HI, YOU\",-2.5E1", "40 DATA  SANS GUILLEMETS , 7"},
@@ -97,7 +107,12 @@ const BasicTranscript TRANSCRIPTS[] = {
     {"print zones, TAB and SPC",
      {"10 PRINT \"A\",\"B\",\"C\",\"D\",\"E\"", "20 PRINT TAB(5);\"T\";SPC(3);\"S\"",
       "30 PRINT \"X\";:PRINT POS(0)"},
-     {"A               B               C               D", "E", "     T   S", "X 1"}},
+     {"A               B               C               D", "E", "     T   S", "X 1"},
+     {},
+     true},
+    {"print zones, TAB and SPC in both BASICs",
+     {"10 PRINT \"A\",\"B\",\"C\",\"D\",\"E\"", "20 PRINT TAB(5);\"T\";SPC(3);\"S\""},
+     {"A               B               C               D", "E", "     T   S"}},
     // Past the width of the screen TAB and SPC go on into the next row; a TAB to
     // a column already passed prints nothing.
     {"TAB and SPC past the width",
@@ -114,8 +129,9 @@ class BasicLanguage : public FirmwareTest {};
 
 TEST_F(BasicLanguage, ProgramsPrintWhatTheDialectPrints)
 {
-    for (const BasicTranscript& t : TRANSCRIPTS)
-        expect_transcript(t);
+    for (const bool eight : BOTH_BASICS)
+        for (const BasicTranscript& t : TRANSCRIPTS)
+            expect_transcript(t, eight);
 }
 
 // INPUT: a prompt, several answers on one line or on further "??" lines, a bad

@@ -49,7 +49,8 @@ const BasicTranscript PROGRAMS[] = {
       "                                  *      34", "                      *                  22",
       "         *                               9", "      *                                  6",
       "                *                        16", " 1.41  3.14  2.72"},
-     {}},
+     {},
+     true},
     // A month's calendar: two answers on one line, relations joined by AND
     // and OR, the first week placed with TAB.
     {"calendar of a month",
@@ -106,8 +107,9 @@ class BasicPrograms : public FirmwareTest {};
 
 TEST_F(BasicPrograms, TypeInProgramsRunAsTheyWould)
 {
-    for (const BasicTranscript& t : PROGRAMS)
-        expect_transcript(t);
+    for (const bool eight : BOTH_BASICS)
+        for (const BasicTranscript& t : PROGRAMS)
+            expect_transcript(t, eight);
 }
 
 // A program of more than 4 KB in 16K: saved, cleared, loaded back, listed to

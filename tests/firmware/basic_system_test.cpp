@@ -1,6 +1,6 @@
 // BASIC 14K and the machine around it: the break key and CONT, the Panic
 // button, the tape, the printer, the memory of both RAM sizes, the keyboard
-// and the tick counter.
+// and the tick counter; BASIC 8K's break, Panic and tape too.
 #include "firmware_harness.h"
 
 #include <string>
@@ -27,12 +27,14 @@ class BasicSystem : public FirmwareTest {};
 // Escape stops the program with the line; CONT goes on where it stopped.
 TEST_F(BasicSystem, BreakStopsTheProgramAndContResumes)
 {
-    const FirmwareRun r =
-        run("--basic 14k --screen --press 200000:1B" + presses("CONT", 400000),
-            {"10 I=0", "20 I=I+1:IF I<2000 THEN 20", "30 PRINT \"FIN\";I", "CLS", "RUN"});
-    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", "ARRET EN LIGNE 20", "PRET",
-                                                       "CONT", "FIN 2000", "PRET"}))
-        << screen_text(r);
+    for (const bool eight : BOTH_BASICS) {
+        const FirmwareRun r =
+            run_basic(eight, "--screen --press 200000:1B" + presses("CONT", 400000),
+                      {"10 I=0", "20 I=I+1:IF I<2000 THEN 20", "30 PRINT \"FIN\";I", "CLS", "RUN"});
+        EXPECT_EQ(r.text_rows(), rows_for(eight, {"PRET", "RUN", "ARRET EN LIGNE 20", "PRET",
+                                                  "CONT", "FIN 2000", "PRET"}))
+            << screen_text(r);
+    }
 }
 
 // STOP stops like the break key; a break during INPUT asks again after CONT;
@@ -66,6 +68,48 @@ TEST_F(BasicSystem, PanicButtonKeepsTheProgram)
     EXPECT_EQ(r.text_rows(),
               (std::vector<std::string>{"PRET", "RUN", "PRET", "LIST", "10 GOTO 10", "PRET"}))
         << screen_text(r);
+}
+
+// In the 8K configuration the Panic button goes back to the monitor; its G at
+// the warm start (4003 while BASIC 8K runs from RAM) finds the program kept.
+TEST_F(BasicSystem, PanicButtonInBasicEightKKeepsTheProgram)
+{
+    const FirmwareRun r = run_basic(
+        true, "--screen --panic 100000" + presses("G 4003", 300000) + presses("LIST", 1200000),
+        {"10 GOTO 10", "CLS", "RUN"});
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"READY", "RUN", "*G 4003", "READY", "LIST",
+                                                       "10 GOTO 10", "READY"}))
+        << screen_text(r);
+}
+
+// BASIC 8K saves its programs as records of type $03 and loads them back; each
+// BASIC refuses the other's program with its tape error and keeps its own.
+TEST_F(BasicSystem, BasicEightKProgramsGoToTapeAndEachBasicRefusesTheOther)
+{
+    write("eight.k7", "");
+    write("fourteen.k7", "");
+    const FirmwareRun saved =
+        run_basic(true, "--tape eight.k7 --tape-writable", {"10 PRINT \"HUIT\"", "CSAVE \"H\""});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(read("eight.k7").find("TZH\r0E0C"), std::string::npos); // type $03
+    const FirmwareRun other =
+        run("--basic 14k --tape fourteen.k7 --tape-writable", {"10 PRINT 14", "CSAVE \"Q\""});
+    ASSERT_EQ(other.status, 0) << other.err;
+
+    const FirmwareRun loaded =
+        run_basic(true, "--tape eight.k7 --screen", {"CLS", "CLOAD \"H\"", "LIST", "RUN"});
+    EXPECT_EQ(loaded.text_rows(),
+              (std::vector<std::string>{"READY", "CLOAD \"H\"", "READY", "LIST",
+                                        "10 PRINT \"HUIT\"", "READY", "RUN", "HUIT", "READY"}))
+        << screen_text(loaded);
+    for (const bool eight : BOTH_BASICS) {
+        const FirmwareRun r =
+            run_basic(eight, eight ? "--tape fourteen.k7 --screen" : "--tape eight.k7 --screen",
+                      {"10 PRINT \"GARDE\"", "CLS", "CLOAD", "LIST"});
+        EXPECT_EQ(r.text_rows(), rows_for(eight, {"PRET", "CLOAD", "ERREUR DE LECTURE CASSETTE",
+                                                  "PRET", "LIST", "10 PRINT \"GARDE\"", "PRET"}))
+            << screen_text(r);
+    }
 }
 
 // Whatever a program POKEs into the interpreter's or the console's variables,
@@ -135,6 +179,40 @@ TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
     EXPECT_EQ(next.text_rows(),
               (std::vector<std::string>{"PRET", "CLOAD", "PRET", "RUN", "ONE 3", "PRET"}))
         << screen_text(next);
+}
+
+// A BASIC 8K program (record type $03: its tokens are not BASIC 14K's) is
+// refused with the tape error, named or as the next record, and the program in
+// memory stays. The record is a 14K one whose header says $03; a 14K program
+// follows it on the tape, which CLOAD without a name does not reach.
+TEST_F(BasicSystem, ProgramOfTheOtherBasicIsRefused)
+{
+    write("t.k7", "");
+    const FirmwareRun saved =
+        run("--basic 14k --tape t.k7 --tape-writable",
+            {"10 PRINT \"AUTRE\"", "CSAVE \"HUIT\"", "NEW", "10 PRINT 14", "CSAVE \"QUAT\""});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    std::string tape = read("t.k7");
+    const size_t header = tape.find("TZHUIT\r0E0B");
+    ASSERT_NE(header, std::string::npos);
+    // Type $02 becomes $03 and the checksum, 2 blocks on, one less to match.
+    const size_t type = header + 7 + 2, sum = header + 7 + 10;
+    tape[type + 1] = '@' + 3;
+    int checksum = (tape[sum] - '0') * 16 + (tape[sum + 1] - '@');
+    checksum = (checksum + 255) & 0xFF;
+    tape[sum] = static_cast<char>('0' + (checksum >> 4));
+    tape[sum + 1] = static_cast<char>('@' + (checksum & 15));
+    write("t.k7", tape);
+    const FirmwareRun monitor = run("--basic 8k --tape t.k7 --screen", {"l huit"});
+    EXPECT_TRUE(monitor.shows_part("HUIT 0")) << screen_text(monitor); // the record is sound
+    for (const char* command : {"CLOAD \"HUIT\"", "CLOAD"}) {
+        const FirmwareRun r =
+            run("--basic 14k --tape t.k7 --screen", {"10 PRINT \"GARDE\"", "CLS", command, "LIST"});
+        EXPECT_EQ(r.text_rows(),
+                  (std::vector<std::string>{"PRET", command, "ERREUR DE LECTURE CASSETTE", "PRET",
+                                            "LIST", "10 PRINT \"GARDE\"", "PRET"}))
+            << screen_text(r);
+    }
 }
 
 // PRINT#3 and LIST#3 go to the screen and the printer, PRINT#2 to the printer

@@ -36,7 +36,7 @@ TEST_F(FirmwareBoot, EightKShowsTheMonitorBannerAndWaitsAtItsPrompt)
         const FirmwareRun r =
             run(std::string("--basic 8k --ram ") + ram + " --cycles 3000000 --screen");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "*"}))
+        EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*"}))
             << ram << "\n"
             << screen_text(r);
     }
@@ -81,6 +81,10 @@ TEST_F(FirmwareBoot, KeyboardRoutinesSitAtTheirPinnedAddresses)
     const FirmwareRun eight = run("--basic 8k --dump F830-F836");
     // LDAA 6,X (X = $8000), RTS, TST 7,X, BPL back to the TST.
     EXPECT_EQ(eight.dumped(), (std::vector<int>{0xA6, 0x06, 0x39, 0x6D, 0x07, 0x2A, 0xFC}));
+    // BASIC 8K keeps the 14K shape at the 14K addresses.
+    const FirmwareRun basic8k = run("--basic 8k --dump C9C8-C9D1");
+    EXPECT_EQ(basic8k.dumped(), (std::vector<int>{0xB6, 0x80, 0x06, 0x20, basic8k.dumped().at(4),
+                                                  0x7D, 0x80, 0x07, 0x2A, 0xFB}));
 }
 
 TEST_F(FirmwareBoot, VectorsPointIntoTheirImages)
@@ -116,7 +120,8 @@ TEST_F(FirmwareBoot, ProgramResetReturnsToThePrompt)
 
     write("half.txt", "d 200");
     r = run("--basic 8k --screen --type half.txt --panic 200000");
-    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "*d 200", "*"}))
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*d 200", "*"}))
         << screen_text(r);
 }
 
@@ -129,7 +134,8 @@ TEST_F(FirmwareBoot, ProgramResetEndsPrinterOnlyOutput)
     const FirmwareRun r =
         run("--basic 8k --screen --panic 300000 --press 600000:41", {"m e6 82", "d 200"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "*m e6 82", "*A"}))
+    EXPECT_EQ(r.text_rows(),
+              (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*m e6 82", "*A"}))
         << screen_text(r);
     EXPECT_EQ(read("kestrelix-printer.txt"), "*");
 }

@@ -88,14 +88,16 @@ inline int firmware_symbol(const std::string& image, const std::string& name)
     return -1;
 }
 
-// A BASIC 14K program keyed in as a user would: typed, the screen cleared, RUN,
+// A BASIC program keyed in as a user would: typed, the screen cleared, RUN,
 // then the answers typed (INPUT answers, commands). `printed` is what the screen
-// shows between "RUN" and the last prompt.
+// shows between "RUN" and the last prompt. Transcripts run on both BASICs unless
+// they use what BASIC 8K's dialect lacks.
 struct BasicTranscript {
     const char* name;
     std::vector<std::string> program;
     std::vector<std::string> printed;
     std::vector<std::string> answers = {};
+    bool only_14k = false;
 };
 
 class FirmwareTest : public ::testing::Test {
@@ -154,17 +156,60 @@ class FirmwareTest : public ::testing::Test {
         return r;
     }
 
-    // Runs a transcript in 16K and compares the whole screen with it.
-    void expect_transcript(const BasicTranscript& t) const
+    // The same transcript on either BASIC; `arguments` name neither --basic nor
+    // the 32K of RAM. BASIC 8K's interpreter does not fit its ROM yet: it runs
+    // from RAM at $4000 in the 8K configuration, started with the monitor's G
+    // (machine/firmware/basic8k_ram.asm), and has the 16K below for itself, as
+    // BASIC 14K has with --ram 16k.
+    FirmwareRun run_basic(bool eight, const std::string& arguments,
+                          std::vector<std::string> typed) const
     {
+        if (!eight) return run("--basic 14k " + arguments, typed);
+        std::string args = arguments;
+        const size_t ram = args.find("--ram 16k");
+        if (ram != std::string::npos) args.erase(ram, 9);
+        typed.insert(typed.begin(), "g 4000");
+        return run("--basic 8k --ram 32k --load " +
+                       shell_quote(std::string(KX_BASIC8K_RAM_PATH) + "@4000") + " " + args,
+                   typed);
+    }
+
+    // Runs a transcript in 16K and compares the whole screen with it; on BASIC
+    // 8K (`eight`) the prompt is READY.
+    void expect_transcript(const BasicTranscript& t, bool eight = false) const
+    {
+        if (eight && t.only_14k) return;
         std::vector<std::string> typed = t.program;
         typed.push_back("CLS");
         typed.push_back("RUN");
         typed.insert(typed.end(), t.answers.begin(), t.answers.end());
-        const FirmwareRun r = run("--basic 14k --ram 16k --screen", typed);
-        std::vector<std::string> expected = {"PRET", "RUN"};
-        expected.insert(expected.end(), t.printed.begin(), t.printed.end());
-        expected.push_back("PRET");
-        EXPECT_EQ(r.text_rows(), expected) << t.name << "\n" << screen_text(r);
+        const FirmwareRun r = run_basic(eight, "--ram 16k --screen", typed);
+        const std::string prompt = eight ? "READY" : "PRET";
+        std::vector<std::string> expected = {prompt, "RUN"};
+        for (const std::string& row : t.printed) // a prompt in between too
+            expected.push_back(row == "PRET" ? prompt : row);
+        expected.push_back(prompt);
+        EXPECT_EQ(r.text_rows(), expected) << t.name << (eight ? " (8K)" : "") << "\n"
+                                           << screen_text(r);
     }
 };
+
+// The two BASICs a transcript table runs on: false = 14K, true = 8K.
+constexpr bool BOTH_BASICS[] = {false, true};
+
+// A row of BASIC 14K's screen as BASIC 8K shows it: its prompt, break and tape
+// messages in English.
+inline std::string english_row(const std::string& row)
+{
+    if (row == "PRET") return "READY";
+    if (row == "ERREUR DE LECTURE CASSETTE") return "?TAPE ERROR";
+    if (row.rfind("ARRET EN LIGNE ", 0) == 0) return "BREAK IN " + row.substr(15);
+    return row;
+}
+inline std::vector<std::string> rows_for(bool eight, std::vector<std::string> rows)
+{
+    if (eight)
+        for (std::string& row : rows)
+            row = english_row(row);
+    return rows;
+}

@@ -78,10 +78,40 @@ TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
 {
     const FirmwareRun r = monitor({"b", "hello there", "", "w", "again", ""});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.text_rows(),
-              (std::vector<std::string>{"PBUG Rev. 03.03", "*b", "BASIC 8K", ">hello there",
-                                        "hello there", ">", "*w", ">again", "again", ">", "*"}))
+    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*b",
+                                                       "BASIC 8K", ">hello there", "hello there",
+                                                       ">", "*w", ">again", "again", ">", "*"}))
         << screen_text(r);
+}
+
+// While BASIC 8K reads a line the firmware waits in BASIC 8K's own key routine
+// ($C9CD), and the keyboard simulation types there: 200 characters in three
+// lines come through as typed. The Panic button goes back to the monitor, whose
+// line input takes its keys from the monitor's routine again; W comes back.
+TEST_F(FirmwareMonitor, TypingGoesOnIntoBasicEightKAndPanicComesBack)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3; ++i) {
+        std::string line;
+        for (int n = 0; n < (i == 2 ? 40 : 80); ++n)
+            line += static_cast<char>('A' + (n * 7 + i) % 26);
+        lines.push_back(line);
+    }
+    std::vector<std::string> typed = {"b"};
+    typed.insert(typed.end(), lines.begin(), lines.end());
+    const FirmwareRun r = monitor(typed, "--registers");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string shown; // the rows joined: a long line wraps onto the next row
+    for (const std::string& row : r.screen)
+        shown += row;
+    for (const std::string& line : lines) // echoed as typed, then printed back
+        EXPECT_NE(shown.find(">" + line + line + ">"), std::string::npos) << line << "\n"
+                                                                          << screen_text(r);
+    EXPECT_NE(r.out.find("PC=C9CD"), std::string::npos) << r.out;
+
+    const FirmwareRun panic = monitor({"b", "one"}, "--panic 300000 --registers");
+    EXPECT_EQ(panic.last_row(), "*") << screen_text(panic);
+    EXPECT_NE(panic.out.find("PC=F833"), std::string::npos) << panic.out;
 }
 
 // With the printer in the output mode everything shown also goes to the printer,

@@ -109,7 +109,6 @@ void fuzz_boot(int basic_option)
 
 bool fuzz_run_until_idle(uint64_t bound)
 {
-    const int wait_address = key_simulation.wait_address;
     uint64_t now = 0, since = 0, last_visit = 0;
     bool waiting = false;
     while (now < bound) {
@@ -119,7 +118,7 @@ bool fuzz_run_until_idle(uint64_t bound)
         int n = slice.blink_cycles - before;
         if (n < 0) n += period;
         now += n > 0 ? static_cast<uint64_t>(n) : STALL_CYCLES;
-        if (cpu.pc != wait_address) continue;
+        if (!keysim_at_wait_address(cpu.pc)) continue;
         if (!waiting || now - last_visit > WAIT_LOOP_GAP) {
             waiting = true;
             since = now;

@@ -17,6 +17,7 @@
 #include "host/qt/dialog_layer.h"
 #include "host/qt/main_window.h"
 #include "machine/memory.h"
+#include "settings/qt/file_chooser.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ class FileChooserTest : public ::testing::Test {
 TEST_F(FileChooserTest, KindsOutsideTheTableOpenNothing)
 {
     ChooserDriver driver({"a"}, {});
-    for (int kind : {0, 2, 3, 5, 8, -1}) {
+    for (int kind : {0, 2, 3, 5, 9, -1}) {
         std::string path = "unchanged";
         EXPECT_EQ(run_file_chooser(kind, path), -1) << kind;
         EXPECT_EQ(path, "unchanged");

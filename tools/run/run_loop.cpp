@@ -35,11 +35,11 @@ void restart_idle_watch()
     idle_watch = IdleWatch{};
 }
 
-// Called whenever the processor stands at the wait loop: has the firmware been
+// Called whenever the processor stands at a wait loop: has the firmware been
 // waiting for a key a whole refresh period?
-bool note_wait_loop(uint64_t now, int wait_address)
+bool note_wait_loop(uint64_t now)
 {
-    if (cpu.pc != wait_address) return false;
+    if (!keysim_at_wait_address(cpu.pc)) return false;
     if (!idle_watch.waiting || now - idle_watch.last_visit > WAIT_LOOP_GAP) {
         idle_watch.waiting = true;
         idle_watch.since = now;
@@ -141,6 +141,10 @@ void run_one_slice(RunPlan& plan, int budget)
     int64_t ran = 0;
     const int wait_address = key_simulation.wait_address;
     const bool watching = plan.typed && plan.stop_on_idle;
+    // With a second wait loop (the 8K configuration: the monitor's and BASIC
+    // 8K's) the slice cannot stop at both: it goes one instruction at a time.
+    const bool one_by_one =
+        after_instruction || (watching && key_simulation.other_wait_address >= 0);
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
@@ -149,7 +153,7 @@ void run_one_slice(RunPlan& plan, int budget)
         while (done < stretch) {
             const int address = cpu.pc;
             bool ended = false;
-            done += run_part(after_instruction ? 1 : static_cast<int>(stretch - done), watching,
+            done += run_part(one_by_one ? 1 : static_cast<int>(stretch - done), watching,
                              wait_address, ended);
             if (ended) {
                 report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
@@ -163,8 +167,7 @@ void run_one_slice(RunPlan& plan, int budget)
                 plan.halted = true;
                 return;
             }
-            if (watching && cpu.pc == wait_address &&
-                note_wait_loop(run_total_cycles(), wait_address)) {
+            if (watching && note_wait_loop(run_total_cycles())) {
                 plan.idle = true;
                 if (plan.finished()) return;
             }

@@ -204,13 +204,17 @@ BASIC_FREE:
 BASIC_COLD:
         LDX     RAMTOP
         TXS
-        JSR     SETMEM
+        LBSR    SETMEM
+        IF      FEAT_EXTRA
         CLR     TRFLG
+        ENDIF
         CLR     PCOL
+        IF      FEAT_EXTRA
         CLR     AUTOON
-        JSR     DONEW
+        ENDIF
+        LBSR    DONEW
         INC     PDIRTY
-        JMP     READY
+        LBRA    READY
 
 * The warm start trusts nothing a program could have POKEd: a program whose
 * lines do not chain is lost (cold start); when they do, VARTAB is set from
@@ -219,20 +223,20 @@ BASIC_COLD:
 BASIC_WARM:
         LDX     RAMTOP
         TXS
-        JSR     SETMEM
-        JSR     PROGOK
+        LBSR    SETMEM
+        LBSR    PROGOK
         BCC     BW_PROG
-        JMP     BASIC_COLD
+        LBRA    BASIC_COLD
 BW_PROG:
         CPX     VARTAB
         BEQ     BW_VCHK
         STX     VARTAB
         BRA     BW_CLEAR
 BW_VCHK:
-        JSR     VARSOK
+        LBSR    VARSOK
         BCC     BW_VARS
 BW_CLEAR:
-        JSR     CLEARV
+        LBSR    CLEARV
 BW_VARS:
         LDAA    #1              ; kept jump addresses are looked up again
         STAA    PDIRTY
@@ -245,9 +249,11 @@ BW_VARS:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     PCOL
+        IF      FEAT_EXTRA
         CLR     AUTOON
-        JSR     NEWLINE
-        JMP     READY
+        ENDIF
+        LBSR    NEWLINE
+        LBRA    READY
 
 * C = 0 when the program is credible: its lines chain from TXTTAB with links
 * going up, each line ending with $00 just before the next, up to the $0000
@@ -339,37 +345,40 @@ SETMEM: LDD     RAMTOP
 * (LIGNE TROP LONGUE). Takes nothing, never returns; destroys everything.
 READY:  LDX     RAMTOP
         TXS
-        JSR     RSTOUT
+        LBSR    RSTOUT
         LDX     #TDSTK
         STX     TDP
-        JSR     NLIFCOL
+        LBSR    NLIFCOL
         LDX     #MSG_READY
-        JSR     PRSTR
-        JSR     NEWLINE
+        LBSR    PRSTR
+        LBSR    NEWLINE
 MAINLP: LDX     RAMTOP
         TXS
         LDX     #$FFFF
         STX     CURLIN
-        JSR     RSTOUT
+        LBSR    RSTOUT
+        IF      FEAT_EXTRA
         TST     AUTOON
         BNE     ML_AUTO
-        JSR     GETLINE
+        ENDIF
+        LBSR    GETLINE
         BCS     MAINLP
         TST     LFULL
         BNE     ML_LONG
         CLR     PCOL
-        JSR     SKIPSP
+        LBSR    SKIPSP
         TSTA
         BEQ     MAINLP
-        JSR     ISDIG
+        LBSR    ISDIG
         BCC     ML_DIRECT
-        JMP     EDITLN
+        LBRA    EDITLN
+        IF      FEAT_EXTRA
 ML_AUTO:
         LDD     AUTOLN          ; AUTO: the number is offered, the text typed
-        JSR     PRTUNS
+        LBSR    PRTUNS
         LDAA    #' '
-        JSR     PUTCH
-        JSR     GETLINE
+        LBSR    PUTCH
+        LBSR    GETLINE
         CLR     PCOL
         BCS     ML_AEND
         TST     LFULL
@@ -386,15 +395,16 @@ ML_AUTO:
 ML_ALAST:
         CLR     AUTOON
 ML_ANEXT:
-        JMP     EL_NUM
+        LBRA    EL_NUM
 ML_AEND:
         CLR     AUTOON
-        JMP     MAINLP
+        LBRA    MAINLP
+        ENDIF
 ML_LONG:
         LDAB    #ERR_LONGLINE   ; more than 255 characters: nothing is kept
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 ML_DIRECT:
-        JSR     CRUNCH
+        LBSR    CRUNCH
         LDX     #KBUF
         STX     CURLPTR
         LDD     #KBUF+4
@@ -405,7 +415,7 @@ ML_DIRECT:
         STD     CURLIN
         LDX     #KBUF+4
         STX     TXTPTR
-        JMP     RL_1
+        LBRA    RL_1
 
 * X = text: skips spaces; A = the first other character.
 SKIPSP: LDAA    0,X
@@ -444,34 +454,46 @@ BASIC_ERROR:
         LDX     RAMTOP
         TXS
         PSHB
-        JSR     RSTOUT
+        LBSR    RSTOUT
         LDX     #TDSTK
         STX     TDP
         LDX     #CSTOP
         STX     CSP
         LDX     #0
         STX     OLDTXT
+        IF      FEAT_EXTRA
         CLR     AUTOON
-        JSR     NLIFCOL
+        ENDIF
+        LBSR    NLIFCOL
+        IF      LANG_FR
+        ELSE
+        LDAA    #'?'
+        LBSR    PUTCH
+        ENDIF
         PULB
         DECB
         ASLB
         LDX     #ERRTAB
         ABX
         LDX     0,X
-        JSR     PRSTR
-        JSR     PRLINE
-        JSR     NEWLINE
-        JMP     READY
+        LBSR    PRSTR
+        IF      LANG_FR
+        ELSE
+        LDX     #MSG_ERROR
+        LBSR    PRSTR
+        ENDIF
+        LBSR    PRLINE
+        LBSR    NEWLINE
+        LBRA    READY
 
-* " EN LIGNE n" when a program line is running.
+* " EN LIGNE n" (" IN n") when a program line is running.
 PRLINE: LDX     CURLIN
         INX
         BEQ     PL_DONE
         LDX     #MSG_INLINE
-        JSR     PRSTR
+        LBSR    PRSTR
         LDD     CURLIN
-        JMP     PRTUNS
+        LBRA    PRTUNS
 PL_DONE:
         RTS
 
@@ -510,7 +532,7 @@ PC_CTRL:
 PC_ZERO:
         CLR     PCOL
 PC_OUT: PULA
-        JMP     OUTCH
+        LBRA    OUTCH
 
 NEWLINE:
         PSHA
@@ -571,12 +593,12 @@ PRTSD:  LDX     SDSC
 PD_LP:  TSTB
         BEQ     PD_END
         LDAA    0,X
-        JSR     PUTCH
+        LBSR    PUTCH
         INX
         DECB
         BRA     PD_LP
 PD_END: LDX     SDSC
-        JMP     FRETMP
+        LBRA    FRETMP
 
 *---------------------------------------------------------------- text helpers
 
@@ -594,7 +616,7 @@ EXPECT: LDX     TXTPTR
         STX     TXTPTR
         RTS
 SYNERR2:
-        JMP     SYNERR
+        LBRA    SYNERR
 
 * Z = 1 when the statement ends at TXTPTR; X = TXTPTR, A = the character.
 ISEND:  LDX     TXTPTR
@@ -631,7 +653,7 @@ CHKDIRECT:
         LDX     CURLIN
         INX
         BNE     CD_OK
-        JMP     ERRDIRECT
+        LBRA    ERRDIRECT
 CD_OK:  RTS
 
 * Takes TXTPTR in a statement. Returns TXTPTR (and X) on the ':' or $00 that
@@ -687,13 +709,12 @@ GETLNUM:
 * jump after that forgets them all. Destroys A, B, T2-T4 and LINNUM.
 GETTGT: TST     PDIRTY
         BEQ     GT_CLEAN
-        JSR     CLRCACHE
+        LBSR    CLRCACHE
 GT_CLEAN:
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #INTTOK
-        BEQ     *+5
-        JMP     SYNERR
+        LBNE    SYNERR
         STX     T3
         LDAB    #5
         ABX
@@ -703,7 +724,7 @@ GT_CLEAN:
         BNE     GT_HIT
         LDX     T3
         LDD     1,X
-        JSR     LOCATE
+        LBSR    LOCATE
         STX     T2
         LDX     T3
         LDD     T2
@@ -751,21 +772,21 @@ CC_DONE:
 
 * Numeric expression to B (0-255).
 GETBYTE:
-        JSR     EXPR
+        LBSR    EXPR
 GETBYTEF:
-        JSR     CHKNUM
-        JSR     FFIX
+        LBSR    CHKNUM
+        LBSR    FFIX
         BCS     GB_BAD
         TSTA
         BNE     GB_BAD
         RTS
-GB_BAD: JMP     FCERR
+GB_BAD: LBRA    FCERR
 
 * Numeric expression to D (0-65535).
 GETADDR:
-        JSR     EXPR
-        JSR     CHKNUM
-        JSR     FFIXU
+        LBSR    EXPR
+        LBSR    CHKNUM
+        LBSR    FFIXU
         BCS     GB_BAD
         RTS
 
@@ -775,6 +796,8 @@ GETADDR:
         INCLUDE "vars.asm"
         INCLUDE "strings.asm"
         INCLUDE "stmts.asm"
+        IF      FEAT_EXTRA
         INCLUDE "renum.asm"
+        ENDIF
         INCLUDE "io.asm"
         INCLUDE "texts.asm"

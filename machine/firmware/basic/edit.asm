@@ -15,18 +15,14 @@ CRUNCH: STX     MSRC
         CLR     LNCTX
 CR_LP:  LDX     MSRC
         LDAA    0,X
-        BNE     *+5
-        JMP     CR_END
+        LBEQ    CR_END
         INX
         CMPA    #'"'
-        BNE     *+5
-        JMP     CR_QUOTE
+        LBEQ    CR_QUOTE
         TST     CRMODE
-        BEQ     *+5
-        JMP     CR_DATA
+        LBNE    CR_DATA
         CMPA    #' '
-        BNE     *+5
-        JMP     CR_SKIP
+        LBEQ    CR_SKIP
         CMPA    #$C1            ; the keyboard's lower case letters
         BLO     CR_UP
         CMPA    #$DA
@@ -36,26 +32,28 @@ CR_UP:  CMPA    #'?'
         BNE     CR_NQ
         STX     MSRC
         LDAA    #TK_PRINT
-        JMP     CR_TOK
-CR_NQ:  CMPA    #'&'
+        LBRA    CR_TOK
+CR_NQ:
+        IF      FEAT_EXTRA
+        CMPA    #'&'
         BNE     CR_NAMP
-        JSR     HEXCON
+        LBSR    HEXCON
         BCC     CR_NHEX
         CLR     INNAME
         CLR     LNCTX
-        JMP     CR_LP
+        LBRA    CR_LP
 CR_NHEX:
         LDAA    #'&'
+        ENDIF
 CR_NAMP:
-        JSR     ISDIG
+        LBSR    ISDIG
         BCC     CR_NDIG
         TST     INNAME
         BNE     CR_CHAR         ; a digit inside a variable name
-        JMP     CR_NUM
+        LBRA    CR_NUM
 CR_NDIG:
         CMPA    #'.'
-        BNE     *+5
-        JMP     CR_NUM
+        LBEQ    CR_NUM
         LDAB    0,X             ; the reversed relations =< => ><
         CMPA    #'='
         BNE     CR_NREL
@@ -74,8 +72,8 @@ CR_NREL:
         BNE     CR_KW
 CR_REL: INX
         STX     MSRC
-        JMP     CR_TOK
-CR_KW:  JSR     KWMATCH
+        LBRA    CR_TOK
+CR_KW:  LBSR    KWMATCH
         BCS     CR_TOK
         LDX     MSRC
         LDAA    0,X
@@ -86,12 +84,12 @@ CR_KW:  JSR     KWMATCH
         BHI     CR_UP2
         SUBA    #$80
 CR_UP2: CLR     INNAME
-        JSR     ISLET
+        LBSR    ISLET
         BCC     CR_CHAR
         INC     INNAME
 CR_CHAR:
         STX     MSRC
-        JSR     EMIT
+        LBSR    EMIT
         CMPA    #','            ; a list of line numbers or a LIST range goes on
         BEQ     CR_KEEP
         CMPA    #'-'
@@ -100,10 +98,10 @@ CR_CHAR:
         BEQ     CR_KEEP
         CLR     LNCTX
 CR_KEEP:
-        JMP     CR_LP
+        LBRA    CR_LP
 CR_SKIP:
         STX     MSRC
-        JMP     CR_LP
+        LBRA    CR_LP
 CR_DATA:
         CMPA    #':'
         BNE     CR_CHAR
@@ -133,8 +131,7 @@ CR_NLN:
         INC     CRMODE
 CR_NDATA:
         CMPA    #TK_REM
-        BEQ     *+5
-        JMP     CR_LP
+        LBNE    CR_LP
 CR_REM: LDX     MSRC            ; the rest of the line as typed
         LDAA    0,X
         BEQ     CR_END
@@ -154,7 +151,7 @@ CR_Q1:  LDX     MSRC
         BSR     EMIT
         CMPA    #'"'
         BNE     CR_Q1
-        JMP     CR_LP
+        LBRA    CR_LP
 CR_END: CLRA
         BSR     EMIT
         LDD     MDST
@@ -176,19 +173,19 @@ EMIT:   LDX     MDST
         RTS
 EM_FULL:
         LDAB    #ERR_LONGLINE
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 
 * A number at MSRC: where a line number is expected, INTTOK and the value
 * for plain digits up to 65535; otherwise NUMTOK and the packed value, which
 * an expression loads without converting.
-CR_NUM: JSR     SQZNUM
+CR_NUM: LBSR    SQZNUM
         TST     LNCTX
         BEQ     CN_FLT
         LDX     MSRC
         LDD     #0
         STD     T0
 CN_LP:  LDAA    0,X
-        JSR     ISDIG
+        LBSR    ISDIG
         BCC     CN_END
         SUBA    #'0'
         STAA    T1
@@ -224,9 +221,9 @@ CN_END: CMPA    #'.'
         CLRA                    ; no line found yet
         BSR     EMIT
         BSR     EMIT
-        JMP     CR_LP
+        LBRA    CR_LP
 CN_FLT: LDX     MSRC
-        JSR     FIN
+        LBSR    FIN
         BCS     CN_DOT
         STX     MSRC
         LDAA    #NUMTOK
@@ -234,16 +231,16 @@ CN_FLT: LDX     MSRC
         LDX     MDST
         CPX     #KBUF+KBUFMAX-5
         BHS     EM_FULL
-        JSR     FSTORE
+        LBSR    FSTORE
         LDX     MDST
         LDAB    #5
         ABX
         STX     MDST
-        JMP     CR_LP
+        LBRA    CR_LP
 CN_DOT: LDX     MSRC            ; a '.' that starts no number
         LDAA    0,X
         INX
-        JMP     CR_CHAR
+        LBRA    CR_CHAR
 
 * Spaces between the digits of a number are dropped, as the BASICs of the
 * time did ("1 000" is 1000, "GOTO 1 00" goes to 100): the number's
@@ -254,7 +251,7 @@ SQ_IN:  INX                     ; past a digit or '.'
 SQ_LP:  LDAA    0,X
         CMPA    #'.'
         BEQ     SQ_IN
-        JSR     ISDIG
+        LBSR    ISDIG
         BCS     SQ_IN
         CMPA    #' '
         BNE     SQ_END
@@ -265,7 +262,7 @@ SQ_SP:  INX
         BEQ     SQ_SP
         CMPA    #'.'
         BEQ     SQ_IN
-        JSR     ISDIG
+        LBSR    ISDIG
         BCS     SQ_IN
         LDX     T0              ; the run ends the number
 SQ_END: STX     T0              ; reading, downwards from the end
@@ -346,7 +343,7 @@ KM_NONE:
 EDITLN: LDD     #0
         STD     LINNUM
 EL_DIG: LDAA    0,X
-        JSR     ISDIG
+        LBSR    ISDIG
         BCC     EL_NUM
         SUBA    #'0'
         STAA    T1
@@ -366,13 +363,13 @@ EL_DIG: LDAA    0,X
         STD     LINNUM
         INX
         BRA     EL_DIG
-EL_BAD: JMP     SYNERR
+EL_BAD: LBRA    SYNERR
 EL_NUM: LDD     LINNUM
         SUBD    #64000
         BHS     EL_BAD
-        JSR     CRUNCH
+        LBSR    CRUNCH
         LDD     LINNUM
-        JSR     FINDLN
+        LBSR    FINDLN
         STX     T0              ; where the line is or goes
         BCC     EL_INS
         LDD     0,X             ; delete the old line
@@ -385,7 +382,7 @@ EL_NUM: LDD     LINNUM
         STD     MCNT
         LDD     T0
         STD     MDST
-        JSR     MOVEDN
+        LBSR    MOVEDN
         LDD     VARTAB
         SUBD    T1
         STD     VARTAB
@@ -418,7 +415,7 @@ EL_INS: LDD     T5
         LDD     VARTAB
         SUBD    T0
         STD     MCNT
-        JSR     MOVEUP
+        LBSR    MOVEUP
         LDD     VARTAB
         ADDD    T1
         STD     VARTAB
@@ -454,14 +451,14 @@ WI_DONE:
         STX     MSRC
         LDD     T5
         STD     MCNT
-        JSR     MOVEDN
+        LBSR    MOVEDN
 EL_DONE:
         INC     PDIRTY
-        JSR     CLEARV
-        JMP     MAINLP
+        LBSR    CLEARV
+        LBRA    MAINLP
 EL_FULL:
-        JSR     CLEARV
-        JMP     ERRMEM
+        LBSR    CLEARV
+        LBRA    ERRMEM
 
 * D = a line number: X = the first line at or after it (or the end of the
 * program), C = 1 when it is that line. FINDFR searches from the line at X.

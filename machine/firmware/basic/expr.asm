@@ -15,7 +15,7 @@ EVALP:  TSX
         CPX     STKLIM
         BLO     EV_DEEP
         PSHA
-        JSR     OPERAND
+        LBSR    OPERAND
 EV_LP:  LDX     TXTPTR          ; the operator at TXTPTR: A = precedence, B = code
         LDAB    0,X
         BMI     EV_TOKOP
@@ -50,8 +50,7 @@ EV_TOKOP:
         LDAB    1,X
 EV_GOT: TSX
         CMPA    0,X
-        BHI     *+5
-        JMP     EV_RET
+        LBLS    EV_RET
         LDX     TXTPTR
         INX
         STX     TXTPTR
@@ -65,11 +64,11 @@ EV_GOT: TSX
         TST     VALTYP
         BMI     EV_PSTR
         TSX
-        JSR     FSTORE
+        LBSR    FSTORE
         CLRA
         BRA     EV_PTYP
 EV_DEEP:
-        JMP     ERRCPLX
+        LBRA    ERRCPLX
 EV_PSTR:
         LDD     SDSC
         TSX
@@ -79,7 +78,7 @@ EV_PTYP:
         PSHA
         TSX
         LDAA    6,X
-        JSR     EVALP
+        LBSR    EVALP
         PULA                    ; the left operand's type
         TSX
         LDAB    6,X
@@ -87,11 +86,9 @@ EV_PTYP:
         CMPA    VALTYP
         BNE     EV_MIX
         TSTA
-        BPL     *+5
-        JMP     EV_STR
+        LBMI    EV_STR
         CMPB    #OP_REL
-        BLO     *+5
-        JMP     EV_REL
+        LBHS    EV_REL
         CMPB    #OP_AND
         BHS     EV_LOGIC
         CMPB    #OP_POW
@@ -102,45 +99,45 @@ EV_PTYP:
         CMPB    #2
         BEQ     EV_MUL
         LDX     #FTEMP          ; left / right
-        JSR     FSTORE
+        LBSR    FSTORE
         TSX
-        JSR     FLOAD
+        LBSR    FLOAD
         LDX     #FTEMP
-        JSR     FDIVX
+        LBSR    FDIVX
         BRA     EV_POP
 EV_ADD: TSX
-        JSR     FADDX
+        LBSR    FADDX
         BRA     EV_POP
 EV_SUB: TSX
-        JSR     FSUBX           ; right - left, then negated
-        JSR     FNEG
+        LBSR    FSUBX           ; right - left, then negated
+        LBSR    FNEG
         BRA     EV_POP
 EV_MUL: TSX
-        JSR     FMULX
+        LBSR    FMULX
         BRA     EV_POP
 EV_POW: LDX     #FTEMP
-        JSR     FSTORE
+        LBSR    FSTORE
         TSX
-        JSR     FLOAD
+        LBSR    FLOAD
         LDX     #FTEMP
-        JSR     FLOADA
-        JSR     FPOW
+        LBSR    FLOADA
+        LBSR    FPOW
 EV_POP: TSX
         LDAB    #7
         ABX
         TXS
         CLR     VALTYP
 EV_NXT: LDD     OPNXT           ; TXTPTR has not moved since the operand ended
-        JMP     EV_GOT
+        LBRA    EV_GOT
 EV_RET: STD     OPNXT
         INS
         RTS
-EV_MIX: JMP     ERRTYPE
+EV_MIX: LBRA    ERRTYPE
 EV_LOGIC:
         BSR     FIXFLR          ; right
         STD     T0
         TSX
-        JSR     FLOAD
+        LBSR    FLOAD
         BSR     FIXFLR          ; left
         PSHA
         LDAA    OPTMP
@@ -153,18 +150,18 @@ EV_LOGIC:
 EV_OR:  ORAA    T0
         ORAB    T0+1
 EV_LGOT:
-        JSR     FFLOATD
+        LBSR    FFLOATD
         BRA     EV_POP
-EV_FC:  JMP     FCERR
+EV_FC:  LBRA    FCERR
 * FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
 * take their operands.
-FIXFLR: JSR     FINT
-        JSR     FFIX
+FIXFLR: LBSR    FINT
+        LBSR    FFIX
         BCS     EV_FC
         RTS
 EV_REL: TSX
-        JSR     FLOADA          ; ARG = left
-        JSR     FCMP            ; sign of right - left
+        LBSR    FLOADA          ; ARG = left
+        LBSR    FCMP            ; sign of right - left
 EV_RELA:
         LDAB    #1              ; equal
         TSTA
@@ -186,10 +183,10 @@ EV_STR: LDX     0,X             ; left descriptor
         BEQ     EV_CAT
         CMPB    #OP_REL
         BLO     EV_MIX
-        JSR     STRCMP          ; A = sign of left - right
+        LBSR    STRCMP          ; A = sign of left - right
         NEGA                    ; as the numbers: sign of right - left
         BRA     EV_RELA
-EV_CAT: JSR     CONCAT
+EV_CAT: LBSR    CONCAT
         TSX
         LDAB    #7
         ABX
@@ -222,12 +219,12 @@ OPERAND:
         INX
         STX     TXTPTR
         CLR     VALTYP
-        JMP     FFLOATU
+        LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
         BEQ     OP_NUM
         CMPA    #HEXTOK
         BNE     OP_2
-OP_NUM:        JSR     FLOAD
+OP_NUM:        LBSR    FLOAD
         LDX     TXTPTR
         LDAB    #5
         ABX
@@ -240,49 +237,56 @@ OP_2:   CMPA    #'A'            ; a letter: a variable
         BHI     OP_3
         DEX
         STX     TXTPTR
-        JSR     PTRGET
+        LBSR    PTRGET
         LDAA    VARTYPE
         BMI     OP_SVAR
         CLR     VALTYP
+        IF      FEAT_INTEGER
         TSTA
         BNE     OP_IVAR
-        JMP     FLOAD
+        LBRA    FLOAD
 OP_IVAR:
         LDD     0,X
-        JMP     FFLOATD
+        LBRA    FFLOATD
+        ELSE
+        LBRA    FLOAD
+        ENDIF
 OP_SVAR:
         LDAA    0,X
         LDX     1,X
-        JMP     PUSHTD
+        LBRA    PUSHTD
 OP_3:   CMPA    #'"'
         BNE     OP_4
-        JMP     STRLIT
+        LBRA    STRLIT
 OP_4:   CMPA    #'('
         BNE     OP_5
-        JSR     EXPR
+        LBSR    EXPR
 PARCLOSE:
         LDAA    #')'
-        JMP     EXPECT
+        LBRA    EXPECT
 OP_5:   CMPA    #'-'
         BNE     OP_6
         LDAA    #7
-        JSR     EVALP
-        JSR     CHKNUM
-        JMP     FNEG
+        LBSR    EVALP
+        LBSR    CHKNUM
+        LBRA    FNEG
 OP_6:   CMPA    #'+'
         BEQ     OPERAND
         CMPA    #TK_NOT
         BNE     OP_7
         LDAA    #3
-        JSR     EVALP
-        JSR     CHKNUM
-        JSR     FIXFLR
+        LBSR    EVALP
+        LBSR    CHKNUM
+        LBSR    FIXFLR
         COMA
         COMB
-        JMP     FFLOATD
-OP_7:   CMPA    #TK_FN
+        LBRA    FFLOATD
+OP_7:
+        IF      FEAT_EXTRA
+        CMPA    #TK_FN
         BNE     OP_8
-        JMP     FNCALL
+        LBRA    FNCALL
+        ENDIF
 OP_8:   CMPA    #TK_SGN
         BLO     OP_BAD
         CMPA    #TK_LAST
@@ -294,7 +298,7 @@ OP_8:   CMPA    #TK_SGN
         ABX
         LDX     0,X
         JMP     0,X
-OP_BAD: JMP     SYNERR
+OP_BAD: LBRA    SYNERR
 
 CHKNUM: TST     VALTYP
         BMI     CK_BAD
@@ -302,12 +306,12 @@ CHKNUM: TST     VALTYP
 CHKSTR: TST     VALTYP
         BPL     CK_BAD
         RTS
-CK_BAD: JMP     ERRTYPE
+CK_BAD: LBRA    ERRTYPE
 
 * '(' expression ')'
 PAREXP: LDAA    #'('
-        JSR     EXPECT
-        JSR     EXPR
+        LBSR    EXPECT
+        LBSR    EXPR
         BRA     PARCLOSE
 PARNUM: BSR     PAREXP
         BRA     CHKNUM
@@ -316,61 +320,74 @@ PARSTR: BSR     PAREXP
 
 *---------------------------------------------------------------- functions
 
+        IF      FEAT_EXTRA
 FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,FN_TAN
         FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,FN_POS,FN_LEN,FN_ASC
         FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID,FN_INKEY,FN_TI
+        ELSE
+FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,SYNERR
+        FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,SYNERR,FN_LEN,FN_ASC
+        FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID,SYNERR,SYNERR
+        ENDIF
 
 FN_SGN: BSR     PARNUM
-        JMP     FSGN
+        LBRA    FSGN
 FN_INT: BSR     PARNUM
-        JMP     FINT
+        LBRA    FINT
 FN_ABS: BSR     PARNUM
-        JMP     FABS
+        LBRA    FABS
 FN_SQR: BSR     PARNUM
-        JMP     FSQR
+        LBRA    FSQR
 FN_RND: BSR     PARNUM
-        JMP     FRND
+        LBRA    FRND
 FN_SIN: BSR     PARNUM
-        JMP     FSIN
+        LBRA    FSIN
 FN_COS: BSR     PARNUM
-        JMP     FCOS
+        LBRA    FCOS
+        IF      FEAT_EXTRA
 FN_TAN: BSR     PARNUM
-        JMP     FTAN
+        LBRA    FTAN
+        ENDIF
+        IF      FEAT_ATN
 FN_ATN: BSR     PARNUM
-        JMP     FATN
+        LBRA    FATN
+        ELSE
+FN_ATN  EQU     SYNERR
+        ENDIF
 FN_EXP: BSR     PARNUM
-        JMP     FEXP
+        LBRA    FEXP
 FN_LOG: BSR     PARNUM
-        JMP     FLOG
+        LBRA    FLOG
 FN_PEEK:
         BSR     PARNUM
-        JSR     FFIXU
+        LBSR    FFIXU
         BCS     FN_FC
         STD     T0
         LDX     T0
         LDAB    0,X
         CLRA
-        JMP     FFLOATU
-FN_FC:  JMP     FCERR
-FN_FRE: JSR     PAREXP
+        LBRA    FFLOATU
+FN_FC:  LBRA    FCERR
+FN_FRE: LBSR    PAREXP
         TST     VALTYP
         BPL     FF_NUM
         LDX     SDSC
-        JSR     FRETMP
-FF_NUM: JSR     GC
+        LBSR    FRETMP
+FF_NUM: LBSR    GC
         LDD     FRETOP
         SUBD    STREND
         CLR     VALTYP
-        JMP     FFLOATU
-FN_POS: JSR     PAREXP
+        LBRA    FFLOATU
+        IF      FEAT_EXTRA
+FN_POS: LBSR    PAREXP
         TST     VALTYP
         BPL     FP_NUM
         LDX     SDSC
-        JSR     FRETMP
+        LBSR    FRETMP
 FP_NUM: LDAB    PCOL
         CLRA
         CLR     VALTYP
-        JMP     FFLOATU
+        LBRA    FFLOATU
 FN_TI:  TPA                     ; the four bytes read with the interrupt held off
         PSHA
         SEI
@@ -381,15 +398,15 @@ FN_TI:  TPA                     ; the four bytes read with the interrupt held of
         PULA
         TAP
         LDD     T0
-        JSR     FFLOATU
+        LBSR    FFLOATU
         LDX     #F65536
-        JSR     FMULX
+        LBSR    FMULX
         LDX     #FTEMP
-        JSR     FSTORE
+        LBSR    FSTORE
         LDD     T1
-        JSR     FFLOATU
+        LBSR    FFLOATU
         LDX     #FTEMP
-        JSR     FADDX
+        LBSR    FADDX
         CLR     VALTYP
         RTS
 
@@ -397,15 +414,15 @@ F65536: FCB     $91,$00,$00,$00,$00
 
 * User functions: FN name ( numeric argument ). The parameter variable is
 * saved, set to the argument while the body is evaluated, then restored.
-FNCALL: JSR     FNNAME
+FNCALL: LBSR    FNNAME
         CLR     CREATE
-        JSR     FINDVAR
+        LBSR    FINDVAR
         CPX     #ZERO5
         BNE     FC_OK
         LDAB    #ERR_UNDEF_FN
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 FC_OK:  PSHX
-        JSR     PARNUM
+        LBSR    PARNUM
         TSX
         LDX     0,X
         LDX     2,X             ; the parameter
@@ -418,15 +435,15 @@ FC_SV:  LDAA    0,X
         BNE     FC_SV
         TSX
         LDX     5,X
-        JSR     FSTORE
+        LBSR    FSTORE
         LDX     TXTPTR
         PSHX
         TSX
         LDX     9,X
         LDX     0,X
         STX     TXTPTR
-        JSR     EXPR
-        JSR     CHKNUM
+        LBSR    EXPR
+        LBSR    CHKNUM
         PULX
         STX     TXTPTR
         TSX
@@ -443,19 +460,19 @@ FC_RS:  DEX
         RTS
 
 * The name after FN into VNAME, marked as a function.
-FNNAME: JSR     GETC
-        JSR     ISLET
+FNNAME: LBSR    GETC
+        LBSR    ISLET
         BCC     FN_BADN
         STAA    VNAME
         CLR     VNAME+1
         LDAA    0,X
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCC     FN_NEND
         STAA    VNAME+1
 FN_SKIP:
         INX
         LDAA    0,X
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCS     FN_SKIP
         STX     TXTPTR
 FN_NEND:
@@ -467,4 +484,5 @@ FN_NEND:
         STAA    VNAME+1
         RTS
 FN_BADN:
-        JMP     SYNERR
+        LBRA    SYNERR
+        ENDIF

@@ -34,14 +34,14 @@ HX_LP:  LDAA    0,X
         BRA     HX_LP
 HX_END: STX     MSRC
         LDAA    #HEXTOK
-        JSR     EMIT
+        LBSR    EMIT
         LDX     MDST
         CPX     #KBUF+KBUFMAX-5
         BHS     HX_FULL
         LDD     T0
-        JSR     FFLOATU
+        LBSR    FFLOATU
         LDX     MDST
-        JSR     FSTORE
+        LBSR    FSTORE
         LDAB    #5
         ABX
         STX     MDST
@@ -50,9 +50,9 @@ HX_END: STX     MSRC
 HX_NO:  CLC
         RTS
 HX_OVF: LDAB    #ERR_OVERFLOW
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 HX_FULL:
-        JMP     EM_FULL
+        LBRA    EM_FULL
 
 * Takes A. Returns C = 1 and A = 0-15 for a hexadecimal digit of either case,
 * else C = 0. Destroys nothing else.
@@ -84,13 +84,13 @@ UC_DONE:
 * (LISTLN) X past HEXTOK: &H and the constant's digits, without leading
 * zeros; back to LL_LP past the value.
 LL_HEX: STX     T3
-        JSR     FLOAD
-        JSR     FFIXU
+        LBSR    FLOAD
+        LBSR    FFIXU
         STD     T0
         LDAA    #'&'
-        JSR     PUTCH
+        LBSR    PUTCH
         LDAA    #'H'
-        JSR     PUTCH
+        LBSR    PUTCH
         LDAB    #4
         STAB    T1              ; digits left
         CLR     T1+1            ; a digit printed
@@ -116,7 +116,7 @@ LH_PUT: INC     T1+1
         CMPA    #'9'
         BLS     LH_OUT
         ADDA    #'A'-'9'-1
-LH_OUT: JSR     PUTCH
+LH_OUT: LBSR    PUTCH
 LH_NEXT:
         DEC     T1
         BNE     LH_LP
@@ -125,4 +125,4 @@ LH_NEXT:
         LDX     T3
         LDAB    #5
         ABX
-        JMP     LL_LP
+        LBRA    LL_LP

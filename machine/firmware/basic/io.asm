@@ -12,7 +12,7 @@ CHANNEL:
         BNE     CH_DONE
         INX
         STX     TXTPTR
-        JSR     GETBYTE
+        LBSR    GETBYTE
         CMPB    #2
         BEQ     CH_2
         CMPB    #3
@@ -34,14 +34,14 @@ CH_SKIP:
         STX     TXTPTR
 CH_DONE:
         RTS
-CH_BAD: JMP     FCERR
+CH_BAD: LBRA    FCERR
 
 * PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
 * of the statement, the items printed. Destroys A, B, X and what expressions
 * destroy.
 ST_PRINT:
         BSR     CHANNEL
-PR_LP:  JSR     ISEND
+PR_LP:  LBSR    ISEND
         BEQ     PR_CR
 PR_ITEM:
         CMPA    #';'
@@ -52,34 +52,34 @@ PR_ITEM:
         BEQ     PR_TAB
         CMPA    #TK_SPC
         BEQ     PR_SPC
-        JSR     EXPR
+        LBSR    EXPR
         TST     VALTYP
         BMI     PR_STR
-        JSR     FOUT
-        JSR     PRSTR
+        LBSR    FOUT
+        LBSR    PRSTR
         LDAA    #' '
-        JSR     PUTCH
+        LBSR    PUTCH
         BRA     PR_LP
-PR_STR: JSR     PRTSD
+PR_STR: LBSR    PRTSD
         BRA     PR_LP
 PR_SEMI:
         INX
         STX     TXTPTR
 PR_AFTER:
-        JSR     ISEND
+        LBSR    ISEND
         BNE     PR_ITEM
-        JMP     RSTOUT
+        LBRA    RSTOUT
 PR_COMMA:
         INX
         STX     TXTPTR
         LDAA    PCOL
         CMPA    #48
         BLO     PR_ZONE
-        JSR     NEWLINE
+        LBSR    NEWLINE
         BRA     PR_AFTER
 PR_ZONE:
         LDAA    #' '
-        JSR     PUTCH
+        LBSR    PUTCH
         LDAA    PCOL
         ANDA    #15
         BNE     PR_ZONE
@@ -94,19 +94,19 @@ PR_SPC: BSR     PR_ARG
 PS_LP:  TSTB
         BEQ     PR_LP
         LDAA    #' '
-        JSR     PUTCH
+        LBSR    PUTCH
         DECB
         BRA     PS_LP
-PR_CR:  JSR     NEWLINE
-        JMP     RSTOUT
+PR_CR:  LBSR    NEWLINE
+        LBRA    RSTOUT
 
 * The count of TAB( and SPC( with its closing parenthesis, into B.
 PR_ARG: INX
         STX     TXTPTR
-        JSR     GETBYTE
+        LBSR    GETBYTE
         PSHB
         LDAA    #')'
-        JSR     EXPECT
+        LBSR    EXPECT
         PULB
         RTS
 
@@ -117,15 +117,15 @@ PR_ARG: INX
 * ?RECOMMENCEZ and the whole statement starts again. Destroys A, B, X, INPTR,
 * INPVAR, INTGT, INTYP and what assignments destroy.
 ST_INPUT:
-        JSR     CHKDIRECT
+        LBSR    CHKDIRECT
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #'"'
         BNE     IN_NOPR
         INX
         STX     TXTPTR
-        JSR     STRLIT
-        JSR     PRTSD
+        LBSR    STRLIT
+        LBSR    PRTSD
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #';'
@@ -138,33 +138,31 @@ IN_NOPR:
         LDX     TXTPTR
         STX     INPVAR
 IN_ASK: LDAA    #'?'
-        JSR     PUTCH
+        LBSR    PUTCH
         LDAA    #' '
-        JSR     PUTCH
-        JSR     GETLINE
-        BCC     *+5
-        JMP     IN_BRK
+        LBSR    PUTCH
+        LBSR    GETLINE
+        LBCS    IN_BRK
         TST     LFULL           ; an answer too long for the line: asked again
-        BEQ     *+5
-        JMP     IN_REDO
+        LBNE    IN_REDO
         CLR     PCOL
         STX     INPTR
         LDAA    0,X
         BNE     IN_GO
-        JMP     SKIPSTMT        ; nothing typed: the variables keep their values
+        LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
 IN_GO:  LDX     INPVAR
         STX     TXTPTR
 IN_VAR: LDAA    #1
         STAA    CREATE
-        JSR     PTRGET
+        LBSR    PTRGET
         CLR     CREATE
         STX     INTGT
         LDAA    VARTYPE
         STAA    INTYP
         CLR     FLDDATA
-        JSR     FIELD
+        LBSR    FIELD
         BCS     IN_REDO
-        JSR     ISEND
+        LBSR    ISEND
         CMPA    #','
         BNE     IN_END
         INX
@@ -177,16 +175,14 @@ IN_VAR: LDAA    #1
         BRA     IN_VAR
 IN_MORE:
         LDAA    #'?'
-        JSR     PUTCH
-        JSR     PUTCH
+        LBSR    PUTCH
+        LBSR    PUTCH
         LDAA    #' '
-        JSR     PUTCH
-        JSR     GETLINE
-        BCC     *+5
-        JMP     IN_BRK
+        LBSR    PUTCH
+        LBSR    GETLINE
+        LBCS    IN_BRK
         TST     LFULL           ; an answer too long for the line: asked again
-        BEQ     *+5
-        JMP     IN_REDO
+        LBNE    IN_REDO
         CLR     PCOL
         STX     INPTR
         BRA     IN_VAR
@@ -194,41 +190,41 @@ IN_END: LDX     INPTR
         LDAA    0,X
         BEQ     IN_DONE
         LDX     #MSG_EXTRA
-        JSR     PRSTR
-        JSR     NEWLINE
+        LBSR    PRSTR
+        LBSR    NEWLINE
 IN_DONE:
         RTS
 IN_REDO:
         LDX     #MSG_REDO
-        JSR     PRSTR
-        JSR     NEWLINE
+        LBSR    PRSTR
+        LBSR    NEWLINE
         LDX     STMTST          ; the whole statement again, its prompt first
         INX
         STX     TXTPTR
-        JMP     ST_INPUT
+        LBRA    ST_INPUT
 IN_BRK: CLR     PCOL
         LDX     STMTST          ; CONT asks again
-        JMP     SAVECONT
+        LBRA    SAVECONT
 
 * One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
 * number is expected and the answer is not one. An answer ends at ',' or at
 * the end of the text (also at ':' when FLDDATA is set); INPTR is left there.
 FIELD:  LDX     INPTR
-        JSR     SKIPSP
+        LBSR    SKIPSP
         TST     INTYP
         BMI     FD_STR
-        JSR     SIGNFIN
+        LBSR    SIGNFIN
         BCC     FD_NUM
         BSR     FD_ENDQ         ; an empty field reads as 0
         BNE     FD_BAD
-FD_NUM: JSR     SKIPSP
+FD_NUM: LBSR    SKIPSP
         BSR     FD_ENDQ
         BNE     FD_BAD
         STX     INPTR
         LDX     INTGT
         LDAA    INTYP
         CLR     VALTYP
-        JSR     ASSIGN
+        LBSR    ASSIGN
         CLC
         RTS
 FD_BAD: SEC
@@ -254,15 +250,15 @@ FD_QL:  LDAA    0,X
         INCB
         BRA     FD_QL
 FD_QEND:
-        JSR     SKIPSP
+        LBSR    SKIPSP
 FD_SEND:
         STX     INPTR
         TBA
         LDX     T0
-        JSR     PUSHTD
+        LBSR    PUSHTD
         LDX     INTGT
         LDAA    INTYP
-        JSR     ASSIGN
+        LBSR    ASSIGN
         CLC
         RTS
 
@@ -288,7 +284,7 @@ FE_DONE:
 ST_READ:
 RD_VAR: LDAA    #1
         STAA    CREATE
-        JSR     PTRGET
+        LBSR    PTRGET
         CLR     CREATE
         STX     INTGT
         LDAA    VARTYPE
@@ -312,14 +308,14 @@ RD_ITEM:
         LDX     DATLP
         LDD     2,X
         STD     CURLIN
-        JSR     FIELD
+        LBSR    FIELD
         PULX                    ; C kept
         STX     CURLIN
         BCS     RD_BAD
         CLR     FLDDATA
         LDX     INPTR
         STX     DATPTR
-        JSR     ISEND
+        LBSR    ISEND
         CMPA    #','
         BNE     RD_DONE
         INX
@@ -330,7 +326,7 @@ RD_DONE:
 RD_BAD: LDX     DATLP           ; reported in the DATA line
         LDD     2,X
         STD     CURLIN
-        JMP     SYNERR
+        LBRA    SYNERR
 
 * Takes DATPTR and DATLP. Returns X just past the next DATA token from the
 * READ position on, DATLP its line; none left is an error. Destroys A, B.
@@ -382,16 +378,16 @@ FD_EOL: LDX     DATLP
         BRA     FD_SCAN
 FD_NONE:
         LDAB    #ERR_DATA
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 
 ST_RESTORE:
-        JMP     RESTOR
+        LBRA    RESTOR
 
 *---------------------------------------------------------------- LIST
 
 * LIST [from][-[to]], also LIST#2 and LIST#3.
 ST_LIST:
-        JSR     CHANNEL
+        LBSR    CHANNEL
         LDD     #0
         STD     LINNUM
         LDD     #$FFFF
@@ -400,7 +396,7 @@ ST_LIST:
         LDAA    0,X
         CMPA    #INTTOK
         BNE     LS_DASH
-        JSR     GETLNUM
+        LBSR    GETLNUM
         STD     LINNUM
         STD     LSTTO
         LDX     TXTPTR
@@ -418,35 +414,35 @@ LS_DASH:
         LDAA    0,X
         CMPA    #INTTOK
         BNE     LS_GO
-        JSR     GETLNUM
+        LBSR    GETLNUM
         STD     LSTTO
 LS_GO:  LDD     LINNUM
-        JSR     FINDLN
+        LBSR    FINDLN
 LS_LP:  LDD     0,X
         BEQ     LS_END
         LDD     2,X
         SUBD    LSTTO
         BHI     LS_END
         STX     LSTPTR
-        JSR     BRKCHK
+        LBSR    BRKCHK
         BCS     LS_BRK
         LDD     2,X
-        JSR     PRTUNS
+        LBSR    PRTUNS
         LDAA    #' '
-        JSR     PUTCH
+        LBSR    PUTCH
         LDX     LSTPTR
         LDAB    #4
         ABX
         BSR     LISTLN
-        JSR     NEWLINE
+        LBSR    NEWLINE
         LDX     LSTPTR
         LDX     0,X
         BRA     LS_LP
-LS_END: JMP     RSTOUT
+LS_END: LBRA    RSTOUT
 LS_BRK: LDX     LSTPTR
         LDD     2,X
         STD     CURLIN
-        JMP     BRKMSG
+        LBRA    BRKMSG
 
 * Takes X = tokenised text. Returns it printed as it reads (numbers in
 * decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
@@ -471,13 +467,14 @@ LL_TOKS:
         BEQ     LL_INT
         CMPA    #NUMTOK
         BEQ     LL_NUM
+        IF      FEAT_EXTRA
         CMPA    #HEXTOK
-        BNE     *+5
-        JMP     LL_HEX
+        LBEQ    LL_HEX
+        ENDIF
         TSTA
         BMI     LL_KW
 LL_CH:  STAA    LASTCH
-        JSR     PUTCH
+        LBSR    PUTCH
         BRA     LL_LP
 LL_DONE:
         RTS
@@ -487,19 +484,19 @@ LL_INT: LDD     0,X
         INX
         INX
         STX     T3
-        JSR     PRTUNS
+        LBSR    PRTUNS
         LDAA    #'0'
         STAA    LASTCH
         LDX     T3
         BRA     LL_LP
 LL_NUM: STX     T3
-        JSR     FLOAD
-        JSR     FOUT
+        LBSR    FLOAD
+        LBSR    FOUT
         LDAA    0,X
         CMPA    #' '
         BNE     LL_NSP
         INX
-LL_NSP: JSR     PRSTR
+LL_NSP: LBSR    PRSTR
         LDAA    #'0'
         STAA    LASTCH
         LDX     T3
@@ -507,11 +504,11 @@ LL_NSP: JSR     PRSTR
         ABX
         BRA     LL_LP
 LL_QUOTE:
-        JSR     PUTCH
+        LBSR    PUTCH
 LL_Q1:  LDAA    0,X
         BEQ     LL_DONE
         INX
-        JSR     PUTCH
+        LBSR    PUTCH
         CMPA    #'"'
         BNE     LL_Q1
         STAA    LASTCH
@@ -532,7 +529,7 @@ LL_KW0: CMPA    #TK_LE
         BRA     LL_KWE
 LL_KW1: PSHA
         LDAA    LASTCH          ; a space before, after a name, number or ')'
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCS     LL_SPB
         CMPA    #'"'
         BEQ     LL_SPB
@@ -541,7 +538,7 @@ LL_KW1: PSHA
         CMPA    #'$'
         BNE     LL_NSPB
 LL_SPB: LDAA    #' '
-        JSR     PUTCH
+        LBSR    PUTCH
 LL_NSPB:
         PULA
         BSR     PRKW
@@ -569,16 +566,16 @@ LL_NSPB:
         BEQ     LL_PAR          ; an operator, not after a function
         TSTA
         BMI     LL_SPA
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCC     LL_KWE
 LL_PAR: LDAA    OPTMP
         CMPA    #TK_SGN
         BHS     LL_KWE
 LL_SPA: LDAA    #' '
         STAA    LASTCH
-        JSR     PUTCH
+        LBSR    PUTCH
 LL_KWE: LDX     T3
-        JMP     LL_LP
+        LBRA    LL_LP
 
 * Prints the keyword of token A; LASTCH = its last character.
 PRKW:   SUBA    #$80
@@ -598,7 +595,7 @@ PK_PUT: LDAA    0,X
         PSHA
         ANDA    #$7F
         STAA    LASTCH
-        JSR     PUTCH
+        LBSR    PUTCH
         INX
         PULA
         TSTA
@@ -611,12 +608,12 @@ PK_PUT: LDAA    0,X
 * spaces go to TNAME; no name: TNAME empty.
 TAPENAME:
         CLR     TNAME
-        JSR     ISEND
+        LBSR    ISEND
         BEQ     TN_DONE
-        JSR     EXPR
-        JSR     CHKSTR
+        LBSR    EXPR
+        LBSR    CHKSTR
         LDX     SDSC
-        JSR     FRETMP
+        LBSR    FRETMP
         LDAB    0,X
         LDX     1,X
         STX     T1
@@ -645,14 +642,14 @@ TN_DONE:
 
 ST_CSAVE:
         BSR     TAPENAME
-        LDAA    #TAPE_TYPE_BASIC
+        LDAA    #BASIC_RECORD
         STAA    TTYPE
         LDD     #TXTTAB
         STD     TSTART
         LDD     VARTAB
         SUBD    #TXTTAB
         STD     TLEN
-        JMP     TAPE_WRITE
+        LBRA    TAPE_WRITE
 
 * CLOAD ["name"]: the next BASIC program (of that name) on the tape. It is
 * read above the program in memory and checked before it replaces it, so a
@@ -660,17 +657,17 @@ ST_CSAVE:
 ST_CLOAD:
         BSR     TAPENAME
 CL_FIND:
-        JSR     TAPE_FIND
-        BCC     *+5
-        JMP     CL_FAIL
+        LBSR    TAPE_FIND
+        LBCS    CL_FAIL
         LDAA    TTYPE
-        CMPA    #TAPE_TYPE_BASIC
+        CMPA    #OTHER_RECORD   ; the other BASIC's program: a tape error
+        LBEQ    CL_BAD
+        CMPA    #BASIC_RECORD
         BNE     CL_FIND
-        JSR     CLEARV
+        LBSR    CLEARV
         LDD     TLEN
         SUBD    #2
-        BHS     *+5
-        JMP     CL_BAD
+        LBLO    CL_BAD
         LDD     MEMSIZ
         SUBD    VARTAB
         SUBD    TLEN
@@ -679,7 +676,7 @@ CL_FIND:
         SUBD    TLEN
         STD     CP1             ; where it is read
         LDX     CP1
-        JSR     TAPE_READ
+        LBSR    TAPE_READ
         BCS     CL_FAIL
         LDX     #0              ; the lines, by offset from the start
 CK_LP:  STX     T0
@@ -711,7 +708,7 @@ CK_END: LDD     TLEN
         STD     MDST
         LDD     TLEN
         STD     MCNT
-        JSR     MOVEDN
+        LBSR    MOVEDN
         LDX     #TXTTAB         ; links for where it now is
 CR_LK:  LDD     0,X
         BEQ     CR_LKD
@@ -725,12 +722,12 @@ CR_LKD: LDD     #TXTTAB
         ADDD    TLEN
         STD     VARTAB
         INC     PDIRTY
-        JSR     CLEARV
-        JMP     READY
+        LBSR    CLEARV
+        LBRA    READY
 CL_FULL:
-        JMP     ERRMEM
+        LBRA    ERRMEM
 CL_FAIL:
         CMPA    #TAPE_ERR_BREAK
         BNE     CL_BAD
-        JMP     BRKMSG
-CL_BAD: JMP     ERRTAPE
+        LBRA    BRKMSG
+CL_BAD: LBRA    ERRTAPE

@@ -27,12 +27,12 @@ ST_RENUM:
         BCS     RN_GO
         LDX     #RNSTEP
         BSR     RN_ARG
-RN_GO:  JSR     ISEND
+RN_GO:  LBSR    ISEND
         BNE     RN_SYN
         LDD     RNSTEP
         BEQ     RN_FC
         LDD     RNOLD
-        JSR     FINDLN
+        LBSR    FINDLN
         STX     RNFROM
         LDD     0,X
         BEQ     RN_DONE         ; no line from there on: nothing to do
@@ -56,8 +56,8 @@ RN_CLP: STD     RNCUR
         ADDD    RNSTEP
         BCS     RN_FC
         BRA     RN_CLP
-RN_SYN: JMP     SYNERR
-RN_FC:  JMP     FCERR
+RN_SYN: LBRA    SYNERR
+RN_FC:  LBRA    FCERR
 RN_REFS:
         BSR     RN_TARGETS
         LDX     RNFROM          ; then the lines themselves
@@ -72,27 +72,27 @@ RN_NUM: STD     2,X
         BRA     RN_NUM
 RN_DONE:
         INC     PDIRTY
-        JSR     CLEARV
-        JMP     READY
+        LBSR    CLEARV
+        LBRA    READY
 
 * Takes X = where an argument of RENUM goes, TXTPTR at it. Returns C = 1 when
 * the statement ends there; else C = 0 and TXTPTR past the argument and its
 * ','. The word at X is set when the argument is given (a ',' alone keeps
 * it). Destroys A, B, X and what an expression destroys.
 RN_ARG: PSHX
-        JSR     ISEND
+        LBSR    ISEND
         BEQ     RA_END
         CMPA    #','
         BEQ     RA_NEXT
-        JSR     GETADDR
+        LBSR    GETADDR
         PULX
         STD     0,X
         PSHX
-        JSR     ISEND
+        LBSR    ISEND
         BEQ     RA_END
 RA_NEXT:
         LDAA    #','
-        JSR     EXPECT
+        LBSR    EXPECT
         PULX
         CLC
         RTS
@@ -189,7 +189,7 @@ RT_NEXT:
         LDX     RNLINE
         LDX     0,X
         STX     RNLINE
-        JMP     RT_LINE
+        LBRA    RT_LINE
 RT_INT: TST     RNCTX
         BEQ     RT_SKIP
         STX     RNPTR
@@ -208,7 +208,7 @@ RT_SKIP:
         INX
         INX
         INX
-        JMP     RT_TOK
+        LBRA    RT_TOK
 
 * Takes D = a line number. Returns C = 1 and D = the number its line takes
 * (its own before RNFROM), C = 0 and D kept when no line has it. Destroys X,
@@ -250,14 +250,14 @@ RM_NO:  LDD     T0
 RN_WARN:
         PSHB
         PSHA
-        JSR     NLIFCOL
+        LBSR    NLIFCOL
         LDX     #MSG_NOLINE
-        JSR     PRSTR
+        LBSR    PRSTR
         PULA
         PULB
-        JSR     PRTUNS
+        LBSR    PRTUNS
         LDX     #MSG_INLINE
-        JSR     PRSTR
+        LBSR    PRSTR
         LDD     RNCUR
-        JSR     PRTUNS
-        JMP     NEWLINE
+        LBSR    PRTUNS
+        LBRA    NEWLINE

@@ -23,9 +23,11 @@ RL_EOL: LDX     CURLPTR
         LDAB    #4
         ABX
         STX     TXTPTR
+        IF      FEAT_EXTRA
         TST     TRFLG
         BEQ     RL_1
-        JSR     TRACE
+        LBSR    TRACE
+        ENDIF
         BRA     RL_1
 RL_END: LDX     CURLIN          ; the end of the program cannot be continued
         INX
@@ -33,9 +35,9 @@ RL_END: LDX     CURLIN          ; the end of the program cannot be continued
         LDX     #0
         STX     OLDTXT
 RL_READY:
-        JMP     READY
+        LBRA    READY
 
-RL_KEY: JSR     BRKCHK
+RL_KEY: LBSR    BRKCHK
         BCS     DOBRK
         BRA     RL_1
 
@@ -58,13 +60,15 @@ EXEC:   STX     STMTST
         LDX     0,X
         JSR     0,X
         BRA     RUNLP
-EX_LET: JSR     ST_LET
+EX_LET: LBSR    ST_LET
         BRA     RUNLP
 EX_MORE:
+        IF      FEAT_EXTRA
         CMPA    #TK_RENUM
         BNE     EX_BAD
-        JMP     ST_RENUM
-EX_BAD: JMP     SYNERR
+        LBRA    ST_RENUM
+        ENDIF
+EX_BAD: LBRA    SYNERR
 
 * Break key: the statement to run next is kept for CONT.
 DOBRK:  LDX     CURLIN
@@ -75,22 +79,29 @@ SAVECONT:
         STX     OLDTXT
         LDX     CURLPTR
         STX     OLDLP
-BRKMSG: JSR     NLIFCOL
+BRKMSG: LBSR    NLIFCOL
         LDX     #MSG_BREAK
-        JSR     PRSTR
-        JSR     PRLINE
-        JSR     NEWLINE
-        JMP     READY
+        LBSR    PRSTR
+        LBSR    PRLINE
+        LBSR    NEWLINE
+        LBRA    READY
 
+        IF      FEAT_EXTRA
 * TRON: the number of each line as it starts.
 TRACE:  LDAA    #'['
-        JSR     PUTCH
+        LBSR    PUTCH
         LDD     CURLIN
-        JSR     PRTUNS
+        LBSR    PRTUNS
         LDAA    #']'
-        JMP     PUTCH
+        LBRA    PUTCH
+        ENDIF
 
 STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
         FDB     ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
+        IF      FEAT_EXTRA
         FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
         FDB     ST_CALL,ST_CLS,ST_GET,ST_CSAVE,ST_CLOAD,ST_TRON,ST_TROFF,ST_AUTO
+        ELSE
+        FDB     ST_ON,SYNERR,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
+        FDB     ST_CALL,ST_CLS,SYNERR,ST_CSAVE,ST_CLOAD,SYNERR,SYNERR,SYNERR
+        ENDIF

@@ -9,14 +9,14 @@
 
 ST_LET: LDAA    #1
         STAA    CREATE
-        JSR     PTRGET
+        LBSR    PTRGET
         CLR     CREATE
         PSHX
         LDAA    VARTYPE
         PSHA
         LDAA    #'='
-        JSR     EXPECT
-        JSR     EXPR
+        LBSR    EXPECT
+        LBSR    EXPR
         PULA
         PULX
 * X = a variable's value, A = its type: the value just evaluated goes in.
@@ -24,26 +24,30 @@ ASSIGN: TSTA
         BMI     AS_STR
         TST     VALTYP
         BMI     AS_BAD
+        IF      FEAT_INTEGER
         TSTA
         BNE     AS_INT
-        JMP     FSTORE
+        LBRA    FSTORE
 AS_INT: PSHX
-        JSR     FINT
-        JSR     FFIX
+        LBSR    FINT
+        LBSR    FFIX
         BCS     AS_FC
         PULX
         STD     0,X
         RTS
-AS_FC:  JMP     FCERR
+AS_FC:  LBRA    FCERR
+        ELSE
+        LBRA    FSTORE
+        ENDIF
 AS_STR: TST     VALTYP
         BPL     AS_BAD
-        JMP     STRASG
-AS_BAD: JMP     ERRTYPE
+        LBRA    STRASG
+AS_BAD: LBRA    ERRTYPE
 
 *---------------------------------------------------------------- jumps
 
 ST_GOTO:
-        JSR     GETTGT
+        LBSR    GETTGT
         BRA     GOTOX
 * D = line number: run goes on there.
 GOTOD:  BSR     LOCATE
@@ -54,9 +58,11 @@ GOTOX:  STX     CURLPTR
         LDAB    #4
         ABX
         STX     TXTPTR
+        IF      FEAT_EXTRA
         TST     TRFLG
         BEQ     GX_DONE
-        JMP     TRACE
+        LBRA    TRACE
+        ENDIF
 GX_DONE:
         RTS
 * D = line number: X = its line. A later line is searched from the current
@@ -71,15 +77,15 @@ GD_START:
         LDX     #TXTTAB
 GD_FIND:
         LDD     LINNUM
-        JSR     FINDFR
+        LBSR    FINDFR
         BCC     GD_NONE
         RTS
 GD_NONE:
         LDAB    #ERR_LINE
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 
 ST_GOSUB:
-        JSR     GETTGT
+        LBSR    GETTGT
         PSHX
         BSR     PUSHGOS
         PULX
@@ -102,7 +108,7 @@ PUSHGOS:
         STD     3,X
         RTS
 PG_FULL:
-        JMP     ERRMEM
+        LBRA    ERRMEM
 
 * RETURN drops the FOR frames opened since its GOSUB.
 ST_RETURN:
@@ -128,25 +134,23 @@ RT_HIT: LDD     1,X
         RTS
 RT_NONE:
         LDAB    #ERR_RETURN
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 
 * IF: a false condition skips the rest of the line.
-ST_IF:  JSR     EXPR
-        JSR     CHKNUM
+ST_IF:  LBSR    EXPR
+        LBSR    CHKNUM
         LDAA    FACEXP
         BEQ     IF_FALSE
-        JSR     GETC
+        LBSR    GETC
         CMPA    #TK_GOTO
-        BNE     *+5
-        JMP     ST_GOTO
+        LBEQ    ST_GOTO
         CMPA    #TK_THEN
         BNE     IF_BAD
         LDAA    0,X
         CMPA    #INTTOK
-        BNE     *+5
-        JMP     ST_GOTO
+        LBEQ    ST_GOTO
         RTS
-IF_BAD: JMP     SYNERR
+IF_BAD: LBRA    SYNERR
 ST_REM:
 IF_FALSE:
         LDX     CURLPTR
@@ -156,9 +160,9 @@ IF_FALSE:
         RTS
 
 * ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
-ST_ON:  JSR     GETBYTE
+ST_ON:  LBSR    GETBYTE
         STAB    T0
-        JSR     GETC
+        LBSR    GETC
         STAA    T0+1
         CMPA    #TK_GOTO
         BEQ     ON_LP
@@ -166,7 +170,7 @@ ST_ON:  JSR     GETBYTE
         BNE     IF_BAD
 ON_LP:  DEC     T0
         BEQ     ON_HIT
-        JSR     GETLNUM
+        LBSR    GETLNUM
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #','
@@ -176,53 +180,53 @@ ON_LP:  DEC     T0
         BRA     ON_LP
 ON_DONE:
         RTS
-ON_HIT: JSR     GETTGT
+ON_HIT: LBSR    GETTGT
         PSHX
         LDAA    T0+1
         CMPA    #TK_GOSUB
         BNE     ON_GO
-        JSR     SKIPSTMT
-        JSR     PUSHGOS
+        LBSR    SKIPSTMT
+        LBSR    PUSHGOS
 ON_GO:  PULX
-        JMP     GOTOX
+        LBRA    GOTOX
 
 *---------------------------------------------------------------- FOR / NEXT
 
 ST_FOR: LDAA    #1
         STAA    CREATE
-        JSR     PTRGET
+        LBSR    PTRGET
         CLR     CREATE
         TST     VARTYPE
         BNE     FR_TYPE
         STX     FORVAR
         LDAA    #'='
-        JSR     EXPECT
-        JSR     EXPR
-        JSR     CHKNUM
+        LBSR    EXPECT
+        LBSR    EXPR
+        LBSR    CHKNUM
         LDX     FORVAR
-        JSR     FSTORE
+        LBSR    FSTORE
         LDAA    #TK_TO
-        JSR     EXPECT
-        JSR     EXPR
-        JSR     CHKNUM
+        LBSR    EXPECT
+        LBSR    EXPR
+        LBSR    CHKNUM
         LDX     #FLIM
-        JSR     FSTORE
+        LBSR    FSTORE
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #TK_STEP
         BNE     FR_ONE
         INX
         STX     TXTPTR
-        JSR     EXPR
-        JSR     CHKNUM
+        LBSR    EXPR
+        LBSR    CHKNUM
         BRA     FR_STEP
 FR_TYPE:
-        JMP     ERRTYPE
+        LBRA    ERRTYPE
 FR_ONE: LDX     #FONE
-        JSR     FLOAD
+        LBSR    FLOAD
 FR_STEP:
         LDX     #FTEMP
-        JSR     FSTORE
+        LBSR    FSTORE
         LDX     CSP             ; an open loop on the same variable goes,
 FS_LP:  CPX     #CSTOP          ; with every loop opened after it
         BEQ     FS_NEW
@@ -242,8 +246,7 @@ FS_NEW: LDD     CSP
         SUBD    #FORSIZE
         STD     T0
         SUBD    #CSLOW
-        BHS     *+5
-        JMP     PG_FULL
+        LBLO    PG_FULL
         LDX     T0
         STX     CSP
         LDAA    #FR_FOR
@@ -275,20 +278,21 @@ FS_SGN: STAA    13,X
         LDD     CURLPTR
         STD     16,X
         CLR     18,X
+        IF      FEAT_INTEGER
 * When the start, the step and the limit are all 16-bit integers, NEXT counts
 * in integers as long as the variable keeps the value it last gave it.
         LDX     FORVAR
-        JSR     PK2INT
+        LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
         STD     19,X
         LDX     #FTEMP
-        JSR     PK2INT
+        LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
         STD     21,X
         LDX     #FLIM
-        JSR     PK2INT
+        LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
         STD     23,X
@@ -432,6 +436,9 @@ IP_ZERO:
         CLR     3,X
         CLR     4,X
         RTS
+        ELSE
+        RTS
+        ENDIF
 
 * NEXT [v [, v ...]]: without a name, the innermost loop.
 ST_NEXT:
@@ -443,7 +450,7 @@ ST_NEXT:
         BLO     NX_ANY
         CMPA    #'Z'
         BHI     NX_ANY
-NX_VAR: JSR     PTRGET
+NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LDX     CSP
 NX_LP:  CPX     #CSTOP
@@ -460,8 +467,9 @@ NX_LP:  CPX     #CSTOP
         BRA     NX_LP
 NX_NONE:
         LDAB    #ERR_NEXT
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 NX_HIT: STX     CSP
+        IF      FEAT_INTEGER
         TST     18,X
         BEQ     NX_FLT
         LDX     1,X             ; the variable as NEXT left it? (an integer's
@@ -491,7 +499,7 @@ NI_EQ:  CLRA
 NI_CMP: PSHA
         LDD     19,X            ; the variable takes the new value
         LDX     1,X
-        JSR     INT2PK
+        LBSR    INT2PK
         LDD     0,X             ; and the copy its first three bytes (the
         STD     T0              ; last two stay 0)
         LDAA    2,X
@@ -504,19 +512,20 @@ NI_CMP: PSHA
 NX_OFFV:
         LDX     CSP
 NX_OFF: CLR     18,X
+        ENDIF
 NX_FLT: LDX     1,X
-        JSR     FLOAD
+        LBSR    FLOAD
         LDX     CSP
         LDAB    #3
         ABX
-        JSR     FADDX
+        LBSR    FADDX
         LDX     CSP
         LDX     1,X
-        JSR     FSTORE
+        LBSR    FSTORE
         LDX     CSP
         LDAB    #8
         ABX
-        JSR     FCMPPK
+        LBSR    FCMPPK
 NX_TEST:
         LDX     CSP
         CMPA    13,X
@@ -538,7 +547,7 @@ NX_END: LDAB    #FORSIZE
         BNE     NX_DONE
         INX
         STX     TXTPTR
-        JMP     NX_VAR
+        LBRA    NX_VAR
 NX_DONE:
         RTS
 
@@ -603,16 +612,16 @@ ST_END: LDX     CURLIN
         LDX     CURLPTR
         STX     OLDLP
 EN_DONE:
-        JMP     READY
+        LBRA    READY
 
 ST_STOP:
-        JMP     DOBRK
+        LBRA    DOBRK
 
 ST_CONT:
         LDX     OLDTXT
         BNE     CO_OK
         LDAB    #ERR_CONT
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 CO_OK:  STX     TXTPTR
         LDX     OLDLP
         STX     CURLPTR
@@ -620,29 +629,29 @@ CO_OK:  STX     TXTPTR
         STD     CURLIN
         RTS
 
-ST_RUN: JSR     CLEARV
+ST_RUN: LBSR    CLEARV
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #INTTOK
         BNE     RU_START
-        JSR     GETLNUM
+        LBSR    GETLNUM
         LDX     #$FFFF
         STX     CURLIN
-        JMP     GOTOD
+        LBRA    GOTOD
 RU_START:
         LDX     #TXTTAB
         LDD     0,X
-        BEQ     *+5
-        JMP     GOTOX
-        JMP     READY
+        LBNE    GOTOX
+        LBRA    READY
 
-ST_NEW: JSR     DONEW
-        JMP     READY
+ST_NEW: LBSR    DONEW
+        LBRA    READY
 
 ST_CLEAR:
-        JSR     CLEARV
-        JMP     SKIPSTMT
+        LBSR    CLEARV
+        LBRA    SKIPSTMT
 
+        IF      FEAT_EXTRA
 ST_TRON:
         LDAA    #1
         STAA    TRFLG
@@ -657,25 +666,26 @@ ST_AUTO:
         LDD     #10
         STD     AUTOLN
         STD     AUTOST
-        JSR     ISEND
+        LBSR    ISEND
         BEQ     AU_ON
-        JSR     GETADDR
+        LBSR    GETADDR
         STD     AUTOLN
-        JSR     ISEND
+        LBSR    ISEND
         BEQ     AU_ON
         LDAA    #','
-        JSR     EXPECT
-        JSR     GETADDR
+        LBSR    EXPECT
+        LBSR    GETADDR
         STD     AUTOST
 AU_ON:  LDAA    #1
         STAA    AUTOON
         RTS
+        ENDIF
 
 *---------------------------------------------------------------- DIM, DEF
 
 ST_DIM: LDAA    #1
         STAA    DIMFLG
-        JSR     PTRGET
+        LBSR    PTRGET
         CLR     DIMFLG
         LDX     TXTPTR
         LDAA    0,X
@@ -687,67 +697,70 @@ ST_DIM: LDAA    #1
 DM_DONE:
         RTS
 
+        IF      FEAT_EXTRA
 * DEF FN name ( variable ) = expression: the entry keeps the text of the
 * expression and the address of the variable.
-ST_DEF: JSR     CHKDIRECT
+ST_DEF: LBSR    CHKDIRECT
         LDAA    #TK_FN
-        JSR     EXPECT
-        JSR     FNNAME
+        LBSR    EXPECT
+        LBSR    FNNAME
         LDAA    #1
         STAA    CREATE
-        JSR     FINDVAR
+        LBSR    FINDVAR
         PSHX
         LDAA    #'('
-        JSR     EXPECT
-        JSR     PTRGET
+        LBSR    EXPECT
+        LBSR    PTRGET
         CLR     CREATE
         TST     VARTYPE
-        BEQ     *+5
-        JMP     FR_TYPE
+        LBNE    FR_TYPE
         STX     T0
         LDAA    #')'
-        JSR     EXPECT
+        LBSR    EXPECT
         LDAA    #'='
-        JSR     EXPECT
+        LBSR    EXPECT
         PULX
         LDD     TXTPTR
         STD     0,X
         LDD     T0
         STD     2,X
+        ENDIF
 ST_DATA:
-        JMP     SKIPSTMT
+        LBRA    SKIPSTMT
 
 *---------------------------------------------------------------- memory
 
 ST_POKE:
-        JSR     GETADDR
+        LBSR    GETADDR
         PSHB
         PSHA
         LDAA    #','
-        JSR     EXPECT
-        JSR     GETBYTE
+        LBSR    EXPECT
+        LBSR    GETBYTE
         PULX
         STAB    0,X
         RTS
 
 ST_CALL:
-        JSR     GETADDR
+        LBSR    GETADDR
         STD     T0
         LDX     T0
         JMP     0,X
 
 ST_CLS: LDAA    #CH_FF
-        JMP     PUTCH
+        LBRA    PUTCH
+
+        IF      FEAT_EXTRA
 
 * GET v: the key waiting, or "" (0 for a number) when there is none.
 ST_GET: LDAA    #1
         STAA    CREATE
-        JSR     PTRGET
+        LBSR    PTRGET
         CLR     CREATE
         PSHX
         LDAA    VARTYPE
         PSHA
-        JSR     INKEY
+        LBSR    INKEY
         BCS     GT_KEY
         CLRA
 GT_KEY: PULB
@@ -760,22 +773,23 @@ GT_KEY: PULB
         CLRA
 GT_NUM: TAB
         CLRA
-        JSR     FFLOATU
+        LBSR    FFLOATU
         CLR     VALTYP
         BRA     GT_SET
 GT_STR: TSTA
         BEQ     GT_EMPTY
         PSHA
         LDAB    #1
-        JSR     STRALLOC
+        LBSR    STRALLOC
         PULA
         STAA    0,X
         LDAA    #1
-        JSR     PUSHNEW
+        LBSR    PUSHNEW
         BRA     GT_SET
 GT_EMPTY:
         LDX     #0
-        JSR     PUSHTD
+        LBSR    PUSHTD
 GT_SET: PULA
         PULX
-        JMP     ASSIGN
+        LBRA    ASSIGN
+        ENDIF

@@ -30,7 +30,7 @@ PUSHTD: PSHX
         STAA    VALTYP
         RTS
 PT_FULL:
-        JMP     ERRCPLX
+        LBRA    ERRCPLX
 
 * PUSHTD for a string just allocated: the new temporary owns it.
 PUSHNEW:
@@ -81,11 +81,11 @@ STRALLOC:
         STAB    SALEN
         BSR     SA_TRY
         BCC     SA_OK
-        JSR     GC
+        LBSR    GC
         BSR     SA_TRY
         BCC     SA_OK
         LDAB    #ERR_STRSPACE
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 SA_TRY: LDAB    SALEN
         CLRA
         ADDD    #3              ; and its trailer
@@ -119,8 +119,7 @@ GC:     LDD     MEMSIZ
         STD     GCLIM           ; the end of the next string to look at
 GC_LP:  LDD     GCLIM
         SUBD    FRETOP
-        BHI     *+5
-        JMP     GC_DONE
+        LBLS    GC_DONE
         LDX     GCLIM
         DEX
         DEX
@@ -163,7 +162,7 @@ GC_OWNER:
         STD     MSRC
         LDD     GCTOP
         STD     MDST
-        JSR     MOVEUP
+        LBSR    MOVEUP
 GC_STAY:
         LDX     GCBEST
         LDD     GCNEW
@@ -188,7 +187,7 @@ GC_TDONE:
 GC_DEAD:
         LDD     GCT0
         STD     GCLIM
-        JMP     GC_LP
+        LBRA    GC_LP
 GC_DONE:
         LDD     GCTOP
         STD     FRETOP
@@ -249,7 +248,7 @@ CONCAT: STX     CL
         STAA    CLEN
         BEQ     CC_EMPTY
         TAB
-        JSR     STRALLOC
+        LBSR    STRALLOC
         STX     CDST
         LDX     CL
         BSR     APPEND
@@ -257,19 +256,19 @@ CONCAT: STX     CL
         BSR     APPEND
 CC_EMPTY:
         LDX     CR
-        JSR     FRETMP
+        LBSR    FRETMP
         LDX     CL
-        JSR     FRETMP
+        LBSR    FRETMP
         LDD     CDST
         SUBB    CLEN
         SBCA    #0
         STD     SAT
         LDX     SAT
         LDAA    CLEN
-        JMP     PUSHNEW
+        LBRA    PUSHNEW
 CC_LONG:
         LDAB    #ERR_STRLONG
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 
 * The string of descriptor X copied to CDST, CDST moved past it.
 APPEND: LDAB    0,X
@@ -280,7 +279,7 @@ APPEND: LDAB    0,X
         STD     MSRC
         LDD     CDST
         STD     MDST
-        JSR     MOVEDN
+        LBSR    MOVEDN
         LDD     MDST
         STD     CDST
 AP_DONE:
@@ -328,9 +327,9 @@ SC_EQ:  CLRA
 SC_GT:  LDAA    #1
 SC_FIN: PSHA
         LDX     CR
-        JSR     FRETMP
+        LBSR    FRETMP
         LDX     CL
-        JSR     FRETMP
+        LBSR    FRETMP
         PULA
         RTS
 
@@ -356,17 +355,17 @@ STRASG: PSHX
         LDX     SDSC
 SA_COPY:
         LDAB    0,X
-        JSR     STRALLOC
+        LBSR    STRALLOC
         STX     CDST
         LDX     SDSC
-        JSR     APPEND
+        LBSR    APPEND
         LDX     SDSC
         LDD     CDST
         SUBB    0,X
         SBCA    #0
         STD     1,X             ; the temporary now names the copy
 SA_SET: LDX     SDSC
-        JSR     FRETMP
+        LBSR    FRETMP
         LDAA    0,X
         LDAB    1,X
         STAB    T0
@@ -381,35 +380,35 @@ SA_SET: LDX     SDSC
         LDD     1,X             ; in the string space: the variable owns it
         SUBD    FRETOP
         BLO     SA_DONE
-        JMP     SETOWN
+        LBRA    SETOWN
 SA_DONE:
         RTS
 
 *---------------------------------------------------------------- functions
 
-FN_LEN: JSR     PARSTR
+FN_LEN: LBSR    PARSTR
         LDX     SDSC
-        JSR     FRETMP
+        LBSR    FRETMP
         LDAB    0,X
 FL_B:   CLRA
         CLR     VALTYP
-        JMP     FFLOATU
+        LBRA    FFLOATU
 
-FN_ASC: JSR     PARSTR
+FN_ASC: LBSR    PARSTR
         LDX     SDSC
-        JSR     FRETMP
+        LBSR    FRETMP
         LDAB    0,X
         BEQ     FS_FC
         LDX     1,X
         LDAB    0,X
         BRA     FL_B
-FS_FC:  JMP     FCERR
+FS_FC:  LBRA    FCERR
 
 * VAL: the number at the start of the string (0 if none), read with the byte
 * after the string set to $00 for the time of the reading.
-FN_VAL: JSR     PARSTR
+FN_VAL: LBSR    PARSTR
         LDX     SDSC
-        JSR     FRETMP
+        LBSR    FRETMP
         LDAB    0,X
         BEQ     FV_ZERO
         LDX     1,X
@@ -420,8 +419,8 @@ FN_VAL: JSR     PARSTR
         PSHA
         CLR     0,X
         LDX     CP1
-        JSR     SKIPSP
-        JSR     SIGNFIN
+        LBSR    SKIPSP
+        LBSR    SIGNFIN
         LDX     CP2
         PULA
         STAA    0,X
@@ -430,7 +429,7 @@ FN_VAL: JSR     PARSTR
 FV_ZERO:
         LDX     #ZERO5
         CLR     VALTYP
-        JMP     FLOAD
+        LBRA    FLOAD
 
 * X = text: an optional sign and a number into FAC; C = 1 when there is no
 * number (FAC = 0). X past the number.
@@ -441,19 +440,19 @@ SIGNFIN:
         CMPA    #'+'
         BNE     SF_PL
         INX
-SF_PL:  JMP     FIN
+SF_PL:  LBRA    FIN
 SF_NEG: INX
-        JSR     FIN
+        LBSR    FIN
         BCS     SF_DONE
         PSHX
-        JSR     FNEG
+        LBSR    FNEG
         PULX
         CLC
 SF_DONE:
         RTS
 
-FN_STR: JSR     PARNUM
-        JSR     FOUT
+FN_STR: LBSR    PARNUM
+        LBSR    FOUT
         STX     CP1
         CLRB
 FS_LEN: LDAA    0,X
@@ -462,7 +461,7 @@ FS_LEN: LDAA    0,X
         INCB
         BRA     FS_LEN
 FS_GOT: STAB    CLEN
-        JSR     STRALLOC
+        LBSR    STRALLOC
         STX     CDST
         LDAB    CLEN
         CLRA
@@ -471,44 +470,46 @@ FS_GOT: STAB    CLEN
         STD     MSRC
         LDD     CDST
         STD     MDST
-        JSR     MOVEDN
+        LBSR    MOVEDN
         LDX     CDST
         LDAA    CLEN
-        JMP     PUSHNEW
+        LBRA    PUSHNEW
 
-FN_CHR: JSR     PARNUM
-        JSR     GETBYTEF
+FN_CHR: LBSR    PARNUM
+        LBSR    GETBYTEF
         PSHB
         LDAB    #1
-        JSR     STRALLOC
+        LBSR    STRALLOC
         PULA
         STAA    0,X
         LDAA    #1
-        JMP     PUSHNEW
+        LBRA    PUSHNEW
 
+        IF      FEAT_EXTRA
 FN_INKEY:
-        JSR     INKEY
+        LBSR    INKEY
         BCC     FI_NONE
         PSHA
         LDAB    #1
-        JSR     STRALLOC
+        LBSR    STRALLOC
         PULA
         STAA    0,X
         LDAA    #1
-        JMP     PUSHNEW
+        LBRA    PUSHNEW
 FI_NONE:
         CLRA
         LDX     #0
-        JMP     PUSHTD
+        LBRA    PUSHTD
+        ENDIF
 
 * LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): the part is
 * copied into fresh space.
 FN_LEFT:
         BSR     SUBARGS
         LDAB    CLEN2
-        JSR     CLAMPN
+        LBSR    CLAMPN
         CLR     CP1
-        JMP     SUBSTR
+        LBRA    SUBSTR
 FN_RIGHT:
         BSR     SUBARGS
         LDAB    CLEN2
@@ -520,8 +521,7 @@ FN_RIGHT:
         BRA     SUBSTR
 FN_MID: BSR     SUBARGS
         LDAB    CLEN2
-        BNE     *+5
-        JMP     FS_FC
+        LBEQ    FS_FC
         DECB
         STAB    CP1             ; start offset
         LDAB    #255
@@ -536,7 +536,7 @@ FN_MID: BSR     SUBARGS
         PSHA
         LDAA    CP1
         PSHA
-        JSR     GETBYTE
+        LBSR    GETBYTE
         PULA
         STAA    CP1
         PULA
@@ -545,7 +545,7 @@ FN_MID: BSR     SUBARGS
         STAA    CL+1
         PSHB
         LDAA    #')'
-        JSR     EXPECT
+        LBSR    EXPECT
         PULB
 FM_TWO: LDX     CL
         LDAA    0,X
@@ -563,15 +563,15 @@ FM_LEFT:
 * LEFT$ and RIGHT$ also take the closing parenthesis.
 SUBARGS:
         LDAA    #'('
-        JSR     EXPECT
-        JSR     EXPR
-        JSR     CHKSTR
+        LBSR    EXPECT
+        LBSR    EXPR
+        LBSR    CHKSTR
         LDD     SDSC
         PSHB
         PSHA
         LDAA    #','
-        JSR     EXPECT
-        JSR     GETBYTE
+        LBSR    EXPECT
+        LBSR    GETBYTE
         STAB    CLEN2
         PULA
         PULB
@@ -581,7 +581,7 @@ SUBARGS:
         CMPA    #','
         BEQ     SA_MORE
         LDAA    #')'
-        JSR     EXPECT
+        LBSR    EXPECT
 SA_MORE:
         RTS
 
@@ -595,7 +595,7 @@ CN_OK:  RTS
 * B = count, CP1 = start offset in string CL: SDSC = the copy.
 SUBSTR: STAB    CLEN
         BEQ     SU_EMPTY
-        JSR     STRALLOC
+        LBSR    STRALLOC
         STX     CDST
         LDX     CL
         LDD     1,X
@@ -607,10 +607,10 @@ SUBSTR: STAB    CLEN
         STD     MCNT
         LDD     CDST
         STD     MDST
-        JSR     MOVEDN
+        LBSR    MOVEDN
 SU_EMPTY:
         LDX     CL
-        JSR     FRETMP
+        LBSR    FRETMP
         LDX     CDST
         LDAA    CLEN
-        JMP     PUSHNEW
+        LBRA    PUSHNEW

@@ -36,8 +36,12 @@ KWTAB:
         FCB     'P'+$80
         FCC     "O"
         FCB     'N'+$80
+        IF      FEAT_EXTRA
         FCC     "DE"
         FCB     'F'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
         FCC     "POK"
         FCB     'E'+$80
         FCC     "PRIN"
@@ -54,24 +58,44 @@ KWTAB:
         FCB     'L'+$80
         FCC     "CL"
         FCB     'S'+$80
+        IF      FEAT_EXTRA
         FCC     "GE"
         FCB     'T'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
         FCC     "CSAV"
         FCB     'E'+$80
         FCC     "CLOA"
         FCB     'D'+$80
+        IF      FEAT_EXTRA
         FCC     "TRO"
         FCB     'N'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
+        IF      FEAT_EXTRA
         FCC     "TROF"
         FCB     'F'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
+        IF      FEAT_EXTRA
         FCC     "AUT"
         FCB     'O'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
         FCC     "TAB"
         FCB     '('+$80
         FCC     "T"
         FCB     'O'+$80
+        IF      FEAT_EXTRA
         FCC     "F"
         FCB     'N'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
         FCC     "SPC"
         FCB     '('+$80
         FCC     "THE"
@@ -104,10 +128,18 @@ KWTAB:
         FCB     'N'+$80
         FCC     "CO"
         FCB     'S'+$80
+        IF      FEAT_EXTRA
         FCC     "TA"
         FCB     'N'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
+        IF      FEAT_ATN
         FCC     "AT"
         FCB     'N'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
         FCC     "EX"
         FCB     'P'+$80
         FCC     "LO"
@@ -116,8 +148,12 @@ KWTAB:
         FCB     'K'+$80
         FCC     "FR"
         FCB     'E'+$80
+        IF      FEAT_EXTRA
         FCC     "PO"
         FCB     'S'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
         FCC     "LE"
         FCB     'N'+$80
         FCC     "AS"
@@ -134,14 +170,25 @@ KWTAB:
         FCB     '$'+$80
         FCC     "MID"
         FCB     '$'+$80
+        IF      FEAT_EXTRA
         FCC     "INKEY"
         FCB     '$'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
+        IF      FEAT_EXTRA
         FCC     "T"
         FCB     'I'+$80
+        ELSE
+        FCB     $80             ; not in this BASIC: matches nothing
+        ENDIF
+        IF      FEAT_EXTRA
         FCC     "RENU"
         FCB     'M'+$80
+        ENDIF
         FCB     0
 
+        IF      LANG_FR
 MSG_READY:
         FCC     "PRET"
         FCB     0
@@ -223,3 +270,90 @@ ER_19:
 ER_20:
         FCC     "LIGNE TROP LONGUE"
         FCB     0
+        ELSE
+MSG_READY:
+        FCC     "READY"
+        FCB     0
+MSG_BREAK:
+        FCC     "BREAK"
+        FCB     0
+MSG_INLINE:
+        FCC     " IN "
+        FCB     0
+MSG_REDO:
+        FCC     "?REDO FROM START"
+        FCB     0
+MSG_EXTRA:
+        FCC     "?EXTRA IGNORED"
+        FCB     0
+MSG_ERROR:
+        FCC     " ERROR"
+        FCB     0
+MSG_NOLINE:
+        FCC     "?UNDEFINED LINE "
+        FCB     0
+
+* English messages: "?" + the text + " ERROR" (+ " IN n" in a program).
+ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
+        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19,ER_20
+ER_1:
+        FCC     "SYNTAX"
+        FCB     0
+ER_2:
+        FCC     "NEXT WITHOUT FOR"
+        FCB     0
+ER_3:
+        FCC     "RETURN WITHOUT GOSUB"
+        FCB     0
+ER_4:
+        FCC     "OUT OF DATA"
+        FCB     0
+ER_5:
+        FCC     "ILLEGAL QUANTITY"
+        FCB     0
+ER_6:
+        FCC     "OVERFLOW"
+        FCB     0
+ER_7:
+        FCC     "OUT OF MEMORY"
+        FCB     0
+ER_8:
+        FCC     "UNDEFINED LINE"
+        FCB     0
+ER_9:
+        FCC     "BAD SUBSCRIPT"
+        FCB     0
+ER_10:
+        FCC     "REDIM'D ARRAY"
+        FCB     0
+ER_11:
+        FCC     "DIVISION BY ZERO"
+        FCB     0
+ER_12:
+        FCC     "ILLEGAL DIRECT"
+        FCB     0
+ER_13:
+        FCC     "TYPE MISMATCH"
+        FCB     0
+ER_14:
+        FCC     "OUT OF STRING SPACE"
+        FCB     0
+ER_15:
+        FCC     "STRING TOO LONG"
+        FCB     0
+ER_16:
+        FCC     "FORMULA TOO COMPLEX"
+        FCB     0
+ER_17:
+        FCC     "CAN'T CONTINUE"
+        FCB     0
+ER_18:
+        FCC     "UNDEFINED FUNCTION"
+        FCB     0
+ER_19:
+        FCC     "TAPE"
+        FCB     0
+ER_20:
+        FCC     "LINE TOO LONG"
+        FCB     0
+        ENDIF

@@ -46,20 +46,20 @@ PG_FAST:
         ABX
         RTS
 PG_LONG:
-        JSR     GETC
-        JSR     ISLET
+        LBSR    GETC
+        LBSR    ISLET
         BCC     PG_BAD
         STAA    VNAME
         CLR     VNAME+1
         CLR     VARTYPE
         LDAA    0,X
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCC     PG_SUF
         STAA    VNAME+1
 PG_SKIP:
         INX
         LDAA    0,X
-        JSR     ISALNUM
+        LBSR    ISALNUM
         BCS     PG_SKIP
         STX     TXTPTR
 PG_SUF: CMPA    #'$'
@@ -69,19 +69,24 @@ PG_SUF: CMPA    #'$'
         ORAA    VNAME+1
         STAA    VNAME+1
         BRA     PG_SFX
-PG_INT: CMPA    #'%'
+PG_INT:
+        IF      FEAT_INTEGER
+        CMPA    #'%'
         BNE     PG_ARR
         LDAA    #1
         STAA    VARTYPE
         LDAA    VNAME
         ORAA    #$80
         STAA    VNAME
+        ELSE
+        BRA     PG_ARR
+        ENDIF
 PG_SFX: INX
         STX     TXTPTR
         LDAA    0,X
 PG_ARR: CMPA    #'('
         BNE     PG_SIMPLE
-        JMP     ARYGET
+        LBRA    ARYGET
 PG_SIMPLE:
         LDAA    VNAME+1
         ORAA    VARTYPE
@@ -94,7 +99,7 @@ PG_SIMPLE:
         STD     T5
         LDX     T5
         RTS
-PG_BAD: JMP     SYNERR
+PG_BAD: LBRA    SYNERR
 
 * The simple variable VNAME: X = its value; created when CREATE is set,
 * otherwise X = ZERO5 when it does not exist.
@@ -119,7 +124,7 @@ FV_NEW: TST     CREATE
         RTS
 FV_MAKE:
         LDD     #7
-        JSR     ROOMD
+        LBSR    ROOMD
         LDD     STREND          ; the arrays move up by 7
         STD     MSRC
         ADDD    #7
@@ -127,14 +132,14 @@ FV_MAKE:
         LDD     STREND
         SUBD    ARYTAB
         STD     MCNT
-        JSR     MOVEUP
+        LBSR    MOVEUP
         LDD     STREND
         ADDD    #7
         STD     STREND
         LDD     ARYTAB
         ADDD    #7
         STD     ARYTAB
-        JSR     FIXOWN
+        LBSR    FIXOWN
         LDD     ARYTAB
         SUBD    #7
         STD     ARYTAB
@@ -161,10 +166,10 @@ FV_MAKE:
 ROOMD:  STD     RNEED
         BSR     RM_TRY
         BLS     RM_OK
-        JSR     GC
+        LBSR    GC
         BSR     RM_TRY
         BLS     RM_OK
-        JMP     ERRMEM
+        LBRA    ERRMEM
 RM_TRY: LDD     STREND
         ADDD    RNEED
         BCS     RM_FULL
@@ -218,9 +223,9 @@ ARYGET: INX
         CLR     DIMFLG
         CLRB
         PSHB
-AG_LP:  JSR     EXPR
-        JSR     CHKNUM
-        JSR     FFIX
+AG_LP:  LBSR    EXPR
+        LBSR    CHKNUM
+        LBSR    FFIX
         BCS     AG_FC           ; a negative or huge subscript is no quantity
         TSTA
         BMI     AG_FC
@@ -243,12 +248,11 @@ AG_MORE:
         LDX     T0
         PSHX
         PSHB
-        JSR     GETC
+        LBSR    GETC
         CMPA    #','
         BEQ     AG_LP
         CMPA    #')'
-        BEQ     *+5
-        JMP     PG_BAD
+        LBNE    PG_BAD
         PULB
         CMPB    #MAXDIMS
         BHI     AG_BADS
@@ -266,8 +270,8 @@ AG_POP: CPX     #SUBBUF
         STAA    1,X
         BRA     AG_POP
 AG_BADS:
-        JMP     ERRSUB
-AG_FC:  JMP     FCERR
+        LBRA    ERRSUB
+AG_FC:  LBRA    FCERR
 AG_POPD:
         PULA
         STAA    DIMFLG
@@ -282,14 +286,15 @@ AG_POPD:
         TSTA
         BEQ     AG_ES
         LDAB    #3
+        IF      FEAT_INTEGER
         TSTA
         BMI     AG_ES
         LDAB    #2
+        ENDIF
 AG_ES:  STAB    ESIZE
         LDX     ARYTAB
 AF_LP:  CPX     STREND
-        BNE     *+5
-        JMP     AF_NEW
+        LBEQ    AF_NEW
         LDD     0,X
         CMPA    VNAME
         BNE     AF_NX
@@ -304,7 +309,7 @@ AF_NX:  STX     T0
 AF_HIT: TST     DIMFLG
         BEQ     AF_USE
         LDAB    #ERR_REDIM
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 AF_USE: LDAA    4,X
         CMPA    SUBCNT
         BNE     AG_BADS
@@ -313,8 +318,7 @@ AF_USE: LDAA    4,X
         BNE     AF_DIMS
         LDD     SUBBUF          ; one dimension: the offset is the subscript
         SUBD    5,X
-        BLO     *+5
-        JMP     ERRSUB
+        LBHS    ERRSUB
         LDD     SUBBUF
         STD     T3
         LDAB    #7
@@ -337,12 +341,11 @@ AO_LP:  LDX     T2
         LDX     T4
         LDD     0,X
         SUBD    T0
-        BLO     *+5
-        JMP     ERRSUB
+        LBHS    ERRSUB
         LDD     T3              ; nothing to multiply in the first dimension
         BEQ     AO_FIRST
         STD     T1
-        JSR     MUL16
+        LBSR    MUL16
 AO_FIRST:
         LDX     T4
         ADDD    0,X
@@ -359,8 +362,10 @@ AO_FIRST:
 AO_SIZE:
         LDD     T3              ; x element size
         LDAA    ESIZE
+        IF      FEAT_INTEGER
         CMPA    #2
         BEQ     AO_X2
+        ENDIF
         CMPA    #3
         BEQ     AO_X3
         LDD     T3
@@ -371,9 +376,11 @@ AO_SIZE:
 AO_X3:  LDD     T3
         ASLD
         ADDD    T3
+        IF      FEAT_INTEGER
         BRA     AO_ADD
 AO_X2:  LDD     T3
         ASLD
+        ENDIF
 AO_ADD: ADDD    T2
         STD     T0
         LDX     T0
@@ -394,9 +401,8 @@ AN_DIM: LDD     0,X
         STD     0,X
 AN_CNT: STD     T0
         STX     T2
-        JSR     MUL16
-        BCC     *+5
-        JMP     AN_FULL
+        LBSR    MUL16
+        LBCS    AN_FULL
         STD     T1
         LDX     T2
         INX
@@ -408,7 +414,7 @@ AN_CNT: STD     T0
         LDAB    ESIZE
         CLRA
         STD     T1
-        JSR     MUL16
+        LBSR    MUL16
         BCS     AN_FULL
         STD     T3              ; data bytes
         LDAB    SUBCNT
@@ -418,7 +424,7 @@ AN_CNT: STD     T0
         ADDD    T3
         BCS     AN_FULL
         STD     T4              ; total
-        JSR     ROOMD
+        LBSR    ROOMD
         LDX     STREND
         STX     ARYPTR
         LDD     VNAME
@@ -464,9 +470,9 @@ AN_Z0:  STX     STREND
         LDX     ARYPTR
         TST     DIMFLG
         BNE     AN_RET
-        JMP     AF_USE
+        LBRA    AF_USE
 AN_RET: RTS
 AN_FULL:
-        JMP     ERRMEM
+        LBRA    ERRMEM
 
 ZERO5:  FCB     0,0,0,0,0

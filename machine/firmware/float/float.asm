@@ -136,17 +136,17 @@ F_RUPX  PULB
 F_RNX   RTS
 
 F_OVF   LDAB    #ERR_OVERFLOW
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 
 F_ILLQ  LDAB    #ERR_ILLEGAL_QTY
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 
 *---------------------------------------------------------------- + and -
 
-FSUBX   JSR     FLOADA
+FSUBX   LBSR    FLOADA
 FSUB    COM     ARGSGN
         BRA     FADD
-FADDX   JSR     FLOADA
+FADDX   LBSR    FLOADA
 FADD    BSR     F_ADD
         BRA     F_ROUND
 
@@ -168,7 +168,7 @@ F_AD1   CMPA    #40
         BCS     F_AD1A
         CPX     #FACM           ; the smaller lies below every bit that can
         BNE     F_RNX           ; matter: the result is the larger
-        JMP     FMOVFA
+        LBRA    FMOVFA
 F_AD1A  CLR     F_W+7           ; sticky: ORs what falls out
 F_AD2   SUBA    #8
         BCS     F_AD3
@@ -266,7 +266,7 @@ F_AD6   LDAA    FACSGN
         STAA    FACEXT
 F_AD6A  INC     FACEXP
         BNE     F_AD7
-        JMP     F_OVF
+        LBRA    F_OVF
 F_AD7   RTS
 F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SUBA    ARGEXT
@@ -331,9 +331,9 @@ F_ZERO  CLR     FACEXP
 
 *---------------------------------------------------------------- multiply
 
-FMULX   JSR     FLOADA
+FMULX   LBSR    FLOADA
 FMUL    BSR     F_MUL
-        JMP     F_ROUND
+        LBRA    F_ROUND
 
 * FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored). ARG is not
 * kept: its mantissa may have been exchanged with FAC's.
@@ -377,12 +377,12 @@ F_SETEX TSTA
         BNE     F_SEX1
         TSTB
         BNE     F_SEX0
-        JMP     F_ZERO
+        LBRA    F_ZERO
 F_SEX0  STAB    FACEXP
         RTS
 F_SEX1  BPL     F_OVF2
-        JMP     F_ZERO
-F_OVF2  JMP     F_OVF
+        LBRA    F_ZERO
+F_OVF2  LBRA    F_OVF
 
 * F_W[0..7] = FACM * ARGM, the full 64-bit product, a row for each byte b of
 * ARGM from the bottom: FACM * b (40 bits) is added into the product one byte
@@ -470,9 +470,9 @@ F_MP4   LDAA    FACM+1          ; from FACM+1
 
 *---------------------------------------------------------------- divide
 
-FDIVX   JSR     FLOADA
+FDIVX   LBSR    FLOADA
 FDIV    BSR     F_DIV
-        JMP     F_ROUND
+        LBRA    F_ROUND
 
 * Takes FAC and ARG. Returns FAC = FAC / ARG, not rounded: 33 quotient bits by
 * shift and subtract (the mantissa and the half bit), the remainder giving the
@@ -482,10 +482,10 @@ FDIV    BSR     F_DIV
 F_DIV   LDAA    ARGEXP
         BNE     F_DV1
         LDAB    #ERR_DIV_ZERO
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 F_DV1   LDAA    FACEXP
         BNE     F_DV2
-        JMP     F_ZERO
+        LBRA    F_ZERO
 F_DV2   LDAA    FACSGN
         EORA    ARGSGN
         STAA    FACSGN
@@ -495,7 +495,7 @@ F_DV2   LDAA    FACSGN
         LDX     ARGM
         CPX     #$8000
         BNE     F_DV2A
-        JMP     F_DV7
+        LBRA    F_DV7
 F_DV2A  LDX     FACM
         STX     F_W
         LDX     FACM+2
@@ -529,7 +529,7 @@ F_DV5   LDX     ARGM+2          ; (C kept) the low half of ARGM zero: a
         LDX     #FACM
         BRA     F_DTL
 F_DV5B  LDX     #FACM
-        JMP     F_DSL
+        LBRA    F_DSL
 F_DV5A  LDX     #FACM
 F_DVL   BCS     F_DVS           ; 33rd bit set: R exceeds ARGM for sure
         LDD     F_W             ; the high halves decide, unless equal
@@ -651,7 +651,7 @@ F_DV7   LDAB    FACEXP
         ADDD    #129
         SUBB    F_W+6
         SBCA    #0
-        JMP     F_SETEX
+        LBRA    F_SETEX
 
 *---------------------------------------------------------------- compare, sign
 
@@ -720,7 +720,7 @@ FINT    LDAA    FACEXP
         BEQ     F_NGX
         TST     FACSGN
         BMI     F_ONES
-        JMP     F_ZERO
+        LBRA    F_ZERO
 F_IN1   CLR     F_FLAG          ; ORs the fraction bits cleared
         LDX     #FACM+3
         LDAB    #160
@@ -752,7 +752,7 @@ F_IN5   TST     FACSGN
         TST     F_FLAG
         BEQ     F_NGX
         LDX     #FONE           ; negative with a fraction: one further down
-        JMP     FSUBX
+        LBRA    FSUBX
 
 *---------------------------------------------------------------- integers
 
@@ -775,7 +775,7 @@ F_FL1   LDX     #0
         BNE     F_FL2
         TSTB
         BNE     F_FL4
-        JMP     F_ZERO
+        LBRA    F_ZERO
 F_FL4   TBA                     ; a whole byte at once
         CLRB
         LDX     #136
@@ -873,33 +873,33 @@ F_SC2   LDAB    F_CNT
 F_SC3   TSTB
         BEQ     F_SC9
         LDX     #F_TA
-        JSR     FSTORE
-        JSR     F_ZERO          ; no factor yet
+        LBSR    FSTORE
+        LBSR    F_ZERO          ; no factor yet
         LDX     #F_P1
 F_SC4   LSR     F_CNT
         BCC     F_SC5
         PSHX
         LDAA    FACEXP
         BNE     F_SC8
-        JSR     FLOAD
+        LBSR    FLOAD
         BRA     F_SC10
-F_SC8   JSR     FMULX
+F_SC8   LBSR    FMULX
 F_SC10  PULX
 F_SC5   LDAB    #5
         ABX
         TST     F_CNT
         BNE     F_SC4
-        JSR     FMOVAF
+        LBSR    FMOVAF
         LDX     #F_TA
-        JSR     FLOAD
+        LBSR    FLOAD
         TST     F_DEXP          ; the last step is left unrounded
         BMI     F_SC6
-        JMP     F_MUL
-F_SC6   JMP     F_DIV
+        LBRA    F_MUL
+F_SC6   LBRA    F_DIV
 F_SCOP  TST     F_DEXP
         BMI     F_SC7
-        JMP     FMULX
-F_SC7   JMP     FDIVX
+        LBRA    FMULX
+F_SC7   LBRA    FDIVX
 F_SC9   RTS
 
 *---------------------------------------------------------------- decimal in
@@ -929,7 +929,7 @@ F_IPT   INX
         CMPA    #10
         BCS     F_IPU
         PULX                    ; the run ends the number
-        JMP     F_IP9
+        LBRA    F_IP9
 F_IPU   INS                     ; the number goes on after the run
         INS
 F_IP1   LDAA    0,X
@@ -964,7 +964,7 @@ F_IP2   SUBA    #'0'
 F_IPR   LDAA    F_SGN
         BRA     F_IP5
 F_IP3   LDAA    F_SGN
-        JSR     F_M10
+        LBSR    F_M10
         TST     F_FLAG
         BPL     F_IP4
         DEC     F_DEXP          ; a digit after the point
@@ -994,7 +994,7 @@ F_IP9   LDAB    F_FLAG
         BITB    #$40
         BNE     F_IPA
         LDX     F_PX
-        JSR     F_ZERO
+        LBSR    F_ZERO
         SEC
         RTS
 F_IPA   LDAA    0,X
@@ -1059,14 +1059,14 @@ F_IPN   CPX     #$05F5
         CPX     #$E100
         BCC     F_IPK
 F_IPM   CLRA
-        JSR     F_M10
+        LBSR    F_M10
         DEC     F_DEXP
         BRA     F_IPL
 F_IPK   CLR     FACSGN
         LDX     F_W
         BNE     F_IPO
         LDD     F_W+2           ; below 65536: as FFLOATU, faster
-        JSR     F_FL1
+        LBSR    F_FL1
         BRA     F_IPP
 F_IPO   STX     FACM
         LDX     F_W+2
@@ -1074,9 +1074,9 @@ F_IPO   STX     FACM
         LDAA    #160
         STAA    FACEXP
         CLR     FACEXT
-        JSR     F_NORM
-F_IPP   JSR     F_SCALE
-        JSR     F_ROUND
+        LBSR    F_NORM
+F_IPP   LBSR    F_SCALE
+        LBSR    F_ROUND
         PULX
         CLC
         RTS
@@ -1115,7 +1115,7 @@ FOUT    LDAA    FACSGN
         RTS
 F_OU1   CLR     FACSGN
         LDX     #F_TB
-        JSR     FSTORE
+        LBSR    FSTORE
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
         ANDA    #$7C            ; 5 mantissa bits after the leading one, in
         LSRA                    ; 1/256 of a decade: exact at the powers of
@@ -1146,9 +1146,9 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         ADDA    #8
         STAA    F_DEXP
         LDX     #F_TB
-        JSR     FLOAD
-        JSR     F_SCALE
-        JSR     F_OINT
+        LBSR    FLOAD
+        LBSR    F_SCALE
+        LBSR    F_OINT
         LDX     F_W             ; 1000000000 or more: one decade higher,
         CPX     #$3B9A          ; and no going down again
         BCS     F_OU4
@@ -1379,15 +1379,15 @@ F_P32   FCB     $EB,$1D,$C5,$AD,$A8
 F_POLY  LDAA    0,X
         STAA    F_CNT
         INX
-        JSR     FLOAD
+        LBSR    FLOAD
 F_PL1   STX     F_PX
         LDX     #F_TA
-        JSR     FMULX
+        LBSR    FMULX
         LDX     F_PX
         LDAB    #5
         ABX
         STX     F_PX
-        JSR     FADDX
+        LBSR    FADDX
         LDX     F_PX
         DEC     F_CNT
         BNE     F_PL1
@@ -1395,11 +1395,11 @@ F_PL1   STX     F_PX
 
 * FAC = r^2 into F_TA, r (the FAC on entry) into F_TB.
 F_SQUARE
-        JSR     F_STTB
-        JSR     FMOVAF
-        JSR     FMUL
+        LBSR    F_STTB
+        LBSR    FMOVAF
+        LBSR    FMUL
         LDX     #F_TA
-        JMP     FSTORE
+        LBRA    FSTORE
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved.
@@ -1407,7 +1407,7 @@ FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
         BMI     F_ILLQ2
-        JSR     F_STTB
+        LBSR    F_STTB
         LDAB    FACEXP
         SUBB    #128
         LDAA    #128
@@ -1417,25 +1417,25 @@ FSQR    LDAA    FACEXP
         INCB
 F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
-        JSR     F_STTA
+        LBSR    F_STTA
         LDX     #F_SQRT
-        JSR     F_POLY
+        LBSR    F_POLY
         LDAA    FACEXP
         ADDA    F_SGN
         STAA    FACEXP
         LDAA    #2
         STAA    F_CNT
-F_SQ1   JSR     F_STTA
-        JSR     F_LDTB
+F_SQ1   LBSR    F_STTA
+        LBSR    F_LDTB
         LDX     #F_TA
-        JSR     FDIVX
+        LBSR    FDIVX
         LDX     #F_TA
-        JSR     FADDX
+        LBSR    FADDX
         DEC     FACEXP
         DEC     F_CNT
         BNE     F_SQ1
 F_SQX   RTS
-F_ILLQ2 JMP     F_ILLQ
+F_ILLQ2 LBRA    F_ILLQ
 
 * x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
 * short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
@@ -1443,41 +1443,41 @@ F_ILLQ2 JMP     F_ILLQ
 * as an integer, in D.
 F_REDUCE
         STX     F_PX
-        JSR     F_STTB
+        LBSR    F_STTB
         LDX     F_PX
-        JSR     FMULX
+        LBSR    FMULX
         LDX     #FHALF
-        JSR     FADDX
-        JSR     FINT
-        JSR     F_STTA
-        JSR     FFIX
+        LBSR    FADDX
+        LBSR    FINT
+        LBSR    F_STTA
+        LBSR    FFIX
         STD     F_CNT
         LDX     F_PX
         LDAB    #5
         ABX
-        JSR     FMULX
+        LBSR    FMULX
         LDX     #F_TB
-        JSR     FSUBX
-        JSR     F_STTB          ; n * C1 - x
-        JSR     F_LDTA
+        LBSR    FSUBX
+        LBSR    F_STTB          ; n * C1 - x
+        LBSR    F_LDTA
         LDX     F_PX
         LDAB    #10
         ABX
-        JSR     FMULX
+        LBSR    FMULX
         LDX     #F_TB
-        JSR     FADDX
-        JSR     FNEG
+        LBSR    FADDX
+        LBSR    FNEG
         LDD     F_CNT
         RTS
 
 F_STTB  LDX     #F_TB
-        JMP     FSTORE
+        LBRA    FSTORE
 F_STTA  LDX     #F_TA
-        JMP     FSTORE
+        LBRA    FSTORE
 F_LDTA  LDX     #F_TA
-        JMP     FLOAD
+        LBRA    FLOAD
 F_LDTB  LDX     #F_TB
-        JMP     FLOAD
+        LBRA    FLOAD
 
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
 * says.
@@ -1486,51 +1486,54 @@ FCOS    LDAA    #1
 FSIN    CLRA
 F_SN0   STAA    F_SGN           ; quadrant offset
         LDX     #F_2OPI
-        JSR     F_REDUCE
+        LBSR    F_REDUCE
         ADDB    F_SGN
         STAB    F_SGN
-        JSR     F_SQUARE
+        LBSR    F_SQUARE
         LDAA    F_SGN
         LSRA
         BCS     F_SN1
         LDX     #F_SINT
-        JSR     F_POLY
+        LBSR    F_POLY
         LDX     #F_TB
-        JSR     FMULX
+        LBSR    FMULX
         BRA     F_SN2
 F_SN1   LDX     #F_COST
-        JSR     F_POLY
+        LBSR    F_POLY
 F_SN2   LDAA    F_SGN
         ANDA    #2
         BEQ     F_SN3
-        JMP     FNEG
+        LBRA    FNEG
 F_SN3   RTS
 
+        IF      FEAT_EXTRA
 * TAN: one reduction, both series; sin r / cos r, or -cos r / sin r in the odd
 * quadrants.
 FTAN    LDX     #F_2OPI
-        JSR     F_REDUCE
+        LBSR    F_REDUCE
         STAB    F_SGN
-        JSR     F_SQUARE
+        LBSR    F_SQUARE
         LDX     #F_COST
-        JSR     F_POLY
+        LBSR    F_POLY
         LDX     #F_TC
-        JSR     FSTORE
+        LBSR    FSTORE
         LDX     #F_SINT
-        JSR     F_POLY
+        LBSR    F_POLY
         LDX     #F_TB
-        JSR     FMULX
+        LBSR    FMULX
         LDAA    F_SGN
         LSRA
         BCS     F_TN1
         LDX     #F_TC
-        JMP     FDIVX
-F_TN1   JSR     FMOVAF
+        LBRA    FDIVX
+F_TN1   LBSR    FMOVAF
         LDX     #F_TC
-        JSR     FLOAD
-        JSR     FDIV
-        JMP     FNEG
+        LBSR    FLOAD
+        LBSR    FDIV
+        LBRA    FNEG
+        ENDIF
 
+        IF      FEAT_ATN
 * ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
 * atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
 FATN    LDAA    FACSGN
@@ -1538,51 +1541,52 @@ FATN    LDAA    FACSGN
         CLR     FACSGN
         CLR     F_FLAG          ; bit 0: inverted, bit 1: pi/6 taken off
         LDX     #FONE
-        JSR     FLOADA
-        JSR     FCMP
+        LBSR    FLOADA
+        LBSR    FCMP
         BLE     F_AT1
         INC     F_FLAG
-        JSR     FMOVAF          ; 1 / x
+        LBSR    FMOVAF          ; 1 / x
         LDX     #FONE
-        JSR     FLOAD
-        JSR     FDIV
+        LBSR    FLOAD
+        LBSR    FDIV
 F_AT1   LDX     #F_TAN15
-        JSR     FLOADA
-        JSR     FCMP
+        LBSR    FLOADA
+        LBSR    FCMP
         BLE     F_AT2
         LDAA    F_FLAG
         ORAA    #2
         STAA    F_FLAG
-        JSR     F_STTB
+        LBSR    F_STTB
         LDX     #F_SQR3
-        JSR     FADDX
-        JSR     F_STTA
-        JSR     F_LDTB
+        LBSR    FADDX
+        LBSR    F_STTA
+        LBSR    F_LDTB
         LDX     #F_SQR3
-        JSR     FMULX
+        LBSR    FMULX
         LDX     #FONE
-        JSR     FSUBX
+        LBSR    FSUBX
         LDX     #F_TA
-        JSR     FDIVX
-F_AT2   JSR     F_SQUARE
+        LBSR    FDIVX
+F_AT2   LBSR    F_SQUARE
         LDX     #F_ATNT
-        JSR     F_POLY
+        LBSR    F_POLY
         LDX     #F_TB
-        JSR     FMULX
+        LBSR    FMULX
         LDAA    F_FLAG
         BITA    #2
         BEQ     F_AT3
         LDX     #F_PIO6
-        JSR     FADDX
+        LBSR    FADDX
 F_AT3   LDAA    F_FLAG
         LSRA
         BCC     F_AT4
-        JSR     FNEG
+        LBSR    FNEG
         LDX     #F_PIO2
-        JSR     FADDX
+        LBSR    FADDX
 F_AT4   TST     F_SGN
         BPL     F_EXX
-        JMP     FNEG
+        LBRA    FNEG
+        ENDIF
 
 * EXP: x = n * ln 2 + r, then the series of e^r and n added to the exponent.
 FEXP    LDAA    FACEXP
@@ -1590,22 +1594,22 @@ FEXP    LDAA    FACEXP
         BCS     F_EX1
         TST     FACSGN          ; |x| >= 128: far out of range
         BPL     F_OVF3
-        JMP     F_ZERO
-F_OVF3  JMP     F_OVF
+        LBRA    F_ZERO
+F_OVF3  LBRA    F_OVF
 F_EX1   LDX     #F_LOG2E
-        JSR     F_REDUCE
+        LBSR    F_REDUCE
         PSHB
         PSHA
-        JSR     F_STTA
+        LBSR    F_STTA
         LDX     #F_EXPT
-        JSR     F_POLY
+        LBSR    F_POLY
         PULA
         PULB
         STD     F_PX
         LDAB    FACEXP
         CLRA
         ADDD    F_PX
-        JMP     F_SETEX
+        LBRA    F_SETEX
 F_EXX   RTS
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
@@ -1614,7 +1618,7 @@ FLOG    LDAA    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
         TST     FACSGN
         BPL     F_LG0
-F_LGQ   JMP     F_ILLQ
+F_LGQ   LBRA    F_ILLQ
 F_LG0
         LDAB    FACEXP
         SUBB    #128
@@ -1626,31 +1630,31 @@ F_LG0
         INC     FACEXP
         DECB
 F_LG1   STAB    F_SGN
-        JSR     F_STTB
+        LBSR    F_STTB
         LDX     #FONE
-        JSR     FADDX
-        JSR     F_STTA
-        JSR     F_LDTB
+        LBSR    FADDX
+        LBSR    F_STTA
+        LBSR    F_LDTB
         LDX     #FONE
-        JSR     FSUBX
+        LBSR    FSUBX
         LDX     #F_TA
-        JSR     FDIVX
-        JSR     F_SQUARE
+        LBSR    FDIVX
+        LBSR    F_SQUARE
         LDX     #F_LOGT
-        JSR     F_POLY
+        LBSR    F_POLY
         LDX     #F_TB
-        JSR     FMULX
-        JSR     F_STTB
+        LBSR    FMULX
+        LBSR    F_STTB
         LDAB    F_SGN
         CLRA
         TSTB
         BPL     F_LG2
         COMA
-F_LG2   JSR     FFLOATD
+F_LG2   LBSR    FFLOATD
         LDX     #F_LN2
-        JSR     FMULX
+        LBSR    FMULX
         LDX     #F_TB
-        JMP     FADDX
+        LBRA    FADDX
 
 * FAC = FAC ^ ARG. An integer exponent that fits 16 bits goes by repeated
 * squaring (exact while the results fit the mantissa; a negative base is
@@ -1658,18 +1662,18 @@ F_LG2   JSR     FFLOATD
 FPOW    LDAA    ARGEXP
         BNE     F_PW1
         LDX     #FONE           ; x ^ 0 = 1
-        JMP     FLOAD
-F_PW1   JSR     F_STTA
-        JSR     FMOVFA
+        LBRA    FLOAD
+F_PW1   LBSR    F_STTA
+        LBSR    FMOVFA
         LDX     #F_TC
-        JSR     FSTORE
-        JSR     FINT
+        LBSR    FSTORE
+        LBSR    FINT
         LDX     #F_TC
-        JSR     FLOADA
-        JSR     FCMP
+        LBSR    FLOADA
+        LBSR    FCMP
         BEQ     F_PWI
-        JMP     F_PWF
-F_PWI   JSR     FFIX
+        LBRA    F_PWF
+F_PWI   LBSR    FFIX
         BCS     F_PWL
         CLR     F_SGN
         TSTA
@@ -1702,32 +1706,32 @@ F_PWK   MUL
 F_PWM   LDAA    #128
         STAA    F_TA
         BRA     F_PWS
-F_PWL   JMP     F_PWB
+F_PWL   LBRA    F_PWB
 F_PWS   LDX     #FONE
-        JSR     FLOAD
-        JSR     F_STTB
+        LBSR    FLOAD
+        LBSR    F_STTB
 F_PW2   LDD     F_PX
         LSRD
         STD     F_PX
         BCC     F_PW3
-        JSR     F_LDTB
+        LBSR    F_LDTB
         LDX     #F_TA
-        JSR     FMULX
-        JSR     F_STTB
+        LBSR    FMULX
+        LBSR    F_STTB
 F_PW3   LDD     F_PX
         BEQ     F_PW4
-        JSR     F_LDTA
-        JSR     FMOVAF
-        JSR     FMUL
-        JSR     F_STTA
+        LBSR    F_LDTA
+        LBSR    FMOVAF
+        LBSR    FMUL
+        LBSR    F_STTA
         BRA     F_PW2
-F_PW4   JSR     F_LDTB
+F_PW4   LBSR    F_LDTB
         TST     F_SGN
         BPL     F_PW9
-        JSR     FMOVAF
+        LBSR    FMOVAF
         LDX     #FONE
-        JSR     FLOAD
-        JSR     FDIV
+        LBSR    FLOAD
+        LBSR    FDIV
         CLRA
         LDAB    FACEXP
         SUBD    F_TC
@@ -1736,15 +1740,15 @@ F_PW4   JSR     F_LDTB
         BNE     F_PWO
         STAB    FACEXP
 F_PW9   RTS
-F_PWZ   JMP     F_ZERO
-F_PWO   JMP     F_OVF
+F_PWZ   LBRA    F_ZERO
+F_PWO   LBRA    F_OVF
 * A larger integer exponent: its parity decides the sign for a negative base.
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
-        JSR     FLOAD
+        LBSR    FLOAD
         DEC     FACEXP
-        JSR     FMOVAF
-        JSR     FINT
-        JSR     FCMP
+        LBSR    FMOVAF
+        LBSR    FINT
+        LBSR    FCMP
         LDAB    #1              ; the flag on the stack: 1 integer, $81 odd
         TSTA
         BEQ     F_PWB2
@@ -1753,14 +1757,14 @@ F_PWB2  PSHB
         BRA     F_PWR
 F_PWF   CLRB                    ; not an integer
         PSHB
-F_PWR   JSR     F_LDTA
+F_PWR   LBSR    F_LDTA
         LDAA    FACEXP
         BNE     F_PW5
         PULB
         TST     F_TC+1          ; 0 ^ y: 0 for y > 0
         BPL     F_PWX
         LDAB    #ERR_DIV_ZERO
-        JMP     BASIC_ERROR
+        LBRA    BASIC_ERROR
 F_PW5   TSX
         TST     FACSGN
         BPL     F_PW6
@@ -1769,16 +1773,16 @@ F_PW5   TSX
         CLR     FACSGN
         BRA     F_PW7
 F_PW6   CLR     0,X             ; a positive base: the result is positive
-F_PW7   JSR     FLOG
+F_PW7   LBSR    FLOG
         LDX     #F_TC
-        JSR     FMULX
-        JSR     FEXP
+        LBSR    FMULX
+        LBSR    FEXP
         PULB
         TSTB
         BPL     F_PWX
-        JMP     FNEG
+        LBRA    FNEG
 F_PWX   RTS
-F_ILLQ3 JMP     F_ILLQ
+F_ILLQ3 LBRA    F_ILLQ
 
 * RND: a 32-bit linear congruential generator, seed * 1664525 + 1013904223;
 * the number is the seed / 2^32. RND(0) repeats it, RND(negative) first takes
@@ -1802,7 +1806,7 @@ F_RN1   LDX     F_SEED
         STX     ARGM
         LDX     #$660D
         STX     ARGM+2
-        JSR     F_MULP
+        LBSR    F_MULP
         LDD     F_W+6
         ADDD    #$F35F
         STD     F_SEED+2
@@ -1818,7 +1822,7 @@ F_RN2   LDX     F_SEED
         STAA    FACEXP
         CLR     FACSGN
         CLR     FACEXT
-        JMP     F_NORM
+        LBRA    F_NORM
 
 *---------------------------------------------------------------- tables
 
@@ -1826,9 +1830,11 @@ F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
 F_PIO2A FCB     $81,$49,$0F,$DA,$00     ; pi/2 to 24 bits
 F_PIO2B FCB     $69,$22,$21,$68,$C2     ; pi/2 - the above
 F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
+        IF      FEAT_ATN
 F_PIO6  FCB     $80,$06,$0A,$91,$C1     ; pi/6
 F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
 F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
+        ENDIF
 F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
 F_LN2A  FCB     $80,$31,$72,$17,$00     ; ln 2 to 24 bits
 F_LN2B  FCB     $68,$77,$D1,$CF,$7A     ; ln 2 - the above
@@ -1872,6 +1878,7 @@ F_LOGT  FCB     4
         FCB     $7F,$4C,$CD,$52,$49     ; 0.400003978151
         FCB     $80,$2A,$AA,$AA,$6B     ; 0.666666651815
         FCB     $82,$00,$00,$00,$00     ; 2.00000000001
+        IF      FEAT_ATN
 * atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
 F_ATNT  FCB     4
         FCB     $7D,$44,$F4,$7B,$49     ; 0.0961694365983
@@ -1879,3 +1886,4 @@ F_ATNT  FCB     4
         FCB     $7E,$4C,$C6,$AE,$EB     ; 0.199976666514
         FCB     $7F,$AA,$AA,$A3,$A5     ; -0.333333124083
         FCB     $80,$7F,$FF,$FF,$FF     ; 0.999999999699
+        ENDIF
