@@ -132,10 +132,15 @@ enum MessageRow : int {
     MESSAGE_SCREENSHOT_WRITE_FAILED = 214,
     MESSAGE_HELP_GENERAL = 215,
     MESSAGE_FILTER_SYMBOLS = 216,
-    MESSAGE_TAPE_SAVE_FAILED = 217,      // %s: the tape file, %s: the reason
-    MESSAGE_TAPE_SAVE_FAILED_QUIT = 218, // the same, asked when the program ends
-    MESSAGE_MENU_PASTE = 219,
-    MESSAGE_ROWS = 220, // one past the last row
+    MESSAGE_MENU_VIEW = 217,
+    MESSAGE_MENU_HOST_CHARACTERS = 218,
+    MESSAGE_MENU_PROTEUS_POSITIONS = 219,
+    MESSAGE_MENU_STRETCH = 220,
+    MESSAGE_STATUS_PAUSED = 221,
+    MESSAGE_TAPE_SAVE_FAILED = 222,      // %s: the tape file, %s: the reason
+    MESSAGE_TAPE_SAVE_FAILED_QUIT = 223, // the same, asked when the program ends
+    MESSAGE_MENU_PASTE = 224,
+    MESSAGE_ROWS = 225, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
