@@ -340,6 +340,7 @@ FN_SQR: BSR     PARNUM
         LBRA    FSQR
 FN_RND: BSR     PARNUM
         LBRA    FRND
+        IF      FEAT_TRIG
 FN_SIN: BSR     PARNUM
         LBRA    FSIN
 FN_COS: BSR     PARNUM
@@ -347,6 +348,10 @@ FN_COS: BSR     PARNUM
         IF      FEAT_EXTRA
 FN_TAN: BSR     PARNUM
         LBRA    FTAN
+        ENDIF
+        ELSE
+FN_SIN  EQU     SYNERR
+FN_COS  EQU     SYNERR
         ENDIF
         IF      FEAT_ATN
 FN_ATN: BSR     PARNUM

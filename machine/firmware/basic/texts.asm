@@ -124,10 +124,14 @@ KWTAB:
         FCB     'R'+$80
         FCC     "RN"
         FCB     'D'+$80
+        IF      FEAT_TRIG
         FCC     "SI"
         FCB     'N'+$80
         FCC     "CO"
         FCB     'S'+$80
+        ELSE
+        FCB     $80,$80         ; SIN, COS: not in this BASIC
+        ENDIF
         IF      FEAT_EXTRA
         FCC     "TA"
         FCB     'N'+$80

@@ -1479,6 +1479,7 @@ F_LDTA  LDX     #F_TA
 F_LDTB  LDX     #F_TB
         LBRA    FLOAD
 
+        IF      FEAT_TRIG
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
 * says.
 FCOS    LDAA    #1
@@ -1531,6 +1532,7 @@ F_TN1   LBSR    FMOVAF
         LBSR    FLOAD
         LBSR    FDIV
         LBRA    FNEG
+        ENDIF
         ENDIF
 
         IF      FEAT_ATN
@@ -1826,11 +1828,13 @@ F_RN2   LDX     F_SEED
 
 *---------------------------------------------------------------- tables
 
+        IF      FEAT_TRIG
 F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
 F_PIO2A FCB     $81,$49,$0F,$DA,$00     ; pi/2 to 24 bits
 F_PIO2B FCB     $69,$22,$21,$68,$C2     ; pi/2 - the above
-F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
+        ENDIF
         IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
 F_PIO6  FCB     $80,$06,$0A,$91,$C1     ; pi/6
 F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
 F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
@@ -1847,6 +1851,7 @@ F_SQRT  FCB     2
         FCB     $7F,$04,$BF,$FF,$00     ; 0.2592773139
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
+        IF      FEAT_TRIG
 * sin r / r in z = r^2, |r| <= pi/4 (5E-12).
 F_SINT  FCB     4
         FCB     $6E,$36,$58,$54,$52     ; 2.71715278374e-06
@@ -1861,6 +1866,7 @@ F_COST  FCB     4
         FCB     $7C,$2A,$AA,$9C,$53     ; 0.0416666132335
         FCB     $7F,$FF,$FF,$FF,$DB     ; -0.499999995716
         FCB     $81,$00,$00,$00,$00     ; 0.999999999944
+        ENDIF
 * e^r, |r| <= ln 2 / 2 (4E-11).
 F_EXPT  FCB     7
         FCB     $74,$4F,$5B,$93,$8B     ; 0.000197751731954
