@@ -359,10 +359,15 @@ FN_ATN: BSR     PARNUM
         ELSE
 FN_ATN  EQU     SYNERR
         ENDIF
+        IF      FEAT_EXPLOG
 FN_EXP: BSR     PARNUM
         LBRA    FEXP
 FN_LOG: BSR     PARNUM
         LBRA    FLOG
+        ELSE
+FN_EXP  EQU     SYNERR
+FN_LOG  EQU     SYNERR
+        ENDIF
 FN_PEEK:
         BSR     PARNUM
         LBSR    FFIXU

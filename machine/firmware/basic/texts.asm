@@ -144,10 +144,14 @@ KWTAB:
         ELSE
         FCB     $80             ; not in this BASIC: matches nothing
         ENDIF
+        IF      FEAT_EXPLOG
         FCC     "EX"
         FCB     'P'+$80
         FCC     "LO"
         FCB     'G'+$80
+        ELSE
+        FCB     $80,$80         ; EXP, LOG: not in this BASIC
+        ENDIF
         FCC     "PEE"
         FCB     'K'+$80
         FCC     "FR"

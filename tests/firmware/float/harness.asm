@@ -11,6 +11,7 @@
 FEAT_EXTRA      EQU     1
 FEAT_ATN        EQU     1
 FEAT_TRIG       EQU     1
+FEAT_EXPLOG     EQU     1
 ERR_OVERFLOW    EQU     $0A
 ERR_DIV_ZERO    EQU     $0B
 ERR_ILLEGAL_QTY EQU     $0C
