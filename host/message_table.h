@@ -132,7 +132,12 @@ enum MessageRow : int {
     MESSAGE_SCREENSHOT_WRITE_FAILED = 214,
     MESSAGE_HELP_GENERAL = 215,
     MESSAGE_FILTER_SYMBOLS = 216,
-    MESSAGE_ROWS = 217, // one past the last row
+    MESSAGE_MENU_VIEW = 217,
+    MESSAGE_MENU_HOST_CHARACTERS = 218,
+    MESSAGE_MENU_PROTEUS_POSITIONS = 219,
+    MESSAGE_MENU_STRETCH = 220,
+    MESSAGE_STATUS_PAUSED = 221,
+    MESSAGE_ROWS = 222, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -60,15 +60,19 @@ int64_t key_queue_max_age_cycles()
 void key_press(int virtual_key, int modifiers, bool auto_repeat)
 {
     KeyQueue& q = key_queue;
-    if (q.count == 0 && (auto_repeat || !code_waiting())) {
+    if (q.count == 0 && !code_waiting()) {
         key_down(virtual_key, modifiers);
         return;
     }
-    // A key that sends nothing (Shift or Ctrl pressed for the next character,
-    // most often) would only withdraw the code that waits: it is let go.
+    // A key that sends nothing (Shift or Ctrl pressed, or held, for the next
+    // character, most often) would only withdraw the code that waits: it is let go.
     const bool sends_code = modifiers >= 0 && modifiers < KEY_MODIFIER_COLUMNS &&
                             key_table.codes[virtual_key & 0xFF][modifiers] != 0;
     if (!sends_code) return;
+    if (auto_repeat && q.count == 0) {
+        key_down(virtual_key, modifiers); // the held key overwrites the register
+        return;
+    }
     int slot = (q.first + q.count) % KEY_QUEUE_SIZE;
     if (auto_repeat) {
         slot = (q.first + q.count - 1) % KEY_QUEUE_SIZE;

@@ -63,6 +63,27 @@ void key_down(int virtual_key, int modifiers)
     io[io_index(IO_KEY_STATUS)] = 0x80;
 }
 
+int character_code(int character)
+{
+    if (character >= 'a' && character <= 'z') return character - 0x20;
+    if (character >= 0x20 && character <= 0x5F) return character;
+    if (character == 0x60 || (character >= 0x7B && character <= 0x7E)) return character + 0x60;
+    return 0;
+}
+
+bool key_for_code(int code, int& virtual_key, int& modifiers)
+{
+    if (code == 0) return false;
+    for (int m = 0; m < 4; ++m)
+        for (int vk = 0; vk < KEY_TABLE_ROWS; ++vk)
+            if (key_table.codes[vk][m] == code) {
+                virtual_key = vk;
+                modifiers = m;
+                return true;
+            }
+    return false;
+}
+
 void keyboard_reset_state()
 {
     key_table = KeyTable{};

@@ -21,5 +21,15 @@ void build_key_table();
 // combination that sends nothing still clears the key-waiting flag.
 void key_down(int virtual_key, int modifiers);
 
+// The machine's code for a printable ASCII character (0x20-0x7E) typed on the
+// host: letters send their capital, as the machine's letter keys do; the five
+// signs ` { | } ~ the machine's own codes for them (0xC0, 0xDB-0xDE). 0 for any
+// other character.
+int character_code(int character);
+
+// The key and modifier index (0-3) whose table entry sends this code: the lowest
+// index first (a key alone before Shift), then the lowest virtual key. False when no key sends it.
+bool key_for_code(int code, int& virtual_key, int& modifiers);
+
 // Start state: an empty table.
 void keyboard_reset_state();

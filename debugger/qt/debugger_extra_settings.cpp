@@ -4,26 +4,16 @@
 #include <QString>
 
 #include "debugger/breakpoints.h"
-#include "host/host_hooks.h"
-
-namespace {
-
-QString extra_file()
-{
-    return QString::fromStdString(program_dir + "kestrelix-extra.ini");
-}
-
-} // namespace
+#include "settings/qt/extra_settings.h"
 
 std::string load_symbol_file_setting()
 {
-    QSettings file(extra_file(), QSettings::IniFormat);
-    return file.value("debugger/symbol_file").toString().toStdString();
+    return extra_setting("debugger/symbol_file").toString().toStdString();
 }
 
 void load_breakpoint_settings()
 {
-    QSettings file(extra_file(), QSettings::IniFormat);
+    QSettings file(extra_settings_path(), QSettings::IniFormat);
     breakpoints_reset_state();
     const int count = file.beginReadArray("debugger_breakpoints");
     for (int i = 0; i < count; ++i) {
@@ -39,7 +29,7 @@ void load_breakpoint_settings()
 
 void save_debugger_extra(const std::string& symbol_file)
 {
-    QSettings file(extra_file(), QSettings::IniFormat);
+    QSettings file(extra_settings_path(), QSettings::IniFormat);
     file.remove("debugger_breakpoints");
     file.beginWriteArray("debugger_breakpoints", static_cast<int>(breakpoints.entries.size()));
     for (size_t i = 0; i < breakpoints.entries.size(); ++i) {

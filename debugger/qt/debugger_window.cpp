@@ -523,7 +523,7 @@ void close_debugger()
     history_reset_state();
     // Nothing watches once the window is gone: a watched address would keep the
     // processor off its fast path for nothing. Exec sets it again.
-    memory.watch_address = -1;
+    set_watch_address(-1);
     memory.break_flag = BREAK_NONE;
     set_paused(debugger_window.saved_pause ? 1 : 0);
     end_dialog(dialog, DIALOG_CANCEL); // empties debugger_window.dialog

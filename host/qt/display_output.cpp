@@ -6,12 +6,14 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 
 #include "host/qt/host_state.h"
 #include "host/qt/message_boxes.h"
+#include "machine/display.h"
 #include "machine/frame_buffer.h"
 #include "settings/settings.h"
 
@@ -29,7 +31,18 @@ void DisplayView::paintEvent(QPaintEvent*)
                          FRAME_HEIGHT, FRAME_WIDTH * 4, QImage::Format_RGB32);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRectF(image_rect()), picture);
+    // Placed in device pixels, so that a scale factor of the desktop (1.25, 1.5)
+    // still gives the exact size.
+    const qreal ratio = devicePixelRatioF();
+    const QRect device = display_picture_rect();
+    const QRectF target(device.x() / ratio, device.y() / ratio, device.width() / ratio,
+                        device.height() / ratio);
+    const QColor background = QColor::fromRgb(BACKGROUND_PIXEL);
+    QRegion borders(rect());
+    borders -= target.toAlignedRect();
+    for (const QRect& part : borders)
+        painter.fillRect(part, background);
+    painter.drawImage(target, picture);
 }
 
 bool init_display()
@@ -62,6 +75,47 @@ QRect image_rect()
 {
     if (host_state.display == nullptr) return {};
     return host_state.display->rect();
+}
+
+QRect picture_rect(QSize area, bool fill)
+{
+    const int width = std::max(0, area.width());
+    const int height = std::max(0, area.height());
+    if (fill) return {0, 0, width, height};
+    const int scale = std::min(width / FRAME_WIDTH, height / IMAGE_AREA_HEIGHT);
+    int w = FRAME_WIDTH * scale;
+    int h = IMAGE_AREA_HEIGHT * scale;
+    if (scale == 0) {
+        // Too small for a whole scale: as large as the proportions allow.
+        if (int64_t(width) * IMAGE_AREA_HEIGHT <= int64_t(height) * FRAME_WIDTH) {
+            w = width;
+            h = int((int64_t(width) * IMAGE_AREA_HEIGHT + FRAME_WIDTH / 2) / FRAME_WIDTH);
+        } else {
+            h = height;
+            w = int((int64_t(height) * FRAME_WIDTH + IMAGE_AREA_HEIGHT / 2) / IMAGE_AREA_HEIGHT);
+        }
+    }
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+namespace {
+QSize zoom_display_size; // the display's size as resize_to_zoom made it
+} // namespace
+
+bool picture_fills_display()
+{
+    if (host_state.stretch_picture) return true;
+    if (host_state.full_screen || host_state.display == nullptr) return false;
+    return host_state.display->size() == zoom_display_size;
+}
+
+QRect display_picture_rect()
+{
+    QWidget* view = host_state.display;
+    if (view == nullptr) return {};
+    const qreal ratio = view->devicePixelRatioF();
+    const QSize device(qRound(view->width() * ratio), qRound(view->height() * ratio));
+    return picture_rect(device, picture_fills_display());
 }
 
 void measure_borders()
@@ -115,6 +169,8 @@ void resize_to_zoom()
     const int frame_height = outer.height() - inner.height();
     window->resize(std::max(0, outer_width - frame_width),
                    std::max(0, outer_height - frame_height));
+    zoom_display_size = QSize(zoom_image_width(settings.zoom_width_percent),
+                              zoom_image_height(settings.zoom_height_percent));
 }
 
 void zoom_from_window()

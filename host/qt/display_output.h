@@ -1,7 +1,7 @@
-// The picture on the host: the frame buffer shown in the main window, stretched
-// to the image area with nearest-neighbour scaling (each pixel stays a sharp
-// block), or over the whole screen in full-screen mode; the zoom that sizes the
-// main window, both ways.
+// The picture on the host: the frame buffer shown in the main window with
+// nearest-neighbour scaling (each pixel stays a sharp block), stretched to the
+// image area that the zoom sized, or at a whole scale in full screen and in a
+// window resized by hand; the zoom that sizes the main window, both ways.
 #pragma once
 
 #include <QRect>
@@ -29,6 +29,19 @@ void release_display();
 void display_refresh();
 // The image rectangle, in the display widget's coordinates.
 QRect image_rect();
+
+// Where the picture goes inside an image area of the given size, all in device
+// pixels. Filling, it covers the whole area. Otherwise it keeps the proportions
+// of the 560 x 432 image area at the largest whole scale that fits (every frame
+// pixel the same size on screen), centred on a border of the background; an area
+// smaller than 560 x 432 gets the largest picture of those proportions.
+QRect picture_rect(QSize area, bool fill);
+// Whether the picture fills the display now: in a window sized from the zoom
+// (as the settings dialog set it), or with stretching chosen in the View menu.
+// Full screen and a window resized by hand keep whole scales.
+bool picture_fills_display();
+// The picture's rectangle in the display, in device pixels.
+QRect display_picture_rect();
 // Reads the frame, menu bar and status bar sizes into the border fields.
 void measure_borders();
 void resize_to_zoom();

@@ -26,6 +26,9 @@ struct HostState {
     int border_bottom; // frame and status bar: everything below the image
     bool paused;
     bool full_screen;
+    // The picture fills the image area whatever its shape, instead of keeping its
+    // proportions at a whole scale (View menu, kept in kestrelix-extra.ini).
+    bool stretch_picture;
     std::string version_text; // the build date as yyyy.mm.dd
     bool help_shows_keyboard;
     bool warning_open;

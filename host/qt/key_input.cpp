@@ -12,9 +12,11 @@
 #include "host/qt/display_output.h"
 #include "host/qt/host_state.h"
 #include "machine/key_queue.h"
+#include "machine/keyboard.h"
 #include "settings/qt/screenshots.h"
 
 CtrlKeys ctrl_keys;
+KeyboardReading keyboard_reading;
 
 void ctrl_keys_reset()
 {
@@ -177,9 +179,15 @@ int windows_virtual_key(const QKeyEvent& event)
 
 void track_ctrl_keys(const QKeyEvent& event)
 {
-    if (event.isAutoRepeat() || event.key() != Qt::Key_Control) return;
+    if (event.isAutoRepeat()) return;
     const bool pressed = event.type() == QEvent::KeyPress;
     const int scan_code = int(event.nativeScanCode());
+    if (event.key() == Qt::Key_AltGr ||
+        (event.key() == Qt::Key_Alt && scan_code == WINDOWS_SCAN_ALTGR)) {
+        ctrl_keys.altgr_down = pressed;
+        return;
+    }
+    if (event.key() != Qt::Key_Control) return;
     // A Ctrl key that is not known as the right one counts as the left one.
     if (scan_code == SCAN_RIGHT_CTRL || scan_code == WINDOWS_SCAN_RIGHT_CTRL) {
         ctrl_keys.right_down = pressed;
@@ -193,8 +201,10 @@ int modifier_index(const QKeyEvent& event)
     // A release that never reached us (the key let go in another window) must not
     // leave a Ctrl stuck: without Ctrl in the host's state, neither is held. The
     // Ctrl key's own press is the exception, as the state may not show it yet.
-    if (!event.modifiers().testFlag(Qt::ControlModifier) && event.key() != Qt::Key_Control)
-        ctrl_keys_reset();
+    if (!event.modifiers().testFlag(Qt::ControlModifier) && event.key() != Qt::Key_Control) {
+        ctrl_keys.left_down = false;
+        ctrl_keys.right_down = false;
+    }
     int index = 0;
     if (event.modifiers().testFlag(Qt::ShiftModifier)) index += MODIFIER_SHIFT;
     if (ctrl_keys.right_down) index += MODIFIER_RIGHT_CTRL;
@@ -246,6 +256,44 @@ class KeyFilter : public QObject {
 
 } // namespace
 
+namespace {
+
+bool is_dead_key(int qt_key)
+{
+    return qt_key >= Qt::Key_Dead_Grave && qt_key <= Qt::Key_Dead_Longsolidusoverlay;
+}
+
+// The character a key event typed, 0 for none (a key without a character, or a
+// control character such as Return's), -1 for one the machine has no code for.
+int typed_character(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty()) return 0;
+    const char32_t c = text.toUcs4().value(0);
+    if (c < 0x20 || c == 0x7F) return 0;
+    if (text.toUcs4().size() != 1 || c > 0x7E) return -1;
+    return int(c);
+}
+
+// Host characters: the character goes through the key table's entry for its
+// code. Answers false when the event is to go by the key instead.
+bool press_host_character(const QKeyEvent& event, int index)
+{
+    // Ctrl combinations are the machine's control codes and graphics, by key;
+    // Ctrl with Alt is how Windows reports AltGr, whose characters type as such.
+    const bool ctrl = (index & (MODIFIER_LEFT_CTRL | MODIFIER_RIGHT_CTRL)) != 0;
+    if (ctrl && !event.modifiers().testFlag(Qt::AltModifier)) return false;
+    const int character = typed_character(event);
+    if (character == 0) return is_dead_key(event.key()); // the desktop composes it
+    int virtual_key = 0;
+    int modifiers = 0;
+    if (character > 0 && key_for_code(character_code(character), virtual_key, modifiers))
+        key_press(virtual_key, modifiers, event.isAutoRepeat());
+    return true; // a character the machine cannot show is dropped
+}
+
+} // namespace
+
 bool handle_key_press(const QKeyEvent& event)
 {
     track_ctrl_keys(event);
@@ -261,12 +309,18 @@ bool handle_key_press(const QKeyEvent& event)
     }
     if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
         return false;
-    if (virtual_key == 0) return false;
     if (is_kept_key(virtual_key)) {
         run_kept_key(virtual_key);
         return true;
     }
-    key_press(virtual_key, modifier_index(event));
+    int index = modifier_index(event);
+    if (keyboard_reading.mode == KEYBOARD_HOST_CHARACTERS) {
+        if (press_host_character(event, index)) return true;
+    } else if (ctrl_keys.altgr_down) {
+        index |= MODIFIER_LEFT_CTRL;
+    }
+    if (virtual_key == 0) return false;
+    key_press(virtual_key, index, event.isAutoRepeat());
     return true;
 }
 

@@ -1,6 +1,14 @@
 // From a host key event to what the machine's keyboard expects: the Windows
 // virtual-key number as Windows reports it with the French (AZERTY) layout, and
 // the modifier index (Shift 1 + right Ctrl 2 + left Ctrl 4).
+//
+// Two ways to read the host keyboard. With host characters (the default) the
+// machine gets the character the user's own layout produced (Shift, AltGr and
+// dead keys included), through the key table's entry for it; keys without a
+// character, Ctrl combinations and right Ctrl's graphics go by the key as below.
+// With the Proteus AZERTY positions every key goes by its place on a French
+// keyboard, as the machine's key table was laid out; there AltGr counts as left
+// Ctrl, as Windows reports it (left Ctrl + Alt).
 #pragma once
 
 class QKeyEvent;
@@ -35,13 +43,27 @@ enum : int {
     // The same on Windows: the keyboard's scan code, right Ctrl with the extended bit.
     WINDOWS_SCAN_LEFT_CTRL = 0x1D,
     WINDOWS_SCAN_RIGHT_CTRL = 0x11D,
+    SCAN_ALTGR = 108,
+    WINDOWS_SCAN_ALTGR = 0x138,
 };
+
+enum : int {
+    KEYBOARD_HOST_CHARACTERS = 0,
+    KEYBOARD_PROTEUS_POSITIONS = 1,
+};
+
+struct KeyboardReading {
+    int mode; // KEYBOARD_HOST_CHARACTERS or KEYBOARD_PROTEUS_POSITIONS
+};
+
+extern KeyboardReading keyboard_reading;
 
 // Which Ctrl key is held, tracked from each key's own press and release, since
 // the host's modifier state does not tell left from right.
 struct CtrlKeys {
     bool left_down;
     bool right_down;
+    bool altgr_down;
 };
 
 extern CtrlKeys ctrl_keys;

@@ -36,6 +36,7 @@
 #include "settings/config_file.h"
 #include "settings/qt/about_box.h"
 #include "settings/qt/config_file.h"
+#include "settings/qt/extra_settings.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/qt/help_window.h"
 #include "settings/qt/screenshots.h"
@@ -64,13 +65,60 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_EXIT, false, MESSAGE_MENU_EXIT},
     {COMMAND_SETTINGS, false, MESSAGE_MENU_SETTINGS},
     {COMMAND_DEBUGGER, false, MESSAGE_MENU_DEBUGGER},
-    {3, true, MESSAGE_MENU_HELP},
+    {3, true, MESSAGE_MENU_VIEW},
+    {COMMAND_KEYBOARD_HOST_CHARACTERS, false, MESSAGE_MENU_HOST_CHARACTERS},
+    {COMMAND_KEYBOARD_PROTEUS_POSITIONS, false, MESSAGE_MENU_PROTEUS_POSITIONS},
+    {COMMAND_STRETCH_PICTURE, false, MESSAGE_MENU_STRETCH},
+    {4, true, MESSAGE_MENU_HELP},
     {COMMAND_ABOUT, false, MESSAGE_MENU_ABOUT},
     {COMMAND_HELP, false, MESSAGE_MENU_HELP_CONTENTS},
     {COMMAND_KEYBOARD_HELP, false, MESSAGE_MENU_KEYBOARD_HELP},
 };
 
 std::map<int, QAction*> menu_actions;
+
+bool is_view_command(int command)
+{
+    return command == COMMAND_KEYBOARD_HOST_CHARACTERS ||
+           command == COMMAND_KEYBOARD_PROTEUS_POSITIONS || command == COMMAND_STRETCH_PICTURE;
+}
+
+const QString KEYBOARD_MODE_KEY = QStringLiteral("keyboard/mode");
+const QString STRETCH_PICTURE_KEY = QStringLiteral("display/stretch");
+
+void load_view_settings()
+{
+    const int mode = extra_setting(KEYBOARD_MODE_KEY, KEYBOARD_HOST_CHARACTERS).toInt();
+    keyboard_reading.mode =
+        mode == KEYBOARD_PROTEUS_POSITIONS ? KEYBOARD_PROTEUS_POSITIONS : KEYBOARD_HOST_CHARACTERS;
+    host_state.stretch_picture = extra_setting(STRETCH_PICTURE_KEY, false).toBool();
+}
+
+void set_keyboard_mode(int mode)
+{
+    keyboard_reading.mode = mode;
+    set_extra_setting(KEYBOARD_MODE_KEY, mode);
+}
+
+void toggle_stretch_picture()
+{
+    host_state.stretch_picture = !host_state.stretch_picture;
+    set_extra_setting(STRETCH_PICTURE_KEY, host_state.stretch_picture);
+    display_refresh();
+}
+
+QAction* menu_action(int item, bool by_position);
+
+void update_view_checks()
+{
+    const bool positions = keyboard_reading.mode == KEYBOARD_PROTEUS_POSITIONS;
+    if (QAction* item = menu_action(COMMAND_KEYBOARD_HOST_CHARACTERS, false))
+        item->setChecked(!positions);
+    if (QAction* item = menu_action(COMMAND_KEYBOARD_PROTEUS_POSITIONS, false))
+        item->setChecked(positions);
+    if (QAction* item = menu_action(COMMAND_STRETCH_PICTURE, false))
+        item->setChecked(host_state.stretch_picture);
+}
 
 QAction* menu_action(int item, bool by_position)
 {
@@ -83,6 +131,8 @@ QAction* menu_action(int item, bool by_position)
     return found == menu_actions.end() ? nullptr : found->second;
 }
 
+void give_keys_back_to_machine();
+
 void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
 {
     for (const MenuItemTemplate& item : items) {
@@ -94,6 +144,9 @@ void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
         } else if (!item.items.empty()) {
             auto* popup = new QMenu(text, menu);
             add_menu_items(popup, item.items);
+            // Once the pop-up has closed (after the event that closed it).
+            QObject::connect(popup, &QMenu::aboutToHide, popup,
+                             [] { QTimer::singleShot(0, give_keys_back_to_machine); });
             if (auto* bar = qobject_cast<QMenuBar*>(menu))
                 bar->addMenu(popup);
             else
@@ -103,16 +156,32 @@ void add_menu_items(QWidget* menu, const std::vector<MenuItemTemplate>& items)
             const int command = item.id;
             action->setData(command);
             // Qt flips a checkable item's mark before the command runs; the mark
-            // shows the pause state, which the command may refuse to change.
+            // shows the state, which the command may refuse to change.
             QObject::connect(action, &QAction::triggered, action, [command, action] {
                 run_command(command);
                 if (command == COMMAND_PAUSE) action->setChecked(host_state.paused);
+                update_view_checks();
             });
-            if (command == COMMAND_PAUSE) action->setCheckable(true);
+            if (command == COMMAND_PAUSE || is_view_command(command)) action->setCheckable(true);
             menu->addAction(action);
             menu_actions[command] = action;
         }
     }
+}
+
+// A pop-up closed with Escape or by a click elsewhere leaves the bar in its
+// keyboard mode, holding the focus: the typed keys would move along the bar and
+// Return would open the menu again. Unless the user went on to another entry of
+// the bar (a pop-up is open, or a plain entry is lit), the keys go back to the
+// machine, and the bar leaves that mode as it loses the focus.
+void give_keys_back_to_machine()
+{
+    QMenuBar* bar = host_state.menu;
+    if (bar == nullptr || host_state.display == nullptr) return;
+    if (QApplication::activePopupWidget() != nullptr) return;
+    const QAction* lit = bar->activeAction();
+    if (lit != nullptr && lit->menu() == nullptr) return;
+    if (bar->hasFocus() || lit != nullptr) host_state.display->setFocus(Qt::OtherFocusReason);
 }
 
 bool attach_menu(QMainWindow* window, const std::string& menu_name)
@@ -254,9 +323,11 @@ bool start_up(const std::string& menu_name)
     host_hooks.choose_file = run_file_chooser;
 
     load_settings();
+    load_view_settings();
     host_state.settings_loaded = true;
     quit_signals_settings_loaded(true);
     set_menu_texts();
+    update_view_checks();
     // A "kestrelix-firmware.bin" of the right size beside the program replaces
     // the built-in images, as emulators of old machines usually allow.
     firmware_load_from_program_dir();
@@ -339,6 +410,18 @@ void run_command(int command)
         host_state.help_shows_keyboard = true;
         open_help_window();
         break;
+    case COMMAND_KEYBOARD_HOST_CHARACTERS:
+        set_keyboard_mode(KEYBOARD_HOST_CHARACTERS);
+        update_view_checks();
+        break;
+    case COMMAND_KEYBOARD_PROTEUS_POSITIONS:
+        set_keyboard_mode(KEYBOARD_PROTEUS_POSITIONS);
+        update_view_checks();
+        break;
+    case COMMAND_STRETCH_PICTURE:
+        toggle_stretch_picture();
+        update_view_checks();
+        break;
     default: break;
     }
 }
@@ -348,6 +431,7 @@ void main_window_set_paused(int state)
     if (debugger_window.open) return;
     if (QAction* pause = menu_action(COMMAND_PAUSE, false)) pause->setChecked(state == 1);
     host_state.paused = state == 1;
+    show_pause_state();
 }
 
 int main_window_is_paused()
@@ -355,9 +439,19 @@ int main_window_is_paused()
     return host_state.paused ? 1 : 0;
 }
 
+void show_pause_state()
+{
+    if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
+    if (host_state.paused)
+        host_state.status_parts[3]->setText(QString::fromUtf8(message_text(MESSAGE_STATUS_PAUSED)));
+    else
+        host_state.status_parts[3]->clear();
+}
+
 void main_window_update_status_bar()
 {
     if (host_state.full_screen || host_state.status_parts[0] == nullptr) return;
+    show_pause_state();
     host_state.status_parts[0]->setText("Proteus III B");
     if (tape.file_name.empty()) {
         host_state.status_parts[1]->clear();
@@ -387,6 +481,7 @@ void set_menu_texts()
             if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions(), false);
     }
     if (host_state.menu != nullptr) host_state.menu->update();
+    show_pause_state();
 }
 
 QString shown_menu_text(const QString& text)

@@ -22,6 +22,9 @@ enum : int {
     COMMAND_ABOUT = 9301,
     COMMAND_HELP = 9302,
     COMMAND_KEYBOARD_HELP = 9303,
+    COMMAND_KEYBOARD_HOST_CHARACTERS = 9401,
+    COMMAND_KEYBOARD_PROTEUS_POSITIONS = 9402,
+    COMMAND_STRETCH_PICTURE = 9403,
     STATUS_EDGE_1 = 100, // right edges of the first three status bar parts
     STATUS_EDGE_2 = 170,
     STATUS_EDGE_3 = 430,
@@ -61,6 +64,8 @@ void run_command(int command);
 void main_window_set_paused(int state);
 int main_window_is_paused();
 void main_window_update_status_bar();
+// Status bar part 3: the pause text while paused, empty otherwise.
+void show_pause_state();
 void set_menu_texts();
 // by_position: `item` is a place on the menu bar, otherwise a command number.
 void set_menu_item_text(int item, bool by_position, const char* text);

@@ -28,14 +28,14 @@ TEST(HelpText, LinesBecomeIndentedEntriesAndBackslashesRules)
     EXPECT_TRUE(help_entries("").empty());
 }
 
-TEST(HelpText, GeneralHelpHasItsSevenSectionsInBothLanguages)
+TEST(HelpText, GeneralHelpHasItsEightSectionsInBothLanguages)
 {
     for (int language : {0, 1}) {
         const auto entries = help_entries(message_text_in(MESSAGE_HELP_GENERAL, language));
         int rules = 0;
         for (const std::string& entry : entries)
             rules += entry == "    " + std::string(120, '-');
-        EXPECT_EQ(rules, 7) << language;
+        EXPECT_EQ(rules, 8) << language; // View menu included
         ASSERT_GE(entries.size(), 3u);
         EXPECT_EQ(entries[0], "    ");
         EXPECT_EQ(entries[1], language == 0 ? "    Avertissement" : "    Warning");

@@ -91,6 +91,8 @@ TEST_F(KeyQueueTest, AutoRepeatReplacesTheNewestKeyInsteadOfQueueing)
         key_press(0x27, 0, true);
     EXPECT_EQ(key_queue.count, 0); // each repeat overwrote the register
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x09);
+    key_press(0x10, 1, true); // a held Shift repeating leaves the code alone
+    EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
     key_press('A', 0);
     key_press('B', 0);
     key_press('B', 0, true);

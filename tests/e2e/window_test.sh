@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The emulator in a real window, end to end: an X server of its own (Xvfb) with
-# the French layout the emulator reads, real X key events (xdotool) typing a
+# the French layout, real X key events (xdotool) typing a
 # BASIC 14K program that prints to the printer (PRINT#3), F12 for a quick
 # screenshot, and the menu's File > Exit to leave. A first start: the About box
 # comes up first and Return closes it. Checks the printer file, the screenshot,
@@ -70,27 +70,11 @@ sleep 0.5
 xdotool key Return
 sleep 0.5
 
-# The machine's keyboard on the French layout: its digits are the unshifted keys
-# of the top row, '"' and '#' the shifted 2 and 3.
-keys_for() {
-    local text=$1 i c
-    for ((i = 0; i < ${#text}; i++)); do
-        c=${text:i:1}
-        case $c in
-        [a-z]) echo "$c" ;;
-        0) echo agrave ;; 1) echo ampersand ;; 2) echo eacute ;; 3) echo quotedbl ;;
-        4) echo apostrophe ;; 5) echo parenleft ;; 6) echo minus ;; 7) echo egrave ;;
-        8) echo underscore ;; 9) echo ccedilla ;;
-        ' ') echo space ;; '"') echo shift+eacute ;; '#') echo shift+quotedbl ;;
-        ',') echo comma ;; ';') echo semicolon ;; '*') echo asterisk ;; ':') echo colon ;;
-        *) fail "no key for '$c'" ;;
-        esac
-    done
-    echo Return
-}
+# The keyboard reads the characters of the host's own layout (the default), so
+# the text is typed as it is, whatever keys the French layout needs for it.
 type_line() {
-    # shellcheck disable=SC2046
-    xdotool key --delay 60 $(keys_for "$1") || fail "xdotool could not type $1"
+    xdotool type --delay 60 "$1" || fail "xdotool could not type $1"
+    xdotool key Return
 }
 
 type_line '10 print#3,"bonjour";6*7'

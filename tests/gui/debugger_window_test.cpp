@@ -65,6 +65,15 @@ TEST_F(DebuggerWindowTest, OneWindowThatHoldsThePauseWhileOpen)
     EXPECT_EQ(debugger_window.dialog, nullptr);
     EXPECT_FALSE(host_state.paused);
 
+    // A watch set by Exec goes with the window, from the page table too: the
+    // watched page would otherwise stay on the slow path.
+    press_f9();
+    set_watch_address(0x1234);
+    ASSERT_EQ(memory_pages.read[0x12], nullptr);
+    dialog().reject();
+    EXPECT_EQ(memory.watch_address, -1);
+    EXPECT_NE(memory_pages.read[0x12], nullptr);
+
     // Opened while paused, it leaves the machine paused.
     set_paused(1);
     run_command(COMMAND_DEBUGGER);

@@ -78,13 +78,14 @@ TEST(DialogTemplates, MenuAndIconAreInTheResources)
     EXPECT_EQ(QImage(":/kestrelixicon.png").size(), QSize(64, 64));
     const MenuTemplate* menu = find_menu_template("kestrelixmenu");
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->items.size(), 4u);
+    ASSERT_EQ(menu->items.size(), 5u);
     ASSERT_EQ(menu->items[0].items.size(), 10u); // seven commands, three separators
     EXPECT_EQ(menu->items[0].items[0].id, 9001);
     EXPECT_TRUE(menu->items[0].items[1].separator);
     EXPECT_EQ(menu->items[1].id, 9101);
     EXPECT_EQ(menu->items[2].id, 9201);
-    EXPECT_EQ(menu->items[3].items.size(), 3u);
+    EXPECT_EQ(menu->items[3].items.size(), 4u); // View: two modes, a separator, stretching
+    EXPECT_EQ(menu->items[4].items.size(), 3u);
 }
 
 TEST(DialogTemplates, ControlsHaveTheirKinds)

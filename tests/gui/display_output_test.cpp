@@ -133,3 +133,80 @@ TEST_F(MainWindowTest, PictureIsStretchedWithoutSmoothing)
 }
 
 } // namespace
+
+namespace {
+
+struct PictureCase {
+    int area_width, area_height;
+    bool fill;
+    QRect picture;
+};
+
+// In device pixels. Whole scales, centred, in the shape of the 560 x 432 area.
+const PictureCase PICTURE_CASES[] = {
+    {560, 432, false, {0, 0, 560, 432}},
+    {1920, 1080, false, {400, 108, 1120, 864}}, // full HD screen: scale 2
+    {1024, 768, false, {232, 168, 560, 432}},   // scale 1 with borders
+    {2560, 1440, false, {440, 72, 1680, 1296}}, // scale 3
+    {3840, 2160, false, {520, 0, 2800, 2160}},  // scale 5
+    {1200, 433, false, {320, 0, 560, 432}},     // one row more is not yet scale 2
+    {280, 400, false, {0, 92, 280, 216}},       // below scale 1: proportions kept
+    {560, 200, false, {150, 0, 259, 200}},
+    {1920, 1080, true, {0, 0, 1920, 1080}}, // stretched to fill
+    {840, 648, true, {0, 0, 840, 648}},     // the 100 % zoom at a scale factor of 1.5
+    {0, 0, false, {0, 0, 0, 0}},
+};
+
+TEST(PictureScaling, WholeScalesKeepTheProportions)
+{
+    for (const PictureCase& c : PICTURE_CASES) {
+        SCOPED_TRACE(testing::Message() << c.area_width << "x" << c.area_height << " " << c.fill);
+        EXPECT_EQ(picture_rect(QSize(c.area_width, c.area_height), c.fill), c.picture);
+    }
+}
+
+TEST_F(MainWindowTest, TheZoomFillsAndAHandResizedWindowKeepsWholeScales)
+{
+    settings.zoom_width_percent = 150;
+    settings.zoom_height_percent = 100;
+    resize_to_zoom();
+    settle();
+    EXPECT_TRUE(picture_fills_display()); // the settings' zoom, exactly as asked
+    EXPECT_EQ(display_picture_rect(), QRect(0, 0, 840, 432));
+
+    window()->resize(window()->width() + 400, window()->height() + 500);
+    settle();
+    EXPECT_FALSE(picture_fills_display());
+    const QSize area = host_state.display->size();
+    EXPECT_EQ(display_picture_rect().size(), QSize(1120, 864)); // 1240 x 932: scale 2
+    EXPECT_EQ(display_picture_rect().topLeft(),
+              QPoint((area.width() - 1120) / 2, (area.height() - 864) / 2));
+
+    run_command(COMMAND_STRETCH_PICTURE); // View menu: plain stretching
+    EXPECT_TRUE(picture_fills_display());
+    EXPECT_EQ(display_picture_rect().size(), area);
+    run_command(COMMAND_STRETCH_PICTURE);
+
+    // Painted: the corners are border, the middle is the picture.
+    for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT; ++i)
+        frame_buffer.pixels[i] = 0xFFFFFF;
+    const QImage shown = host_state.display->grab().toImage();
+    EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, 0x202020u);
+    EXPECT_EQ(shown.pixel(area.width() / 2, area.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(MainWindowTest, PauseIsShownInTheStatusBar)
+{
+    EXPECT_TRUE(host_state.status_parts[3]->text().isEmpty());
+    for (int language : {0, 1}) {
+        settings.language = language;
+        set_menu_texts();
+        run_command(COMMAND_PAUSE);
+        EXPECT_EQ(host_state.status_parts[3]->text().toStdString(),
+                  language == 0 ? "Processeur en pause" : "Processor paused");
+        run_command(COMMAND_PAUSE);
+        EXPECT_TRUE(host_state.status_parts[3]->text().isEmpty());
+    }
+}
+
+} // namespace

@@ -1,5 +1,10 @@
 // Keys: the virtual-key numbers of the French layout, the modifier index with the
 // two Ctrl keys told apart, and the keys the window keeps for itself.
+#include <QAction>
+#include <QMenuBar>
+#include <QTest>
+#include <deque>
+
 #include "gui_fixture.h"
 #include "host/qt/key_input.h"
 #include "machine/keyboard.h"
@@ -170,6 +175,335 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
     send_key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23);
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
     EXPECT_TRUE(host_state.paused);
+}
+
+} // namespace
+
+namespace {
+
+// Three host layouts as X reports them: for each key by its scan code, the text
+// it types alone, with Shift and with AltGr ("" for nothing). A dead key is
+// written as "dead" followed by what it gives once the desktop has composed it
+// with the space bar.
+struct LayoutKey {
+    int scan_code;
+    const char* levels[3];
+};
+
+struct HostLayout {
+    const char* name;
+    std::vector<LayoutKey> keys;
+};
+
+std::vector<LayoutKey> key_row(int first_scan, const char* plain, const char* shifted,
+                               const char* altgr = "")
+{
+    std::vector<LayoutKey> keys;
+    const QList<uint> a = QString::fromUtf8(plain).toUcs4();
+    const QList<uint> b = QString::fromUtf8(shifted).toUcs4();
+    const QList<uint> c = QString::fromUtf8(altgr).toUcs4();
+    static std::deque<std::string> texts; // the keys point into these
+    for (int i = 0; i < a.size(); ++i) {
+        LayoutKey key{first_scan + i, {"", "", ""}};
+        const QList<uint>* levels[3] = {&a, &b, &c};
+        for (int level = 0; level < 3; ++level) {
+            const uint ch = i < levels[level]->size() ? levels[level]->at(i) : ' ';
+            if (ch == ' ' && !(first_scan == 65)) continue; // a blank place in the row
+            const char32_t one[2] = {ch, 0};
+            texts.push_back(QString::fromUcs4(one, 1).toStdString());
+            key.levels[level] = texts.back().c_str();
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::vector<LayoutKey> join(std::initializer_list<std::vector<LayoutKey>> rows)
+{
+    std::vector<LayoutKey> keys;
+    for (const auto& row : rows)
+        keys.insert(keys.end(), row.begin(), row.end());
+    return keys;
+}
+
+const std::vector<HostLayout>& host_layouts()
+{
+    static const std::vector<HostLayout> layouts = {
+        {"us", join({key_row(10, "1234567890-=", "!@#$%^&*()_+"),
+                     key_row(24, "qwertyuiop[]", "QWERTYUIOP{}"),
+                     key_row(38, "asdfghjkl;'`", "ASDFGHJKL:\"~"), key_row(51, "\\", "|"),
+                     key_row(52, "zxcvbnm,./", "ZXCVBNM<>?"), key_row(65, " ", " ")})},
+        {"fr", join({key_row(10, "&é\"'(-è_çà)=", "1234567890°+", " ~#{[|`\\^@]}"),
+                     key_row(24, "azertyuiop", "AZERTYUIOP"), key_row(35, "$", "£", "¤"),
+                     key_row(38, "qsdfghjklmù²", "QSDFGHJKLM% "), key_row(51, "*", "µ"),
+                     key_row(52, "wxcvbn,;:!", "WXCVBN?./§"), key_row(94, "<", ">"),
+                     key_row(65, " ", " ")})},
+        {"de", join({key_row(10, "1234567890ß", "!\"§$%&/()=?", " ²³   {[]}\\"),
+                     key_row(24, "qwertzuiopü+", "QWERTZUIOPÜ*", "@          ~"),
+                     key_row(38, "asdfghjklöä", "ASDFGHJKLÖÄ"), key_row(51, "#", "'"),
+                     key_row(52, "yxcvbnm,.-", "YXCVBNM;:_"), key_row(94, "<", ">", "|"),
+                     key_row(65, " ", " ")})},
+    };
+    return layouts;
+}
+
+// Dead keys: the key, whether Shift is held, and the sign it gives with the space bar.
+struct DeadKey {
+    const char* layout;
+    int scan_code;
+    bool shifted;
+    int qt_key;
+    char sign;
+};
+
+void menu_action_trigger(int command)
+{
+    for (QAction* action : host_state.menu->findChildren<QAction*>())
+        if (action->data().toInt() == command && !action->menu()) {
+            action->trigger();
+            return;
+        }
+    ADD_FAILURE() << "no menu item " << command;
+}
+
+const DeadKey DEAD_KEYS[] = {
+    {"fr", 34, false, Qt::Key_Dead_Circumflex, '^'},
+    {"de", 49, false, Qt::Key_Dead_Circumflex, '^'},
+    {"de", 21, true, Qt::Key_Dead_Grave, '`'},
+};
+
+void send_text_key(int qt_key, Qt::KeyboardModifiers modifiers, int scan_code, const QString& text,
+                   QEvent::Type type = QEvent::KeyPress)
+{
+    QKeyEvent event(type, qt_key, modifiers, quint32(scan_code), 0, 0, text);
+    QApplication::sendEvent(host_state.display, &event);
+}
+
+int qt_key_of(const QString& text)
+{
+    const char32_t c = text.toUcs4().value(0);
+    return int(QChar::toUpper(c));
+}
+
+// Types one character as the layout's key would: AltGr pressed around it when
+// it is on the third level. Answers the code the machine got, -1 for none.
+int type_level(const LayoutKey& key, int level)
+{
+    const QString text = QString::fromUtf8(key.levels[level]);
+    memory.io[io_index(IO_KEY_DATA)] = 0;
+    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    if (level == 2) send_text_key(Qt::Key_AltGr, Qt::NoModifier, SCAN_ALTGR, QString());
+    send_text_key(qt_key_of(text), level == 1 ? Qt::ShiftModifier : Qt::NoModifier, key.scan_code,
+                  text);
+    if (level == 2)
+        send_text_key(Qt::Key_AltGr, Qt::NoModifier, SCAN_ALTGR, QString(), QEvent::KeyRelease);
+    if ((memory.io[io_index(IO_KEY_STATUS)] & 0x80) == 0) return -1;
+    return memory.io[io_index(IO_KEY_DATA)];
+}
+
+// What the machine must get for a printable character: itself, capitals for the
+// letters, the machine's own codes for the five signs it keeps in lower case.
+int machine_code(char32_t c)
+{
+    if (c >= 'a' && c <= 'z') return int(c) - 0x20;
+    if (c == '`' || (c >= '{' && c <= '~')) return int(c) + 0x60;
+    return int(c);
+}
+
+TEST_F(MainWindowTest, HostCharactersTypeEveryPrintableCharacterOnUsFrenchAndGermanLayouts)
+{
+    build_key_table();
+    ASSERT_EQ(keyboard_reading.mode, KEYBOARD_HOST_CHARACTERS); // the default
+    for (const HostLayout& layout : host_layouts()) {
+        SCOPED_TRACE(layout.name);
+        std::string reached;
+        for (const LayoutKey& key : layout.keys)
+            for (int level = 0; level < 3; ++level) {
+                const QString text = QString::fromUtf8(key.levels[level]);
+                if (text.isEmpty()) continue;
+                const char32_t c = text.toUcs4().value(0);
+                const int code = type_level(key, level);
+                SCOPED_TRACE(text.toStdString());
+                if (c < 0x20 || c > 0x7E) {
+                    EXPECT_EQ(code, -1); // é, £, ² ...: dropped
+                    continue;
+                }
+                EXPECT_EQ(code, machine_code(c));
+                if (code == machine_code(c)) reached += char(c);
+            }
+        for (const DeadKey& dead : DEAD_KEYS) {
+            if (std::string(dead.layout) != layout.name) continue;
+            memory.io[io_index(IO_KEY_STATUS)] = 0;
+            const Qt::KeyboardModifiers shift = dead.shifted ? Qt::ShiftModifier : Qt::NoModifier;
+            send_text_key(dead.qt_key, shift, dead.scan_code, QString());
+            EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)] & 0x80, 0); // nothing yet
+            send_text_key(Qt::Key_Space, Qt::NoModifier, 65, QString(QChar(dead.sign)));
+            EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], machine_code(char32_t(dead.sign)));
+            reached += dead.sign;
+        }
+        for (int c = 0x20; c <= 0x7E; ++c)
+            EXPECT_NE(reached.find(char(c)), std::string::npos) << "never typed: " << char(c);
+    }
+}
+
+TEST_F(MainWindowTest, HostCharactersKeepCtrlCombinationsByKey)
+{
+    build_key_table();
+    struct CtrlCase {
+        const char* what;
+        int ctrl_scan;
+        int qt_key;
+        Qt::KeyboardModifiers modifiers;
+        int scan_code;
+        const char* text;
+        int code;
+    };
+    const CtrlCase cases[] = {
+        {"left Ctrl + A: control code", SCAN_LEFT_CTRL, Qt::Key_A, Qt::ControlModifier, 38, "\x01",
+         0x01},
+        {"right Ctrl + a: lower case", SCAN_RIGHT_CTRL, Qt::Key_A, Qt::ControlModifier, 38, "a",
+         0xC1},
+        {"right Ctrl + the 1 place: graphics", SCAN_RIGHT_CTRL, Qt::Key_1, Qt::ControlModifier, 10,
+         "1", 0xB1},
+        {"right Ctrl + Shift + the , place", SCAN_RIGHT_CTRL, Qt::Key_Question,
+         Qt::ControlModifier | Qt::ShiftModifier, 58, "?", 0xBD},
+        {"Windows AltGr (left Ctrl + Alt): its character", SCAN_LEFT_CTRL, Qt::Key_At,
+         Qt::ControlModifier | Qt::AltModifier, 19, "@", '@'},
+    };
+    for (const CtrlCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        send_key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, c.ctrl_scan);
+        send_text_key(c.qt_key, c.modifiers, c.scan_code, QString::fromUtf8(c.text));
+        send_key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, c.ctrl_scan);
+        EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
+        EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], c.code);
+    }
+    // Keys without a character go by the key table: Return, the arrows.
+    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    send_text_key(Qt::Key_Return, Qt::NoModifier, 36, "\r");
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
+    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    send_text_key(Qt::Key_Left, Qt::ShiftModifier, 113, QString());
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x08);
+}
+
+TEST_F(MainWindowTest, ProteusPositionsGoByPlaceWithAltGrAsLeftCtrl)
+{
+    build_key_table();
+    run_command(COMMAND_KEYBOARD_PROTEUS_POSITIONS);
+    ASSERT_EQ(keyboard_reading.mode, KEYBOARD_PROTEUS_POSITIONS);
+    struct PlaceCase {
+        const char* what;
+        bool altgr;
+        int qt_key;
+        Qt::KeyboardModifiers modifiers;
+        int scan_code;
+        const char* text;
+        int code; // -1: nothing
+    };
+    const PlaceCase cases[] = {
+        {"French * key", false, Qt::Key_Asterisk, Qt::NoModifier, 51, "*", 0x2A},
+        {"French , key shifted: ?", false, Qt::Key_Question, Qt::ShiftModifier, 58, "?", 0x3F},
+        {"a US host's ; is the French M place", false, Qt::Key_Semicolon, Qt::NoModifier, 47, ";",
+         'M'},
+        {"a US host's comma is the French ; place", false, Qt::Key_Comma, Qt::NoModifier, 59, ",",
+         ';'},
+        {"French 1 place unshifted sends 1", false, Qt::Key_Ampersand, Qt::NoModifier, 10, "&",
+         '1'},
+        {"AltGr + E: left Ctrl + E", true, 0x20AC, Qt::NoModifier, 26, "€", 0x05},
+        {"AltGr + the 0 place: left Ctrl + 0 sends nothing", true, Qt::Key_At, Qt::NoModifier, 19,
+         "@", -1},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        memory.io[io_index(IO_KEY_DATA)] = 0;
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        if (c.altgr) send_text_key(Qt::Key_AltGr, Qt::NoModifier, SCAN_ALTGR, QString());
+        send_text_key(c.qt_key, c.modifiers, c.scan_code, QString::fromUtf8(c.text));
+        if (c.altgr)
+            send_text_key(Qt::Key_AltGr, Qt::NoModifier, SCAN_ALTGR, QString(), QEvent::KeyRelease);
+        if (c.code < 0) {
+            EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)] & 0x80, 0);
+        } else {
+            EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
+            EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], c.code);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, KeyboardModeAndStretchingAreKeptWithTheirCheckMarks)
+{
+    EXPECT_TRUE(menu_item_checked(COMMAND_KEYBOARD_HOST_CHARACTERS));
+    EXPECT_FALSE(menu_item_checked(COMMAND_KEYBOARD_PROTEUS_POSITIONS));
+    EXPECT_FALSE(menu_item_checked(COMMAND_STRETCH_PICTURE));
+    menu_action_trigger(COMMAND_KEYBOARD_PROTEUS_POSITIONS);
+    menu_action_trigger(COMMAND_STRETCH_PICTURE);
+    EXPECT_FALSE(menu_item_checked(COMMAND_KEYBOARD_HOST_CHARACTERS));
+    EXPECT_TRUE(menu_item_checked(COMMAND_KEYBOARD_PROTEUS_POSITIONS));
+    EXPECT_TRUE(menu_item_checked(COMMAND_STRETCH_PICTURE));
+    // Choosing the active mode again keeps its mark.
+    menu_action_trigger(COMMAND_KEYBOARD_PROTEUS_POSITIONS);
+    EXPECT_TRUE(menu_item_checked(COMMAND_KEYBOARD_PROTEUS_POSITIONS));
+
+    // A new start reads them back from kestrelix-extra.ini.
+    host_state.exit_done = true;
+    delete host_state.main_window;
+    host_state_reset();
+    keyboard_reading = KeyboardReading{};
+    ASSERT_TRUE(start_up());
+    window()->timer->stop();
+    EXPECT_EQ(keyboard_reading.mode, KEYBOARD_PROTEUS_POSITIONS);
+    EXPECT_TRUE(host_state.stretch_picture);
+    EXPECT_TRUE(menu_item_checked(COMMAND_KEYBOARD_PROTEUS_POSITIONS));
+    EXPECT_TRUE(menu_item_checked(COMMAND_STRETCH_PICTURE));
+    EXPECT_TRUE(std::filesystem::exists(program_folder / "kestrelix-extra.ini"));
+}
+
+} // namespace
+
+namespace {
+
+// Keys through the window system, as the user's own: shortcuts first, then
+// whichever widget has the focus (the bar, an open pop-up, the display).
+void user_key(int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr) target = QApplication::focusWidget();
+    if (target == nullptr) target = host_state.main_window;
+    QTest::keyClick(target, Qt::Key(qt_key), modifiers);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, KeysReachTheMachineAtOnceAfterAMenuIsClosed)
+{
+    build_key_table();
+    host_state.main_window->activateWindow();
+    host_state.display->setFocus();
+    QApplication::processEvents();
+    struct Opening {
+        const char* what;
+        int qt_key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Opening openings[] = {{"Alt+F", Qt::Key_F, Qt::AltModifier},
+                                {"F10", Qt::Key_F10, Qt::NoModifier}};
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.what);
+        user_key(opening.qt_key, opening.modifiers);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr); // the File menu is open
+        user_key(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(host_state.display->hasFocus());
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        user_key(Qt::Key_P);
+        EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'P');
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        user_key(Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // not opened again
+        EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
+    }
 }
 
 } // namespace

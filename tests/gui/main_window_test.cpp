@@ -36,7 +36,14 @@ const MenuCase MENU_CASES[] = {
     {COMMAND_EXIT, false, "Quitter", "Exit"},
     {1, true, "Paramètres", "Settings"},
     {2, true, "Mise au point", "Debugger"},
-    {3, true, "&Aide", "&Help"},
+    {3, true, "Affic&hage", "&View"},
+    {COMMAND_KEYBOARD_HOST_CHARACTERS, false, "Clavier : caractères du PC",
+     "Keyboard: host characters"},
+    {COMMAND_KEYBOARD_PROTEUS_POSITIONS, false, "Clavier : positions AZERTY du Proteus",
+     "Keyboard: Proteus AZERTY positions"},
+    {COMMAND_STRETCH_PICTURE, false, "Image étirée à la taille de la fenêtre",
+     "Stretch picture to fill"},
+    {4, true, "&Aide", "&Help"},
     {COMMAND_ABOUT, false, "A propos de KESTRELIX...", "About KESTRELIX..."},
     {COMMAND_HELP, false, "Aide de KESTRELIX...", "KESTRELIX help..."},
     {COMMAND_KEYBOARD_HELP, false, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
@@ -60,13 +67,15 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
                       language == 0 ? c.french : c.english);
         }
     }
-    // Four entries on the bar: two pop-ups around two plain commands.
+    // Five entries on the bar: the two plain commands keep their places 1 and 2,
+    // the View pop-up comes before Help.
     const QList<QAction*> bar = host_state.menu->actions();
-    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_NE(bar[0]->menu(), nullptr);
     EXPECT_EQ(bar[1]->menu(), nullptr);
     EXPECT_EQ(bar[2]->menu(), nullptr);
     EXPECT_NE(bar[3]->menu(), nullptr);
+    EXPECT_NE(bar[4]->menu(), nullptr);
 }
 
 // The runs of spaces that line up the shortcut names become Qt's shortcut
