@@ -12,8 +12,11 @@ int peek_byte(int address)
         return memory.io[io_index(a)];
     }
     // Outside the I/O page reading has no effect but the watch comparison, which
-    // bus_read_slow leaves out.
-    return bus_read_slow(a);
+    // bus_read_slow makes: its flag is put back as it was.
+    const int flag = memory.break_flag;
+    const int value = bus_read_slow(a);
+    memory.break_flag = flag;
+    return value;
 }
 
 int peek_word(int address)

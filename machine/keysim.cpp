@@ -1,10 +1,12 @@
 #include "machine/keysim.h"
 
 #include <cstdio>
+#include <new>
 
 #include "cpu/cpu.h"
 #include "host/host_hooks.h"
 #include "machine/file_read.h"
+#include "machine/machine_text.h"
 #include "machine/memory.h"
 
 KeySimulation key_simulation;
@@ -110,12 +112,31 @@ void load_text_bytes(const std::string& bytes)
     k.missed_steps = 0;
 }
 
+void keysim_stop()
+{
+    finish();
+}
+
+void load_host_text(const std::string& text, bool append)
+{
+    const std::string codes = machine_codes_from_text(text);
+    if (!append || k.text.empty()) {
+        load_text_bytes(codes);
+        return;
+    }
+    try {
+        // The text ends with its 0: the new codes go before it.
+        k.text.insert(k.text.end() - 1, codes.begin(), codes.end());
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void load_text_file()
 {
     release_text();
     std::string bytes;
     if (read_regular_file(k.path, SIM_MAX_TEXT_BYTES, bytes) == FILE_READ_OK)
-        load_text_bytes(bytes);
+        load_host_text(bytes, false);
 }
 
 void keysim_use_firmware_addresses()

@@ -63,11 +63,18 @@ int keysim_translate(int byte);
 // One step: up to chars_per_step characters, or up to the end of a line.
 void keyboard_simulation_step();
 
-// Reads `path` into `text` (zeros become spaces); nothing on failure, for a file
+// Reads `path` into `text` as load_host_text does; nothing on failure, for a file
 // that is not a regular one or one of more than SIM_MAX_TEXT_BYTES.
 void load_text_file();
-// The same from bytes already in memory (standard input, the clipboard).
+// The same from bytes already in memory (standard input), typed as they are.
 void load_text_bytes(const std::string& bytes);
+// A host text (a file's bytes, the clipboard in UTF-8) converted to the codes the
+// keyboard would send (machine/machine_text.h). Replaces the text being typed, or,
+// with `append`, goes on after it so that nothing of it is lost (a second paste).
+void load_host_text(const std::string& text, bool append);
+
+// Ends any typing: no text, idle.
+void keysim_stop();
 
 // The 14K pair; when memory.basic is 0, the monitor's pair, and BASIC 8K's as the
 // other.

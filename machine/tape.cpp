@@ -100,6 +100,27 @@ void report_save_failure()
     tape_save_failed(tape_path(), tape.save_error);
 }
 
+// A recording its own file refuses goes to a new file the user names instead,
+// and stays mounted there; false (nothing changed) when that fails too or the
+// name is an existing file, which is never replaced this way.
+bool move_recording_to(const std::string& chosen)
+{
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(chosen, error))) return false;
+    const std::string old_directory = tape.directory, old_name = tape.file_name;
+    const std::string old_error = tape.save_error;
+    tape_set_path(chosen, 1);
+    if (!tape.file_name.empty() && tape_save() == 0) {
+        refresh_tape_window();
+        update_status_bar();
+        return true;
+    }
+    tape.directory = old_directory;
+    tape.file_name = old_name;
+    tape.save_error = old_error;
+    return false;
+}
+
 // No image in memory any more: the buffer goes and the counters with it.
 void release_image()
 {
@@ -265,7 +286,12 @@ void tape_load(int mode)
         // The file first: a cancelled chooser leaves the drive as it was.
         std::string chosen;
         if (choose_file(1, chosen) != 0) return;
-        if (!tape.file_name.empty() && tape_unload() != 0) return;
+        if (!tape.file_name.empty() && tape_save() != 0) {
+            if (move_recording_to(chosen)) return;
+            report_save_failure();
+            return;
+        }
+        if (!tape.file_name.empty()) tape_unload();
         tape_set_path(chosen, 1);
         // A name that does not exist yet becomes a blank tape; the mount below
         // refuses what cannot be created.

@@ -182,5 +182,8 @@ std::string keyboard_help_text()
     text += "  F9              fenetre de mise au point\n";
     text += "  Page préc.      plein écran\n";
     text += "  Page suiv.      retour à la fenêtre\n";
+    text += "  Ctrl+Maj+V      colle le presse-papier, tapé comme au\n";
+    text += "                  clavier\n";
+    text += "  Maj+Inser       de même (Ctrl+V seul reste le code ^V)\n";
     return text;
 }

@@ -251,7 +251,10 @@ QWidget* make_control(KxDialog& dialog, const ControlTemplate& control,
         if (has_style(control.styles, "use_tabstops")) use_tab_stops(list);
         list->setUniformItemSizes(true);
         QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
-                         [&dialog, id] { dialog.send(DIALOG_COMMAND, id, NOTIFY_DOUBLE_CLICK); });
+                         [&dialog, id, list](QListWidgetItem* item) {
+                             list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+                             dialog.send(DIALOG_COMMAND, id, NOTIFY_DOUBLE_CLICK);
+                         });
         widget = list;
         break;
     }
@@ -490,6 +493,12 @@ std::vector<int> list_selected(KxDialog& dialog, int id)
     for (int row = 0; row < list->count(); ++row)
         if (list->item(row)->isSelected()) rows.push_back(row);
     return rows;
+}
+
+int list_current(KxDialog& dialog, int id)
+{
+    auto* list = control_as<QListWidget>(dialog, id);
+    return list == nullptr ? -1 : list->currentRow();
 }
 
 void list_select(KxDialog& dialog, int id, int index, bool selected)

@@ -112,6 +112,9 @@ int list_add(KxDialog& dialog, int id, const char* text); // the new entry's ind
 int list_count(KxDialog& dialog, int id);
 std::string list_text(KxDialog& dialog, int id, int index);
 std::vector<int> list_selected(KxDialog& dialog, int id);
+// The current line (the one last clicked or double-clicked, even in a list that
+// allows no selection), -1 when there is none.
+int list_current(KxDialog& dialog, int id);
 // Selects or deselects one line (-1: every line) and makes it the current line,
 // scrolled into view; the other lines of a multiple-selection list keep their
 // state. A list that allows no selection ignores it.

@@ -13,6 +13,7 @@
 #include "host/qt/host_state.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
+#include "machine/qt/typing_window.h"
 #include "settings/qt/screenshots.h"
 
 CtrlKeys ctrl_keys;
@@ -309,6 +310,13 @@ bool handle_key_press(const QKeyEvent& event)
     }
     if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
         return false;
+    // Paste as terminals offer it: Ctrl+V alone stays the machine's control code.
+    const bool shift_only = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    if ((virtual_key == 'V' && modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) ||
+        (virtual_key == VK_INSERT && shift_only)) {
+        type_clipboard(true);
+        return true;
+    }
     if (is_kept_key(virtual_key)) {
         run_kept_key(virtual_key);
         return true;

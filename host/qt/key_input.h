@@ -30,6 +30,7 @@ enum : int {
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
     VK_F9 = 0x78,
     VK_F10 = 0x79,
     VK_F12 = 0x7B,

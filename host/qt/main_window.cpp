@@ -64,6 +64,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_SCREENSHOT, false, MESSAGE_MENU_SCREENSHOT},
     {COMMAND_COPY_SCREEN, false, MESSAGE_MENU_COPY_SCREEN},
     {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
+    {COMMAND_PASTE, false, MESSAGE_MENU_PASTE},
     {COMMAND_PAUSE, false, MESSAGE_MENU_PAUSE},
     {COMMAND_PROGRAM_RESET, false, MESSAGE_MENU_PROGRAM_RESET},
     {COMMAND_HARD_RESET, false, MESSAGE_MENU_HARD_RESET},
@@ -295,6 +296,11 @@ MainWindow::MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A recording that cannot be written back is lost only if the user says so.
+    if (!host_state.exit_done && host_state.settings_loaded && !tape_allows_exit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     run_exit_sequence();
 }
@@ -340,6 +346,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.set_paused = main_window_set_paused;
     host_hooks.is_paused = main_window_is_paused;
     host_hooks.choose_file = run_file_chooser;
+    install_tape_window_hooks();
 
     load_settings();
     load_view_settings();
@@ -412,6 +419,7 @@ void run_command(int command)
     case COMMAND_SCREENSHOT: save_screenshot_with_dialog(); break;
     case COMMAND_COPY_SCREEN: copy_screen_text(); break;
     case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
+    case COMMAND_PASTE: type_clipboard(true); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
     case COMMAND_HARD_RESET: hard_reset(); break;

@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "cpu/cpu.h"
+#include "debugger/peek.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/host_state.h"
-#include "machine/memory.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ std::string warning_text(int row)
         // The program counter has already passed the invalid code.
         const int address = (cpu.pc - 1) & 0xFFFF;
         char where[40];
-        std::snprintf(where, sizeof where, "\nCode=%02x\nPC=%04x", bus_read(address) & 0xFF,
-                      address);
+        std::snprintf(where, sizeof where, "\nCode=%02x\nPC=%04x", peek_byte(address), address);
         text += where;
     }
     text += "\n\n";

@@ -11,6 +11,8 @@ KEYIN_MONITOR       EQU     0
 LANG_FR             EQU     0
 FEAT_EXTRA          EQU     0
 FEAT_ATN            EQU     0
+FEAT_TRIG           EQU     0
+FEAT_EXPLOG         EQU     0
 FEAT_INTEGER        EQU     0
 BASIC_RECORD        EQU     TAPE_TYPE_BASIC8K
 OTHER_RECORD        EQU     TAPE_TYPE_BASIC

@@ -94,6 +94,16 @@ TEST_F(DebuggerViews, PatchGroupAtF000ListsToTheEndAndAtFFFFNothing)
     EXPECT_EQ(group.value_box, hex2(peek_byte(0xFFFF)));
 }
 
+TEST_F(DebuggerViews, PeekAtTheWatchedAddressDoesNotBreak)
+{
+    memory.ram[0x1234] = 0x5A;
+    set_watch_address(0x1234);
+    memory.break_flag = BREAK_NONE;
+    EXPECT_EQ(peek_byte(0x1234), 0x5A);
+    EXPECT_EQ(memory.break_flag, BREAK_NONE);
+    set_watch_address(-1);
+}
+
 TEST_F(DebuggerViews, ModifyWritesRamLeavesRomAndAlwaysAdvances)
 {
     EXPECT_EQ(modify_byte(0x0100, 0x13E), 0x0101);

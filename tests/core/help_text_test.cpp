@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "debugger/breakpoints.h"
 #include "host/message_table.h"
 #include "machine/keyboard.h"
 #include "settings/help_text.h"
@@ -40,10 +41,25 @@ TEST(HelpText, GeneralHelpHasItsEightSectionsInBothLanguages)
         EXPECT_EQ(entries[0], "    ");
         EXPECT_EQ(entries[1], language == 0 ? "    Avertissement" : "    Warning");
         for (const char* fact :
-             {"kestrelix-printer.txt", "kestrelix01.bmp", "F9", "PRINT#2", "CSAVE", "PBUG"})
+             {"kestrelix-printer.txt", "kestrelix01.bmp", "F9", "PRINT#2", "CSAVE", "PBUG", "[-AD",
+              "[CONDITION] [#N]", "<> < <= > >=", "kestrelix-extra.ini"})
             EXPECT_NE(std::string(message_text_in(MESSAGE_HELP_GENERAL, language)).find(fact),
                       std::string::npos)
                 << fact;
+    }
+}
+
+// The breakpoint examples the help gives are entries the list takes.
+TEST(HelpText, BreakpointExamplesParse)
+{
+    for (const char* example : {"X C000 A=$41 #3", "W 0100-01FF", "L 120"}) {
+        for (int language : {0, 1})
+            EXPECT_NE(std::string(message_text_in(MESSAGE_HELP_GENERAL, language)).find(example),
+                      std::string::npos)
+                << example;
+        Breakpoint entry;
+        std::string error;
+        EXPECT_TRUE(parse_breakpoint(example, entry, error)) << example << ": " << error;
     }
 }
 

@@ -256,13 +256,32 @@ TEST_F(TapeTest, FailedWriteBackNeverReleasesTheRecording)
     expect_kept("hard reset");
     EXPECT_EQ(tape.position, 0);
 
-    // Once the way is clear the next save writes the whole image.
-    fs::remove_all(dir / "t.k7");
-    EXPECT_EQ(tape_unload(), 0);
+    // An existing file is never replaced by it; a new name takes the recording.
+    chooser_answer = path("other.k7");
+    tape_load(1);
+    expect_kept("an existing file");
+    EXPECT_EQ(contents("other.k7").size(), 10u);
+    chooser_answer = path("moved.k7");
+    tape_load(1);
     EXPECT_TRUE(failures.empty());
-    const std::string saved = contents("t.k7");
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_EQ(tape.file_name, "moved.k7");
+    EXPECT_FALSE(tape.modified);
+    std::string saved = contents("moved.k7");
     ASSERT_EQ(saved.size(), 100u);
     EXPECT_EQ(static_cast<uint8_t>(saved[50]), 0xAA);
+
+    // A later failure retries at the next save, once the way is clear.
+    tape_write_byte(0xBB);
+    fs::remove(dir / "moved.k7");
+    fs::create_directories(dir / "moved.k7" / "inside");
+    EXPECT_EQ(tape_save(), -1);
+    fs::remove_all(dir / "moved.k7");
+    EXPECT_EQ(tape_unload(), 0);
+    EXPECT_TRUE(failures.empty());
+    saved = contents("moved.k7");
+    ASSERT_EQ(saved.size(), 100u);
+    EXPECT_EQ(static_cast<uint8_t>(saved[0]), 0xBB); // the hard reset rewound it
 }
 
 TEST_F(TapeTest, WriteBackWithoutATemporaryFileGoesInPlaceAndStaleOnesGo)

@@ -6,8 +6,8 @@
 namespace {
 
 struct ErrorCase {
-    const char* line; // program line 10 (or a direct command when it has no number)
-    const char* message;
+    const char* line;    // program line 10 (or a direct command when it has no number)
+    const char* message; // nullptr where BASIC 14K takes the line
     const char* english; // BASIC 8K's message; nullptr where its dialect has no such line
 };
 
@@ -22,7 +22,8 @@ const ErrorCase ERRORS[] = {
     {"10 PRINT CHR$(256)", "QUANTITE ILLEGALE EN LIGNE 10", "?ILLEGAL QUANTITY ERROR IN 10"},
     {"10 A%=40000", "QUANTITE ILLEGALE EN LIGNE 10", nullptr},
     {"10 DIM Z(2):PRINT Z(-1)", "QUANTITE ILLEGALE EN LIGNE 10",
-     "?ILLEGAL QUANTITY ERROR IN 10"}, // no such subscript at all
+     "?ILLEGAL QUANTITY ERROR IN 10"},                           // no such subscript at all
+    {"10 PRINT 2^.5", nullptr, "?ILLEGAL QUANTITY ERROR IN 10"}, // 8K: integer powers only
     {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10", "?OVERFLOW ERROR IN 10"},
     {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10", "?OUT OF MEMORY ERROR IN 10"},
     {"10 GOSUB 10", "MEMOIRE PLEINE EN LIGNE 10", "?OUT OF MEMORY ERROR IN 10"},

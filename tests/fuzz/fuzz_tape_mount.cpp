@@ -1,4 +1,4 @@
-// Mounting a K7 image: any file is mounted (or refused) and then read through,
+// Mounting a K7 image: any file is mounted (or refused), catalogued, then read through,
 // written at both ends, wound and written back without a crash; the tape's
 // length and position stay within its buffer.
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "host/host_hooks.h"
 #include "machine/tape.h"
+#include "machine/tape_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tape_load(0);
     if (!tape.loaded) return 0;
     if (tape.length != static_cast<int>(size) || tape.position != 0) std::abort();
+    for (const CatalogueLine& line : tape_catalogue(tape.data.data(), tape.length)) {
+        const int start = catalogue_program_start(tape.data.data(), tape.length, line.marker);
+        if (line.marker < 0 || line.marker + 1 >= tape.length || start < 0 || start > line.marker)
+            std::abort();
+    }
     for (int i = 0; i <= tape.length + 1; ++i)
         tape_read_byte();
     tape.write_protected = false;

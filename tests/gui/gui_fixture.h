@@ -22,8 +22,10 @@
 #include "host/host_hooks.h"
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
+#include "machine/firmware.h"
 #include "machine/key_queue.h"
 #include "machine/keysim.h"
+#include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
@@ -109,6 +111,45 @@ class BoxAnswerer {
     QPointer<QMessageBox> last_;
     int polls_ = 0;
 };
+
+// The built-in firmware is the all-zero stub of a build without the assembler.
+inline bool firmware_is_stub()
+{
+    return std::all_of(FIRMWARE_BUILTIN, FIRMWARE_BUILTIN + FIRMWARE_SIZE,
+                       [](uint8_t byte) { return byte == 0; });
+}
+
+inline void run_ticks(int ticks)
+{
+    for (int tick = 0; tick < ticks; ++tick)
+        timer_tick();
+}
+
+// Runs the ticks until the keyboard simulation has typed everything, then a few
+// more for the firmware to finish the last line.
+inline void run_until_typed()
+{
+    for (int tick = 0; tick < 3000 && key_simulation.state != SIM_IDLE; ++tick)
+        timer_tick();
+    run_ticks(20);
+}
+
+// The 16 rows, for a failure message.
+inline std::string screen_dump()
+{
+    std::string all;
+    for (const std::string& row : screen_text())
+        all += row + "\n";
+    return all;
+}
+
+// A row that reads exactly `text` (trailing spaces are never part of a row).
+inline bool screen_has_row(const std::string& text)
+{
+    for (const std::string& row : screen_text())
+        if (row == text) return true;
+    return false;
+}
 
 inline void send_key(QEvent::Type type, int qt_key, Qt::KeyboardModifiers modifiers, int scan_code,
                      bool auto_repeat = false)

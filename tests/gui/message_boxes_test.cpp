@@ -26,6 +26,13 @@ TEST_F(MainWindowTest, InvalidOpcodeWarningNamesTheCodeAndAddress)
     cpu.pc = 0x0001;
     EXPECT_EQ(warning_text(MESSAGE_INVALID_OPCODE).substr(0, 44),
               "Illegal 6800 operation code\nCode=ab\nPC=0000\n");
+    // Reading the code for the text is no access of the machine's: a watch on it
+    // does not fire.
+    set_watch_address(0x0000);
+    memory.break_flag = BREAK_NONE;
+    EXPECT_NE(warning_text(MESSAGE_INVALID_OPCODE).find("\nCode=ab\n"), std::string::npos);
+    EXPECT_EQ(memory.break_flag, BREAK_NONE);
+    set_watch_address(-1);
     cpu.pc = 0x0000; // the address before 0000 is ffff
     EXPECT_NE(warning_text(MESSAGE_INVALID_OPCODE).find("\nPC=ffff\n\n"), std::string::npos);
     EXPECT_EQ(warning_text(MESSAGE_END_OF_TAPE), std::string("End of tape. Please rewind.\n\n") +

@@ -9,18 +9,6 @@
 
 namespace {
 
-bool firmware_is_stub()
-{
-    return std::all_of(FIRMWARE_BUILTIN, FIRMWARE_BUILTIN + FIRMWARE_SIZE,
-                       [](uint8_t byte) { return byte == 0; });
-}
-
-void run_ticks(int ticks)
-{
-    for (int tick = 0; tick < ticks; ++tick)
-        timer_tick();
-}
-
 bool screen_shows(const std::string& text)
 {
     for (const std::string& row : screen_text())

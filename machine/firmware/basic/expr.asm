@@ -340,6 +340,7 @@ FN_SQR: BSR     PARNUM
         LBRA    FSQR
 FN_RND: BSR     PARNUM
         LBRA    FRND
+        IF      FEAT_TRIG
 FN_SIN: BSR     PARNUM
         LBRA    FSIN
 FN_COS: BSR     PARNUM
@@ -348,16 +349,25 @@ FN_COS: BSR     PARNUM
 FN_TAN: BSR     PARNUM
         LBRA    FTAN
         ENDIF
+        ELSE
+FN_SIN  EQU     SYNERR
+FN_COS  EQU     SYNERR
+        ENDIF
         IF      FEAT_ATN
 FN_ATN: BSR     PARNUM
         LBRA    FATN
         ELSE
 FN_ATN  EQU     SYNERR
         ENDIF
+        IF      FEAT_EXPLOG
 FN_EXP: BSR     PARNUM
         LBRA    FEXP
 FN_LOG: BSR     PARNUM
         LBRA    FLOG
+        ELSE
+FN_EXP  EQU     SYNERR
+FN_LOG  EQU     SYNERR
+        ENDIF
 FN_PEEK:
         BSR     PARNUM
         LBSR    FFIXU

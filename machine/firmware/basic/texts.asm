@@ -124,10 +124,14 @@ KWTAB:
         FCB     'R'+$80
         FCC     "RN"
         FCB     'D'+$80
+        IF      FEAT_TRIG
         FCC     "SI"
         FCB     'N'+$80
         FCC     "CO"
         FCB     'S'+$80
+        ELSE
+        FCB     $80,$80         ; SIN, COS: not in this BASIC
+        ENDIF
         IF      FEAT_EXTRA
         FCC     "TA"
         FCB     'N'+$80
@@ -140,10 +144,14 @@ KWTAB:
         ELSE
         FCB     $80             ; not in this BASIC: matches nothing
         ENDIF
+        IF      FEAT_EXPLOG
         FCC     "EX"
         FCB     'P'+$80
         FCC     "LO"
         FCB     'G'+$80
+        ELSE
+        FCB     $80,$80         ; EXP, LOG: not in this BASIC
+        ENDIF
         FCC     "PEE"
         FCB     'K'+$80
         FCC     "FR"

@@ -1393,6 +1393,7 @@ F_PL1   STX     F_PX
         BNE     F_PL1
         RTS
 
+        IF      FEAT_TRIG+FEAT_EXPLOG
 * FAC = r^2 into F_TA, r (the FAC on entry) into F_TB.
 F_SQUARE
         LBSR    F_STTB
@@ -1400,6 +1401,7 @@ F_SQUARE
         LBSR    FMUL
         LDX     #F_TA
         LBRA    FSTORE
+        ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved.
@@ -1437,6 +1439,7 @@ F_SQ1   LBSR    F_STTA
 F_SQX   RTS
 F_ILLQ2 LBRA    F_ILLQ
 
+        IF      FEAT_TRIG+FEAT_EXPLOG
 * x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
 * short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
 * and C2 = K - C1; r = (x - n * C1) - n * C2. Leaves r in FAC, n in F_TA and,
@@ -1469,6 +1472,7 @@ F_REDUCE
         LBSR    FNEG
         LDD     F_CNT
         RTS
+        ENDIF
 
 F_STTB  LDX     #F_TB
         LBRA    FSTORE
@@ -1479,6 +1483,7 @@ F_LDTA  LDX     #F_TA
 F_LDTB  LDX     #F_TB
         LBRA    FLOAD
 
+        IF      FEAT_TRIG
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
 * says.
 FCOS    LDAA    #1
@@ -1531,6 +1536,7 @@ F_TN1   LBSR    FMOVAF
         LBSR    FLOAD
         LBSR    FDIV
         LBRA    FNEG
+        ENDIF
         ENDIF
 
         IF      FEAT_ATN
@@ -1588,6 +1594,7 @@ F_AT4   TST     F_SGN
         LBRA    FNEG
         ENDIF
 
+        IF      FEAT_EXPLOG
 * EXP: x = n * ln 2 + r, then the series of e^r and n added to the exponent.
 FEXP    LDAA    FACEXP
         CMPA    #136
@@ -1655,6 +1662,7 @@ F_LG2   LBSR    FFLOATD
         LBSR    FMULX
         LDX     #F_TB
         LBRA    FADDX
+        ENDIF
 
 * FAC = FAC ^ ARG. An integer exponent that fits 16 bits goes by repeated
 * squaring (exact while the results fit the mantissa; a negative base is
@@ -1742,6 +1750,7 @@ F_PW4   LBSR    F_LDTB
 F_PW9   RTS
 F_PWZ   LBRA    F_ZERO
 F_PWO   LBRA    F_OVF
+        IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
@@ -1783,6 +1792,11 @@ F_PW7   LBSR    FLOG
         LBRA    FNEG
 F_PWX   RTS
 F_ILLQ3 LBRA    F_ILLQ
+        ELSE
+* Without EXP and LOG, only the integer exponents above are taken.
+F_PWB   EQU     F_ILLQ
+F_PWF   EQU     F_ILLQ
+        ENDIF
 
 * RND: a 32-bit linear congruential generator, seed * 1664525 + 1013904223;
 * the number is the seed / 2^32. RND(0) repeats it, RND(negative) first takes
@@ -1826,19 +1840,23 @@ F_RN2   LDX     F_SEED
 
 *---------------------------------------------------------------- tables
 
+        IF      FEAT_TRIG
 F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
 F_PIO2A FCB     $81,$49,$0F,$DA,$00     ; pi/2 to 24 bits
 F_PIO2B FCB     $69,$22,$21,$68,$C2     ; pi/2 - the above
-F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
+        ENDIF
         IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
 F_PIO6  FCB     $80,$06,$0A,$91,$C1     ; pi/6
 F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
 F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
         ENDIF
+        IF      FEAT_EXPLOG
 F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
 F_LN2A  FCB     $80,$31,$72,$17,$00     ; ln 2 to 24 bits
 F_LN2B  FCB     $68,$77,$D1,$CF,$7A     ; ln 2 - the above
 F_LN2   FCB     $80,$31,$72,$17,$F8     ; ln 2
+        ENDIF
 
 * sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
 F_SQRT  FCB     2
@@ -1847,6 +1865,7 @@ F_SQRT  FCB     2
         FCB     $7F,$04,$BF,$FF,$00     ; 0.2592773139
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
+        IF      FEAT_TRIG
 * sin r / r in z = r^2, |r| <= pi/4 (5E-12).
 F_SINT  FCB     4
         FCB     $6E,$36,$58,$54,$52     ; 2.71715278374e-06
@@ -1861,6 +1880,8 @@ F_COST  FCB     4
         FCB     $7C,$2A,$AA,$9C,$53     ; 0.0416666132335
         FCB     $7F,$FF,$FF,$FF,$DB     ; -0.499999995716
         FCB     $81,$00,$00,$00,$00     ; 0.999999999944
+        ENDIF
+        IF      FEAT_EXPLOG
 * e^r, |r| <= ln 2 / 2 (4E-11).
 F_EXPT  FCB     7
         FCB     $74,$4F,$5B,$93,$8B     ; 0.000197751731954
@@ -1878,6 +1899,7 @@ F_LOGT  FCB     4
         FCB     $7F,$4C,$CD,$52,$49     ; 0.400003978151
         FCB     $80,$2A,$AA,$AA,$6B     ; 0.666666651815
         FCB     $82,$00,$00,$00,$00     ; 2.00000000001
+        ENDIF
         IF      FEAT_ATN
 * atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
 F_ATNT  FCB     4

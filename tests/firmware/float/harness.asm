@@ -7,6 +7,11 @@
 * so that the runner's marks time it. The list ends with a 0; $AA then follows
 * the last record written.
 
+* The whole package, as BASIC 14K has it.
+FEAT_EXTRA      EQU     1
+FEAT_ATN        EQU     1
+FEAT_TRIG       EQU     1
+FEAT_EXPLOG     EQU     1
 ERR_OVERFLOW    EQU     $0A
 ERR_DIV_ZERO    EQU     $0B
 ERR_ILLEGAL_QTY EQU     $0C

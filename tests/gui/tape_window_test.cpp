@@ -1,0 +1,239 @@
+// The tape unit window: what it shows of the drive, winding, the catalogue's
+// double click, mounting through the chooser, the protection box, the box of a
+// failed write-back (and at exit), and a program saved and loaded back through it.
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gui_fixture.h"
+#include "host/message_table.h"
+#include "host/qt/dialog_layer.h"
+#include "machine/firmware.h"
+#include "machine/qt/tape_window.h"
+#include "machine/screen_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string chosen_tape; // what the chooser answers; empty = Cancel
+
+class TapeWindowTest : public MainWindowTest {
+  protected:
+    fs::path dir;
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        dir = fs::temp_directory_path() /
+              ("kx_tape_window_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        chosen_tape.clear();
+        host_hooks.choose_file = [](int kind, std::string& path) {
+            if (kind != 1 || chosen_tape.empty()) return -1;
+            path = chosen_tape;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        if (KxDialog* open = tape_window()) end_dialog(*open, DIALOG_CANCEL);
+        QApplication::processEvents();
+        MainWindowTest::TearDown();
+        fs::remove_all(dir);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string contents(const std::string& name) const
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static KxDialog& open()
+    {
+        run_command(COMMAND_TAPE);
+        EXPECT_NE(tape_window(), nullptr);
+        return *tape_window();
+    }
+    static void press(int id)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(dialog_control(*tape_window(), id));
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    }
+    static std::vector<std::string> lines(int id)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list_count(*tape_window(), id); ++i)
+            out.push_back(list_text(*tape_window(), id, i));
+        return out;
+    }
+    void mount(const std::string& name)
+    {
+        chosen_tape = path(name);
+        press(TAPE_LOAD);
+        ASSERT_TRUE(tape.loaded);
+    }
+};
+
+TEST_F(TapeWindowTest, ShowsTheDriveAndWindsIt)
+{
+    KxDialog& dialog = open();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), message_text(MESSAGE_TAPE_TITLE));
+    EXPECT_EQ(control_text(dialog, TAPE_LOAD), message_text(MESSAGE_TAPE_LOAD));
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{""});
+    EXPECT_TRUE(lines(TAPE_CATALOGUE).empty());
+    EXPECT_EQ(lines(TAPE_COUNTER), std::vector<std::string>{"0000"});
+    run_command(COMMAND_TAPE); // single instance
+    EXPECT_EQ(tape_window(), &dialog);
+
+    std::string image(1300, 'x');
+    image.replace(1000, 7, "TZGAME\r");
+    write("t.k7", image);
+    mount("t.k7");
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"t.k7"});
+    EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0001 : GAME"});
+    struct Step {
+        int button;
+        int position;
+        const char* counter;
+    };
+    const Step steps[] = {{TAPE_WIND_END, 1300, "0002"},   {TAPE_WIND_BACK, 788, "0001"},
+                          {TAPE_WIND_START, 0, "0000"},    {TAPE_WIND_FORWARD, 512, "0001"},
+                          {TAPE_WIND_BACK, 0, "0000"},     {TAPE_WIND_BACK, 0, "0000"},
+                          {TAPE_WIND_FORWARD, 512, "0001"}};
+    for (const Step& step : steps) {
+        press(step.button);
+        EXPECT_EQ(tape.position, step.position) << step.button;
+        EXPECT_EQ(lines(TAPE_COUNTER), std::vector<std::string>{step.counter}) << step.button;
+    }
+    EXPECT_EQ(host_state.status_parts[1]->text().toStdString(), "0001/0002");
+
+    // The protection box is the drive's flag, both ways.
+    EXPECT_TRUE(control_checked(dialog, TAPE_PROTECTION));
+    press(TAPE_PROTECTION);
+    EXPECT_FALSE(tape.write_protected);
+    EXPECT_EQ(host_state.status_parts[2]->text().toStdString(), "(W) t.k7");
+
+    // Cancel in the chooser changes nothing; Unload empties the window.
+    chosen_tape.clear();
+    press(TAPE_LOAD);
+    EXPECT_EQ(tape.file_name, "t.k7");
+    press(TAPE_UNLOAD);
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{""});
+    EXPECT_TRUE(lines(TAPE_CATALOGUE).empty());
+    EXPECT_TRUE(control_checked(dialog, TAPE_PROTECTION));
+
+    // A new name mounts a blank tape, created on the disk.
+    mount("new.k7");
+    EXPECT_TRUE(fs::exists(dir / "new.k7"));
+    EXPECT_EQ(tape.length, 0);
+}
+
+TEST_F(TapeWindowTest, DoubleClickWindsToTheProgramsLeader)
+{
+    std::string image(40, '\0');
+    image += "TZONE\r";
+    image.resize(600, 'D');
+    image.resize(700, '\0');
+    image += "TZTWO\r";
+    image.resize(900, 'D');
+    write("two.k7", image);
+    open();
+    mount("two.k7");
+    EXPECT_EQ(lines(TAPE_CATALOGUE), (std::vector<std::string>{"0000 : ONE", "0001 : TWO"}));
+    auto* list = qobject_cast<QListWidget*>(dialog_control(*tape_window(), TAPE_CATALOGUE));
+    ASSERT_NE(list, nullptr);
+    emit list->itemDoubleClicked(list->item(1));
+    EXPECT_EQ(tape.position, 600);
+    EXPECT_EQ(lines(TAPE_COUNTER), std::vector<std::string>{"0001"});
+    emit list->itemDoubleClicked(list->item(0));
+    EXPECT_EQ(tape.position, 0);
+}
+
+TEST_F(TapeWindowTest, FailedWriteBackShowsPathAndReasonAndKeepsTheTape)
+{
+    write("t.k7", "ABC");
+    open();
+    mount("t.k7");
+    tape.write_protected = false;
+    tape_write_byte('Z');
+    fs::remove(dir / "t.k7");
+    fs::create_directories(dir / "t.k7" / "inside"); // the rename cannot replace it
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    press(TAPE_UNLOAD);
+    for (int round = 0; round < 50 && answerer.texts.empty(); ++round)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_NE(answerer.texts[0].find(path("t.k7")), std::string::npos) << answerer.texts[0];
+    EXPECT_NE(answerer.texts[0].find(tape.save_error), std::string::npos) << answerer.texts[0];
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"t.k7"});
+    EXPECT_TRUE(tape.modified);
+}
+
+TEST_F(TapeWindowTest, ClosingWithAFailedWriteBackAsksFirst)
+{
+    write("t.k7", "ABC");
+    tape_set_path(path("t.k7"), 1);
+    tape_load(0);
+    tape.write_protected = false;
+    tape_write_byte('Z');
+    fs::remove(dir / "t.k7");
+    fs::create_directories(dir / "t.k7" / "inside");
+    window()->show();
+    host_state.exit_done = false;
+    {
+        BoxAnswerer answerer(QMessageBox::Cancel); // stay
+        window()->close();
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_NE(answerer.texts[0].find(path("t.k7")), std::string::npos);
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_FALSE(host_state.exit_done);
+        EXPECT_TRUE(tape.modified);
+    }
+    {
+        BoxAnswerer answerer(QMessageBox::Ok); // quit anyway
+        window()->close();
+        EXPECT_EQ(answerer.texts.size(), 1u);
+        EXPECT_FALSE(window()->isVisible());
+        EXPECT_TRUE(host_state.exit_done);
+    }
+}
+
+void type_and_wait(const std::string& text)
+{
+    load_host_text(text, false);
+    key_simulation.state = SIM_TYPING;
+    run_until_typed();
+}
+
+TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
+{
+    if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
+    run_ticks(40);
+    open();
+    mount("prog.k7");
+    press(TAPE_PROTECTION); // recording allowed
+    type_and_wait("10 PRINT 6*7\nCSAVE \"DEMO\"\n");
+    // The hard reset writes the tape back and mounts it again, as a new start does.
+    run_command(COMMAND_HARD_RESET);
+    EXPECT_NE(contents("prog.k7").find("TZDEMO\r"), std::string::npos);
+    EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0000 : DEMO"});
+    run_ticks(40);
+    type_and_wait("CLOAD \"DEMO\"\nRUN\n");
+    EXPECT_TRUE(screen_has_row(" 42")) << screen_dump();
+}
+
+} // namespace
