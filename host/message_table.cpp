@@ -522,6 +522,100 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Cancel to stay: \"Load .k7\" with a new file name will write it elsewhere."},
     {MESSAGE_MENU_PASTE, "Co&ller le presse-papier     Ctrl+Maj+V",
      "Paste &clipboard           Ctrl+Shift+V"},
+    {MESSAGE_MENU_SAVE_STATE, "Sauve&garder l'état...", "Sa&ve state..."},
+    {MESSAGE_MENU_LOAD_STATE, "C&harger un état...", "Loa&d state..."},
+    {MESSAGE_MENU_QUICK_SAVE, "Sau&vegarde rapide %d", "Quic&k save %d"},
+    {MESSAGE_MENU_QUICK_LOAD, "Charge&ment rapide %d", "Quick &load %d"},
+    {MESSAGE_FILTER_STATE, "États KESTRELIX (*.kxs)", "KESTRELIX states (*.kxs)"},
+    {MESSAGE_STATE_CANNOT_READ, "Le fichier %s ne peut pas être lu.", "%s cannot be read."},
+    {MESSAGE_STATE_NOT_A_STATE, "Le fichier %s n'est pas un état sauvegardé de KESTRELIX.",
+     "%s is not a KESTRELIX saved state."},
+    {MESSAGE_STATE_NEWER_FORMAT,
+     "Cet état a été sauvegardé par une autre version de KESTRELIX (format %d) ;\n"
+     "cette version lit le format %d. L'état n'a pas été chargé.",
+     "This state was saved by another version of KESTRELIX (format %d);\n"
+     "this version reads format %d. The state was not loaded."},
+    {MESSAGE_STATE_DAMAGED,
+     "L'état sauvegardé est endommagé (partie « %s »).\nIl n'a pas été chargé.",
+     "The saved state is damaged (part \"%s\").\nIt was not loaded."},
+    {MESSAGE_STATE_MISSING_RECORD,
+     "Il manque à cet état la partie « %s » : il vient d'une autre version de KESTRELIX.\n"
+     "Il n'a pas été chargé.",
+     "This state lacks its part \"%s\": it comes from another version of KESTRELIX.\n"
+     "It was not loaded."},
+    {MESSAGE_STATE_RECORD_TOO_NEW,
+     "La partie « %s » de cet état vient d'une version plus récente de KESTRELIX.\n"
+     "Il n'a pas été chargé.",
+     "The part \"%s\" of this state comes from a newer version of KESTRELIX.\n"
+     "It was not loaded."},
+    {MESSAGE_STATE_TAPE_CHANGED,
+     "La cassette %s a changé depuis la sauvegarde de l'état :\n"
+     "la bande est remise à la même position, mais son contenu n'est plus le même.",
+     "The tape %s has changed since the state was saved:\n"
+     "it is wound to the same position, but what it holds is no longer the same."},
+    {MESSAGE_STATE_TAPE_MISSING,
+     "La cassette %s de l'état ne peut pas être lue :\nle lecteur reste vide.",
+     "The state's tape %s cannot be read:\nthe drive is left empty."},
+    {MESSAGE_STATE_WRITE_FAILED, "L'état n'a pas pu être enregistré :\n%s\n\n%s",
+     "The state could not be saved:\n%s\n\n%s"},
+    {MESSAGE_STATE_SLOT_EMPTY, "L'emplacement rapide %d est vide.", "Quick slot %d is empty."},
+    {MESSAGE_STATE_SAVED, "État %d sauvegardé", "State %d saved"},
+    {MESSAGE_HELP_EXTRAS,
+     "\n"
+     "États sauvegardés\n"
+     "\\\n"
+     "Fichier > Sauvegarder l'état... enregistre toute la\n"
+     "machine (processeur, mémoire, écran, clavier,\n"
+     "position de la cassette, imprimante, configuration)\n"
+     "dans un fichier .kxs ; Charger un état... la remet\n"
+     "exactement où elle en était. Emplacements rapides :\n"
+     "Maj+F5 à Maj+F8 sauvegardent, F5 à F8 chargent\n"
+     "(kestrelix-slot-1.kxs à -4.kxs, dans le dossier du\n"
+     "programme). La cassette n'est pas copiée dans l'état :\n"
+     "il garde son chemin et prévient quand le fichier a\n"
+     "changé depuis. Un état qu'une version ne sait pas\n"
+     "lire est refusé sans rien changer.\n"
+     "\n"
+     "Copier l'écran en texte\n"
+     "\\\n"
+     "Fichier > Copier l'écran en texte (Ctrl+Maj+C) met\n"
+     "les 16 lignes de l'écran dans le presse-papiers, en\n"
+     "texte UTF-8, les caractères graphiques en caractères\n"
+     "de blocs et de traits.\n"
+     "\n"
+     "Copies d'écran PNG\n"
+     "\\\n"
+     "Fichier > Copier l'écran... propose le PNG à côté du\n"
+     "bitmap : choisissez le type PNG ou finissez le nom par\n"
+     ".png. F12 enregistre toujours des bitmaps.",
+     "\n"
+     "Saved states\n"
+     "\\\n"
+     "File > Save state... writes the whole machine\n"
+     "(processor, memory, screen, keyboard, tape position,\n"
+     "printer, configuration) to a .kxs file; Load state...\n"
+     "puts it back exactly where it was. Quick slots:\n"
+     "Shift+F5 to Shift+F8 save, F5 to F8 load\n"
+     "(kestrelix-slot-1.kxs to -4.kxs, in the program's\n"
+     "folder). The tape is not copied into the state: it\n"
+     "keeps the tape's path and warns when the file has\n"
+     "changed since. A state this version cannot read is\n"
+     "refused and changes nothing.\n"
+     "\n"
+     "Copy screen as text\n"
+     "\\\n"
+     "File > Copy screen as text (Ctrl+Shift+C) puts the\n"
+     "16 rows of the screen on the clipboard as UTF-8\n"
+     "text, the graphics characters as block and line-\n"
+     "drawing characters.\n"
+     "\n"
+     "PNG screenshots\n"
+     "\\\n"
+     "File > Save screenshot... offers PNG beside the\n"
+     "bitmap: choose the PNG type or end the name with\n"
+     ".png. F12 keeps saving bitmaps."},
+    {MESSAGE_MENU_COPY_SCREEN, "Copier l'écran en te&xte", "Copy screen as te&xt"},
+    {MESSAGE_FILTER_PNG, "Images PNG (*.png)", "PNG images (*.png)"},
 };
 
 // Retired rows: both columns read "?".

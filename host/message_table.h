@@ -140,7 +140,26 @@ enum MessageRow : int {
     MESSAGE_TAPE_SAVE_FAILED = 222,      // %s: the tape file, %s: the reason
     MESSAGE_TAPE_SAVE_FAILED_QUIT = 223, // the same, asked when the program ends
     MESSAGE_MENU_PASTE = 224,
-    MESSAGE_ROWS = 225, // one past the last row
+    MESSAGE_MENU_SAVE_STATE = 225,
+    MESSAGE_MENU_LOAD_STATE = 226,
+    MESSAGE_MENU_QUICK_SAVE = 227, // %d: the slot
+    MESSAGE_MENU_QUICK_LOAD = 228, // %d: the slot
+    MESSAGE_FILTER_STATE = 229,
+    MESSAGE_STATE_CANNOT_READ = 230,    // %s: the file
+    MESSAGE_STATE_NOT_A_STATE = 231,    // %s: the file
+    MESSAGE_STATE_NEWER_FORMAT = 232,   // %d: the file's format, %d: this version's
+    MESSAGE_STATE_DAMAGED = 233,        // %s: the record
+    MESSAGE_STATE_MISSING_RECORD = 234, // %s: the record
+    MESSAGE_STATE_RECORD_TOO_NEW = 235, // %s: the record
+    MESSAGE_STATE_TAPE_CHANGED = 236,   // %s: the tape file
+    MESSAGE_STATE_TAPE_MISSING = 237,   // %s: the tape file
+    MESSAGE_STATE_WRITE_FAILED = 238,   // %s: the file, %s: the reason
+    MESSAGE_STATE_SLOT_EMPTY = 239,     // %d: the slot
+    MESSAGE_STATE_SAVED = 240,          // %d: the slot
+    MESSAGE_HELP_EXTRAS = 241,
+    MESSAGE_MENU_COPY_SCREEN = 242,
+    MESSAGE_FILTER_PNG = 243,
+    MESSAGE_ROWS = 244, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

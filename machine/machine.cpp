@@ -44,6 +44,7 @@ void hard_reset()
 void machine_state_restored()
 {
     memory_configure(memory.basic, memory.ram_limit == RAM_LIMIT_16K ? 0 : 1);
+    slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
     keysim_use_firmware_addresses();
 }
 

@@ -20,6 +20,8 @@
 // back: what they cannot hold lives beside them (the printer's open file in
 // printer_file, the watchers of the display in the host hooks), and the memory
 // map's page table is rebuilt from the configuration by machine_state_restored().
+// machine/save_state.cpp saves every record of the list above: a record added
+// here and not there fails the save-state test.
 #pragma once
 
 // The memory, BASIC and invalid-opcode choices, copied from the user's settings by the
@@ -43,7 +45,8 @@ void configure_machine();
 void hard_reset();
 
 // After the records have been put back as they were saved: rebuilds what they
-// do not hold, the page table of the map in memory.basic and memory.ram_limit.
+// do not hold, the page table of the map in memory.basic and memory.ram_limit
+// and the clock's options from the configuration.
 void machine_state_restored();
 
 // Every record above back to its start state: the default configuration (32K,

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,6 +26,7 @@
 #include "host/qt/host_state.h"
 #include "host/qt/key_input.h"
 #include "host/qt/message_boxes.h"
+#include "host/qt/save_states.h"
 #include "machine/firmware.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
@@ -32,6 +34,7 @@
 #include "machine/machine.h"
 #include "machine/qt/tape_window.h"
 #include "machine/qt/typing_window.h"
+#include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
 #include "settings/qt/about_box.h"
@@ -42,6 +45,7 @@
 #include "settings/qt/screenshots.h"
 #include "settings/qt/settings_dialog.h"
 #include "settings/settings.h"
+#include "settings/state_file.h"
 #include "settings/version_text.h"
 
 #include "kx_build_date.h" // KX_BUILD_DATE, the build's date as "Apr 15 2015"
@@ -58,11 +62,14 @@ constexpr MenuRow MENU_ROWS[] = {
     {0, true, MESSAGE_MENU_FILE},
     {COMMAND_TAPE, false, MESSAGE_MENU_TAPE},
     {COMMAND_SCREENSHOT, false, MESSAGE_MENU_SCREENSHOT},
+    {COMMAND_COPY_SCREEN, false, MESSAGE_MENU_COPY_SCREEN},
     {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
     {COMMAND_PASTE, false, MESSAGE_MENU_PASTE},
     {COMMAND_PAUSE, false, MESSAGE_MENU_PAUSE},
     {COMMAND_PROGRAM_RESET, false, MESSAGE_MENU_PROGRAM_RESET},
     {COMMAND_HARD_RESET, false, MESSAGE_MENU_HARD_RESET},
+    {COMMAND_SAVE_STATE, false, MESSAGE_MENU_SAVE_STATE},
+    {COMMAND_LOAD_STATE, false, MESSAGE_MENU_LOAD_STATE},
     {COMMAND_EXIT, false, MESSAGE_MENU_EXIT},
     {COMMAND_SETTINGS, false, MESSAGE_MENU_SETTINGS},
     {COMMAND_DEBUGGER, false, MESSAGE_MENU_DEBUGGER},
@@ -270,6 +277,15 @@ void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
     }
 }
 
+// The 16 rows as the runner prints them, one line each.
+void copy_screen_text()
+{
+    std::string text;
+    for (const std::string& row : screen_text())
+        text += row + "\n";
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+}
+
 } // namespace
 
 MainWindow::MainWindow()
@@ -319,6 +335,9 @@ bool start_up(const std::string& menu_name)
         return false;
     }
     create_status_bar(window);
+    attach_state_shortcuts(window);
+    if (QAction* copy = main_window_action(COMMAND_COPY_SCREEN))
+        copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     host_state.version_text = make_version_text(KX_BUILD_DATE);
     host_hooks.refresh_display = display_refresh;
@@ -398,11 +417,16 @@ void run_command(int command)
     switch (command) {
     case COMMAND_TAPE: open_tape_window(); break;
     case COMMAND_SCREENSHOT: save_screenshot_with_dialog(); break;
+    case COMMAND_COPY_SCREEN: copy_screen_text(); break;
     case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
     case COMMAND_PASTE: type_clipboard(true); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
     case COMMAND_HARD_RESET: hard_reset(); break;
+    case COMMAND_SAVE_STATE: save_state_with_dialog(); break;
+    case COMMAND_LOAD_STATE: load_state_with_dialog(); break;
+    case COMMAND_QUICK_SAVE: quick_save_state(1); break;
+    case COMMAND_QUICK_LOAD: quick_load_state(1); break;
     case COMMAND_EXIT:
         if (host_state.main_window != nullptr)
             QMetaObject::invokeMethod(host_state.main_window, "close", Qt::QueuedConnection);
@@ -483,6 +507,10 @@ void set_menu_texts()
     }
     for (const MenuRow& entry : MENU_ROWS)
         set_menu_item_text(entry.item, entry.by_position, message_text(entry.row));
+    set_menu_item_text(COMMAND_QUICK_SAVE, false,
+                       fill_message(MESSAGE_MENU_QUICK_SAVE, "1").c_str());
+    set_menu_item_text(COMMAND_QUICK_LOAD, false,
+                       fill_message(MESSAGE_MENU_QUICK_LOAD, "1").c_str());
     if (host_state.menu != nullptr) {
         give_mnemonics(host_state.menu->actions(), true);
         for (QAction* entry : host_state.menu->actions())
@@ -535,4 +563,9 @@ bool menu_item_checked(int command)
 void menu_item_enable(int command, bool enabled)
 {
     if (QAction* action = menu_action(command, false)) action->setEnabled(enabled);
+}
+
+QAction* main_window_action(int command)
+{
+    return menu_action(command, false);
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <string>
 
+class QAction;
 class QTimer;
 
 enum : int {
@@ -12,11 +13,16 @@ enum : int {
     SIMULATION_STEPS_PER_TICK = 10,
     COMMAND_TAPE = 9001,
     COMMAND_SCREENSHOT = 9010,
+    COMMAND_COPY_SCREEN = 9011, // Ctrl+Shift+C
     COMMAND_SIMULATE_KEYBOARD = 9013,
     COMMAND_PASTE = 9014, // types the clipboard, as Ctrl+Shift+V and Shift+Insert do
     COMMAND_PAUSE = 9020,
     COMMAND_PROGRAM_RESET = 9021,
     COMMAND_HARD_RESET = 9022,
+    COMMAND_SAVE_STATE = 9030,
+    COMMAND_LOAD_STATE = 9031,
+    COMMAND_QUICK_SAVE = 9032, // slot 1; the window's shortcuts reach the others
+    COMMAND_QUICK_LOAD = 9033,
     COMMAND_EXIT = 9099,
     COMMAND_SETTINGS = 9101,
     COMMAND_DEBUGGER = 9201,
@@ -78,3 +84,5 @@ QString menu_item_shown_text(int item, bool by_position);
 QString shown_menu_text(const QString& text);
 bool menu_item_checked(int command);
 void menu_item_enable(int command, bool enabled);
+// The menu's action of a command; nullptr when the menu has none.
+QAction* main_window_action(int command);

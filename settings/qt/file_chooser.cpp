@@ -18,7 +18,8 @@ struct ChooserKind {
     MessageRow filter; // the first filter; every kind but the bitmap also lists all files
     StartFolder start;
     const char* default_suffix;
-    bool saves; // the file is written, not read: replacing one needs a yes
+    bool saves;              // the file is written, not read: replacing one needs a yes
+    bool must_exist = false; // a name that does not exist is not offered for creation
 };
 
 constexpr ChooserKind KINDS[] = {
@@ -27,6 +28,8 @@ constexpr ChooserKind KINDS[] = {
     {FILE_KIND_TEXT, MESSAGE_FILTER_LISTINGS, START_SYSTEM_CHOICE, "txt", false},
     {FILE_KIND_BINARY, MESSAGE_FILTER_BINARY, START_SYSTEM_CHOICE, "bin", false},
     {FILE_KIND_SYMBOLS, MESSAGE_FILTER_SYMBOLS, START_SYSTEM_CHOICE, "sym", false},
+    {FILE_KIND_STATE_SAVE, MESSAGE_FILTER_STATE, START_PROGRAM_FOLDER, "kxs", true},
+    {FILE_KIND_STATE_LOAD, MESSAGE_FILTER_STATE, START_PROGRAM_FOLDER, "kxs", false, true},
 };
 
 const ChooserKind* find_kind(int kind)
@@ -76,10 +79,17 @@ int run_file_chooser(int kind_number, std::string& path)
     // Our own questions, in the program's language, for new and existing files.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters{QString::fromUtf8(message_text(kind->filter))};
-    if (kind->kind != FILE_KIND_BITMAP)
+    if (kind->kind == FILE_KIND_BITMAP)
+        filters << QString::fromUtf8(message_text(MESSAGE_FILTER_PNG));
+    else
         filters << QString::fromUtf8(message_text(MESSAGE_FILTER_ALL));
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(kind->default_suffix);
+    // A name typed without its extension takes the one of the type shown.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, kind](const QString& filter) {
+            dialog.setDefaultSuffix(filter.contains("*.png") ? "png" : kind->default_suffix);
+        });
 
     QString proposed;
     if (kind->kind == FILE_KIND_TEXT) proposed = QString::fromStdString(path);
@@ -103,7 +113,7 @@ int run_file_chooser(int kind_number, std::string& path)
         const QFileInfo info(file);
         const bool exists = info.exists();
         bool settled = true;
-        if (info.isDir())
+        if (info.isDir() || (kind->must_exist && !exists))
             settled = false;
         else if (kind->saves && exists)
             settled = ask_about(MESSAGE_CHOOSER_REPLACE, info.fileName());

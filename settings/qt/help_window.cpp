@@ -47,8 +47,9 @@ bool help_dialog_proc(KxDialog& dialog, DialogMessage message, int id, int)
             list->setTextElideMode(Qt::ElideNone);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
-        const std::string text =
-            keyboard ? keyboard_help_text() : message_text(MESSAGE_HELP_GENERAL);
+        const std::string text = keyboard ? keyboard_help_text()
+                                          : std::string(message_text(MESSAGE_HELP_GENERAL)) +
+                                                message_text(MESSAGE_HELP_EXTRAS);
         list_clear(dialog, HELP_LIST);
         for (const std::string& entry : help_entries(text))
             list_add(dialog, HELP_LIST, entry.c_str());

@@ -1,7 +1,12 @@
 #include "settings/qt/screenshots.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSaveFile>
+#include <QString>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +14,7 @@
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/host_state.h"
+#include "machine/frame_buffer.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/screenshot.h"
 
@@ -82,6 +88,26 @@ void save_screenshot_with_dialog()
     std::string path;
     if (choose_file(FILE_KIND_BITMAP, path) != 0) return;
     int error_number = 0;
-    write_bitmap(path, &error_number);
+    if (QString::fromStdString(path).endsWith(".png", Qt::CaseInsensitive))
+        write_png(path, &error_number);
+    else
+        write_bitmap(path, &error_number);
     report_written(path, error_number, true);
+}
+
+int write_png(const std::string& path, int* error_number)
+{
+    // The bitmap's picture: every row of the frame twice, so both files look alike.
+    QImage image(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT, QImage::Format_RGB32);
+    for (int y = 0; y < SCREENSHOT_HEIGHT; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const uint32_t* source = frame_buffer.pixels + (y / 2) * FRAME_WIDTH;
+        for (int x = 0; x < SCREENSHOT_WIDTH; ++x)
+            line[x] = 0xFF000000u | source[x];
+    }
+    errno = 0;
+    QSaveFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) return 0;
+    if (error_number != nullptr) *error_number = errno ? errno : EIO;
+    return -1;
 }

@@ -544,3 +544,21 @@ TEST_F(RunnerTest, OnlyRegularFilesOfABoundedSizeAreRead)
 }
 
 } // namespace
+
+// A run saved at its end goes on from there in a later run: the program typed in
+// the first is still in memory and runs in the second.
+TEST_F(RunnerTest, ASavedStateGoesOnInTheNextRun)
+{
+    write("prog.bas", "10 A=42\r20 PRINT A*2\r");
+    write("run.bas", "RUN\r");
+    RunResult r = run("--type prog.bas --save-state game.kxs");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run("--state game.kxs --type run.bas --screen");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("RUN\n 84\nPRET"), std::string::npos) << r.out;
+
+    write("bad.kxs", "not a state");
+    r = run("--state bad.kxs");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("bad.kxs is not a KESTRELIX saved state"), std::string::npos) << r.err;
+}

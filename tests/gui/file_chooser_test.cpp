@@ -110,7 +110,8 @@ TEST_F(FileChooserTest, BitmapChooserProposesTheProgramsNameAndAsksBeforeReplaci
         EXPECT_EQ(seen.folder, dir.string());
         EXPECT_EQ(seen.proposed, "kestrelix.bmp");
         EXPECT_TRUE(seen.saves);
-        EXPECT_EQ(seen.filters, (std::vector<std::string>{"Images bitmap (*.bmp)"}));
+        EXPECT_EQ(seen.filters,
+                  (std::vector<std::string>{"Images bitmap (*.bmp)", "Images PNG (*.png)"}));
         ASSERT_EQ(driver.questions.size(), 2u);
         EXPECT_EQ(driver.questions[0],
                   "Le fichier taken.bmp existe déjà.\nVoulez-vous le remplacer ?");

@@ -11,8 +11,10 @@
 
 #include "chooser_driver.h"
 #include "gui_fixture.h"
+#include "machine/frame_buffer.h"
 #include "settings/qt/screenshots.h"
 #include "settings/screenshot.h"
+#include <QImage>
 
 namespace {
 
@@ -112,6 +114,19 @@ TEST_F(ScreenshotsTest, MenuCommandSavesWhereTheChooserSays)
     run_command(COMMAND_SCREENSHOT);
     EXPECT_TRUE(cancel.questions.empty());
     EXPECT_FALSE(fs::exists(program_folder / "kestrelix.bmp"));
+}
+
+// A name ending in .png gets a PNG of the bitmap's picture; F12 stays a bitmap.
+TEST_F(ScreenshotsTest, MenuCommandSavesAPngWhenTheNameEndsSo)
+{
+    frame_buffer.pixels[0] = 0x123456;
+    ChooserDriver driver({"mine.png"}, {});
+    run_command(COMMAND_SCREENSHOT);
+    const QImage image(QString::fromStdString((program_folder / "mine.png").string()), "PNG");
+    ASSERT_EQ(image.size(), QSize(560, 432));
+    EXPECT_EQ(image.pixel(0, 0), 0xFF123456u);
+    EXPECT_EQ(image.pixel(0, 1), 0xFF123456u); // the row drawn twice
+    EXPECT_EQ(image.pixel(559, 431), 0xFF000000u | frame_buffer.pixels[215 * 560 + 559]);
 }
 
 } // namespace

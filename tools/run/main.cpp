@@ -3,6 +3,7 @@
 // binaries, types a text and mounts a tape, runs, then prints what was asked.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "machine/tape.h"
 #include "settings/screenshot.h"
 #include "settings/settings.h"
+#include "settings/state_file.h"
 #include "tools/run/options.h"
 #include "tools/run/output.h"
 #include "tools/run/run_loop.h"
@@ -59,6 +61,8 @@ const char* const USAGE =
     "  --dump START-END        print memory (hex; several allowed)\n"
     "  --disassemble START-END print the disassembly of a range (hex; several allowed)\n"
     "  --screenshot FILE       save the picture as a bitmap\n"
+    "  --state FILE            start from a saved state (after the reset, before --load)\n"
+    "  --save-state FILE       save the machine's state at the end of the run\n"
     "  --stats                 print executed and elapsed cycles (elapsed also counts\n"
     "                          the rest of each tick an invalid opcode ended),\n"
     "                          instructions and speed on standard error\n"
@@ -220,6 +224,16 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
     keysim_use_firmware_addresses();
+    if (!options.state_path.empty()) {
+        const StateLoadResult loaded = read_state_file(options.state_path);
+        if (loaded.status != STATE_LOADED) {
+            std::fprintf(stderr, "kestrelix-run: %s\n",
+                         state_refusal_text(loaded, options.state_path).c_str());
+            return EXIT_OUTPUT_FAILED;
+        }
+        const std::string tape_text = state_tape_text(loaded);
+        if (!tape_text.empty()) std::fprintf(stderr, "warning: %s\n", tape_text.c_str());
+    }
     for (const LoadRequest& load : options.loads)
         if (!load_binary(load, error)) return usage_error(error);
     if (options.go_address >= 0) cpu.pc = static_cast<uint16_t>(options.go_address);
@@ -256,6 +270,13 @@ int main(int argc, char** argv)
     if (!options.screenshot_path.empty() && write_bitmap(options.screenshot_path) != 0) {
         std::fprintf(stderr, "kestrelix-run: cannot write %s\n", options.screenshot_path.c_str());
         status = status ? status : EXIT_OUTPUT_FAILED;
+    }
+    if (!options.save_state_path.empty()) {
+        if (const int failed = write_state_file(options.save_state_path)) {
+            std::fprintf(stderr, "kestrelix-run: cannot write %s: %s\n",
+                         options.save_state_path.c_str(), std::strerror(failed));
+            status = status ? status : EXIT_OUTPUT_FAILED;
+        }
     }
     std::fflush(stdout);
     if (options.stats) {

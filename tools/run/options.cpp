@@ -132,6 +132,10 @@ bool parse_options(int argc, char** argv, RunOptions& o, std::string& error)
         } else if (name == "--screenshot") {
             if (!value(o.screenshot_path)) return false;
             if (o.screenshot_path.empty()) return bad("empty file name");
+        } else if (name == "--state" || name == "--save-state") {
+            std::string& path = name == "--state" ? o.state_path : o.save_state_path;
+            if (!value(path)) return false;
+            if (path.empty()) return bad("empty file name");
         } else if (name == "--disassemble") {
             if (!value(v)) return false;
             AddressRange range;

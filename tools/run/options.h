@@ -54,6 +54,8 @@ struct RunOptions {
     uint64_t max_cycles = 2000000000ULL;
     bool screen = false;
     std::string screenshot_path;
+    std::string state_path;                  // --state: start from this saved state
+    std::string save_state_path;             // --save-state: the state at the end of the run
     std::vector<AddressRange> disassemblies; // printed after the dumps, in order
     std::vector<AddressRange> dumps;
     bool stats = false;
