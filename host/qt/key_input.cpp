@@ -11,9 +11,9 @@
 #include "host/host_hooks.h"
 #include "host/qt/display_output.h"
 #include "host/qt/host_state.h"
+#include "host/qt/typing_window.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
-#include "machine/qt/typing_window.h"
 #include "settings/qt/screenshots.h"
 
 CtrlKeys ctrl_keys;

@@ -1,6 +1,7 @@
 # The layering rules that the build alone would not catch. Sourced by scripts/test.
 #  - Qt is included only inside a qt/ folder (the front end) and by tests/gui.
-#  - cpu/ and machine/ (outside their qt/ folders) include nothing from settings/,
+#  - cpu/ and machine/ (the windows of the machine's devices included: they live
+#    in host/qt/, beside the dialog layer they are built on) include nothing from settings/,
 #    nothing from a qt/ folder, and from host/ only the two Qt-free seams:
 #    host/host_hooks.h and host/message_table.h.
 
@@ -34,7 +35,7 @@ kx_check_layering() {
     fi
 
     local core
-    core=$(echo "$files" | grep -E '^(cpu|machine)/' | grep -Ev '(^|/)qt/' || true)
+    core=$(echo "$files" | grep -E '^(cpu|machine)/' || true)
     if [ -n "$core" ]; then
         local hits
         hits=$(echo "$core" | xargs grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |

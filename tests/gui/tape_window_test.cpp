@@ -15,8 +15,8 @@
 #include "gui_fixture.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
+#include "host/qt/tape_window.h"
 #include "machine/firmware.h"
-#include "machine/qt/tape_window.h"
 #include "machine/screen_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/qt/typing_window.h"
+#include "host/qt/typing_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "machine/qt/tape_window.h"
+#include "host/qt/tape_window.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
