@@ -478,6 +478,8 @@ F_OVF2  LBRA    F_OVF
 * byte lands on a byte no earlier row has touched. Zero bytes of ARGM skip
 * their row, so the operand with the zero low byte goes to ARGM: small integers
 * and short decimals cost one or two rows. ARGEXT holds b, FACEXT the carry.
+* With FSIZE 4 ARGM has 3 bytes (the 4th is 0) and the rows are never
+* shortened: FACM may carry 32 bits there (F_SCALE), and the code stays short.
 F_MULP  LDD     #0
         STD     F_W
         STD     F_W+2
@@ -498,14 +500,15 @@ F_MULP  LDD     #0
         STD     FACM+2
 F_MP0   LDX     #ARGM+3         ; X = ARGM + j; the row lands on F_W[j..j+4]
         ELSE
-        LDX     #ARGM+2         ; FSIZE 4: FACM+3 and ARGM+3 are 0
+        LDX     #ARGM+2         ; FSIZE 4: ARGM+3 is 0
         ENDIF
 F_MP1   LDAB    0,X
         BEQ     F_MP2
         STAB    ARGEXT
+        LDAA    FACM+3
         IF      FSIZE == 5
-        LDAA    FACM+3          ; low zero bytes of FACM: the row starts later
-        BEQ     F_MP3
+        BEQ     F_MP3           ; low zero bytes of FACM: the row starts later
+        ENDIF
         MUL
         ADDB    F_W-ARGM+4,X
         ADCA    #0
@@ -520,14 +523,6 @@ F_MP1   LDAB    0,X
         ADCA    #0
         STAB    F_W-ARGM+3,X
         STAA    FACEXT
-        ELSE
-        LDAA    FACM+2
-        MUL
-        ADDB    F_W-ARGM+3,X
-        ADCA    #0
-        STAB    F_W-ARGM+3,X
-        STAA    FACEXT
-        ENDIF
 F_MP5   LDAA    FACM+1
         LDAB    ARGEXT
         MUL
@@ -583,7 +578,7 @@ FDIV    BSR     F_DIV
 * carry between steps.
 F_DIV   LDAA    ARGEXP
         BNE     F_DV1
-        LDAB    #ERR_DIV_ZERO
+F_DIVZ  LDAB    #ERR_DIV_ZERO
         LBRA    BASIC_ERROR
 F_DV1   LDAA    FACEXP
         BNE     F_DV2
@@ -737,28 +732,20 @@ F_DSN   LDD     F_W+2
         ROLA
         STD     F_W
         BRA     F_DSL
-F_DVE   LDAA    FACEXT          ; the half bit to the top
-        LSRA
-        RORA
-        LDAB    F_W
-        ORAB    F_W+1
-        ORAB    F_W+2
-        ORAB    F_W+3
-        BEQ     F_DV6
-        ORAA    #1              ; sticky
-F_DV6   STAA    FACEXT
         ELSE
-* FSIZE 4: 25 quotient bits on a 24-bit remainder R in F_W[0..2], whose 25th
-* bit travels in the carry; FACM+3 gets the half bit, FACEXT is nonzero when
-* a remainder is left (sticky).
+* FSIZE 4: the same 33 quotient bits (the mantissa, 8 more for F_SCALE, which
+* carries 32 bits in FAC, and the half bit) on a 24-bit remainder R in
+* F_W[0..2], whose 25th bit travels in the carry; the dividend's 32 bits enter
+* R from F_W+3 as it shifts.
         LDX     FACM
         STX     F_W
-        LDAA    FACM+2
-        STAA    F_W+2
+        LDX     FACM+2
+        STX     F_W+2
         LDX     #$0101          ; each quotient byte starts as a marker bit;
-        STX     FACM            ; FACM+3 gets just the half bit
-        LDX     #$0180
+        STX     FACM            ; FACEXT gets just the half bit
         STX     FACM+2
+        LDAA    #$80
+        STAA    FACEXT
         LDX     F_W             ; R < ARGM ?
         CPX     ARGM
         BNE     F_DV3
@@ -766,9 +753,7 @@ F_DV6   STAA    FACEXT
         CMPA    ARGM+2
 F_DV3   BCC     F_DV4           ; no: the loop starts with C = 0
         INC     F_W+6           ; yes: start from 2R, its 25th bit set
-        ASL     F_W+2
-        ROL     F_W+1
-        ROL     F_W
+        BSR     F_DVR
 F_DV4   LDX     #FACM
 F_DVL   LDD     F_W+1           ; (C kept)
         BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
@@ -797,21 +782,27 @@ F_DVS   SUBD    ARGM+1
 F_DVQ   ROL     0,X
         BCC     F_DVN
         INX                     ; the marker came out: byte complete
-        CPX     #FACM+4
+        CPX     #FACEXT+1
         BEQ     F_DVE
-F_DVN   ASL     F_W+2
+F_DVN   BSR     F_DVR
+        BRA     F_DVL
+* R and the dividend's low byte one place left; C = the bit out of R.
+F_DVR   ASL     F_W+3
+        ROL     F_W+2
         ROL     F_W+1
         ROL     F_W
-        BRA     F_DVL
-F_DVE   LDAA    FACM+3          ; the half bit to the top
+        RTS
+        ENDIF
+F_DVE   LDAA    FACEXT          ; the half bit to the top
         LSRA
         RORA
-        STAA    FACM+3
-        LDAA    F_W
-        ORAA    F_W+1
-        ORAA    F_W+2
-        STAA    FACEXT
-        ENDIF
+        LDAB    F_W
+        ORAB    F_W+1
+        ORAB    F_W+2
+        ORAB    F_W+3
+        BEQ     F_DV6
+        ORAA    #1              ; sticky
+F_DV6   STAA    FACEXT
 F_DV7   LDAB    FACEXP
         CLRA
         SUBB    ARGEXP
@@ -1022,6 +1013,7 @@ F_FS3   CLC
 
 *---------------------------------------------------------------- powers of ten
 
+        IF      FSIZE == 5
 * FAC = FAC * 10^F_DEXP (F_DEXP signed, kept), FACEXT not yet rounded. Uses
 * F_TA and F_CNT. One rounding only when |F_DEXP| <= 13, those powers being
 * exact.
@@ -1069,6 +1061,39 @@ F_SCOP  TST     F_DEXP
         LBRA    FMULX
 F_SC7   LBRA    FDIVX
 F_SC9   RTS
+        ELSE
+* Takes FAC (its 32 bits) and F_DEXP (signed, kept). Returns FAC = FAC *
+* 10^F_DEXP, not rounded. Destroys A, B, X, ARG, F_W, F_PX and F_CNT. Steps of
+* 10^8, 10^4, 10^2 and 10, all exact in 24 bits, each left unrounded with 32
+* bits, so that the 7 digits of FIN and FOUT come out right at every exponent.
+F_SCALE LDAB    F_DEXP
+        BPL     F_SC1
+        NEGB
+F_SC1   STAB    F_CNT
+F_SC2   LDAB    F_CNT           ; the largest step not above what is left
+        BEQ     F_SC9
+        LDX     #F_P8
+        LDAA    #8
+F_SC3   CBA
+        BLS     F_SC4
+        DEX
+        DEX
+        DEX
+        DEX
+        LSRA
+        BRA     F_SC3
+F_SC4   STAA    F_PX
+        SUBB    F_PX
+        STAB    F_CNT
+        LBSR    FLOADA
+        TST     F_DEXP
+        BMI     F_SC6
+        LBSR    F_MUL
+        BRA     F_SC2
+F_SC6   LBSR    F_DIV
+        BRA     F_SC2
+F_SC9   RTS
+        ENDIF
 
 *---------------------------------------------------------------- decimal in
 
@@ -1211,6 +1236,7 @@ F_IPH   ADDB    F_DEXP
 F_IPJ   LDAB    #-100
 F_IPI   STAB    F_DEXP
 F_IPE   PSHX
+        IF      FSIZE == 5
         LDAA    F_DEXP          ; a power that is not exact: bring the digits to
         ADDA    #13             ; 9 first, as FOUT has them, so that the errors
         CMPA    #27             ; of the power cancel between the two
@@ -1230,6 +1256,7 @@ F_IPM   CLRA
         LBSR    F_M10
         DEC     F_DEXP
         BRA     F_IPL
+        ENDIF
 F_IPK   CLR     FACSGN
         LDX     F_W
         BNE     F_IPO
@@ -1243,11 +1270,7 @@ F_IPO   STX     FACM
         STAA    FACEXP
         CLR     FACEXT
         LBSR    F_NORM
-F_IPP
-        IF      FSIZE == 4
-        LBSR    F_ROUND         ; the 4-byte operations read 24 bits
-        ENDIF
-        LBSR    F_SCALE
+F_IPP   LBSR    F_SCALE
         LBSR    F_ROUND
         PULX
         CLC
@@ -1565,8 +1588,6 @@ F_P1    FCB     $84,$20,$00,$00
 F_P2    FCB     $87,$48,$00,$00
 F_P4    FCB     $8E,$1C,$40,$00
 F_P8    FCB     $9B,$3E,$BC,$20
-F_P16   FCB     $B6,$0E,$1B,$CA
-F_P32   FCB     $EB,$1D,$C5,$AE
         ENDIF
 
 *---------------------------------------------------------------- functions
@@ -1895,7 +1916,11 @@ F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
         CMPB    #127
         BHS     F_PWL
         LDAA    F_TA
+        IF      FEAT_EXPLOG
         BEQ     F_PWL           ; 0^-n: division by zero
+        ELSE
+        LBEQ    F_DIVZ          ; 0^-n
+        ENDIF
         SUBA    #128            ; s
         PSHA
         BPL     F_PWK
