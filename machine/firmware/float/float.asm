@@ -1142,6 +1142,7 @@ F_IP2   SUBA    #'0'
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
+        IF      FSIZE == 5
         STAA    F_SGN           ; room for the digit while F_W * 10 + A < 2^32
         LDD     F_W
         SUBD    #$1999
@@ -1183,6 +1184,21 @@ F_IP6   TST     F_CNT
         STD     F_W
         STD     F_W+2
         BRA     F_IP4
+        ELSE
+        LDAB    F_W             ; FSIZE 4: digits are kept while F_W is below
+        CMPB    #$19            ; $19000000 (8 or 9 of them, enough for 24
+        BCC     F_IP5           ; bits), the others only move the point
+        LBSR    F_M10
+        TST     F_FLAG
+        BPL     F_IP4
+        DEC     F_DEXP          ; a digit after the point
+F_IP4   INX
+        BRA     F_IP1
+F_IP5   TST     F_FLAG
+        BMI     F_IP4
+        INC     F_DEXP
+        BRA     F_IP4
+        ENDIF
 F_IP9   LDAB    F_FLAG
         BITB    #$40
         BNE     F_IPA
@@ -1324,6 +1340,7 @@ FOUT    LDAA    FACSGN
 F_OU1   CLR     FACSGN
         LDX     #F_TB
         LBSR    FSTORE
+        IF      FSIZE == 5
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
         ANDA    #$7C            ; 5 mantissa bits after the leading one, in
         LSRA                    ; 1/256 of a decade: exact at the powers of
@@ -1347,6 +1364,13 @@ F_OU1   CLR     FACSGN
         CLRA
         ADDD    F_W
         SUBD    #9864           ; 128 * 77.06
+        ELSE
+        LDAA    FACEXP          ; floor(log10(FAC)) from the exponent alone,
+        DECA                    ; at most one decade low above 1 (one high
+        LDAB    #77             ; below): the search corrects it
+        MUL
+        SUBD    #128*77
+        ENDIF
         CLRB                    ; a flag on the stack: set once the search
         PSHB                    ; went up
 F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
@@ -1553,9 +1577,11 @@ F_OI3   LDX     #$FFFF
         STX     F_W+2
         RTS
 
+        IF      FSIZE == 5
 * 256 log10(1 + t/32) + 4, the 4 covering the error of the estimate
 F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
         FCB     49,51,53,55,57,60,62,64,66,68,70,72,73,75,77,79
+        ENDIF
 
 F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$98,$96,$80 ; 10000000
