@@ -333,6 +333,7 @@ F_AD5   LDAB    F_W+7
 F_AD6   LDAA    FACSGN
         EORA    ARGSGN
         BMI     F_AD8
+        IF      FSIZE == 5
         LDAA    FACEXT          ; same signs: add the magnitudes
         ADDA    ARGEXT
         STAA    FACEXT
@@ -344,6 +345,15 @@ F_AD6   LDAA    FACSGN
         ADCB    ARGM+1
         ADCA    ARGM
         STD     FACM
+        ELSE
+        LDX     #5              ; same signs: add the magnitudes, from FACEXT
+        CLC                     ; up (DEX keeps the carry)
+F_AD6L  LDAA    FACEXP,X
+        ADCA    ARGEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD6L
+        ENDIF
         BCC     F_AD7
         ROR     FACM
         ROR     FACM+1
@@ -358,6 +368,7 @@ F_AD6A  INC     FACEXP
         BNE     F_AD7
         LBRA    F_OVF
 F_AD7   RTS
+        IF      FSIZE == 5
 F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SUBA    ARGEXT
         STAA    FACEXT
@@ -382,6 +393,24 @@ F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SBCB    FACM+1
         SBCA    FACM
         STD     FACM
+        ELSE
+F_AD8   LDX     #5              ; opposite signs: subtract them
+        CLC
+F_AD8L  LDAA    FACEXP,X
+        SBCA    ARGEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD8L
+        BCC     F_NORM
+        COM     FACSGN          ; ARG was the larger: negate the difference
+        LDX     #5
+        CLC
+F_AD8N  LDAA    #0
+        SBCA    FACEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD8N
+        ENDIF
 
 * Shifts the 40-bit FAC left until its top bit is set; 0 or underflow gives 0.
 F_NORM  LDAA    FACM
@@ -1442,7 +1471,7 @@ F_OU5   LDAA    F_FLAG
 F_OU6   INS                     ; the flag
         LDX     #FBUF+6         ; the digits go to FBUF+6..FBUF+14
         STX     F_W+6
-        LDX     #F_DTAB+4*(9-F_DIGS)
+        LDX     #F_DTABE-4*(F_DIGS-1)
 F_OU7   LDAA    #'0'
         STAA    F_CNT
 F_OU8   LDD     F_W+2           ; count the subtractions of this power
@@ -1466,7 +1495,7 @@ F_OU9   STX     F_PX
         LDX     F_PX
         LDAB    #4
         ABX
-        CPX     #F_DTAB+32
+        CPX     #F_DTABE
         BNE     F_OU7
         LDAA    F_W+3
         ADDA    #'0'
@@ -1613,14 +1642,18 @@ F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
         FCB     49,51,53,55,57,60,62,64,66,68,70,72,73,75,77,79
         ENDIF
 
-F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
+* The powers of ten below the first digit, from the highest, for F_DIGS digits.
+        IF      FSIZE == 5
+        FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$98,$96,$80 ; 10000000
+        ENDIF
         FCB     $00,$0F,$42,$40 ; 1000000
         FCB     $00,$01,$86,$A0 ; 100000
         FCB     $00,$00,$27,$10 ; 10000
         FCB     $00,$00,$03,$E8 ; 1000
         FCB     $00,$00,$00,$64 ; 100
         FCB     $00,$00,$00,$0A ; 10
+F_DTABE
 
 *---------------------------------------------------------------- constants
 
