@@ -34,7 +34,7 @@
 *---------------------------------------------------------------- moves
 
         IF      FSIZE == 5
-* FAC = the packed number at X (X kept).
+* Takes X. Returns FAC = the packed number at X; X kept. Destroys A and B.
 FLOAD   LDD     3,X
         STD     FACM+2
         LDD     1,X
@@ -51,7 +51,7 @@ FLOAD   LDD     3,X
         CLR     FACEXT
         RTS
 
-* ARG = the packed number at X (X kept).
+* Takes X. Returns ARG = the packed number at X; X kept. Destroys A and B.
 FLOADA  LDD     3,X
         STD     ARGM+2
         LDD     1,X
@@ -145,7 +145,7 @@ F_ST0   CLRB
         RTS
         ENDIF
 
-* ARG = FAC (rounded).
+* Takes FAC. Returns ARG = FAC, both rounded. Destroys A and X.
 FMOVAF  BSR     F_ROUND
         LDX     FACEXP
         STX     ARGEXP
@@ -157,7 +157,7 @@ FMOVAF  BSR     F_ROUND
         STAA    ARGSGN
         RTS
 
-* FAC = ARG, with its extension.
+* Takes ARG. Returns FAC = ARG, with its extension. Destroys A and X.
 FMOVFA  LDX     ARGEXP
         STX     FACEXP
         LDX     ARGM+1
@@ -169,8 +169,8 @@ FMOVFA  LDX     ARGEXP
         RTS
 
         IF      FSIZE == 5
-* Rounds the 40-bit FAC to its 32-bit mantissa: to nearest, ties to even.
-* Keeps X and B.
+* Takes the 40-bit FAC. Returns it rounded to its 32-bit mantissa, to nearest,
+* ties to even, FACEXT 0. Keeps X and B; destroys A.
 F_ROUND LDAA    FACEXT
         BEQ     F_RNX
         CLR     FACEXT
@@ -240,7 +240,8 @@ FADD    BSR     F_ADD
 
 * FAC = FAC + ARG on 40-bit mantissas, not rounded. The smaller operand is
 * shifted right in place (X points at its mantissa), the lost bits ORed into
-* the sticky bit; FAC takes the larger exponent.
+* the sticky bit; FAC takes the larger exponent. Takes FAC and ARG; returns
+* FAC. Destroys A, B, X, F_W+6, F_W+7 and ARG's mantissa.
 F_ADD   LDAA    ARGEXP
         BEQ     F_RNX           ; + 0
         LDAA    FACEXP
@@ -412,7 +413,8 @@ F_AD8N  LDAA    #0
         BNE     F_AD8N
         ENDIF
 
-* Shifts the 40-bit FAC left until its top bit is set; 0 or underflow gives 0.
+* Takes the 40-bit FAC. Returns it shifted left until its top bit is set; 0
+* or underflow gives 0. Destroys A and X.
 F_NORM  LDAA    FACM
         BMI     F_NRX
         BNE     F_NR3
@@ -442,7 +444,7 @@ F_NR3   ASL     FACEXT
         BPL     F_NR3
 F_NRX   RTS
 
-* FAC = 0.
+* Returns FAC = 0 (FACEXP, FACEXT and FACSGN cleared). Keeps A, B and X.
 F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
@@ -455,7 +457,8 @@ FMUL    BSR     F_MUL
         LBRA    F_ROUND
 
 * FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored). ARG is not
-* kept: its mantissa may have been exchanged with FAC's.
+* kept: its mantissa may have been exchanged with FAC's. Destroys A, B, X and
+* F_W.
 F_MUL   LDAA    FACEXP
         BEQ     F_ZERO
         LDAA    ARGEXP
@@ -491,7 +494,8 @@ F_MU1   LDX     F_W
 F_MU2   ORAA    F_W+4
         STAA    FACEXT
         PULA
-* Sets FACEXP from the exponent in D: above 255 overflows, below 1 gives 0.
+* Takes D, an exponent. Returns FACEXP = D: above 255 overflows, below 1 gives
+* FAC = 0. Keeps A, B and X.
 F_SETEX TSTA
         BNE     F_SEX1
         TSTB
@@ -510,6 +514,7 @@ F_OVF2  LBRA    F_OVF
 * byte lands on a byte no earlier row has touched. Zero bytes of ARGM skip
 * their row, so the operand with the zero low byte goes to ARGM: small integers
 * and short decimals cost one or two rows. ARGEXT holds b, FACEXT the carry.
+* Destroys A, B, X and FACEXT; ARGEXT is left 0.
 * With FSIZE 4 ARGM has 3 bytes (the 4th is 0) and the rows are never
 * shortened: FACM may carry 32 bits there (F_SCALE), and the code stays short.
 F_MULP  LDD     #0
@@ -873,7 +878,8 @@ F_DV7   LDAB    FACEXP
 
 *---------------------------------------------------------------- compare, sign
 
-* A = $FF, $00 or $01 as FAC <, = or > ARG; flags as after TSTA.
+* Takes FAC and ARG. Returns A = $FF, $00 or $01 as FAC <, = or > ARG, flags
+* as after TSTA. Destroys X.
 FCMP    LDAA    FACEXP
         BNE     F_CP1
         LDAA    ARGEXP
@@ -908,6 +914,7 @@ F_CP3   ORAA    #1
 F_CP4   LDAA    FACSGN
         BRA     F_CP3
 
+* FAC = -FAC (0 stays 0); destroys A. FABS: FAC = |FAC|, nothing destroyed.
 FNEG    LDAA    FACEXP
         BEQ     F_NGX
         COM     FACSGN
@@ -916,7 +923,7 @@ F_NGX   RTS
 FABS    CLR     FACSGN
         RTS
 
-* FAC = -1, 0 or 1.
+* FAC = -1, 0 or 1 as FAC's sign. Destroys A and B.
 FSGN    LDAA    FACEXP
         BEQ     F_NGX
 F_ONES  LDD     #$8180          ; 1 with FACSGN kept
@@ -928,7 +935,8 @@ F_ONES  LDD     #$8180          ; 1 with FACSGN kept
         STAA    FACEXT
         RTS
 
-* FAC = the largest integer not above FAC.
+* Takes FAC. Returns FAC = the largest integer not above it. Destroys A, B,
+* X and F_FLAG, and for a negative number with a fraction ARG and F_W.
 FINT    LDAA    FACEXP
         CMPA    #160
         BCC     F_NGX           ; no fraction bits left
@@ -974,7 +982,8 @@ F_IN5   TST     FACSGN
 
 *---------------------------------------------------------------- integers
 
-* FAC = the signed 16-bit integer in D.
+* Takes D. Returns FAC = the signed 16-bit integer in D. Destroys A, B, X and
+* F_W[0..1] (FFLOATU: the same, unsigned).
 FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
@@ -1008,7 +1017,8 @@ F_FL3   STD     FACM
         STAA    FACEXP
         RTS
 
-* D = FAC truncated toward zero, signed 16-bit; C = 1 when it does not fit.
+* Takes FAC (kept). Returns D = FAC truncated toward zero, signed 16-bit; C =
+* 1 when it does not fit. Destroys F_CNT.
 FFIX    BSR     F_FXSH
         BCS     F_FXX
         TST     FACSGN
@@ -1031,7 +1041,8 @@ F_FX3   COMA
 F_FXO   SEC
         RTS
 
-* D = FAC truncated as an unsigned 16-bit value; C = 1 when out of range.
+* Takes FAC (kept). Returns D = FAC truncated as an unsigned 16-bit value; C =
+* 1 when out of range. Destroys F_CNT.
 FFIXU   BSR     F_FXSH
         BCS     F_FXX
         TST     FACSGN
@@ -1073,9 +1084,9 @@ F_FS3   CLC
 *---------------------------------------------------------------- powers of ten
 
         IF      FSIZE == 5
-* FAC = FAC * 10^F_DEXP (F_DEXP signed, kept), FACEXT not yet rounded. Uses
-* F_TA and F_CNT. One rounding only when |F_DEXP| <= 13, those powers being
-* exact.
+* FAC = FAC * 10^F_DEXP (F_DEXP signed, kept), FACEXT not yet rounded.
+* Destroys A, B, X, ARG, F_W, F_TA and F_CNT. One rounding only when |F_DEXP|
+* <= 13, those powers being exact.
 F_SCALE LDAB    F_DEXP
         BEQ     F_SC9
         BPL     F_SC1
@@ -1351,7 +1362,8 @@ F_IPP   LBSR    F_SCALE
         CLC
         RTS
 
-* F_W[0..3] = F_W[0..3] * 10 + A. Keeps X.
+* Takes A, a digit. Returns F_W[0..3] = F_W[0..3] * 10 + A. Keeps X; destroys
+* A, B and F_SGN.
 F_M10   PSHX
         STAA    F_SGN           ; the carry between the bytes
         LDX     #F_W+4
@@ -1602,8 +1614,9 @@ F_ODIG  LDAA    #'0'
         LDX     F_PX
 F_ODX   RTS
 
-* F_W[0..3] = the 40-bit FAC rounded to an integer (half up); all ones when it
-* is 2^32 or more.
+* Takes the 40-bit FAC. Returns F_W[0..3] = it rounded to an integer (half
+* up), all ones when it is 2^32 or more; F_W+4 the fraction. Destroys A, B
+* and X.
 F_OINT  LDX     FACM
         STX     F_W
         LDX     FACM+2
@@ -1683,6 +1696,7 @@ F_P8    FCB     $9B,$3E,$BC,$20
 
 * FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
 * byte n, then n + 1 packed coefficients from the highest degree down.
+* Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
 F_POLY  LDAA    0,X
         STAA    F_CNT
         INX
@@ -1701,7 +1715,8 @@ F_PL1   STX     F_PX
         RTS
 
         IF      FEAT_TRIG+FEAT_EXPLOG
-* FAC = r^2 into F_TA, r (the FAC on entry) into F_TB.
+* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB. Destroys A,
+* B, X, ARG and F_W.
 F_SQUARE
         LBSR    F_STTB
         LBSR    FMOVAF
@@ -1711,7 +1726,8 @@ F_SQUARE
         ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
-* the mantissa, good to 0.5 %, with the exponent halved.
+* the mantissa, good to 0.5 %, with the exponent halved. Takes and returns
+* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
@@ -1750,7 +1766,7 @@ F_ILLQ2 LBRA    F_ILLQ
 * x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
 * short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
 * and C2 = K - C1; r = (x - n * C1) - n * C2. Leaves r in FAC, n in F_TA and,
-* as an integer, in D.
+* as an integer, in D. Destroys B, X, ARG, F_W, F_TB, F_CNT and F_PX.
 F_REDUCE
         STX     F_PX
         LBSR    F_STTB
@@ -1781,6 +1797,7 @@ F_REDUCE
         RTS
         ENDIF
 
+* FSTORE to, FLOAD from the temporaries F_TA and F_TB. Destroy A, B and X.
 F_STTB  LDX     #F_TB
         LBRA    FSTORE
 F_STTA  LDX     #F_TA
@@ -1792,7 +1809,8 @@ F_LDTB  LDX     #F_TB
 
         IF      FEAT_TRIG
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
-* says.
+* says. Like every function below: takes and returns FAC, destroys A, B, X,
+* ARG, F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
 FCOS    LDAA    #1
         BRA     F_SN0
 FSIN    CLRA
@@ -1971,9 +1989,10 @@ F_LG2   LBSR    FFLOATD
         LBRA    FADDX
         ENDIF
 
-* FAC = FAC ^ ARG. An integer exponent that fits 16 bits goes by repeated
-* squaring (exact while the results fit the mantissa; a negative base is
-* fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
+* Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
+* F_TA-F_TC and the scratch bytes. An integer exponent that fits 16 bits goes
+* by repeated squaring (exact while the results fit the mantissa; a negative
+* base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
 FPOW    LDAA    ARGEXP
         BNE     F_PW1
         LDX     #FONE           ; x ^ 0 = 1
@@ -2112,7 +2131,8 @@ F_PWF   EQU     F_ILLQ
         IF      FSIZE == 5
 * RND: a 32-bit linear congruential generator, seed * 1664525 + 1013904223;
 * the number is the seed / 2^32. RND(0) repeats it, RND(negative) first takes
-* the seed from the argument.
+* the seed from the argument. Takes and returns FAC; destroys A, B, X, ARG and
+* F_W.
 FRND    LDAA    FACEXP
         BEQ     F_RN2
         TST     FACSGN
