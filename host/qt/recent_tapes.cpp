@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <filesystem>
 
 #include "host/host_hooks.h"
@@ -87,7 +88,7 @@ QStringList recent_tape_labels(const QStringList& paths)
 {
     QList<QStringList> parts;
     for (const QString& path : paths)
-        parts.append(QDir::fromNativeSeparators(path).split('/', Qt::SkipEmptyParts));
+        parts.append(path.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts));
     QList<int> depth(paths.size(), 1);
     QStringList labels(paths.size());
     // Each pass gives one more folder to every label that another still shares.
