@@ -159,7 +159,17 @@ enum MessageRow : int {
     MESSAGE_HELP_EXTRAS = 241,
     MESSAGE_MENU_COPY_SCREEN = 242,
     MESSAGE_FILTER_PNG = 243,
-    MESSAGE_ROWS = 244, // one past the last row
+    MESSAGE_MENU_RECENT_TAPES = 244,
+    MESSAGE_MENU_CLEAR_RECENT_TAPES = 245,
+    MESSAGE_MENU_NO_RECENT_TAPES = 246,
+    MESSAGE_RECENT_TAPE_GONE = 247, // %s: the tape file
+    MESSAGE_COMMAND_LINE_USAGE = 248,
+    MESSAGE_COMMAND_LINE_UNKNOWN_OPTION = 249, // %s: the option
+    MESSAGE_COMMAND_LINE_MISSING_FILE = 250,   // %s: the file
+    MESSAGE_COMMAND_LINE_UNKNOWN_KIND = 251,   // %s: the file
+    MESSAGE_COMMAND_LINE_TOO_MANY = 252,       // %s: the file left out
+    MESSAGE_HELP_FILES = 253,
+    MESSAGE_ROWS = 254, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
