@@ -36,8 +36,10 @@ struct Format {
     const char* bench;
     bool functions; // SIN COS TAN ATN EXP LOG and fractional powers
 };
-const Format FORMATS[] = {{5, 32, 9, "harness.asm", true}, {4, 24, 7, "harness4.asm", false}};
-const Format* format = &FORMATS[0]; // the one under test
+const Format FORMATS[] = {{5, 32, 9, "harness.asm", true},
+                          {4, 24, 7, "harness4.asm", false},
+                          {4, 24, 7, "harness4f.asm", true}}; // 4 bytes with every function
+const Format* format = &FORMATS[0];                           // the one under test
 
 bool five()
 {
@@ -400,9 +402,11 @@ class FloatBench : public ::testing::TestWithParam<int> {
 
 fs::path FloatBench::dir;
 
-INSTANTIATE_TEST_SUITE_P(Formats, FloatBench, ::testing::Values(0, 1),
+const char* const FORMAT_NAMES[] = {"Bytes5", "Bytes4", "Bytes4Functions"};
+
+INSTANTIATE_TEST_SUITE_P(Formats, FloatBench, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == 0 ? "Bytes5" : "Bytes4");
+                             return std::string(FORMAT_NAMES[info.param]);
                          });
 
 // Deterministic operands: random mantissas, some with many low zero bits (so
@@ -809,7 +813,9 @@ TEST_P(FloatBench, FunctionsAreAccurate)
     for (size_t i = 0; i < results.size(); i++) {
         double got = to_double(results[i].value);
         EXPECT_EQ(results[i].error, NO_ERROR) << names[i] << "(" << inputs[i] << ")";
-        EXPECT_LE(std::fabs(got - expected[i]), (five() ? 5e-9 : 1.2e-7) * std::fabs(expected[i]))
+        // 4 bytes: SQR within 2 units of the last place, the series to 6 digits
+        const double limit = five() ? 5e-9 : requests[i].op == OP_SQR ? 1.2e-7 : 1e-6;
+        EXPECT_LE(std::fabs(got - expected[i]), limit * std::fabs(expected[i]))
             << names[i] << "(" << inputs[i] << ") = " << got << ", expected " << expected[i];
     }
 }
@@ -919,7 +925,9 @@ TEST_P(FloatBench, PowersWithFractionalExponents)
         [](const Powers& c, const Result& r, size_t) {
             double x = to_double(P(c.first)), y = to_double(P(c.second));
             double want = std::pow(x, y);
-            EXPECT_LE(std::fabs(to_double(r.value) - want), 1e-8 * want) << x << "^" << y;
+            // 4 bytes: LOG's last place, times y ln x (86 for 10^37.5)
+            EXPECT_LE(std::fabs(to_double(r.value) - want), (five() ? 1e-8 : 3e-6) * want)
+                << x << "^" << y;
         });
 }
 

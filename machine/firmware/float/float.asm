@@ -1142,6 +1142,7 @@ F_IP2   SUBA    #'0'
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
+        IF      FSIZE == 5
         STAA    F_SGN           ; room for the digit while F_W * 10 + A < 2^32
         LDD     F_W
         SUBD    #$1999
@@ -1183,6 +1184,21 @@ F_IP6   TST     F_CNT
         STD     F_W
         STD     F_W+2
         BRA     F_IP4
+        ELSE
+        LDAB    F_W             ; FSIZE 4: digits are kept while F_W is below
+        CMPB    #$19            ; $19000000 (8 or 9 of them, enough for 24
+        BCC     F_IP5           ; bits), the others only move the point
+        LBSR    F_M10
+        TST     F_FLAG
+        BPL     F_IP4
+        DEC     F_DEXP          ; a digit after the point
+F_IP4   INX
+        BRA     F_IP1
+F_IP5   TST     F_FLAG
+        BMI     F_IP4
+        INC     F_DEXP
+        BRA     F_IP4
+        ENDIF
 F_IP9   LDAB    F_FLAG
         BITB    #$40
         BNE     F_IPA
@@ -1324,6 +1340,7 @@ FOUT    LDAA    FACSGN
 F_OU1   CLR     FACSGN
         LDX     #F_TB
         LBSR    FSTORE
+        IF      FSIZE == 5
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
         ANDA    #$7C            ; 5 mantissa bits after the leading one, in
         LSRA                    ; 1/256 of a decade: exact at the powers of
@@ -1347,6 +1364,13 @@ F_OU1   CLR     FACSGN
         CLRA
         ADDD    F_W
         SUBD    #9864           ; 128 * 77.06
+        ELSE
+        LDAA    FACEXP          ; floor(log10(FAC)) from the exponent alone,
+        DECA                    ; at most one decade low above 1 (one high
+        LDAB    #77             ; below): the search corrects it
+        MUL
+        SUBD    #128*77
+        ENDIF
         CLRB                    ; a flag on the stack: set once the search
         PSHB                    ; went up
 F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
@@ -1553,9 +1577,11 @@ F_OI3   LDX     #$FFFF
         STX     F_W+2
         RTS
 
+        IF      FSIZE == 5
 * 256 log10(1 + t/32) + 4, the 4 covering the error of the estimate
 F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
         FCB     49,51,53,55,57,60,62,64,66,68,70,72,73,75,77,79
+        ENDIF
 
 F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$98,$96,$80 ; 10000000
@@ -2103,6 +2129,10 @@ F_RNS   LDX     F_SEED
         ENDIF
 
 *---------------------------------------------------------------- tables
+* Constants and series: 5-byte numbers for BASIC 14K, the same rounded to 4
+* bytes for BASIC 8K (its reduction constants split at 16 bits instead).
+
+        IF      FSIZE == 5
 
         IF      FEAT_TRIG
 F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
@@ -2124,15 +2154,9 @@ F_LN2   FCB     $80,$31,$72,$17,$F8     ; ln 2
 
 * sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
 F_SQRT  FCB     2
-        IF      FSIZE == 5
         FCB     $7F,$A1,$F4,$D0,$36     ; -0.3163209024
         FCB     $81,$06,$A8,$92,$35     ; 1.052019382
         FCB     $7F,$04,$BF,$FF,$00     ; 0.2592773139
-        ELSE
-        FCB     $7F,$A1,$F4,$D0
-        FCB     $81,$06,$A8,$92
-        FCB     $7F,$04,$BF,$FF
-        ENDIF
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
@@ -2178,4 +2202,76 @@ F_ATNT  FCB     4
         FCB     $7E,$4C,$C6,$AE,$EB     ; 0.199976666514
         FCB     $7F,$AA,$AA,$A3,$A5     ; -0.333333124083
         FCB     $80,$7F,$FF,$FF,$FF     ; 0.999999999699
+        ENDIF
+        ELSE
+
+        IF      FEAT_TRIG
+F_2OPI  FCB     $80,$22,$F9,$83 ; 2/pi
+F_PIO2A FCB     $81,$49,$10,$00 ; pi/2 to 16 bits
+F_PIO2B FCB     $6F,$95,$77,$7A ; pi/2 - the above
+        ENDIF
+        IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
+F_PIO6  FCB     $80,$06,$0A,$92 ; pi/6
+F_SQR3  FCB     $81,$5D,$B3,$D7 ; sqrt 3
+F_TAN15 FCB     $7F,$09,$30,$A3 ; tan(pi/12) = 2 - sqrt 3
+        ENDIF
+        IF      FEAT_EXPLOG
+F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
+F_LN2A  FCB     $80,$31,$72,$00 ; ln 2 to 16 bits
+F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
+F_LN2   FCB     $80,$31,$72,$18 ; ln 2
+        ENDIF
+
+* sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
+F_SQRT  FCB     2
+        FCB     $7F,$A1,$F4,$D0 ; -0.3163209024
+        FCB     $81,$06,$A8,$92 ; 1.052019382
+        FCB     $7F,$04,$BF,$FF ; 0.2592773139
+* The series below are minimax polynomials (largest relative error of the
+* polynomial itself in brackets), coefficients from the highest degree down.
+        IF      FEAT_TRIG
+* sin r / r in z = r^2, |r| <= pi/4 (5E-12).
+F_SINT  FCB     4
+        FCB     $6E,$36,$58,$54 ; 2.71715278374e-06
+        FCB     $74,$D0,$07,$64 ; -0.000198391783524
+        FCB     $7A,$08,$88,$84 ; 0.00833332869014
+        FCB     $7E,$AA,$AA,$AB ; -0.166666666304
+        FCB     $81,$00,$00,$00 ; 0.999999999995
+* cos r in z = r^2 (6E-11).
+F_COST  FCB     4
+        FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
+        FCB     $77,$B6,$03,$76 ; -0.00138865291475
+        FCB     $7C,$2A,$AA,$9C ; 0.0416666132335
+        FCB     $80,$80,$00,$00 ; -0.499999995716
+        FCB     $81,$00,$00,$00 ; 0.999999999944
+        ENDIF
+        IF      FEAT_EXPLOG
+* e^r, |r| <= ln 2 / 2 (4E-11).
+F_EXPT  FCB     7
+        FCB     $74,$4F,$5B,$94 ; 0.000197751731954
+        FCB     $77,$36,$D2,$56 ; 0.00139481833142
+        FCB     $7A,$08,$89,$7D ; 0.00833356108694
+        FCB     $7C,$2A,$AA,$34 ; 0.0416662254257
+        FCB     $7E,$2A,$AA,$AA ; 0.166666651262
+        FCB     $80,$00,$00,$00 ; 0.500000010454
+        FCB     $81,$00,$00,$00 ; 1.00000000024
+        FCB     $81,$00,$00,$00 ; 0.999999999962
+* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
+F_LOGT  FCB     4
+        FCB     $7E,$71,$FD,$EB ; 0.236320175829
+        FCB     $7F,$12,$18,$64 ; 0.285342323871
+        FCB     $7F,$4C,$CD,$52 ; 0.400003978151
+        FCB     $80,$2A,$AA,$AA ; 0.666666651815
+        FCB     $82,$00,$00,$00 ; 2.00000000001
+        ENDIF
+        IF      FEAT_ATN
+* atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
+F_ATNT  FCB     4
+        FCB     $7D,$44,$F4,$7B ; 0.0961694365983
+        FCB     $7E,$91,$58,$DD ; -0.141940544088
+        FCB     $7E,$4C,$C6,$AF ; 0.199976666514
+        FCB     $7F,$AA,$AA,$A4 ; -0.333333124083
+        FCB     $81,$00,$00,$00 ; 0.999999999699
+        ENDIF
         ENDIF
