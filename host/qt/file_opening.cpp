@@ -59,7 +59,9 @@ void apply_command_line(const CommandLine& line)
 {
     if (!line.problems.empty()) {
         const std::string text = command_line_problems_text(line);
-        std::fprintf(stderr, "kestrelix: %s", text.c_str());
+        for (const CommandLineProblem& problem : line.problems)
+            std::fprintf(stderr, "kestrelix: %s\n",
+                         fill_message(problem.row, problem.argument).c_str());
         QMessageBox box(
             QMessageBox::Warning, QString::fromUtf8(message_text(MESSAGE_WARNING_CAPTION)),
             QString::fromStdString(text).trimmed(), QMessageBox::Ok, host_state.main_window);

@@ -133,7 +133,6 @@ void update_recent_tapes_menu()
         label.replace('&', QStringLiteral("&&"));
         auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label), menu);
         entry->setToolTip(QDir::toNativeSeparators(paths[i]));
-        entry->setStatusTip(entry->toolTip());
         const int command = COMMAND_RECENT_TAPE_FIRST + int(i);
         entry->setData(command);
         QObject::connect(entry, &QAction::triggered, entry, [command] { run_command(command); });
