@@ -159,7 +159,21 @@ enum MessageRow : int {
     MESSAGE_HELP_EXTRAS = 241,
     MESSAGE_MENU_COPY_SCREEN = 242,
     MESSAGE_FILTER_PNG = 243,
-    MESSAGE_ROWS = 244, // one past the last row
+    MESSAGE_MENU_PRINTER = 244,
+    MESSAGE_PRINTER_TITLE = 245,
+    MESSAGE_PRINTER_CLEAR = 246,
+    MESSAGE_PRINTER_OPEN_IN_EDITOR = 247,
+    MESSAGE_PRINTER_CLOSE = 248,
+    MESSAGE_PRINTER_NO_FILE = 249,       // %s: the printer file
+    MESSAGE_PRINTER_EMPTY = 250,         // %s: the printer file
+    MESSAGE_PRINTER_SHOWN = 251,         // %s: the printer file
+    MESSAGE_PRINTER_CAPPED = 252,        // %s: the printer file, %d: the lines kept
+    MESSAGE_PRINTER_UNREADABLE = 253,    // %s: the printer file, %s: the reason
+    MESSAGE_PRINTER_CONFIRM_CLEAR = 254, // %s: the printer file
+    MESSAGE_PRINTER_CLEAR_FAILED = 255,  // %s: the printer file, %s: the reason
+    MESSAGE_PRINTER_OPEN_NO_FILE = 256,  // %s: the printer file
+    MESSAGE_PRINTER_OPEN_FAILED = 257,   // %s: the printer file
+    MESSAGE_ROWS = 258,                  // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

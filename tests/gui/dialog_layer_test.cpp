@@ -79,7 +79,7 @@ TEST(DialogTemplates, MenuAndIconAreInTheResources)
     const MenuTemplate* menu = find_menu_template("kestrelixmenu");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->items.size(), 5u);
-    ASSERT_EQ(menu->items[0].items.size(), 17u); // thirteen commands, four separators
+    ASSERT_EQ(menu->items[0].items.size(), 18u); // fourteen commands, four separators
     EXPECT_EQ(menu->items[0].items[0].id, 9001);
     EXPECT_TRUE(menu->items[0].items[1].separator);
     EXPECT_EQ(menu->items[1].id, 9101);
