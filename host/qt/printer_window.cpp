@@ -159,6 +159,20 @@ bool read_piece(const fs::path& path, std::uintmax_t start, std::uintmax_t size,
     return true;
 }
 
+// The desktop's fixed font; when that is not one the font system reports as
+// fixed (some monospace faces carry wider glyphs), the first face that is.
+QFont fixed_pitch_font()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch()) return font;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family)) continue;
+        QFont candidate(family, font.pointSize());
+        if (QFontInfo(candidate).fixedPitch()) return candidate;
+    }
+    return font;
+}
+
 void close_window()
 {
     if (printer_view.dialog != nullptr) printer_view.dialog->close();
@@ -297,7 +311,7 @@ void open_printer_window()
     w.view->setReadOnly(true);
     w.view->setLineWrapMode(QPlainTextEdit::NoWrap);
     w.view->setMaximumBlockCount(PRINTER_VIEW_LINES + 1); // and the line being printed
-    w.view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    w.view->setFont(fixed_pitch_font());
     layout->addWidget(w.view, 1);
     w.status = new QLabel(dialog);
     w.status->setObjectName("printer_status");
