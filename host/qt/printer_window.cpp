@@ -91,7 +91,7 @@ void show_status()
 void empty_view()
 {
     PrinterView& w = printer_view;
-    w.view->clear();
+    if (!w.view->document()->isEmpty()) w.view->clear();
     w.offset = 0;
     w.decoder = PrinterTextState{};
     w.lines = 0;
@@ -199,7 +199,7 @@ void printer_window_poll()
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found || !fs::exists(status) || error) {
-        if (w.offset != 0 || !w.view->document()->isEmpty()) empty_view();
+        empty_view();
         w.state = status.type() == fs::file_type::not_found ? FILE_MISSING : FILE_UNREADABLE;
         w.reason = error.message();
         show_status();
