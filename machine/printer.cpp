@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "machine/platform.h"
+
 #include "host/host_hooks.h"
 
 PrinterPort printer;
@@ -26,7 +28,7 @@ std::string printer_path()
 
 void printer_open()
 {
-    printer_file.file = std::fopen(printer_path().c_str(), "ab");
+    printer_file.file = platform_fopen(printer_path(), "ab");
 }
 
 void printer_write(int v)
@@ -68,7 +70,7 @@ int printer_clear(std::string& reason)
         std::fclose(printer_file.file);
         printer_file.file = nullptr;
     }
-    const fs::path path = printer_path();
+    const fs::path path = platform_path(printer_path());
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (error && status.type() != fs::file_type::not_found) {

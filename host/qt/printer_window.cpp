@@ -24,6 +24,7 @@
 #include "host/message_table.h"
 #include "host/qt/host_state.h"
 #include "host/qt/message_boxes.h"
+#include "machine/platform.h"
 #include "machine/printer.h"
 #include "machine/printer_text.h"
 #include "settings/state_file.h"
@@ -195,7 +196,7 @@ void printer_window_poll()
     PrinterView& w = printer_view;
     if (w.dialog == nullptr) return;
     printer_flush(); // a line still being printed shows as it comes
-    const fs::path path = printer_path();
+    const fs::path path = platform_path(printer_path());
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found || !fs::exists(status) || error) {
@@ -256,10 +257,11 @@ void printer_window_clear()
 {
     const std::string path = printer_path();
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(platform_path(path), error);
     // Nothing to lose: a missing file, or an empty one, is emptied without asking.
-    const bool nothing_printed = status.type() == fs::file_type::not_found ||
-                                 (fs::is_regular_file(status) && fs::file_size(path, error) == 0);
+    const bool nothing_printed =
+        status.type() == fs::file_type::not_found ||
+        (fs::is_regular_file(status) && fs::file_size(platform_path(path), error) == 0);
     if (!nothing_printed &&
         confirm_text(fill_message(MESSAGE_PRINTER_CONFIRM_CLEAR, path)) != BOX_OK)
         return;
@@ -278,12 +280,13 @@ void printer_window_open_in_editor()
 {
     const std::string path = printer_path();
     std::error_code error;
-    if (fs::status(path, error).type() == fs::file_type::not_found) {
+    if (fs::status(platform_path(path), error).type() == fs::file_type::not_found) {
         warning_box(fill_message(MESSAGE_PRINTER_OPEN_NO_FILE, path));
         return;
     }
     printer_flush();
-    const QString local = QString::fromStdString(fs::absolute(path, error).string());
+    const QString local =
+        QString::fromUtf8(platform_path_text(fs::absolute(platform_path(path), error)).c_str());
     if (!printer_open_url(QUrl::fromLocalFile(local)))
         warning_box(fill_message(MESSAGE_PRINTER_OPEN_FAILED, path));
 }

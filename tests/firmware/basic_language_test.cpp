@@ -13,7 +13,11 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"10 PRINT 1/3;2^10;-0.5;1E10;123456789", "20 PRINT 1234567890;.001;.01;1E-10;-1E38",
       "30 PRINT 100*1.1;3.14159265;1E9-1;2^31;-0"},
      {" .333333333  1024 -.5  1E+10  123456789", " 1.23456789E+09  1E-03  .01  1E-10 -1E+38",
-      " 110  3.14159265  999999999  2.14748365E+09  0"}},
+      " 110  3.14159265  999999999  2.14748365E+09  0"},
+     {},
+     false,
+     {" .3333333  1024 -.5  1E+10  1.234568E+08", " 1.234568E+09  1E-03  .01  1E-10 -1E+38",
+      " 110  3.141593  1E+09  2.147484E+09  0"}},
     {"precedence and relations",
      {"10 PRINT -2^2;2+3*4;(2+3)*4;2^3^2;10-3-2;8/4/2;2*-3",
       "20 PRINT NOT 0;NOT 1=2;3>2 AND 2>1;5 OR 2;-1 AND 6",
@@ -74,7 +78,7 @@ const BasicTranscript TRANSCRIPTS[] = {
     // a variable created half-way (the arrays move): the checksum of the texts
     // is the one a host computation of the same program gives.
     {"strings in a nearly full memory",
-     {"10 DIM B(2500),A$(30)", "20 FOR J=1 TO 300:I=J*7-INT(J*7/31)*31:K=J-INT(J/20)*20",
+     {"10 DIM B$(4166),A$(30)", "20 FOR J=1 TO 300:I=J*7-INT(J*7/31)*31:K=J-INT(J/20)*20",
       "30 A$(I)=RIGHT$(A$(I)+CHR$(65+K)+STR$(J),30):IF J=150 THEN Z9=J:Q$=A$(I)",
       "40 NEXT:C=0:FOR I=0 TO 30:FOR K=1 TO LEN(A$(I))",
       "50 C=C+ASC(MID$(A$(I),K,1))*K:NEXT K,I:PRINT C;LEN(Q$);Z9;FRE(0)<1000"},
