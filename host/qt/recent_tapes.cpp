@@ -39,7 +39,7 @@ void store(const QStringList& paths)
 QMenu* recent_menu()
 {
     QAction* clear = main_window_action(COMMAND_CLEAR_RECENT_TAPES);
-    return clear == nullptr ? nullptr : qobject_cast<QMenu*>(clear->parentWidget());
+    return clear == nullptr ? nullptr : qobject_cast<QMenu*>(clear->parent());
 }
 
 void show_gone(int row, const std::string& path)

@@ -45,7 +45,7 @@ class FilesFromOutsideTest : public MainWindowTest {
     {
         std::vector<std::string> texts;
         QAction* clear = main_window_action(COMMAND_CLEAR_RECENT_TAPES);
-        auto* menu = qobject_cast<QMenu*>(clear->parentWidget());
+        auto* menu = qobject_cast<QMenu*>(clear->parent());
         for (QAction* entry : menu->actions())
             if (!entry->isSeparator() && entry != clear)
                 texts.push_back(entry->text().toStdString());
