@@ -1345,10 +1345,12 @@ F_IPM   CLRA
         ENDIF
 F_IPK   CLR     FACSGN
         LDX     F_W
+        IF      FSIZE == 5
         BNE     F_IPO
         LDD     F_W+2           ; below 65536: as FFLOATU, faster
         LBSR    F_FL1
         BRA     F_IPP
+        ENDIF
 F_IPO   STX     FACM
         LDX     F_W+2
         STX     FACM+2
