@@ -471,11 +471,16 @@ BASIC_ERROR:
         LBSR    PUTCH
         ENDIF
         PULB
-        DECB
-        ASLB
-        LDX     #ERRTAB
-        ABX
-        LDX     0,X
+        LDX     #ERRMSGS        ; message B: past the B - 1 before it
+BE_MSG: DECB
+        BEQ     BE_PRINT
+BE_SKIP:
+        LDAA    0,X
+        INX
+        TSTA
+        BNE     BE_SKIP
+        BRA     BE_MSG
+BE_PRINT:
         LBSR    PRSTR
         IF      LANG_FR
         ELSE

@@ -152,10 +152,7 @@ IN_ASK: LDAA    #'?'
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
 IN_GO:  LDX     INPVAR
         STX     TXTPTR
-IN_VAR: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+IN_VAR: LBSR    PTRNEW
         STX     INTGT
         LDAA    VARTYPE
         STAA    INTYP
@@ -282,10 +279,7 @@ FE_DONE:
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
 * read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
 ST_READ:
-RD_VAR: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+RD_VAR: LBSR    PTRNEW
         STX     INTGT
         LDAA    VARTYPE
         STAA    INTYP

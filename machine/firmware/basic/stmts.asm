@@ -7,10 +7,7 @@
 
 *---------------------------------------------------------------- LET
 
-ST_LET: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+ST_LET: LBSR    PTRNEW
         PSHX
         LDAA    VARTYPE
         PSHA
@@ -192,10 +189,7 @@ ON_GO:  PULX
 
 *---------------------------------------------------------------- FOR / NEXT
 
-ST_FOR: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+ST_FOR: LBSR    PTRNEW
         TST     VARTYPE
         BNE     FR_TYPE
         STX     FORVAR
@@ -525,7 +519,8 @@ NX_FLT: LDX     1,X
         LDX     CSP
         LDAB    #8
         ABX
-        LBSR    FCMPPK
+        LBSR    FLOADA          ; the limit
+        LBSR    FCMP
 NX_TEST:
         LDX     CSP
         CMPA    13,X
@@ -550,57 +545,6 @@ NX_END: LDAB    #FORSIZE
         LBRA    NX_VAR
 NX_DONE:
         RTS
-
-* A = $FF, 0 or 1 as FAC <, = or > the packed number at X (ARG untouched).
-FCMPPK: LDAB    0,X
-        BNE     FK_X
-        LDAA    FACEXP          ; against 0: FAC's sign
-        BEQ     FK_RET
-        LDAA    FACSGN
-        ORAA    #1
-FK_RET: RTS
-FK_X:   LDAA    FACEXP
-        BEQ     FK_ZERO
-        TST     FACSGN
-        BMI     FK_NEG
-        TST     1,X
-        BMI     FK_GT
-        BSR     FK_MAG
-        RTS
-FK_NEG: TST     1,X
-        BPL     FK_LT
-        BSR     FK_MAG
-        NEGA
-        RTS
-FK_ZERO:
-        TST     1,X             ; 0 against X: the opposite of X's sign
-        BMI     FK_GT
-FK_LT:  LDAA    #$FF
-        RTS
-FK_GT:  LDAA    #1
-        RTS
-* A = the sign of |FAC| - |X|; A = FACEXP, B = the exponent at X on entry.
-FK_MAG: CBA
-        BNE     FK_DIFF
-        LDAA    FACM
-        LDAB    1,X
-        ORAB    #$80
-        CBA
-        BNE     FK_DIFF
-        LDAA    FACM+1
-        CMPA    2,X
-        BNE     FK_DIFF
-        LDAA    FACM+2
-        CMPA    3,X
-        BNE     FK_DIFF
-        LDAA    FACM+3
-        CMPA    4,X
-        BNE     FK_DIFF
-        CLRA
-        RTS
-FK_DIFF:
-        BHI     FK_GT
-        BRA     FK_LT
 
 *---------------------------------------------------------------- END, STOP, CONT, RUN
 
@@ -753,10 +697,7 @@ ST_CLS: LDAA    #CH_FF
         IF      FEAT_EXTRA
 
 * GET v: the key waiting, or "" (0 for a number) when there is none.
-ST_GET: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+ST_GET: LBSR    PTRNEW
         PSHX
         LDAA    VARTYPE
         PSHA

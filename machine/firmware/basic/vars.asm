@@ -10,6 +10,14 @@
 * an unknown one gets 0 or "" without moving the arrays, so an array element
 * being assigned keeps its address while the right-hand side is evaluated.
 
+* PTRGET for an assignment: the variable is created if it does not exist.
+* Takes and returns what PTRGET does; destroys what it destroys, CREATE left 0.
+PTRNEW: LDAA    #1
+        STAA    CREATE
+        BSR     PTRGET
+        CLR     CREATE
+        RTS
+
 * Takes the variable's name at TXTPTR (CREATE and DIMFLG as wanted). Returns
 * X = the address of its value, VARTYPE set, TXTPTR past the name and its
 * subscripts. Destroys A, B, VNAME and the scratch of the subscripts. A lone
