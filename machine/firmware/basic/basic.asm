@@ -213,7 +213,9 @@ BASIC_COLD:
         CLR     AUTOON
         ENDIF
         LBSR    DONEW
+        IF      FEAT_LINECACHE
         INC     PDIRTY
+        ENDIF
         LBRA    READY
 
 * The warm start trusts nothing a program could have POKEd: a program whose
@@ -238,8 +240,10 @@ BW_VCHK:
 BW_CLEAR:
         LBSR    CLEARV
 BW_VARS:
+        IF      FEAT_LINECACHE
         LDAA    #1              ; kept jump addresses are looked up again
         STAA    PDIRTY
+        ENDIF
         LDX     #CSTOP
         STX     CSP
         LDX     #TDSTK
@@ -669,28 +673,42 @@ SK_LP:  LDAA    0,X
         BEQ     SK_END
         CMPA    #':'
         BEQ     SK_END
-        INX
-        CMPA    #INTTOK
-        BEQ     SK_2
-        CMPA    #NUMTOK
-        BEQ     SK_5
-        CMPA    #HEXTOK
-        BEQ     SK_5
-        CMPA    #'"'
-        BNE     SK_LP
-SK_Q:   LDAA    0,X
-        BEQ     SK_END
-        INX
-        CMPA    #'"'
-        BNE     SK_Q
-        BRA     SK_LP
-SK_5:   INX
-SK_2:   INX
-        INX
-        INX
-        INX
+        BSR     NEXTTOK
         BRA     SK_LP
 SK_END: STX     TXTPTR
+        RTS
+
+* Takes X at a byte of a program line other than its ending $00. Returns A =
+* that byte, X past it and, when it starts a number, past the number; when it
+* opens a string, past the closing quote (or on the $00 of a line that ends
+* the string). Destroys nothing else.
+NEXTTOK:
+        LDAA    0,X
+        INX
+        CMPA    #'"'
+        BEQ     NT_QUOTE
+        CMPA    #INTTOK
+        BEQ     NT_4
+        CMPA    #NUMTOK
+        BEQ     NT_5
+        CMPA    #HEXTOK
+        BNE     NT_DONE
+NT_5:   INX
+NT_4:   INX
+        INX
+        INX
+        INX
+NT_DONE:
+        RTS
+NT_QUOTE:
+        TST     0,X
+        BEQ     NT_DONE
+        CMPA    0,X
+        BEQ     NT_QEND
+        INX
+        BRA     NT_QUOTE
+NT_QEND:
+        INX
         RTS
 
 * The line number at TXTPTR (INTTOK) into D.
@@ -708,6 +726,7 @@ GETLNUM:
         STX     TXTPTR
         RTS
 
+        IF      FEAT_LINECACHE
 * Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
 * number; the address is kept beside the number after the first search.
 * Editing or loading a program marks these addresses stale (PDIRTY); the first
@@ -752,21 +771,12 @@ CC_LINE:
         INX
 CC_LP:  LDAA    0,X
         BEQ     CC_NEXT
-        INX
-        CMPA    #NUMTOK
-        BEQ     CC_5
-        CMPA    #HEXTOK
-        BEQ     CC_5
         CMPA    #INTTOK
-        BNE     CC_LP
-        CLR     2,X             ; the kept address, past the number
-        CLR     3,X
-        DEX                     ; INTTOK takes 5 bytes, NUMTOK 6
-CC_5:   INX
-        INX
-        INX
-        INX
-        INX
+        BNE     CC_SKIP
+        CLR     3,X             ; the kept address, past the number
+        CLR     4,X
+CC_SKIP:
+        LBSR    NEXTTOK
         BRA     CC_LP
 CC_NEXT:
         LDX     T2
@@ -774,6 +784,13 @@ CC_NEXT:
         BRA     CC_LINE
 CC_DONE:
         RTS
+
+        ELSE
+* Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
+* number. Destroys A, B, T4 and LINNUM.
+GETTGT: BSR     GETLNUM
+        LBRA    LOCATE
+        ENDIF
 
 * Numeric expression to B (0-255).
 GETBYTE:

@@ -187,22 +187,8 @@ CR_NUM: LBSR    SQZNUM
 CN_LP:  LDAA    0,X
         LBSR    ISDIG
         BCC     CN_END
-        SUBA    #'0'
-        STAA    T1
-        LDD     T0
-        ASLD
+        BSR     DIGIT10
         BCS     CN_FLT
-        STD     T2
-        ASLD
-        BCS     CN_FLT
-        ASLD
-        BCS     CN_FLT
-        ADDD    T2
-        BCS     CN_FLT
-        ADDB    T1
-        ADCA    #0
-        BCS     CN_FLT
-        STD     T0
         INX
         BRA     CN_LP
 CN_END: CMPA    #'.'
@@ -222,6 +208,28 @@ CN_END: CMPA    #'.'
         BSR     EMIT
         BSR     EMIT
         LBRA    CR_LP
+
+* Takes A = a digit character and T0. Returns T0 = T0 x 10 + the digit, C = 1
+* (T0 then meaningless) when that passes 65535. X kept; destroys A, B, T1, T2.
+DIGIT10:
+        SUBA    #'0'
+        STAA    T1
+        LDD     T0
+        ASLD
+        BCS     DG_OVER
+        STD     T2
+        ASLD
+        BCS     DG_OVER
+        ASLD
+        BCS     DG_OVER
+        ADDD    T2
+        BCS     DG_OVER
+        ADDB    T1
+        ADCA    #0
+        STD     T0              ; C kept from the addition
+DG_OVER:
+        RTS
+
 CN_FLT: LDX     MSRC
         LBSR    FIN
         BCS     CN_DOT
@@ -341,29 +349,17 @@ KM_NONE:
 * the line replaced, inserted or deleted (number alone), the variables
 * cleared; a line that does not fit is refused. Destroys everything.
 EDITLN: LDD     #0
-        STD     LINNUM
+        STD     T0
 EL_DIG: LDAA    0,X
         LBSR    ISDIG
-        BCC     EL_NUM
-        SUBA    #'0'
-        STAA    T1
-        LDD     LINNUM
-        ASLD
+        BCC     EL_GOT
+        LBSR    DIGIT10
         BCS     EL_BAD
-        STD     T2
-        ASLD
-        BCS     EL_BAD
-        ASLD
-        BCS     EL_BAD
-        ADDD    T2
-        BCS     EL_BAD
-        ADDB    T1
-        ADCA    #0
-        BCS     EL_BAD
-        STD     LINNUM
         INX
         BRA     EL_DIG
 EL_BAD: LBRA    SYNERR
+EL_GOT: LDD     T0
+        STD     LINNUM
 EL_NUM: LDD     LINNUM
         SUBD    #64000
         BHS     EL_BAD
@@ -453,7 +449,9 @@ WI_DONE:
         STD     MCNT
         LBSR    MOVEDN
 EL_DONE:
+        IF      FEAT_LINECACHE
         INC     PDIRTY
+        ENDIF
         LBSR    CLEARV
         LBRA    MAINLP
 EL_FULL:

@@ -336,32 +336,12 @@ FINDDATA:
 FD_SCAN:
         LDAA    0,X
         BEQ     FD_EOL
-        INX
-        CMPA    #INTTOK
-        BEQ     FD_2
-        CMPA    #NUMTOK
-        BEQ     FD_5
-        CMPA    #HEXTOK
-        BEQ     FD_5
-        CMPA    #'"'
-        BEQ     FD_Q
+        LBSR    NEXTTOK
         CMPA    #TK_REM
         BEQ     FD_EOL
         CMPA    #TK_DATA
         BNE     FD_SCAN
         RTS
-FD_5:   INX
-FD_2:   INX
-        INX
-        INX
-        INX
-        BRA     FD_SCAN
-FD_Q:   LDAA    0,X
-        BEQ     FD_SCAN
-        INX
-        CMPA    #'"'
-        BNE     FD_Q
-        BRA     FD_SCAN
 FD_EOL: LDX     DATLP
         LDX     0,X
         LDD     0,X
@@ -715,7 +695,9 @@ CR_LK:  LDD     0,X
 CR_LKD: LDD     #TXTTAB
         ADDD    TLEN
         STD     VARTAB
+        IF      FEAT_LINECACHE
         INC     PDIRTY
+        ENDIF
         LBSR    CLEARV
         LBRA    READY
 CL_FULL:
