@@ -527,11 +527,13 @@ CLEARV: LDX     VARTAB
         STX     STREND
         LDX     MEMSIZ
         STX     FRETOP
+        IF      FEAT_FASTVAR
         LDX     #FASTVAR
 CV_LP:  CLR     0,X
         INX
         CPX     #FASTVAR+130
         BNE     CV_LP
+        ENDIF
         LDX     #CSTOP
         STX     CSP
         LDX     #TDSTK

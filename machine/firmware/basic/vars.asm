@@ -22,7 +22,9 @@ PTRNEW: LDAA    #1
 * X = the address of its value, VARTYPE set, TXTPTR past the name and its
 * subscripts. Destroys A, B, VNAME and the scratch of the subscripts. A lone
 * letter (nothing after it that continues a name) is a fixed slot.
-PTRGET: LDX     TXTPTR
+PTRGET:
+        IF      FEAT_FASTVAR
+        LDX     TXTPTR
         LDAA    0,X
         SUBA    #'A'
         CMPA    #'Z'-'A'
@@ -53,6 +55,7 @@ PG_FAST:
         LDX     #FASTVAR
         ABX
         RTS
+        ENDIF
 PG_LONG:
         LBSR    GETC
         LBSR    ISLET
@@ -96,6 +99,7 @@ PG_ARR: CMPA    #'('
         BNE     PG_SIMPLE
         LBRA    ARYGET
 PG_SIMPLE:
+        IF      FEAT_FASTVAR
         LDAA    VNAME+1
         ORAA    VARTYPE
         BNE     FINDVAR
@@ -107,6 +111,9 @@ PG_SIMPLE:
         STD     T5
         LDX     T5
         RTS
+        ELSE
+        BRA     FINDVAR
+        ENDIF
 PG_BAD: LBRA    SYNERR
 
 * The simple variable VNAME: X = its value; created when CREATE is set,
