@@ -13,8 +13,7 @@ FEAT_EXTRA          EQU     0
 FEAT_ATN            EQU     0
 FEAT_TRIG           EQU     0
 FEAT_EXPLOG         EQU     0
-FEAT_LINECACHE      EQU     0
-FEAT_FASTVAR        EQU     0
+FEAT_SPEED          EQU     0
 FEAT_INTEGER        EQU     0
 BASIC_RECORD        EQU     TAPE_TYPE_BASIC8K
 OTHER_RECORD        EQU     TAPE_TYPE_BASIC

@@ -213,7 +213,7 @@ BASIC_COLD:
         CLR     AUTOON
         ENDIF
         LBSR    DONEW
-        IF      FEAT_LINECACHE
+        IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
         LBRA    READY
@@ -221,7 +221,8 @@ BASIC_COLD:
 * The warm start trusts nothing a program could have POKEd: a program whose
 * lines do not chain is lost (cold start); when they do, VARTAB is set from
 * where they end, and variables that do not walk up to the strings are
-* cleared; the rest is set again.
+* cleared (BASIC 8K clears them all); the rest is set again. Takes nothing,
+* never returns; destroys everything.
 BASIC_WARM:
         LDX     RAMTOP
         TXS
@@ -230,26 +231,31 @@ BASIC_WARM:
         BCC     BW_PROG
         LBRA    BASIC_COLD
 BW_PROG:
+        IF      FEAT_EXTRA
         CPX     VARTAB
         BEQ     BW_VCHK
         STX     VARTAB
         BRA     BW_CLEAR
 BW_VCHK:
         LBSR    VARSOK
-        BCC     BW_VARS
-BW_CLEAR:
-        LBSR    CLEARV
-BW_VARS:
-        IF      FEAT_LINECACHE
-        LDAA    #1              ; kept jump addresses are looked up again
-        STAA    PDIRTY
-        ENDIF
-        LDX     #CSTOP
+        BCS     BW_CLEAR
+        LDX     #CSTOP          ; the variables kept, the rest set again
         STX     CSP
         LDX     #TDSTK
         STX     TDP
         LDX     #0
         STX     OLDTXT
+        BRA     BW_VARS
+        ELSE
+        STX     VARTAB
+        ENDIF
+BW_CLEAR:
+        LBSR    CLEARV
+BW_VARS:
+        IF      FEAT_SPEED
+        LDAA    #1              ; kept jump addresses are looked up again
+        STAA    PDIRTY
+        ENDIF
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     PCOL
@@ -289,6 +295,7 @@ PO_END: INX
 PO_BAD: SEC
         RTS
 
+        IF      FEAT_EXTRA
 * C = 0 when the variables are credible: simple variables of 7 bytes from
 * VARTAB up to ARYTAB, arrays (each with its size) from there up to STREND,
 * the pointers in order below MEMSIZ. Destroys A, B, X, T0.
@@ -334,6 +341,7 @@ VO_OK:  CLC
         RTS
 VO_BAD: SEC
         RTS
+        ENDIF
 
 SETMEM: LDD     RAMTOP
         SUBD    #CPUSTK
@@ -726,7 +734,7 @@ GETLNUM:
         STX     TXTPTR
         RTS
 
-        IF      FEAT_LINECACHE
+        IF      FEAT_SPEED
 * Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
 * number; the address is kept beside the number after the first search.
 * Editing or loading a program marks these addresses stale (PDIRTY); the first

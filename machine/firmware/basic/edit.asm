@@ -449,7 +449,7 @@ WI_DONE:
         STD     MCNT
         LBSR    MOVEDN
 EL_DONE:
-        IF      FEAT_LINECACHE
+        IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
         LBSR    CLEARV
@@ -527,7 +527,7 @@ CLEARV: LDX     VARTAB
         STX     STREND
         LDX     MEMSIZ
         STX     FRETOP
-        IF      FEAT_FASTVAR
+        IF      FEAT_SPEED
         LDX     #FASTVAR
 CV_LP:  CLR     0,X
         INX

@@ -695,7 +695,7 @@ CR_LK:  LDD     0,X
 CR_LKD: LDD     #TXTTAB
         ADDD    TLEN
         STD     VARTAB
-        IF      FEAT_LINECACHE
+        IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
         LBSR    CLEARV

@@ -23,7 +23,7 @@ PTRNEW: LDAA    #1
 * subscripts. Destroys A, B, VNAME and the scratch of the subscripts. A lone
 * letter (nothing after it that continues a name) is a fixed slot.
 PTRGET:
-        IF      FEAT_FASTVAR
+        IF      FEAT_SPEED
         LDX     TXTPTR
         LDAA    0,X
         SUBA    #'A'
@@ -99,7 +99,7 @@ PG_ARR: CMPA    #'('
         BNE     PG_SIMPLE
         LBRA    ARYGET
 PG_SIMPLE:
-        IF      FEAT_FASTVAR
+        IF      FEAT_SPEED
         LDAA    VNAME+1
         ORAA    VARTYPE
         BNE     FINDVAR
@@ -247,6 +247,7 @@ AG_LP:  LBSR    EXPR
         STD     T0
         PULB
         INCB
+        IF      FEAT_SPEED
         LDX     TXTPTR          ; a single subscript: straight to the search
         LDAA    0,X
         CMPA    #')'
@@ -260,6 +261,7 @@ AG_LP:  LBSR    EXPR
         STD     SUBBUF
         BRA     AG_POPD
 AG_MORE:
+        ENDIF
         LDX     T0
         PSHX
         PSHB
@@ -329,6 +331,7 @@ AF_USE: LDAA    4,X
         CMPA    SUBCNT
         BNE     AG_BADS
         STX     ARYPTR
+        IF      FEAT_SPEED
         CMPA    #1
         BNE     AF_DIMS
         LDD     SUBBUF          ; one dimension: the offset is the subscript
@@ -341,6 +344,7 @@ AF_USE: LDAA    4,X
         STX     T2
         BRA     AO_SIZE
 AF_DIMS:
+        ENDIF
         LDD     #0              ; offset = ((s1 x d2) + s2) x d3 + ...
         STD     T3
         LDAB    #5
@@ -375,6 +379,7 @@ AO_FIRST:
         DEC     OPTMP
         BNE     AO_LP
 AO_SIZE:
+        IF      FEAT_SPEED
         LDD     T3              ; x element size
         LDAA    ESIZE
         IF      FEAT_INTEGER
@@ -396,6 +401,14 @@ AO_X3:  LDD     T3
 AO_X2:  LDD     T3
         ASLD
         ENDIF
+        ELSE
+        LDD     T3              ; x element size
+        STD     T0
+        LDAB    ESIZE
+        CLRA
+        STD     T1
+        LBSR    MUL16           ; cannot overflow: the array has that size
+        ENDIF
 AO_ADD: ADDD    T2
         STD     T0
         LDX     T0
@@ -407,11 +420,10 @@ AF_NEW: LDX     #SUBBUF         ; counts: bound + 1 with DIM, 11 otherwise
         STAB    OPTMP
         LDD     #1
         STD     T1              ; elements
-AN_LP:  TST     DIMFLG
-        BNE     AN_DIM
-        LDD     #11
-        BRA     AN_CNT
-AN_DIM: LDD     0,X
+AN_LP:  LDD     #11
+        TST     DIMFLG
+        BEQ     AN_CNT
+        LDD     0,X
         ADDD    #1
         STD     0,X
 AN_CNT: STD     T0
@@ -450,32 +462,29 @@ AN_CNT: STD     T0
         STAB    4,X
         LDAB    #5
         ABX
-        STX     T2
+        LDAA    SUBCNT          ; the counts: 11 each, or DIM's from SUBBUF
+        TST     DIMFLG
+        BNE     AN_COPY
+AN_11:  CLR     0,X
+        LDAB    #11
+        STAB    1,X
+        INX
+        INX
+        DECA
+        BNE     AN_11
+        BRA     AN_ZERO
+AN_COPY:
+        STX     MDST
         LDX     #SUBBUF
-        STX     T0
-        LDAB    SUBCNT
-AN_HD:  TST     DIMFLG
-        BNE     AN_HDD
-        PSHB
-        LDD     #11
-        BRA     AN_HDS
-AN_HDD: PSHB
-        LDX     T0
-        LDD     0,X
-AN_HDS: LDX     T2
-        STD     0,X
-        INX
-        INX
-        STX     T2
-        LDX     T0
-        INX
-        INX
-        STX     T0
-        PULB
-        DECB
-        BNE     AN_HD
-        LDX     T2              ; zero the elements
-        LDD     T3
+        STX     MSRC
+        TAB
+        ASLB
+        CLRA
+        STD     MCNT
+        LBSR    MOVEDN
+        LDX     MDST
+AN_ZERO:
+        LDD     T3              ; zero the elements
         BEQ     AN_Z0
 AN_Z:   CLR     0,X
         INX
