@@ -3,6 +3,16 @@
 
 *---------------------------------------------------------------- tokeniser
 
+* Takes A. Returns A in capitals when it is one of the keyboard's lower case
+* letters ($C1-$DA). Destroys nothing else.
+UPCASE: CMPA    #$C1
+        BLO     UC_DONE
+        CMPA    #$DA
+        BHI     UC_DONE
+        SUBA    #$80
+UC_DONE:
+        RTS
+
 * Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
 * with the ending $00, two more $00 after it (the end link of a direct line);
 * a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
@@ -23,12 +33,8 @@ CR_LP:  LDX     MSRC
         LBNE    CR_DATA
         CMPA    #' '
         LBEQ    CR_SKIP
-        CMPA    #$C1            ; the keyboard's lower case letters
-        BLO     CR_UP
-        CMPA    #$DA
-        BHI     CR_UP
-        SUBA    #$80
-CR_UP:  CMPA    #'?'
+        LBSR    UPCASE
+        CMPA    #'?'
         BNE     CR_NQ
         STX     MSRC
         LDAA    #TK_PRINT
@@ -78,12 +84,8 @@ CR_KW:  LBSR    KWMATCH
         LDX     MSRC
         LDAA    0,X
         INX
-        CMPA    #$C1            ; the keyboard's lower case letters
-        BLO     CR_UP2
-        CMPA    #$DA
-        BHI     CR_UP2
-        SUBA    #$80
-CR_UP2: CLR     INNAME
+        LBSR    UPCASE
+        CLR     INNAME
         LBSR    ISLET
         BCC     CR_CHAR
         INC     INNAME
@@ -118,11 +120,13 @@ CR_TOK: CLR     INNAME
         BEQ     CR_LN
         CMPA    #TK_RUN
         BEQ     CR_LN
-        CMPA    #TK_LIST
-        BEQ     CR_LN
+        IF      FEAT_EXTRA
         CMPA    #TK_AUTO
         BEQ     CR_LN
         CMPA    #TK_RENUM
+        BEQ     CR_LN
+        ENDIF
+        CMPA    #TK_LIST
         BNE     CR_NLN
 CR_LN:  INC     LNCTX
 CR_NLN:
@@ -304,20 +308,17 @@ KM_KW:  LDX     T3
         BEQ     KM_NONE
         LDD     MSRC
         STD     T2
-KM_CH:  LDX     T3
+KM_CH:  LDX     T2
+        LDAA    0,X
+        INX
+        STX     T2
+        LBSR    UPCASE          ; lower case matches too
+        TAB
+        LDX     T3
         LDAA    0,X
         STAA    T4+1
         ANDA    #$7F
-        LDX     T2
-        LDAB    0,X
-        INX
-        STX     T2
-        CMPB    #$C1            ; lower case matches too
-        BLO     KM_CMP
-        CMPB    #$DA
-        BHI     KM_CMP
-        SUBB    #$80
-KM_CMP: CBA
+        CBA
         BNE     KM_FAIL
         LDX     T3
         INX
