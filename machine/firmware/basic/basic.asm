@@ -635,6 +635,19 @@ EXPECT: LDX     TXTPTR
 SYNERR2:
         LBRA    SYNERR
 
+* Takes TXTPTR. Returns Z = 1 and TXTPTR (and X) past a ',' found there,
+* otherwise Z = 0 and X = TXTPTR; A = the character. Destroys nothing else.
+ISCOMMA:
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #','
+        BNE     IC_DONE
+        INX
+        STX     TXTPTR
+        CMPA    #','            ; Z = 1 again
+IC_DONE:
+        RTS
+
 * Z = 1 when the statement ends at TXTPTR; X = TXTPTR, A = the character.
 ISEND:  LDX     TXTPTR
         LDAA    0,X

@@ -159,11 +159,8 @@ IN_VAR: LBSR    PTRNEW
         CLR     FLDDATA
         LBSR    FIELD
         BCS     IN_REDO
-        LBSR    ISEND
-        CMPA    #','
+        LBSR    ISCOMMA
         BNE     IN_END
-        INX
-        STX     TXTPTR
         LDX     INPTR
         LDAA    0,X
         BEQ     IN_MORE
@@ -309,13 +306,8 @@ RD_ITEM:
         CLR     FLDDATA
         LDX     INPTR
         STX     DATPTR
-        LBSR    ISEND
-        CMPA    #','
-        BNE     RD_DONE
-        INX
-        STX     TXTPTR
-        BRA     RD_VAR
-RD_DONE:
+        LBSR    ISCOMMA
+        BEQ     RD_VAR
         RTS
 RD_BAD: LDX     DATLP           ; reported in the DATA line
         LDD     2,X

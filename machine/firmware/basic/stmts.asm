@@ -168,14 +168,8 @@ ST_ON:  LBSR    GETBYTE
 ON_LP:  DEC     T0
         BEQ     ON_HIT
         LBSR    GETLNUM
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
-        BNE     ON_DONE
-        INX
-        STX     TXTPTR
-        BRA     ON_LP
-ON_DONE:
+        LBSR    ISCOMMA
+        BEQ     ON_LP
         RTS
 ON_HIT: LBSR    GETTGT
         PSHX
@@ -536,14 +530,8 @@ NX_TEST:
 NX_END: LDAB    #FORSIZE
         ABX
         STX     CSP
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
-        BNE     NX_DONE
-        INX
-        STX     TXTPTR
-        LBRA    NX_VAR
-NX_DONE:
+        LBSR    ISCOMMA
+        LBEQ    NX_VAR
         RTS
 
 *---------------------------------------------------------------- END, STOP, CONT, RUN
@@ -631,14 +619,8 @@ ST_DIM: LDAA    #1
         STAA    DIMFLG
         LBSR    PTRGET
         CLR     DIMFLG
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
-        BNE     DM_DONE
-        INX
-        STX     TXTPTR
-        BRA     ST_DIM
-DM_DONE:
+        LBSR    ISCOMMA
+        BEQ     ST_DIM
         RTS
 
         IF      FEAT_EXTRA

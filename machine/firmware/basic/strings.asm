@@ -525,12 +525,8 @@ FN_MID: BSR     SUBARGS
         DECB
         STAB    CP1             ; start offset
         LDAB    #255
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
+        LBSR    ISCOMMA
         BNE     FM_TWO
-        INX
-        STX     TXTPTR
         LDD     CL              ; the count's expression may use strings too
         PSHB
         PSHA
