@@ -1,5 +1,7 @@
 #include "host/host_hooks.h"
 
+#include "machine/platform.h"
+
 #include <filesystem>
 
 namespace {
@@ -16,6 +18,7 @@ int headless_is_paused()
     return headless_paused;
 }
 void nothing_failed(const std::string&, const std::string&) {}
+void nothing_path(const std::string&) {}
 int headless_choose_file(int, std::string&)
 {
     return -1;
@@ -24,7 +27,7 @@ int headless_choose_file(int, std::string&)
 std::string current_directory()
 {
     std::error_code error;
-    std::string dir = std::filesystem::current_path(error).string();
+    std::string dir = platform_path_text(std::filesystem::current_path(error));
     if (error || dir.empty()) return "./";
     if (dir.back() != '/' && dir.back() != '\\') dir += std::filesystem::path::preferred_separator;
     return dir;
@@ -47,6 +50,7 @@ void host_hooks_reset()
                            nothing,
                            nothing,
                            nothing_failed,
+                           nothing_path,
                            nothing_int};
     program_dir = current_directory();
 }

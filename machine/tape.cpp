@@ -50,13 +50,14 @@ bool write_image(std::FILE* file, std::string& reason)
 // at is updated rather than the link turned into a file of its own.
 std::string write_back_target()
 {
-    const std::filesystem::path path = tape_path();
+    const std::string path = tape_path();
     std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) return resolved.string();
+    if (std::filesystem::is_symlink(platform_path(path), error)) {
+        const std::filesystem::path resolved =
+            std::filesystem::weakly_canonical(platform_path(path), error);
+        if (!error) return platform_path_text(resolved);
     }
-    return path.string();
+    return path;
 }
 
 // A tape file that is no longer a plain file, or that the user may not write, is
@@ -65,7 +66,8 @@ std::string write_back_target()
 bool target_writable(const std::string& target, std::string& reason)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    const std::filesystem::file_status status =
+        std::filesystem::status(platform_path(target), error);
     if (!std::filesystem::exists(status)) return true;
     if (!std::filesystem::is_regular_file(status)) {
         reason = system_reason(std::filesystem::is_directory(status) ? EISDIR : EINVAL);
@@ -83,9 +85,10 @@ bool target_writable(const std::string& target, std::string& reason)
 void remove_stale_temporary(const std::string& temporary)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(temporary, error);
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(platform_path(temporary), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-        std::filesystem::remove(temporary, error);
+        std::filesystem::remove(platform_path(temporary), error);
 }
 
 // The failure is kept for the box; the image stays in memory, still modified.
@@ -106,7 +109,8 @@ void report_save_failure()
 bool move_recording_to(const std::string& chosen)
 {
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(chosen, error))) return false;
+    if (std::filesystem::exists(std::filesystem::symlink_status(platform_path(chosen), error)))
+        return false;
     const std::string old_directory = tape.directory, old_name = tape.file_name;
     const std::string old_error = tape.save_error;
     tape_set_path(chosen, 1);
@@ -220,7 +224,7 @@ bool tape_create_if_missing(const std::string& path)
         return true;
     }
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    return std::filesystem::exists(std::filesystem::symlink_status(platform_path(path), error));
 }
 
 int tape_save()
@@ -235,7 +239,7 @@ int tape_save()
     if (!file) {
         // No temporary file can be made beside the tape (a folder the user may not
         // write, a folder in its way): the tape is written in place.
-        std::FILE* in_place = std::fopen(target.c_str(), "wb");
+        std::FILE* in_place = platform_fopen(target, "wb");
         if (!in_place) return save_failed(system_reason(errno));
         if (!write_image(in_place, reason)) return save_failed(reason);
         tape.modified = false;
@@ -243,14 +247,14 @@ int tape_save()
         return 0;
     }
     if (!write_image(file, reason)) {
-        std::remove(temporary.c_str());
+        platform_remove(temporary);
         return save_failed(reason);
     }
     std::error_code error;
-    const auto permissions = std::filesystem::status(target, error).permissions();
-    if (!error) std::filesystem::permissions(temporary, permissions, error);
+    const auto permissions = std::filesystem::status(platform_path(target), error).permissions();
+    if (!error) std::filesystem::permissions(platform_path(temporary), permissions, error);
     if (const std::error_code replaced = platform_replace_file(temporary, target)) {
-        std::remove(temporary.c_str());
+        platform_remove(temporary);
         return save_failed(replaced.message());
     }
     tape.modified = false;
@@ -272,38 +276,18 @@ int tape_unload()
     return 0;
 }
 
-void tape_load(int mode)
-{
-    if (mode == 0) {
-        if (tape_save() != 0) {
-            // The recording is not on its file: the reset keeps it, rewound.
-            report_save_failure();
-            tape_seek(0);
-            return;
-        }
-        if (tape.file_name.empty()) return;
-    } else {
-        // The file first: a cancelled chooser leaves the drive as it was.
-        std::string chosen;
-        if (choose_file(1, chosen) != 0) return;
-        if (!tape.file_name.empty() && tape_save() != 0) {
-            if (move_recording_to(chosen)) return;
-            report_save_failure();
-            return;
-        }
-        if (!tape.file_name.empty()) tape_unload();
-        tape_set_path(chosen, 1);
-        // A name that does not exist yet becomes a blank tape; the mount below
-        // refuses what cannot be created.
-        tape_create_if_missing(tape_path());
-    }
+namespace {
 
+// Reads the file at the drive's path into memory, rewound; a failure leaves the
+// drive empty (warning 28 unless mode is 0, the silent remount of a hard reset).
+int mount_current_path(int mode)
+{
     std::string bytes;
     const FileReadStatus status =
         read_regular_file(tape_path(), static_cast<size_t>(TAPE_MAX_LENGTH), bytes);
     if (status != FILE_READ_OK) {
         mount_failed(mode);
-        return;
+        return -1;
     }
     const int length = static_cast<int>(bytes.size());
     std::vector<uint8_t> buffer;
@@ -311,7 +295,7 @@ void tape_load(int mode)
         buffer.assign(static_cast<size_t>(length) + TAPE_SPARE_BYTES, 0);
     } catch (const std::bad_alloc&) {
         mount_failed(mode);
-        return;
+        return -1;
     }
     std::copy(bytes.begin(), bytes.end(), buffer.begin());
     tape.data.swap(buffer);
@@ -326,6 +310,48 @@ void tape_load(int mode)
     refresh_tape_window();
     refresh_protection_box();
     update_status_bar();
+    tape_mounted(tape_path());
+    return 0;
+}
+
+} // namespace
+
+void tape_load(int mode)
+{
+    if (mode == 0) {
+        if (tape_save() != 0) {
+            // The recording is not on its file: the reset keeps it, rewound.
+            report_save_failure();
+            tape_seek(0);
+            return;
+        }
+        if (tape.file_name.empty()) return;
+        mount_current_path(0);
+        return;
+    }
+    // The file first: a cancelled chooser leaves the drive as it was.
+    std::string chosen;
+    if (choose_file(1, chosen) != 0) return;
+    tape_mount(chosen);
+}
+
+int tape_mount(const std::string& chosen)
+{
+    if (!tape.file_name.empty() && tape_save() != 0) {
+        // The recording went to the new name instead, and stays mounted there.
+        if (move_recording_to(chosen)) {
+            tape_mounted(tape_path());
+            return 0;
+        }
+        report_save_failure();
+        return -1;
+    }
+    if (!tape.file_name.empty()) tape_unload();
+    tape_set_path(chosen, 1);
+    // A name that does not exist yet becomes a blank tape; the mount below
+    // refuses what cannot be created.
+    tape_create_if_missing(tape_path());
+    return mount_current_path(1);
 }
 
 void tape_set_path(const std::string& path, int number)

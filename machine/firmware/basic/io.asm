@@ -466,7 +466,7 @@ LL_NSP: LBSR    PRSTR
         LDAA    #'0'
         STAA    LASTCH
         LDX     T3
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         BRA     LL_LP
 LL_QUOTE:

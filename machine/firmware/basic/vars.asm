@@ -299,7 +299,7 @@ AG_POPD:
         PULA
         STAA    VNAME+1
         LDAA    VARTYPE         ; element size
-        LDAB    #5
+        LDAB    #FSIZE
         TSTA
         BEQ     AG_ES
         LDAB    #3
@@ -388,10 +388,12 @@ AO_SIZE:
         ENDIF
         CMPA    #3
         BEQ     AO_X3
-        LDD     T3
+        LDD     T3              ; a number: x 4, x 5
         ASLD
         ASLD
+        IF      FSIZE == 5
         ADDD    T3
+        ENDIF
         BRA     AO_ADD
 AO_X3:  LDD     T3
         ASLD
