@@ -193,28 +193,6 @@ ST_FOR: LBSR    PTRNEW
         LBSR    CHKNUM
         LDX     FORVAR
         LBSR    FSTORE
-        LDAA    #TK_TO
-        LBSR    EXPECT
-        LBSR    EXPR
-        LBSR    CHKNUM
-        LDX     #FLIM
-        LBSR    FSTORE
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #TK_STEP
-        BNE     FR_ONE
-        INX
-        STX     TXTPTR
-        LBSR    EXPR
-        LBSR    CHKNUM
-        BRA     FR_STEP
-FR_TYPE:
-        LBRA    ERRTYPE
-FR_ONE: LDX     #FONE
-        LBSR    FLOAD
-FR_STEP:
-        LDX     #FTEMP
-        LBSR    FSTORE
         LDX     CSP             ; an open loop on the same variable goes,
 FS_LP:  CPX     #CSTOP          ; with every loop opened after it
         BEQ     FS_NEW
@@ -227,10 +205,12 @@ FS_LP:  CPX     #CSTOP          ; with every loop opened after it
         LDAB    #FORSIZE
         ABX
         BRA     FS_LP
+FR_TYPE:
+        LBRA    ERRTYPE
 FS_HIT: LDAB    #FORSIZE
         ABX
         STX     CSP
-FS_NEW: LDD     CSP
+FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         SUBD    #FORSIZE
         STD     T0
         SUBD    #CSLOW
@@ -241,23 +221,39 @@ FS_NEW: LDD     CSP
         STAA    0,X
         LDD     FORVAR
         STD     1,X
-        LDD     FTEMP
-        STD     3,X
-        LDD     FTEMP+2
-        STD     5,X
-        LDAA    FTEMP+4
-        STAA    7,X
-        LDD     FLIM
-        STD     8,X
-        LDD     FLIM+2
-        STD     10,X
-        LDAA    FLIM+4
-        STAA    12,X
+        LDAA    #TK_TO
+        LBSR    EXPECT
+        LBSR    EXPR
+        LBSR    CHKNUM
+        LDX     CSP             ; the limit
+        LDAB    #8
+        ABX
+        LBSR    FSTORE
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #TK_STEP
+        BNE     FR_ONE
+        INX
+        STX     TXTPTR
+        LBSR    EXPR
+        LBSR    CHKNUM
+        BRA     FR_STEP
+FR_ONE: LDX     #FONE
+        LBSR    FLOAD
+FR_STEP:
+        LDX     CSP             ; the step
+        INX
+        INX
+        INX
+        LBSR    FSTORE
+        DEX
+        DEX
+        DEX
         CLRA                    ; the step's sign
-        TST     FTEMP
+        TST     3,X
         BEQ     FS_SGN
         LDAA    #1
-        TST     FTEMP+1
+        TST     4,X
         BPL     FS_SGN
         LDAA    #$FF
 FS_SGN: STAA    13,X
@@ -274,12 +270,15 @@ FS_SGN: STAA    13,X
         BCS     FI_NO
         LDX     CSP
         STD     19,X
-        LDX     #FTEMP
+        INX                     ; the step
+        INX
+        INX
         LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
         STD     21,X
-        LDX     #FLIM
+        LDAB    #8              ; the limit
+        ABX
         LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
