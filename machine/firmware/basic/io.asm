@@ -126,27 +126,11 @@ ST_INPUT:
         STX     TXTPTR
         LBSR    STRLIT
         LBSR    PRTSD
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #';'
-        BEQ     IN_SEP
-        CMPA    #','
-        BNE     IN_NOPR
-IN_SEP: INX
-        STX     TXTPTR
+        LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
         LDX     TXTPTR
         STX     INPVAR
-IN_ASK: LDAA    #'?'
-        LBSR    PUTCH
-        LDAA    #' '
-        LBSR    PUTCH
-        LBSR    GETLINE
-        LBCS    IN_BRK
-        TST     LFULL           ; an answer too long for the line: asked again
-        LBNE    IN_REDO
-        CLR     PCOL
-        STX     INPTR
+IN_ASK: BSR     IN_LINE
         LDAA    0,X
         BNE     IN_GO
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
@@ -170,15 +154,7 @@ IN_VAR: LBSR    PTRNEW
 IN_MORE:
         LDAA    #'?'
         LBSR    PUTCH
-        LBSR    PUTCH
-        LDAA    #' '
-        LBSR    PUTCH
-        LBSR    GETLINE
-        LBCS    IN_BRK
-        TST     LFULL           ; an answer too long for the line: asked again
-        LBNE    IN_REDO
-        CLR     PCOL
-        STX     INPTR
+        BSR     IN_LINE
         BRA     IN_VAR
 IN_END: LDX     INPTR
         LDAA    0,X
@@ -196,6 +172,24 @@ IN_REDO:
         INX
         STX     TXTPTR
         LBRA    ST_INPUT
+* "? " and an answer. Returns X = INPTR = the line typed. Escape ends in
+* IN_BRK, an answer too long for the line in IN_REDO. Destroys A, B.
+IN_LINE:
+        LDAA    #'?'
+        LBSR    PUTCH
+        LDAA    #' '
+        LBSR    PUTCH
+        LBSR    GETLINE
+        BCS     IN_BRK
+        TST     LFULL           ; an answer too long for the line: asked again
+        BNE     IN_LONG
+        CLR     PCOL
+        STX     INPTR
+        RTS
+IN_LONG:
+        INS                     ; the statement starts again: IN_LINE's
+        INS                     ; return address goes
+        BRA     IN_REDO
 IN_BRK: CLR     PCOL
         LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
