@@ -21,7 +21,9 @@
 * of RAM.
 
         INCLUDE "errors.inc"
+        IFNDEF  BASIC_PARTS
         INCLUDE "../float/float.asm"
+        ENDIF
 
 *---------------------------------------------------------------- memory map
 
@@ -842,6 +844,10 @@ GETADDR:
         BCS     GB_BAD
         RTS
 
+* The parts of the interpreter, and the floating-point package above. A top
+* file that defines BASIC_PARTS includes them itself, in an order of its own
+* (BASIC 8K's ROM flows them around its pinned key routine).
+        IFNDEF  BASIC_PARTS
         INCLUDE "run.asm"
         INCLUDE "edit.asm"
         INCLUDE "expr.asm"
@@ -853,3 +859,4 @@ GETADDR:
         ENDIF
         INCLUDE "io.asm"
         INCLUDE "texts.asm"
+        ENDIF
