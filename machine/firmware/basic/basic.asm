@@ -27,21 +27,27 @@
 
 *---------------------------------------------------------------- memory map
 
-FASTVAR EQU     $0200           ; 26 x 5 bytes: A to Z
-KBUF    EQU     $0282           ; the direct line: link, $FFFF, tokens, $00 $00 $00
+* From $0200, laid out by RMB: nothing overlaps, and the program starts just
+* past the console's line input buffer.
+BASIC_CODE EQU  *
+        ORG     $0200
+FASTVAR RMB     26*5            ; A to Z
 KBUFMAX EQU     300             ; (a line of 255 characters with its numbers)
-SUBBUF  EQU     $03AE           ; subscripts of one array reference (8 x 2)
-AUTOON  EQU     $03BE           ; AUTO: nonzero while numbering lines
-AUTOLN  EQU     $03BF           ; 2: the next number
-AUTOST  EQU     $03C1           ; 2: the step
-TDSTK   EQU     $03C4           ; 8 temporary string descriptors of 3 bytes
-TDEND   EQU     $03DC
-CSLOW   EQU     $03DC           ; control stack: FOR and GOSUB frames, growing down
-CSTOP   EQU     $05AE
+KBUF    RMB     KBUFMAX         ; the direct line: link, $FFFF, tokens, $00 $00 $00
+SUBBUF  RMB     2*8             ; subscripts of one array reference (MAXDIMS)
+AUTOON  RMB     1               ; AUTO: nonzero while numbering lines
+AUTOLN  RMB     2               ; the next number
+AUTOST  RMB     3               ; the step
+TDSTK   RMB     8*3             ; 8 temporary string descriptors of 3 bytes
+TDEND   EQU     *
+CSLOW   RMB     LONGBUF-*       ; control stack: FOR and GOSUB frames, growing down
+CSTOP   EQU     *
 * LONGBUF-LONGBUF+255: the console's line input (hardware.inc)
-TXTTAB  EQU     $06AE           ; first program line
-        ASSERT  KBUF+KBUFMAX == SUBBUF && AUTOST+3 == TDSTK && TDSTK+24 == TDEND
-        ASSERT  CSTOP == LONGBUF && LONGBUF+LONGMAX+1 == TXTTAB
+        RMB     LONGMAX+1
+TXTTAB  EQU     *               ; first program line
+        ORG     BASIC_CODE
+        ASSERT  CSTOP == LONGBUF && TXTTAB == $06AE
+        ASSERT  CSTOP-CSLOW >= 15*FORSIZE, "room for 15 FOR loops at the least"
 * A value slot (the fixed A-Z, a simple variable, the FOR frame's step and
 * limit, an operand waiting on the stack) holds 5 bytes: a packed number, an
 * integer or a string descriptor.
@@ -55,88 +61,91 @@ GOSSIZE EQU     5               ; type, text, line
 FR_FOR  EQU     1
 FR_GOSUB EQU    2
 
-* Direct page $00-$8F
-TXTPTR  EQU     $00             ; the text being run
-CURLPTR EQU     $02             ; header of the line being run (KBUF when direct)
-CURLIN  EQU     $04             ; its number, $FFFF when direct
-VARTAB  EQU     $06             ; simple variables (just past the program)
-ARYTAB  EQU     $08             ; arrays
-STREND  EQU     $0A             ; end of the arrays
-FRETOP  EQU     $0C             ; lowest string
-MEMSIZ  EQU     $0E             ; top of the string space
-CSP     EQU     $10             ; top frame of the control stack
-DATPTR  EQU     $12             ; READ position, 0 = start of the program
-DATLP   EQU     $14             ; line of the READ position
-OLDTXT  EQU     $16             ; where CONT resumes, 0 = it cannot
-OLDLP   EQU     $18
-STKLIM  EQU     $1A             ; the processor stack may not go below
-TDP     EQU     $1C             ; next free temporary string descriptor
-SDSC    EQU     $1E             ; descriptor of the string just evaluated
-VALTYP  EQU     $20             ; 0 number, $FF string
-VARTYPE EQU     $21             ; of the variable PTRGET found: 0 real, 1 integer, $80 string
-CREATE  EQU     $22             ; nonzero: PTRGET creates a missing simple variable
-DIMFLG  EQU     $23             ; nonzero: PTRGET dimensions the array
-VNAME   EQU     $24             ; 2 bytes
-PCOL    EQU     $26             ; output column
-TRFLG   EQU     $27             ; TRON
-LASTCH  EQU     $28             ; LIST: last character printed
-OPTMP   EQU     $29
-STMTST  EQU     $2A             ; 2: start of the statement being run
-T0      EQU     $2C
-T1      EQU     $2E
-T2      EQU     $30
-T3      EQU     $32
-T4      EQU     $34
-T5      EQU     $36
-MSRC    EQU     $38
-MDST    EQU     $3A
-MCNT    EQU     $3C
-GCTOP   EQU     $3E             ; collector: where the next live string ends
-GCLIM   EQU     $40             ; end of the next string looked at
-GCBEST  EQU     $42             ; its owner
-GCNEW   EQU     $44             ; its new start
-GCLEN   EQU     $46             ; its length
-GCT0    EQU     $48             ; its start (also scratch of FIXOWN)
-GCT1    EQU     $4A
-RNEED   EQU     $4C
-SALEN   EQU     $4E
-SAT     EQU     $4F             ; 2
-INPTR   EQU     $51             ; INPUT / READ: the answer text
-INPVAR  EQU     $53             ; INPUT: the variable list
-INTGT   EQU     $55             ; INPUT / READ: the variable
-INTYP   EQU     $57
-FLDDATA EQU     $58             ; field ends at ':' too (DATA)
-FTEMP   EQU     $59             ; 5
-FLIM    EQU     $5E             ; 5
-FORVAR  EQU     $63
-NXVAR   EQU     $65
-CL      EQU     $67             ; string operations: descriptors, lengths, pointers
-CR      EQU     $69
-CLEN    EQU     $6B
-CLEN2   EQU     $6C
-CDST    EQU     $6D
-CP1     EQU     $6F
-CP2     EQU     $71
-SUBCNT  EQU     $73
-ARYPTR  EQU     $74
-ESIZE   EQU     $76
-CRMODE  EQU     $77
-INNAME  EQU     $78
-LSTTO   EQU     $79
-LSTPTR  EQU     $7B
-LINNUM  EQU     $7D
-OPNXT   EQU     $7F             ; 2: the operator that ended the last expression level (EVALP)
-RNNEW   EQU     $81             ; RENUM: 2, the first new number
-RNOLD   EQU     $83             ; 2: the first line renumbered
-RNSTEP  EQU     $85             ; 2: the step
-RNCUR   EQU     $87             ; 2: the number the line looked at takes
-RNCTX   EQU     $89             ; a jump's line number may come next
-RNAFT   EQU     $8A             ; the lines renumbered have been reached
-LNCTX   EQU     $8B             ; tokeniser: a line number may come next
-IPSGN   EQU     $8C
-IPEXP   EQU     $8D
-PDIRTY  EQU     $8E             ; the program changed: kept line addresses are stale
-LSTRAW  EQU     $8F             ; LIST: in the text of a REM ($FF) or a DATA (1)
+* Direct page $00-$8F, laid out by RMB so that no two variables overlap.
+BASIC_HERE EQU  *
+        ORG     $00
+TXTPTR  RMB     2               ; the text being run
+CURLPTR RMB     2               ; header of the line being run (KBUF when direct)
+CURLIN  RMB     2               ; its number, $FFFF when direct
+VARTAB  RMB     2               ; simple variables (just past the program)
+ARYTAB  RMB     2               ; arrays
+STREND  RMB     2               ; end of the arrays
+FRETOP  RMB     2               ; lowest string
+MEMSIZ  RMB     2               ; top of the string space
+CSP     RMB     2               ; top frame of the control stack
+DATPTR  RMB     2               ; READ position, 0 = start of the program
+DATLP   RMB     2               ; line of the READ position
+OLDTXT  RMB     2               ; where CONT resumes, 0 = it cannot
+OLDLP   RMB     2
+STKLIM  RMB     2               ; the processor stack may not go below
+TDP     RMB     2               ; next free temporary string descriptor
+SDSC    RMB     2               ; descriptor of the string just evaluated
+VALTYP  RMB     1               ; 0 number, $FF string
+VARTYPE RMB     1               ; of the variable PTRGET found: 0 real, 1 integer, $80 string
+CREATE  RMB     1               ; nonzero: PTRGET creates a missing simple variable
+DIMFLG  RMB     1               ; nonzero: PTRGET dimensions the array
+VNAME   RMB     2
+PCOL    RMB     1               ; output column
+TRFLG   RMB     1               ; TRON
+LASTCH  RMB     1               ; LIST: last character printed
+OPTMP   RMB     1
+STMTST  RMB     2               ; start of the statement being run
+T0      RMB     2
+T1      RMB     2
+T2      RMB     2
+T3      RMB     2
+T4      RMB     2
+T5      RMB     2
+MSRC    RMB     2
+MDST    RMB     2
+MCNT    RMB     2
+GCTOP   RMB     2               ; collector: where the next live string ends
+GCLIM   RMB     2               ; end of the next string looked at
+GCBEST  RMB     2               ; its owner
+GCNEW   RMB     2               ; its new start
+GCLEN   RMB     2               ; its length
+GCT0    RMB     2               ; its start (also scratch of FIXOWN)
+GCT1    RMB     2
+RNEED   RMB     2
+SALEN   RMB     1
+SAT     RMB     2
+INPTR   RMB     2               ; INPUT / READ: the answer text
+INPVAR  RMB     2               ; INPUT: the variable list
+INTGT   RMB     2               ; INPUT / READ: the variable
+INTYP   RMB     1
+FLDDATA RMB     1               ; field ends at ':' too (DATA)
+FTEMP   RMB     5
+FORVAR  RMB     2
+NXVAR   RMB     2
+CL      RMB     2               ; string operations: descriptors, lengths, pointers
+CR      RMB     2
+CLEN    RMB     1
+CLEN2   RMB     1
+CDST    RMB     2
+CP1     RMB     2
+CP2     RMB     2
+SUBCNT  RMB     1
+ARYPTR  RMB     2
+ESIZE   RMB     1
+CRMODE  RMB     1
+INNAME  RMB     1
+LSTTO   RMB     2
+LSTPTR  RMB     2
+LINNUM  RMB     2
+OPNXT   RMB     2               ; the operator that ended the last expression level (EVALP)
+RNNEW   RMB     2               ; RENUM: the first new number
+RNOLD   RMB     2               ; the first line renumbered
+RNSTEP  RMB     2               ; the step
+RNCUR   RMB     2               ; the number the line looked at takes
+RNCTX   RMB     1               ; a jump's line number may come next
+RNAFT   RMB     1               ; the lines renumbered have been reached
+LNCTX   RMB     1               ; tokeniser: a line number may come next
+IPSGN   RMB     1
+IPEXP   RMB     1
+PDIRTY  RMB     1               ; the program changed: kept line addresses are stale
+LSTRAW  RMB     1               ; LIST: in the text of a REM ($FF) or a DATA (1)
+        ASSERT  * <= $90, "the interpreter's direct page runs into the floating-point package's"
+        ORG     BASIC_HERE
 
 MAXDIMS EQU     8
 
