@@ -483,8 +483,6 @@ BASIC_ERROR:
         TXS
         PSHB
         LBSR    RSTOUT
-        LDX     #TDSTK
-        STX     TDP
         LDX     #CSTOP
         STX     CSP
         LDX     #0
@@ -588,36 +586,12 @@ PRSTR:  LDAA    0,X
         BRA     PRSTR
 PS_END: RTS
 
-* D as an unsigned decimal number.
-PRTUNS: STD     T0
-        CLR     T2
-        LDX     #POW10
-PU_DIG: LDAA    #'0'
-        STAA    T2+1
-        LDD     T0
-PU_SUB: SUBD    0,X
-        BCS     PU_GOT
-        INC     T2+1
-        BRA     PU_SUB
-PU_GOT: ADDD    0,X
-        STD     T0
-        LDAA    T2+1
-        CMPA    #'0'
-        BNE     PU_PUT
-        TST     T2
-        BEQ     PU_NEXT
-PU_PUT: BSR     PUTCH
-        STAA    T2
-PU_NEXT:
+* Takes D. Prints it as an unsigned decimal number, through the floating-point
+* package's FOUT without its sign's space. Destroys A, B, X, FAC and FBUF.
+PRTUNS: LBSR    FFLOATU
+        LBSR    FOUT
         INX
-        INX
-        CPX     #POW10+8
-        BNE     PU_DIG
-        LDAA    T0+1
-        ADDA    #'0'
-        BRA     PUTCH
-
-POW10:  FDB     10000,1000,100,10
+        BRA     PRSTR
 
 * The string of descriptor SDSC, then its temporary is released.
 PRTSD:  LDX     SDSC

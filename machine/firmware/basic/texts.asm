@@ -298,9 +298,11 @@ MSG_EXTRA:
 MSG_ERROR:
         FCC     " ERROR"
         FCB     0
+        IF      FEAT_EXTRA
 MSG_NOLINE:
         FCC     "?UNDEFINED LINE "
         FCB     0
+        ENDIF
 
 * English messages: "?" + the text + " ERROR" (+ " IN n" in a program).
 * The error messages one after the other, in the order of their codes
