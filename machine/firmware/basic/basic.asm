@@ -186,7 +186,11 @@ TK_CLOAD  EQU   $9C
 TK_TRON   EQU   $9D
 TK_TROFF  EQU   $9E
 TK_AUTO   EQU   $9F
+        IF      FEAT_EXTRA
 TK_LASTST EQU   $9F
+        ELSE
+TK_LASTST EQU   $9C             ; CLOAD: TRON, TROFF and AUTO are not statements here
+        ENDIF
 TK_TAB    EQU   $A0
 TK_TO     EQU   $A1
 TK_FN     EQU   $A2
@@ -201,7 +205,11 @@ TK_GE     EQU   $AA
 TK_NE     EQU   $AB
 TK_SGN    EQU   $AC
 TK_TI     EQU   $C3
+        IF      FEAT_EXTRA
 TK_LAST   EQU   $C3             ; the last function
+        ELSE
+TK_LAST   EQU   $C1             ; MID$: INKEY$ and TI are not functions here
+        ENDIF
 TK_RENUM  EQU   $C4             ; a statement after the functions, so that the
                                 ; tokens of stored programs keep their values
 

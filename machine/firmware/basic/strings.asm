@@ -386,17 +386,13 @@ SA_DONE:
 
 *---------------------------------------------------------------- functions
 
-FN_LEN: LBSR    PARSTR
-        LDX     SDSC
-        LBSR    FRETMP
+FN_LEN: LBSR    PARSTRX
         LDAB    0,X
 FL_B:   CLRA
         CLR     VALTYP
         LBRA    FFLOATU
 
-FN_ASC: LBSR    PARSTR
-        LDX     SDSC
-        LBSR    FRETMP
+FN_ASC: LBSR    PARSTRX
         LDAB    0,X
         BEQ     FS_FC
         LDX     1,X
@@ -406,9 +402,7 @@ FS_FC:  LBRA    FCERR
 
 * VAL: the number at the start of the string (0 if none), read with the byte
 * after the string set to $00 for the time of the reading.
-FN_VAL: LBSR    PARSTR
-        LDX     SDSC
-        LBSR    FRETMP
+FN_VAL: LBSR    PARSTRX
         LDAB    0,X
         BEQ     FV_ZERO
         LDX     1,X

@@ -360,8 +360,10 @@ ER_17:
         FCC     "CAN'T CONTINUE"
         FCB     0
 ER_18:
+        IF      FEAT_EXTRA
         FCC     "UNDEFINED FUNCTION"
-        FCB     0
+        ENDIF
+        FCB     0               ; (no FN here)
 ER_19:
         FCC     "TAPE"
         FCB     0
