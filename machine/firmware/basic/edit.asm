@@ -136,25 +136,22 @@ CR_NLN:
 CR_NDATA:
         CMPA    #TK_REM
         LBNE    CR_LP
-CR_REM: LDX     MSRC            ; the rest of the line as typed
-        LDAA    0,X
-        BEQ     CR_END
-        INX
-        STX     MSRC
-        BSR     EMIT
-        BRA     CR_REM
+CR_REM: CLRB                    ; the rest of the line as typed
+        BRA     CR_COPY
 CR_QUOTE:
         STX     MSRC
         BSR     EMIT
         CLR     INNAME
-CR_Q1:  LDX     MSRC
+        LDAB    #'"'            ; up to the closing quote
+CR_COPY:
+        LDX     MSRC
         LDAA    0,X
         BEQ     CR_END
         INX
         STX     MSRC
         BSR     EMIT
-        CMPA    #'"'
-        BNE     CR_Q1
+        CBA
+        BNE     CR_COPY
         LBRA    CR_LP
 CR_END: CLRA
         BSR     EMIT

@@ -17,17 +17,7 @@ RL_EOL: LDX     CURLPTR
         LDX     0,X
         LDD     0,X
         BEQ     RL_END
-        STX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
-        LDAB    #4
-        ABX
-        STX     TXTPTR
-        IF      FEAT_EXTRA
-        TST     TRFLG
-        BEQ     RL_1
-        LBSR    TRACE
-        ENDIF
+        LBSR    GOTOX           ; the next line
         BRA     RL_1
 RL_END: LDX     CURLIN          ; the end of the program cannot be continued
         INX
