@@ -399,7 +399,7 @@ MAINLP: LDX     RAMTOP
         ENDIF
         LBSR    GETLINE
         BCS     MAINLP
-        TST     LFULL
+        LDAA    LFULL
         BNE     ML_LONG
         CLR     PCOL
         LBSR    SKIPSP
@@ -564,7 +564,7 @@ PC_CTRL:
         BEQ     PC_ZERO
         CMPA    #CH_BS
         BNE     PC_OUT
-        TST     PCOL
+        LDAA    PCOL
         BEQ     PC_OUT
         DEC     PCOL
         BRA     PC_OUT
@@ -754,7 +754,7 @@ GETLNUM:
 * number; the address is kept beside the number after the first search.
 * Editing or loading a program marks these addresses stale (PDIRTY); the first
 * jump after that forgets them all. Destroys A, B, T2-T4 and LINNUM.
-GETTGT: TST     PDIRTY
+GETTGT: LDAA    PDIRTY
         BEQ     GT_CLEAN
         LBSR    CLRCACHE
 GT_CLEAN:

@@ -180,7 +180,7 @@ EM_FULL:
 * for plain digits up to 65535; otherwise NUMTOK and the packed value, which
 * an expression loads without converting.
 CR_NUM: LBSR    SQZNUM
-        TST     LNCTX
+        LDAA    LNCTX
         BEQ     CN_FLT
         LDX     MSRC
         LDD     #0
@@ -320,7 +320,7 @@ KM_CH:  LDX     T2
         LDX     T3
         INX
         STX     T3
-        TST     T4+1
+        LDAA    T4+1
         BPL     KM_CH
         LDD     T2
         STD     MSRC

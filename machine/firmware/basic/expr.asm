@@ -61,7 +61,7 @@ EV_GOT: TSX
         DES
         DES
         DES
-        TST     VALTYP
+        LDAA    VALTYP
         BMI     EV_PSTR
         TSX
         LBSR    FSTORE
@@ -383,7 +383,7 @@ FN_PEEK:
         LBRA    FFLOATU
 FN_FC:  LBRA    FCERR
 FN_FRE: LBSR    PAREXP
-        TST     VALTYP
+        LDAA    VALTYP
         BPL     FF_NUM
         LDX     SDSC
         LBSR    FRETMP
@@ -394,7 +394,7 @@ FF_NUM: LBSR    GC
         LBRA    FFLOATU
         IF      FEAT_EXTRA
 FN_POS: LBSR    PAREXP
-        TST     VALTYP
+        LDAA    VALTYP
         BPL     FP_NUM
         LDX     SDSC
         LBSR    FRETMP

@@ -53,7 +53,7 @@ PR_ITEM:
         CMPA    #TK_SPC
         BEQ     PR_SPC
         LBSR    EXPR
-        TST     VALTYP
+        LDAA    VALTYP
         BMI     PR_STR
         LBSR    FOUT
         LBSR    PRSTR
@@ -181,7 +181,7 @@ IN_LINE:
         LBSR    PUTCH
         LBSR    GETLINE
         BCS     IN_BRK
-        TST     LFULL           ; an answer too long for the line: asked again
+        LDAA    LFULL           ; an answer too long for the line: asked again
         BNE     IN_LONG
         CLR     PCOL
         STX     INPTR

@@ -1,7 +1,7 @@
 * The statement loop: break test, statement separators, the step to the next
 * line, and the dispatch of a statement by its token.
 
-RUNLP:  TST     KEYLATCH        ; a key waiting? only then ask BRKCHK
+RUNLP:  LDAA    KEYLATCH        ; a key waiting? only then ask BRKCHK
         BNE     RL_KEY
         TST     IO_KEY_STATUS
         BMI     RL_KEY

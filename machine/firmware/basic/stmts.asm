@@ -36,7 +36,7 @@ AS_FC:  LBRA    FCERR
         ELSE
         LBRA    FSTORE
         ENDIF
-AS_STR: TST     VALTYP
+AS_STR: LDAA    VALTYP
         BPL     AS_BAD
         LBRA    STRASG
 AS_BAD: LBRA    ERRTYPE
@@ -56,7 +56,7 @@ GOTOX:  STX     CURLPTR
         ABX
         STX     TXTPTR
         IF      FEAT_EXTRA
-        TST     TRFLG
+        LDAA    TRFLG
         BEQ     GX_DONE
         LBRA    TRACE
         ENDIF
@@ -184,7 +184,7 @@ ON_GO:  PULX
 *---------------------------------------------------------------- FOR / NEXT
 
 ST_FOR: LBSR    PTRNEW
-        TST     VARTYPE
+        LDAA    VARTYPE
         BNE     FR_TYPE
         STX     FORVAR
         LDAA    #'='
@@ -637,7 +637,7 @@ ST_DEF: LBSR    CHKDIRECT
         LBSR    EXPECT
         LBSR    PTRGET
         CLR     CREATE
-        TST     VARTYPE
+        LDAA    VARTYPE
         LBNE    FR_TYPE
         STX     T0
         LDAA    #')'

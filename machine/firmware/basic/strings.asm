@@ -299,9 +299,9 @@ STRCMP: STX     CL
         STAA    CLEN2
         LDD     1,X
         STD     CP2
-SC_LP:  TST     CLEN
+SC_LP:  LDAA    CLEN
         BEQ     SC_LEND
-        TST     CLEN2
+        LDAA    CLEN2
         BEQ     SC_GT
         LDX     CP1
         LDAA    0,X
@@ -318,7 +318,7 @@ SC_LP:  TST     CLEN
         DEC     CLEN2
         BRA     SC_LP
 SC_LEND:
-        TST     CLEN2
+        LDAA    CLEN2
         BEQ     SC_EQ
 SC_LT:  LDAA    #$FF
         BRA     SC_FIN

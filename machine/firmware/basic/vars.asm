@@ -133,7 +133,7 @@ FV_NX:  LDAB    #7
 FV_HIT: INX
         INX
         RTS
-FV_NEW: TST     CREATE
+FV_NEW: LDAA    CREATE
         BNE     FV_MAKE
         LDX     #ZERO5
         RTS
@@ -323,7 +323,7 @@ AF_NX:  STX     T0
         STD     T0
         LDX     T0
         BRA     AF_LP
-AF_HIT: TST     DIMFLG
+AF_HIT: LDAA    DIMFLG
         BEQ     AF_USE
         LDAB    #ERR_REDIM
         LBRA    BASIC_ERROR
@@ -494,7 +494,7 @@ AN_Z:   CLR     0,X
         BNE     AN_Z
 AN_Z0:  STX     STREND
         LDX     ARYPTR
-        TST     DIMFLG
+        LDAA    DIMFLG
         BNE     AN_RET
         LBRA    AF_USE
 AN_RET: RTS
