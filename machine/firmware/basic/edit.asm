@@ -380,16 +380,6 @@ EL_NUM: LDD     LINNUM
         LDD     VARTAB
         SUBD    T1
         STD     VARTAB
-        LDX     #TXTTAB
-WD_LP:  LDD     0,X
-        BEQ     EL_INS
-        SUBD    T0
-        BLS     WD_NX
-        LDD     0,X
-        SUBD    T1
-        STD     0,X
-WD_NX:  LDX     0,X
-        BRA     WD_LP
 EL_INS: LDD     T5
         SUBD    #1
         BLS     EL_DONE         ; nothing after the number: deleted only
@@ -413,27 +403,8 @@ EL_INS: LDD     T5
         LDD     VARTAB
         ADDD    T1
         STD     VARTAB
-        LDX     #TXTTAB         ; links past the gap move up
-WI_LP:  CPX     T0
-        BNE     WI_1
-        LDD     T0
-        ADDD    T1
-        STD     T2
-        LDX     T2
-WI_1:   LDD     0,X
-        BEQ     WI_DONE
-        SUBD    T0
-        BLS     WI_2
-        LDD     0,X
-        ADDD    T1
-        STD     0,X
-WI_2:   LDX     0,X
-        BRA     WI_LP
-WI_DONE:
-        LDX     T0              ; the new line
-        LDD     T0
-        ADDD    T1
-        STD     0,X
+        LDX     T0              ; the new line, its link set below
+        STX     0,X
         LDD     LINNUM
         STD     2,X
         INX
@@ -447,6 +418,10 @@ WI_DONE:
         STD     MCNT
         LBSR    MOVEDN
 EL_DONE:
+        LDX     T0              ; the links from the line edited on: those
+        LDD     VARTAB          ; before it still point where they should
+        SUBD    #2
+        BSR     RELINK
         IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
@@ -455,6 +430,41 @@ EL_DONE:
 EL_FULL:
         LBSR    CLEARV
         LBRA    ERRMEM
+
+* Takes X = a program line whose link, and those of the lines after it, may
+* be stale, and D = where the $0000 link that ends the program lies (no line
+* may reach it). Returns the links set again from the lines' text (a line ends
+* at its first $00 outside numbers and strings), X just past the $0000 link,
+* C = 0; C = 1 when a line runs into D. Destroys A, B, T2 and T3.
+RELINK: STD     T3
+RK_LINE:
+        LDD     0,X
+        BEQ     RK_END
+        STX     T2              ; the line whose link is set
+        INX
+        INX
+        INX
+        INX
+RK_TOK: CPX     T3
+        BHS     RK_BAD
+        LDAA    0,X
+        BEQ     RK_EOL
+        LBSR    NEXTTOK
+        BRA     RK_TOK
+RK_EOL: INX                     ; the next line
+        PSHX
+        LDX     T2
+        PULA
+        PULB
+        STD     0,X
+        LDX     0,X
+        BRA     RK_LINE
+RK_END: INX
+        INX
+        CLC
+        RTS
+RK_BAD: SEC
+        RTS
 
 * D = a line number: X = the first line at or after it (or the end of the
 * program), C = 1 when it is that line. FINDFR searches from the line at X.

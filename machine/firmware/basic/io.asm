@@ -638,28 +638,15 @@ CL_FIND:
         LDX     CP1
         LBSR    TAPE_READ
         BCS     CL_FAIL
-        LDX     #0              ; the lines, by offset from the start
-CK_LP:  STX     T0
-        LDD     T0
-        ADDD    CP1
-        STD     T1
-        LDX     T1
-        LDD     0,X
-        BEQ     CK_END
-        SUBD    TSTART          ; the next line's offset
-        STD     T2
-        LDD     T0
-        ADDD    #5
-        SUBD    T2
-        BHI     CL_BAD
-        LDD     TLEN
+        LDD     CP1             ; its lines must end where the record does
+        ADDD    TLEN
         SUBD    #2
-        SUBD    T2
-        BLO     CL_BAD
-        LDX     T2
-        BRA     CK_LP
-CK_END: LDD     TLEN
-        SUBD    #2
+        LDX     CP1
+        LBSR    RELINK
+        BCS     CL_BAD
+        STX     T0
+        LDD     CP1
+        ADDD    TLEN
         SUBD    T0
         BNE     CL_BAD
         LDD     CP1             ; into place
@@ -670,17 +657,10 @@ CK_END: LDD     TLEN
         STD     MCNT
         LBSR    MOVEDN
         LDX     #TXTTAB         ; links for where it now is
-CR_LK:  LDD     0,X
-        BEQ     CR_LKD
-        SUBD    TSTART
-        ADDD    #TXTTAB
-        STD     0,X
-        STD     T0
-        LDX     T0
-        BRA     CR_LK
-CR_LKD: LDD     #TXTTAB
-        ADDD    TLEN
-        STD     VARTAB
+        LDD     MDST
+        SUBD    #2
+        LBSR    RELINK
+        STX     VARTAB
         IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
