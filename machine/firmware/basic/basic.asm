@@ -243,15 +243,24 @@ BASIC_COLD:
         LBRA    READY
 
 * The warm start trusts nothing a program could have POKEd: a program whose
-* lines do not chain is lost (cold start); when they do, VARTAB is set from
-* where they end, and variables that do not walk up to the strings are
-* cleared (BASIC 8K clears them all); the rest is set again. Takes nothing,
+* lines do not chain is lost (cold start; BASIC 8K chains them again from
+* their text, and loses the program only when it does not end below the
+* strings' top); VARTAB is set from where the lines end, and variables that do
+* not walk up to the strings are cleared (BASIC 8K clears them all); the rest
+* is set again. Takes nothing,
 * never returns; destroys everything.
 BASIC_WARM:
         LDX     RAMTOP
         TXS
         LBSR    SETMEM
+        IF      FEAT_EXTRA
         LBSR    PROGOK
+        ELSE
+        LDX     #TXTTAB         ; the lines chained again from their text,
+        LDD     MEMSIZ          ; below the strings' top
+        SUBD    #2
+        LBSR    RELINK
+        ENDIF
         BCC     BW_PROG
         LBRA    BASIC_COLD
 BW_PROG:
@@ -289,6 +298,7 @@ BW_VARS:
         LBSR    NEWLINE
         LBRA    READY
 
+        IF      FEAT_EXTRA
 * C = 0 when the program is credible: its lines chain from TXTTAB with links
 * going up, each line ending with $00 just before the next, up to the $0000
 * link that ends them, all below MEMSIZ; X is then just past that link.
@@ -319,7 +329,6 @@ PO_END: INX
 PO_BAD: SEC
         RTS
 
-        IF      FEAT_EXTRA
 * C = 0 when the variables are credible: simple variables of 7 bytes from
 * VARTAB up to ARYTAB, arrays (each with its size) from there up to STREND,
 * the pointers in order below MEMSIZ. Destroys A, B, X, T0.
