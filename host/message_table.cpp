@@ -347,11 +347,18 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Chaque octet envoyé à l'imprimante est ajouté à la\n"
      "fin du fichier kestrelix-printer.txt, dans le\n"
      "dossier du programme ; le programme le crée s'il\n"
-     "manque et ne l'efface ni ne le vide jamais.\n"
+     "manque et ne le vide que si vous le demandez.\n"
      "En BASIC 14K, PRINT#3 et LIST#3 écrivent à l'écran\n"
      "et sur l'imprimante ; PRINT#2 et LIST#2 sur\n"
      "l'imprimante seule, et l'écran et le clavier restent\n"
-     "alors inhibés jusqu'au bouton Panic (Arrêt Défil).",
+     "alors inhibés jusqu'au bouton Panic (Arrêt Défil).\n"
+     "Fichier > Imprimante... montre ce fichier en chasse\n"
+     "fixe et suit l'impression en direct (les 10000\n"
+     "dernières lignes ; la vue reste où elle est si vous\n"
+     "êtes remonté). \"Effacer...\" vide le fichier après\n"
+     "confirmation : l'impression suivante repart au\n"
+     "début. \"Ouvrir dans l'éditeur\" le donne à\n"
+     "l'éditeur de texte du bureau.",
      "\n"
      "Warning\n"
      "\\\n"
@@ -492,12 +499,19 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "\\\n"
      "Every byte sent to the printer is appended to the\n"
      "file kestrelix-printer.txt in the program's folder;\n"
-     "the program creates it when it is missing and never\n"
-     "deletes or empties it. In BASIC 14K, PRINT#3 and\n"
-     "LIST#3 write to the screen and the printer; PRINT#2\n"
-     "and LIST#2 to the printer only, and the screen and\n"
-     "keyboard then stay inhibited until the Panic button\n"
-     "(Scroll Lock)."},
+     "the program creates it when it is missing and\n"
+     "empties it only when you ask. In BASIC 14K, PRINT#3\n"
+     "and LIST#3 write to the screen and the printer;\n"
+     "PRINT#2 and LIST#2 to the printer only, and the\n"
+     "screen and keyboard then stay inhibited until the\n"
+     "Panic button (Scroll Lock).\n"
+     "File > Printer output... shows that file in a\n"
+     "fixed-pitch view and follows the printing live (its\n"
+     "last 10000 lines; the view stays put when you have\n"
+     "scrolled up). \"Clear...\" empties the file after a\n"
+     "confirmation: the next output starts at its\n"
+     "beginning. \"Open in editor\" hands it to the\n"
+     "desktop's text editor."},
     {MESSAGE_FILTER_SYMBOLS, "Fichiers de symboles (*.sym)", "Symbol files (*.sym)"},
     {MESSAGE_MENU_VIEW, "Affic&hage", "&View"},
     {MESSAGE_MENU_HOST_CHARACTERS, "Clavier : caractères du PC", "Keyboard: host characters"},
@@ -616,6 +630,105 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      ".png. F12 keeps saving bitmaps."},
     {MESSAGE_MENU_COPY_SCREEN, "Copier l'écran en te&xte", "Copy screen as te&xt"},
     {MESSAGE_FILTER_PNG, "Images PNG (*.png)", "PNG images (*.png)"},
+    {MESSAGE_MENU_RECENT_TAPES, "Cassettes réce&ntes", "Rece&nt tapes"},
+    {MESSAGE_MENU_CLEAR_RECENT_TAPES, "Effacer la liste", "Clear the list"},
+    {MESSAGE_MENU_NO_RECENT_TAPES, "(aucune)", "(none)"},
+    {MESSAGE_RECENT_TAPE_GONE,
+     "Le fichier K7 n'existe plus :\n%s\n\nIl est retiré de la liste des cassettes récentes.",
+     "The K7 file is no longer there:\n%s\n\nIt has been removed from the recent tapes."},
+    {MESSAGE_COMMAND_LINE_USAGE,
+     "Usage : kestrelix [options de Qt] [FICHIER.k7] [FICHIER.bas | FICHIER.txt]\n"
+     "\n"
+     "  FICHIER.k7            monte la cassette dans le lecteur\n"
+     "  FICHIER.bas, .txt     tape le texte dans la machine une fois démarrée\n"
+     "  -h, --help            affiche ce texte\n"
+     "  --                    la suite n'est faite que de noms de fichiers\n"
+     "\n"
+     "Sans argument, le programme démarre comme d'habitude. Les options de Qt\n"
+     "(-platform, -style, -geometry...) sont acceptées. Le programme lit et écrit\n"
+     "ses fichiers (kestrelix.ini...) dans le dossier courant.\n",
+     "Usage: kestrelix [Qt options] [FILE.k7] [FILE.bas | FILE.txt]\n"
+     "\n"
+     "  FILE.k7               mounts the tape in the recorder\n"
+     "  FILE.bas, .txt        types the text into the machine once it has started\n"
+     "  -h, --help            prints this text\n"
+     "  --                    only file names follow\n"
+     "\n"
+     "Without arguments the program starts as usual. Qt's options (-platform,\n"
+     "-style, -geometry...) are accepted. The program reads and writes its files\n"
+     "(kestrelix.ini...) in the current folder.\n"},
+    {MESSAGE_COMMAND_LINE_UNKNOWN_OPTION, "Option inconnue : %s (kestrelix --help donne l'usage)",
+     "Unknown option: %s (kestrelix --help gives the usage)"},
+    {MESSAGE_COMMAND_LINE_MISSING_FILE, "Fichier introuvable : %s", "No such file: %s"},
+    {MESSAGE_COMMAND_LINE_UNKNOWN_KIND,
+     "Type de fichier inconnu : %s (.k7 pour une cassette, .bas ou .txt pour un texte à taper)",
+     "Unknown kind of file: %s (.k7 for a tape, .bas or .txt for a text to type)"},
+    {MESSAGE_COMMAND_LINE_TOO_MANY, "Un seul fichier de chaque type : %s est laissé de côté",
+     "One file of each kind only: %s is left out"},
+    {MESSAGE_HELP_FILES,
+     "\n"
+     "Cassettes récentes, glisser-déposer, ligne de commande\n"
+     "\\\n"
+     "Fichier > Cassettes récentes donne les 8 dernières\n"
+     "cassettes montées, la plus récente en tête ; en choisir\n"
+     "une la monte comme Charger .k7. Un fichier disparu est\n"
+     "signalé et retiré de la liste ; Effacer la liste la vide.\n"
+     "\n"
+     "Déposer un fichier .k7 sur la fenêtre le monte ; un\n"
+     "fichier .bas ou .txt est tapé dans la machine (après le\n"
+     "texte en cours, s'il y en a un). Un seul fichier à la\n"
+     "fois ; les autres types sont refusés.\n"
+     "\n"
+     "kestrelix FICHIER.k7 monte la cassette au démarrage ;\n"
+     "kestrelix FICHIER.bas tape le programme une fois la\n"
+     "machine prête. kestrelix --help donne l'usage.",
+     "\n"
+     "Recent tapes, drag and drop, command line\n"
+     "\\\n"
+     "File > Recent tapes lists the last 8 tapes mounted,\n"
+     "the latest first; choosing one mounts it as Load .k7\n"
+     "does. A file that has gone is reported and removed\n"
+     "from the list; Clear the list empties it.\n"
+     "\n"
+     "Dropping a .k7 file onto the window mounts it; a .bas\n"
+     "or .txt file is typed into the machine (after the text\n"
+     "being typed, if any). One file at a time; other kinds\n"
+     "are refused.\n"
+     "\n"
+     "kestrelix FILE.k7 mounts the tape at start-up;\n"
+     "kestrelix FILE.bas types the program once the machine\n"
+     "is ready. kestrelix --help gives the usage."},
+    {MESSAGE_MENU_PRINTER, "Imp&rimante...", "Printer &output..."},
+    {MESSAGE_PRINTER_TITLE, " KESTRELIX - Imprimante", " KESTRELIX - Printer"},
+    {MESSAGE_PRINTER_CLEAR, "&Effacer...", "&Clear..."},
+    {MESSAGE_PRINTER_OPEN_IN_EDITOR, "&Ouvrir dans l'éditeur", "&Open in editor"},
+    {MESSAGE_PRINTER_CLOSE, "&Fermer", "C&lose"},
+    {MESSAGE_PRINTER_NO_FILE,
+     "Rien n'a encore été imprimé : le fichier %s sera créé à la première ligne.",
+     "Nothing printed yet: the file %s is created with the first line."},
+    {MESSAGE_PRINTER_EMPTY, "Le fichier %s est vide.", "The file %s is empty."},
+    {MESSAGE_PRINTER_SHOWN, "Fichier : %s", "File: %s"},
+    {MESSAGE_PRINTER_CAPPED, "Fichier : %s (seules ses %d dernières lignes sont affichées)",
+     "File: %s (only its last %d lines are shown)"},
+    {MESSAGE_PRINTER_UNREADABLE, "Le fichier %s ne peut pas être lu (%s).",
+     "The file %s cannot be read (%s)."},
+    {MESSAGE_PRINTER_CONFIRM_CLEAR,
+     "Vider le fichier de l'imprimante ?\n%s\n\nTout ce qui a été imprimé sera effacé ; "
+     "l'impression suivante repartira au début du fichier.",
+     "Empty the printer file?\n%s\n\nEverything printed so far will be erased; the next "
+     "output starts at the beginning of the file."},
+    {MESSAGE_PRINTER_CLEAR_FAILED, "Le fichier de l'imprimante n'a pas pu être vidé :\n%s\n(%s)",
+     "The printer file could not be emptied:\n%s\n(%s)"},
+    {MESSAGE_PRINTER_OPEN_NO_FILE,
+     "Il n'y a pas encore de fichier d'imprimante :\n%s\n\nIl sera créé à la première ligne "
+     "imprimée (PRINT#3 ou LIST#3 en BASIC 14K).",
+     "There is no printer file yet:\n%s\n\nIt is created with the first line printed "
+     "(PRINT#3 or LIST#3 in BASIC 14K)."},
+    {MESSAGE_PRINTER_OPEN_FAILED,
+     "Le bureau n'a pas pu ouvrir le fichier de l'imprimante :\n%s\n\nAucune application "
+     "n'est peut-être associée aux fichiers texte.",
+     "The desktop could not open the printer file:\n%s\n\nPerhaps no application is set "
+     "to open text files."},
 };
 
 // Retired rows: both columns read "?".

@@ -6,6 +6,9 @@
 #include <string>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QTimer;
 
 enum : int {
@@ -16,6 +19,7 @@ enum : int {
     COMMAND_COPY_SCREEN = 9011, // Ctrl+Shift+C
     COMMAND_SIMULATE_KEYBOARD = 9013,
     COMMAND_PASTE = 9014, // types the clipboard, as Ctrl+Shift+V and Shift+Insert do
+    COMMAND_PRINTER = 9015,
     COMMAND_PAUSE = 9020,
     COMMAND_PROGRAM_RESET = 9021,
     COMMAND_HARD_RESET = 9022,
@@ -45,6 +49,10 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A .k7 dropped onto the window mounts it, a .bas or .txt is typed.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 // Builds the window, loads the settings, shows the picture, sizes the window,
