@@ -155,25 +155,19 @@ FV_MAKE:
         ADDD    #7
         STD     ARYTAB
         LBSR    FIXOWN
-        LDD     ARYTAB
+        LDD     ARYTAB          ; the new variable just below the arrays
         SUBD    #7
-        STD     ARYTAB
-        LDX     ARYTAB
+        STD     T0
+        LDX     T0
         LDD     VNAME
         STD     0,X
-        CLR     2,X
-        CLR     3,X
-        CLR     4,X
-        CLR     5,X
-        CLR     6,X
-        LDAB    #7
-        ABX
-        STX     ARYTAB
-        DEX
-        DEX
-        DEX
-        DEX
-        DEX
+        CLRA
+        CLRB
+        STD     2,X
+        STD     4,X
+        STAA    6,X
+        INX                     ; its value
+        INX
         RTS
 
 * D = bytes wanted between the arrays and the strings; the strings are
