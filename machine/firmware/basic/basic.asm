@@ -473,23 +473,28 @@ SS_DONE:
 
 *---------------------------------------------------------------- errors
 
+* The errors most often raised, each an entry that loads its code into B and
+* goes on to BASIC_ERROR: the byte $8C after each LDAB is the opcode of CPX
+* immediate, which takes the next LDAB as its operand, so the entries below
+* the one jumped to are passed over without effect (only the flags change).
+SKIP2   EQU     $8C             ; CPX #: passes over the next two bytes
 SYNERR: LDAB    #ERR_SYNTAX
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 FCERR:  LDAB    #ERR_ILLEGAL_QTY
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRTYPE:
         LDAB    #ERR_TYPE
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRMEM: LDAB    #ERR_MEMORY
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRSUB: LDAB    #ERR_SUBSCRIPT
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRCPLX:
         LDAB    #ERR_COMPLEX
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRDIRECT:
         LDAB    #ERR_DIRECT
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRTAPE:
         LDAB    #ERR_TAPE
 

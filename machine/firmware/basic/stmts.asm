@@ -433,10 +433,8 @@ ST_NEXT:
         STX     NXVAR
         LDX     TXTPTR
         LDAA    0,X
-        CMPA    #'A'            ; a letter: the loop's variable
-        BLO     NX_ANY
-        CMPA    #'Z'
-        BHI     NX_ANY
+        LBSR    ISLET           ; a letter: the loop's variable
+        BCC     NX_ANY
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LDX     CSP

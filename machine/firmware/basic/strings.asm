@@ -367,15 +367,13 @@ SA_COPY:
 SA_SET: LDX     SDSC
         LBSR    FRETMP
         LDAA    0,X
-        LDAB    1,X
-        STAB    T0
-        LDAB    2,X
+        LDX     1,X
+        STX     T0
         PULX
         STAA    0,X
-        STAB    2,X
-        LDAB    T0
-        STAB    1,X
-        TSTA
+        LDD     T0
+        STD     1,X
+        TST     0,X
         BEQ     SA_DONE
         LDD     1,X             ; in the string space: the variable owns it
         SUBD    FRETOP
