@@ -152,6 +152,7 @@ MAXDIMS EQU     8
 INTTOK  EQU     $01
 NUMTOK  EQU     $02
 HEXTOK  EQU     $03             ; &H1F: as NUMTOK, listed back in hexadecimal
+        ASSERT  INTTOK == 1 && NUMTOK == 2 && HEXTOK == 3, "the number tokens are told apart by range"
 
 * Tokens: statements first (dispatched through STMTAB), then the others.
 TK_END    EQU   $80
@@ -720,12 +721,10 @@ NEXTTOK:
         INX
         CMPA    #'"'
         BEQ     NT_QUOTE
+        CMPA    #HEXTOK         ; INTTOK, NUMTOK, HEXTOK: a number
+        BHI     NT_DONE
         CMPA    #INTTOK
         BEQ     NT_4
-        CMPA    #NUMTOK
-        BEQ     NT_5
-        CMPA    #HEXTOK
-        BNE     NT_DONE
         IF      FSIZE == 5
 NT_5:   INX
         ELSE

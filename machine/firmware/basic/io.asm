@@ -510,12 +510,8 @@ LL_NSPB:
         LDX     T3
         LDAA    0,X
         BEQ     LL_KWE
-        CMPA    #INTTOK
-        BEQ     LL_SPA
-        CMPA    #NUMTOK
-        BEQ     LL_SPA
-        CMPA    #HEXTOK
-        BEQ     LL_SPA
+        CMPA    #HEXTOK         ; a number (INTTOK, NUMTOK, HEXTOK)
+        BLS     LL_SPA
         CMPA    #'"'
         BEQ     LL_SPA
         CMPA    #'.'
