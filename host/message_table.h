@@ -159,7 +159,11 @@ enum MessageRow : int {
     MESSAGE_HELP_EXTRAS = 241,
     MESSAGE_MENU_COPY_SCREEN = 242,
     MESSAGE_FILTER_PNG = 243,
-    MESSAGE_ROWS = 244, // one past the last row
+    MESSAGE_MENU_WARP = 244,
+    MESSAGE_MENU_WARP_WHILE_TYPING = 245,
+    MESSAGE_STATUS_WARP = 246,
+    MESSAGE_HELP_WARP = 247,
+    MESSAGE_ROWS = 248, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
