@@ -16,6 +16,7 @@ int headless_is_paused()
     return headless_paused;
 }
 void nothing_failed(const std::string&, const std::string&) {}
+void nothing_path(const std::string&) {}
 int headless_choose_file(int, std::string&)
 {
     return -1;
@@ -47,6 +48,7 @@ void host_hooks_reset()
                            nothing,
                            nothing,
                            nothing_failed,
+                           nothing_path,
                            nothing_int};
     program_dir = current_directory();
 }

@@ -19,6 +19,9 @@ struct HostHooks {
     // A write-back of the tape failed where the recording would have been released
     // (unload, another mount, hard reset): the path of the tape file and the reason.
     void (*tape_save_failed)(const std::string& path, const std::string& reason);
+    // A tape has just been mounted (any way: chosen, dropped, named at start-up,
+    // remounted by a hard reset): its full path, for the list of recent tapes.
+    void (*tape_mounted)(const std::string& path);
     // Every character strobed to the display, before the controller handles it,
     // for tools that watch the firmware's output.
     void (*display_character)(int character);
@@ -72,6 +75,10 @@ inline void refresh_protection_box()
 inline void tape_save_failed(const std::string& path, const std::string& reason)
 {
     host_hooks.tape_save_failed(path, reason);
+}
+inline void tape_mounted(const std::string& path)
+{
+    host_hooks.tape_mounted(path);
 }
 inline void display_character(int character)
 {

@@ -22,46 +22,62 @@ namespace {
 constexpr char MAGIC[8] = {'K', 'X', 'S', 'T', 'A', 'T', 'E', 0x1A};
 constexpr size_t MAX_STRING_BYTES = 1 << 16;
 
+// The records are described once, by visit functions that take either of the two
+// below: the writer reads each field, the reader stores into it. Checks that only
+// a load needs (ranges, consistency) are no-ops on the writer.
 struct StateWriter {
     std::vector<uint8_t> bytes;
-    void u8(unsigned value) { bytes.push_back(static_cast<uint8_t>(value)); }
-    void u16(unsigned value)
+    static constexpr bool LOADING = false;
+    void put8(unsigned value) { bytes.push_back(static_cast<uint8_t>(value)); }
+    void put16(unsigned value)
     {
-        u8(value >> 8);
-        u8(value);
+        put8(value >> 8);
+        put8(value);
     }
-    void u32(uint32_t value)
+    void put32(uint32_t value)
     {
-        u16(value >> 16);
-        u16(value & 0xFFFF);
+        put16(value >> 16);
+        put16(value & 0xFFFF);
     }
-    void i32(int32_t value) { u32(static_cast<uint32_t>(value)); }
-    void u64(uint64_t value)
+    void put64(uint64_t value)
     {
-        u32(static_cast<uint32_t>(value >> 32));
-        u32(static_cast<uint32_t>(value));
+        put32(static_cast<uint32_t>(value >> 32));
+        put32(static_cast<uint32_t>(value));
     }
-    void i64(int64_t value) { u64(static_cast<uint64_t>(value)); }
-    void flag(bool value) { u8(value ? 1 : 0); }
     void raw(const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); }
     void blob(const uint8_t* data, size_t size)
     {
-        u32(static_cast<uint32_t>(size));
+        put32(static_cast<uint32_t>(size));
         raw(data, size);
     }
+
+    template <class T> void u8(const T& value) { put8(static_cast<unsigned>(value)); }
+    template <class T> void u16(const T& value) { put16(static_cast<unsigned>(value)); }
+    template <class T> void u32(const T& value) { put32(static_cast<uint32_t>(value)); }
+    template <class T> void i32(const T& value) { put32(static_cast<uint32_t>(value)); }
+    template <class T> void u64(const T& value) { put64(static_cast<uint64_t>(value)); }
+    template <class T> void i64(const T& value) { put64(static_cast<uint64_t>(value)); }
+    void flag(bool value) { put8(value ? 1 : 0); }
+    template <class T> void ranged(const T& value, int32_t, int32_t) { i32(value); }
+    void bytes_of(uint8_t* data, size_t size) { raw(data, size); }
     void text(const std::string& value)
     {
         blob(reinterpret_cast<const uint8_t*>(value.data()), value.size());
     }
+    void vector(const std::vector<uint8_t>& value, size_t) { blob(value.data(), value.size()); }
+    void check(bool) {}
 };
 
-// Reads past the end give 0 and mark the reader failed, so a load function reads
-// straight through and the failure is checked once at the end.
+// Reads past the end give 0 and mark the reader failed, so a load reads straight
+// through and the failure is checked once at the end. `version` is the version the
+// record was saved with.
 struct StateReader {
     const uint8_t* data;
     size_t size;
     size_t at = 0;
     bool ok = true;
+    unsigned version = 1;
+    static constexpr bool LOADING = true;
     bool take(size_t count)
     {
         if (!ok || size - at < count) {
@@ -71,38 +87,26 @@ struct StateReader {
         at += count;
         return true;
     }
-    unsigned u8() { return take(1) ? data[at - 1] : 0; }
-    unsigned u16()
+    unsigned get8() { return take(1) ? data[at - 1] : 0; }
+    unsigned get16()
     {
-        const unsigned high = u8();
-        return high << 8 | u8();
+        const unsigned high = get8();
+        return high << 8 | get8();
     }
-    uint32_t u32()
+    uint32_t get32()
     {
-        const uint32_t high = u16();
-        return high << 16 | u16();
+        const uint32_t high = get16();
+        return high << 16 | get16();
     }
-    int32_t i32() { return static_cast<int32_t>(u32()); }
-    uint64_t u64()
+    uint64_t get64()
     {
-        const uint64_t high = u32();
-        return high << 32 | u32();
-    }
-    int64_t i64() { return static_cast<int64_t>(u64()); }
-    bool flag()
-    {
-        const unsigned value = u8();
-        if (value > 1) ok = false;
-        return value == 1;
-    }
-    void raw(uint8_t* out, size_t count)
-    {
-        if (take(count)) std::memcpy(out, data + at - count, count);
+        const uint64_t high = get32();
+        return high << 32 | get32();
     }
     // A length-prefixed run of bytes of at most max_size.
     bool blob(std::vector<uint8_t>& out, size_t max_size)
     {
-        const uint32_t count = u32();
+        const uint32_t count = get32();
         if (count > max_size || !take(count)) {
             ok = false;
             return false;
@@ -110,19 +114,38 @@ struct StateReader {
         out.assign(data + at - count, data + at);
         return true;
     }
-    std::string text()
+
+    template <class T> void u8(T& value) { value = static_cast<T>(get8()); }
+    template <class T> void u16(T& value) { value = static_cast<T>(get16()); }
+    template <class T> void u32(T& value) { value = static_cast<T>(get32()); }
+    template <class T> void i32(T& value) { value = static_cast<T>(static_cast<int32_t>(get32())); }
+    template <class T> void u64(T& value) { value = static_cast<T>(get64()); }
+    template <class T> void i64(T& value) { value = static_cast<T>(static_cast<int64_t>(get64())); }
+    void flag(bool& value)
     {
-        std::vector<uint8_t> bytes;
-        if (!blob(bytes, MAX_STRING_BYTES)) return {};
-        return std::string(bytes.begin(), bytes.end());
+        const unsigned byte = get8();
+        check(byte <= 1);
+        value = byte == 1;
     }
     // A value that must lie in [low, high].
-    int32_t ranged(int32_t low, int32_t high)
+    template <class T> void ranged(T& value, int32_t low, int32_t high)
     {
-        const int32_t value = i32();
-        if (value < low || value > high) ok = false;
-        return value;
+        const int32_t read = static_cast<int32_t>(get32());
+        check(read >= low && read <= high);
+        value = static_cast<T>(read);
     }
+    void bytes_of(uint8_t* out, size_t count)
+    {
+        if (take(count)) std::memcpy(out, data + at - count, count);
+    }
+    void text(std::string& value)
+    {
+        std::vector<uint8_t> bytes;
+        value.clear();
+        if (blob(bytes, MAX_STRING_BYTES)) value.assign(bytes.begin(), bytes.end());
+    }
+    void vector(std::vector<uint8_t>& value, size_t max_size) { blob(value, max_size); }
+    void check(bool condition) { ok = ok && condition; }
 };
 
 // What the tape record holds; the drive takes it only once every other record loaded.
@@ -138,228 +161,141 @@ struct TapeState {
 
 TapeState pending_tape;
 
-void save_cpu(StateWriter& out)
+template <class Io> void visit_cpu(Io& io)
 {
-    out.u8(cpu.a);
-    out.u8(cpu.b);
-    out.u16(cpu.x);
-    out.u16(cpu.s);
-    out.u16(cpu.pc);
-    out.u8(cpu.cc);
+    io.u8(cpu.a);
+    io.u8(cpu.b);
+    io.u16(cpu.x);
+    io.u16(cpu.s);
+    io.u16(cpu.pc);
+    io.u8(cpu.cc);
 }
 
-void load_cpu(StateReader& in)
+template <class Io> void visit_slice(Io& io)
 {
-    cpu.a = static_cast<uint8_t>(in.u8());
-    cpu.b = static_cast<uint8_t>(in.u8());
-    cpu.x = static_cast<uint16_t>(in.u16());
-    cpu.s = static_cast<uint16_t>(in.u16());
-    cpu.pc = static_cast<uint16_t>(in.u16());
-    cpu.cc = static_cast<uint8_t>(in.u8());
+    io.i32(slice.blink_cycles);
+    io.ranged(slice.blink_period, 1, INT32_MAX);
+    io.i32(slice.tick_cycles);
+    io.i32(slice.tick_count);
 }
 
-void save_slice(StateWriter& out)
+template <class Io> void visit_memory(Io& io)
 {
-    out.i32(slice.blink_cycles);
-    out.i32(slice.blink_period);
-    out.i32(slice.tick_cycles);
-    out.i32(slice.tick_count);
+    io.bytes_of(memory.ram, sizeof memory.ram);
+    io.bytes_of(memory.io, sizeof memory.io);
+    io.i32(memory.ram_limit);
+    io.check(memory.ram_limit == RAM_LIMIT_16K || memory.ram_limit == RAM_LIMIT_32K);
+    io.i32(memory.basic);
+    io.i32(memory.watch_address);
+    io.i32(memory.break_flag);
 }
 
-void load_slice(StateReader& in)
+template <class Io> void visit_display(Io& io)
 {
-    slice.blink_cycles = in.i32();
-    slice.blink_period = in.ranged(1, INT32_MAX);
-    slice.tick_cycles = in.i32();
-    slice.tick_count = in.i32();
+    io.ranged(text_display.cursor, 0, TEXT_CELLS - 1);
+    io.ranged(text_display.blink_phase, 0, 1);
+    io.bytes_of(&text_display.saved_cell.v[0][0], sizeof text_display.saved_cell.v);
+    io.bytes_of(&text_display.blank_cell.v[0][0], sizeof text_display.blank_cell.v);
+    io.u32(text_display.palette[0]);
+    io.u32(text_display.palette[1]);
 }
 
-void save_memory(StateWriter& out)
-{
-    out.raw(memory.ram, sizeof memory.ram);
-    out.raw(memory.io, sizeof memory.io);
-    out.i32(memory.ram_limit);
-    out.i32(memory.basic);
-    out.i32(memory.watch_address);
-    out.i32(memory.break_flag);
-}
-
-void load_memory(StateReader& in)
-{
-    in.raw(memory.ram, sizeof memory.ram);
-    in.raw(memory.io, sizeof memory.io);
-    memory.ram_limit = in.i32();
-    if (memory.ram_limit != RAM_LIMIT_16K && memory.ram_limit != RAM_LIMIT_32K) in.ok = false;
-    memory.basic = in.i32();
-    memory.watch_address = in.i32();
-    memory.break_flag = in.i32();
-}
-
-void save_cell(StateWriter& out, const CellPattern& cell)
-{
-    out.raw(&cell.v[0][0], sizeof cell.v);
-}
-
-void load_cell(StateReader& in, CellPattern& cell)
-{
-    in.raw(&cell.v[0][0], sizeof cell.v);
-}
-
-void save_display(StateWriter& out)
-{
-    out.i32(text_display.cursor);
-    out.i32(text_display.blink_phase);
-    save_cell(out, text_display.saved_cell);
-    save_cell(out, text_display.blank_cell);
-    out.u32(text_display.palette[0]);
-    out.u32(text_display.palette[1]);
-}
-
-void load_display(StateReader& in)
-{
-    text_display.cursor = in.ranged(0, TEXT_CELLS - 1);
-    text_display.blink_phase = in.ranged(0, 1);
-    load_cell(in, text_display.saved_cell);
-    load_cell(in, text_display.blank_cell);
-    text_display.palette[0] = in.u32();
-    text_display.palette[1] = in.u32();
-}
-
-void save_frame_buffer(StateWriter& out)
-{
-    for (uint32_t pixel : frame_buffer.pixels)
-        out.u32(pixel);
-}
-
-void load_frame_buffer(StateReader& in)
+template <class Io> void visit_frame_buffer(Io& io)
 {
     for (uint32_t& pixel : frame_buffer.pixels)
-        pixel = in.u32();
+        io.u32(pixel);
 }
 
-void save_key_table(StateWriter& out)
-{
-    for (const auto& row : key_table.codes)
-        for (int code : row)
-            out.i32(code);
-}
-
-void load_key_table(StateReader& in)
+template <class Io> void visit_key_table(Io& io)
 {
     for (auto& row : key_table.codes)
         for (int& code : row)
-            code = in.i32();
+            io.i32(code);
 }
 
-void save_key_queue(StateWriter& out)
+template <class Io> void visit_key_queue(Io& io)
 {
     for (int i = 0; i < KEY_QUEUE_SIZE; ++i) {
-        out.i32(key_queue.virtual_key[i]);
-        out.i32(key_queue.modifiers[i]);
-        out.i64(key_queue.pressed_at[i]);
+        io.i32(key_queue.virtual_key[i]);
+        io.i32(key_queue.modifiers[i]);
+        io.i64(key_queue.pressed_at[i]);
     }
-    out.i32(key_queue.first);
-    out.i32(key_queue.count);
-    out.i64(key_queue.clock);
+    io.ranged(key_queue.first, 0, KEY_QUEUE_SIZE - 1);
+    io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
+    io.i64(key_queue.clock);
 }
 
-void load_key_queue(StateReader& in)
+// The drive's own fields are saved; a load only notes them (pending_tape) and
+// takes the file once every other record has loaded.
+void visit_tape(StateWriter& io)
 {
-    for (int i = 0; i < KEY_QUEUE_SIZE; ++i) {
-        key_queue.virtual_key[i] = in.i32();
-        key_queue.modifiers[i] = in.i32();
-        key_queue.pressed_at[i] = in.i64();
-    }
-    key_queue.first = in.ranged(0, KEY_QUEUE_SIZE - 1);
-    key_queue.count = in.ranged(0, KEY_QUEUE_SIZE);
-    key_queue.clock = in.i64();
+    io.flag(tape.loaded);
+    io.flag(tape.write_protected);
+    io.text(tape.directory);
+    io.text(tape.file_name);
+    io.i32(tape.position);
+    io.i32(tape.length);
+    io.u64(state_hash(tape.data.data(), static_cast<size_t>(tape.length)));
 }
 
-void save_tape(StateWriter& out)
+void visit_tape(StateReader& io)
 {
-    out.flag(tape.loaded);
-    out.flag(tape.write_protected);
-    out.text(tape.directory);
-    out.text(tape.file_name);
-    out.i32(tape.position);
-    out.i32(tape.length);
-    out.u64(state_hash(tape.data.data(), static_cast<size_t>(tape.length)));
+    io.flag(pending_tape.loaded);
+    io.flag(pending_tape.write_protected);
+    io.text(pending_tape.directory);
+    io.text(pending_tape.file_name);
+    io.ranged(pending_tape.position, 0, TAPE_MAX_LENGTH + 1);
+    io.ranged(pending_tape.length, 0, TAPE_MAX_LENGTH);
+    io.u64(pending_tape.hash);
 }
 
-void load_tape(StateReader& in)
+template <class Io> void visit_printer(Io& io)
 {
-    pending_tape.loaded = in.flag();
-    pending_tape.write_protected = in.flag();
-    pending_tape.directory = in.text();
-    pending_tape.file_name = in.text();
-    pending_tape.position = in.ranged(0, TAPE_MAX_LENGTH + 1);
-    pending_tape.length = in.ranged(0, TAPE_MAX_LENGTH);
-    pending_tape.hash = in.u64();
+    io.flag(printer.line_open);
+    io.flag(printer.after_cr);
 }
 
-void save_printer(StateWriter& out)
+// Version 2 adds the second wait and read pair (BASIC 8K's, while the typing
+// starts in the monitor); a version 1 state takes the pair the firmware implies.
+template <class Io> void visit_key_simulation(Io& io)
 {
-    out.flag(printer.line_open);
-    out.flag(printer.after_cr);
-}
-
-void load_printer(StateReader& in)
-{
-    printer.line_open = in.flag();
-    printer.after_cr = in.flag();
-}
-
-void save_key_simulation(StateWriter& out)
-{
-    out.blob(key_simulation.text.data(), key_simulation.text.size());
-    out.i32(key_simulation.index);
-    out.i32(key_simulation.chars_per_step);
-    out.i32(key_simulation.state);
-    out.text(key_simulation.path);
-    out.i32(key_simulation.wait_address);
-    out.i32(key_simulation.read_address);
-    out.i32(key_simulation.missed_steps);
-    out.u64(key_simulation.cycles_run);
-    out.u64(key_simulation.instructions_run);
-}
-
-void load_key_simulation(StateReader& in)
-{
-    std::vector<uint8_t> text;
-    in.blob(text, static_cast<size_t>(SIM_MAX_TEXT_BYTES) + 1);
+    KeySimulation& k = key_simulation;
+    io.vector(k.text, static_cast<size_t>(SIM_MAX_TEXT_BYTES) + 1);
     // The typing reads up to the terminating zero: a text without one is damaged.
-    if (!text.empty() && text.back() != 0) in.ok = false;
-    key_simulation.text = std::move(text);
-    key_simulation.index = in.ranged(0, static_cast<int32_t>(key_simulation.text.size()));
-    if (!key_simulation.text.empty() && key_simulation.index >= int(key_simulation.text.size()))
-        in.ok = false;
-    key_simulation.chars_per_step = in.ranged(1, SIM_CHARS_PER_LINE_STEP);
-    key_simulation.state = in.ranged(SIM_IDLE, SIM_IN_STEP);
-    // Saved from inside a step (a tool's hook): the step is over by now.
-    if (key_simulation.state == SIM_IN_STEP) key_simulation.state = SIM_TYPING;
-    if (key_simulation.state == SIM_TYPING && key_simulation.text.empty()) in.ok = false;
-    key_simulation.path = in.text();
-    key_simulation.wait_address = in.ranged(0, 0xFFFF);
-    key_simulation.read_address = in.ranged(0, 0xFFFF);
-    key_simulation.missed_steps = in.i32();
-    key_simulation.cycles_run = in.u64();
-    key_simulation.instructions_run = in.u64();
+    io.check(k.text.empty() || k.text.back() == 0);
+    io.ranged(k.index, 0, static_cast<int32_t>(k.text.size()));
+    io.check(k.text.empty() || k.index < int(k.text.size()));
+    io.ranged(k.chars_per_step, 1, SIM_CHARS_PER_LINE_STEP);
+    io.ranged(k.state, SIM_IDLE, SIM_IN_STEP);
+    if constexpr (Io::LOADING) {
+        // Saved from inside a step (a tool's hook): the step is over by now.
+        if (k.state == SIM_IN_STEP) k.state = SIM_TYPING;
+        io.check(k.state != SIM_TYPING || !k.text.empty());
+    }
+    io.text(k.path);
+    io.ranged(k.wait_address, 0, 0xFFFF);
+    io.ranged(k.read_address, 0, 0xFFFF);
+    io.i32(k.missed_steps);
+    io.u64(k.cycles_run);
+    io.u64(k.instructions_run);
+    bool has_other_pair = true;
+    if constexpr (Io::LOADING) has_other_pair = io.version >= 2;
+    if (has_other_pair) {
+        io.ranged(k.other_wait_address, -1, 0xFFFF);
+        io.ranged(k.other_read_address, -1, 0xFFFF);
+    } else {
+        const bool monitor_pair = k.wait_address == SIM_MONITOR_WAIT_ADDRESS;
+        k.other_wait_address = monitor_pair ? SIM_WAIT_ADDRESS : -1;
+        k.other_read_address = monitor_pair ? SIM_READ_ADDRESS : -1;
+    }
 }
 
-void save_configuration(StateWriter& out)
+template <class Io> void visit_configuration(Io& io)
 {
-    out.i32(machine_configuration.ram_option);
-    out.i32(machine_configuration.basic_option);
-    out.flag(machine_configuration.stop_on_invalid_opcode);
-    out.i32(machine_configuration.speed_khz);
-}
-
-void load_configuration(StateReader& in)
-{
-    machine_configuration.ram_option = in.ranged(0, 1);
-    machine_configuration.basic_option = in.i32();
-    machine_configuration.stop_on_invalid_opcode = in.flag();
-    machine_configuration.speed_khz = in.ranged(1, 1000000);
+    io.ranged(machine_configuration.ram_option, 0, 1);
+    io.i32(machine_configuration.basic_option);
+    io.flag(machine_configuration.stop_on_invalid_opcode);
+    io.ranged(machine_configuration.speed_khz, 1, 1000000);
 }
 
 // One row per record of machine/machine.h, in the order of its list. A layout
@@ -373,17 +309,17 @@ struct StateRecord {
 };
 
 constexpr StateRecord RECORDS[] = {
-    {"cpu", 1, save_cpu, load_cpu},
-    {"slice", 1, save_slice, load_slice},
-    {"memory", 1, save_memory, load_memory},
-    {"text_display", 1, save_display, load_display},
-    {"frame_buffer", 1, save_frame_buffer, load_frame_buffer},
-    {"key_table", 1, save_key_table, load_key_table},
-    {"key_queue", 1, save_key_queue, load_key_queue},
-    {"tape", 1, save_tape, load_tape},
-    {"printer", 1, save_printer, load_printer},
-    {"key_simulation", 1, save_key_simulation, load_key_simulation},
-    {"machine_configuration", 1, save_configuration, load_configuration},
+    {"cpu", 1, visit_cpu, visit_cpu},
+    {"slice", 1, visit_slice, visit_slice},
+    {"memory", 1, visit_memory, visit_memory},
+    {"text_display", 1, visit_display, visit_display},
+    {"frame_buffer", 1, visit_frame_buffer, visit_frame_buffer},
+    {"key_table", 1, visit_key_table, visit_key_table},
+    {"key_queue", 1, visit_key_queue, visit_key_queue},
+    {"tape", 1, visit_tape, visit_tape},
+    {"printer", 1, visit_printer, visit_printer},
+    {"key_simulation", 2, visit_key_simulation, visit_key_simulation},
+    {"machine_configuration", 1, visit_configuration, visit_configuration},
 };
 
 struct RecordSpan {
@@ -402,8 +338,8 @@ bool read_frame(const uint8_t* bytes, size_t size, std::vector<RecordSpan>& span
         return false;
     }
     StateReader in{bytes, size, sizeof MAGIC};
-    result.format_version = static_cast<int>(in.u16());
-    const unsigned count = in.u16();
+    result.format_version = static_cast<int>(in.get16());
+    const unsigned count = in.get16();
     if (!in.ok) {
         result.status = STATE_DAMAGED;
         return false;
@@ -414,12 +350,12 @@ bool read_frame(const uint8_t* bytes, size_t size, std::vector<RecordSpan>& span
     }
     for (unsigned index = 0; index < count; ++index) {
         RecordSpan span;
-        const unsigned name_length = in.u8();
+        const unsigned name_length = in.get8();
         if (in.take(name_length))
             span.name.assign(reinterpret_cast<const char*>(bytes + in.at - name_length),
                              name_length);
-        span.version = in.u8();
-        span.size = in.u32();
+        span.version = in.get8();
+        span.size = in.get32();
         span.payload = bytes + in.at;
         if (!in.take(span.size)) {
             result.status = STATE_DAMAGED;
@@ -452,6 +388,7 @@ bool load_records(const std::vector<RecordSpan>& spans, StateLoadResult& result)
             return false;
         }
         StateReader in{found->payload, found->size};
+        in.version = found->version;
         record.load(in);
         if (!in.ok || in.at != in.size) {
             result.status = STATE_DAMAGED;

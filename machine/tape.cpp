@@ -272,38 +272,18 @@ int tape_unload()
     return 0;
 }
 
-void tape_load(int mode)
-{
-    if (mode == 0) {
-        if (tape_save() != 0) {
-            // The recording is not on its file: the reset keeps it, rewound.
-            report_save_failure();
-            tape_seek(0);
-            return;
-        }
-        if (tape.file_name.empty()) return;
-    } else {
-        // The file first: a cancelled chooser leaves the drive as it was.
-        std::string chosen;
-        if (choose_file(1, chosen) != 0) return;
-        if (!tape.file_name.empty() && tape_save() != 0) {
-            if (move_recording_to(chosen)) return;
-            report_save_failure();
-            return;
-        }
-        if (!tape.file_name.empty()) tape_unload();
-        tape_set_path(chosen, 1);
-        // A name that does not exist yet becomes a blank tape; the mount below
-        // refuses what cannot be created.
-        tape_create_if_missing(tape_path());
-    }
+namespace {
 
+// Reads the file at the drive's path into memory, rewound; a failure leaves the
+// drive empty (warning 28 unless mode is 0, the silent remount of a hard reset).
+int mount_current_path(int mode)
+{
     std::string bytes;
     const FileReadStatus status =
         read_regular_file(tape_path(), static_cast<size_t>(TAPE_MAX_LENGTH), bytes);
     if (status != FILE_READ_OK) {
         mount_failed(mode);
-        return;
+        return -1;
     }
     const int length = static_cast<int>(bytes.size());
     std::vector<uint8_t> buffer;
@@ -311,7 +291,7 @@ void tape_load(int mode)
         buffer.assign(static_cast<size_t>(length) + TAPE_SPARE_BYTES, 0);
     } catch (const std::bad_alloc&) {
         mount_failed(mode);
-        return;
+        return -1;
     }
     std::copy(bytes.begin(), bytes.end(), buffer.begin());
     tape.data.swap(buffer);
@@ -326,6 +306,48 @@ void tape_load(int mode)
     refresh_tape_window();
     refresh_protection_box();
     update_status_bar();
+    tape_mounted(tape_path());
+    return 0;
+}
+
+} // namespace
+
+void tape_load(int mode)
+{
+    if (mode == 0) {
+        if (tape_save() != 0) {
+            // The recording is not on its file: the reset keeps it, rewound.
+            report_save_failure();
+            tape_seek(0);
+            return;
+        }
+        if (tape.file_name.empty()) return;
+        mount_current_path(0);
+        return;
+    }
+    // The file first: a cancelled chooser leaves the drive as it was.
+    std::string chosen;
+    if (choose_file(1, chosen) != 0) return;
+    tape_mount(chosen);
+}
+
+int tape_mount(const std::string& chosen)
+{
+    if (!tape.file_name.empty() && tape_save() != 0) {
+        // The recording went to the new name instead, and stays mounted there.
+        if (move_recording_to(chosen)) {
+            tape_mounted(tape_path());
+            return 0;
+        }
+        report_save_failure();
+        return -1;
+    }
+    if (!tape.file_name.empty()) tape_unload();
+    tape_set_path(chosen, 1);
+    // A name that does not exist yet becomes a blank tape; the mount below
+    // refuses what cannot be created.
+    tape_create_if_missing(tape_path());
+    return mount_current_path(1);
 }
 
 void tape_set_path(const std::string& path, int number)

@@ -62,6 +62,11 @@ int tape_unload();
 // saves the current tape and mounts its file again at position 0 (hard reset); if
 // the save fails the image is kept in memory, rewound, and the failure reported.
 void tape_load(int mode);
+// What Load does once a file is chosen: the current tape is saved and unloaded,
+// then `path` is mounted (a name that does not exist yet becomes a blank tape).
+// 0 when mounted; -1 when the old recording could not be written back (it stays
+// mounted and the failure is reported) or the file does not mount (warning 28).
+int tape_mount(const std::string& path);
 // The tape file's full path.
 std::string tape_path();
 // Creates an empty file at path unless something of that name exists already (a

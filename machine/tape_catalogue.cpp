@@ -3,19 +3,21 @@
 #include <cstdio>
 
 #include "machine/machine_text.h"
+#include "machine/tape_records.h"
 
 std::vector<CatalogueLine> tape_catalogue(const uint8_t* data, int length)
 {
     std::vector<CatalogueLine> lines;
     if (data == nullptr || length < CATALOGUE_MIN_LENGTH) return lines;
-    for (int i = 0; i + 1 < length; ++i) {
-        if (data[i] != 'T' || data[i + 1] != 'Z') continue;
+    for (const TapeRecord& record :
+         tape_records(data, static_cast<size_t>(length), TAPE_RECORDS_EVERY_MARKER)) {
         char counter[16];
-        std::snprintf(counter, sizeof counter, "%04d : ", i >> 9);
-        CatalogueLine line{i, counter};
-        for (int k = i + 2; k < length && k < i + 2 + CATALOGUE_NAME_BYTES; ++k) {
-            if (data[k] == 0x0D || data[k] == 0x00) break;
-            const std::string shown = machine_code_utf8(data[k]);
+        std::snprintf(counter, sizeof counter, "%04d : ", static_cast<int>(record.offset >> 9));
+        CatalogueLine line{static_cast<int>(record.offset), counter};
+        for (size_t k = 0; k < record.name.size() && k < CATALOGUE_NAME_BYTES; ++k) {
+            const auto byte = static_cast<uint8_t>(record.name[k]);
+            if (byte == 0x00) break;
+            const std::string shown = machine_code_utf8(byte);
             line.text += shown.empty() ? "?" : shown;
         }
         lines.push_back(std::move(line));

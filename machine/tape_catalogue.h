@@ -1,6 +1,7 @@
 // The catalogue of a tape image: one line "%04d : %s" for every "TZ" marker (the
 // counter at the marker, then the name that follows it), as the tape unit window
-// lists it, and where a program listed there starts.
+// lists it, and where a program listed there starts. The markers and names come
+// from the tape's record reader (machine/tape_records.h).
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,7 @@
 #include "host/qt/host_state.h"
 #include "host/qt/key_input.h"
 #include "host/qt/message_boxes.h"
+#include "host/qt/qt_language.h"
 #include "host/qt/save_states.h"
 #include "host/qt/tape_window.h"
 #include "host/qt/typing_window.h"
@@ -535,6 +536,7 @@ void main_window_update_status_bar()
 
 void set_menu_texts()
 {
+    apply_qt_language(settings.language);
     if (host_state.main_window != nullptr) {
         char title[256];
         std::snprintf(title, sizeof title, message_text(MESSAGE_WINDOW_TITLE),

@@ -1,7 +1,7 @@
 # Shared by scripts/run and scripts/test: install what the build needs, then
 # configure and build a folder. Idempotent and quick when nothing changed.
 
-KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev clang libclang-rt-dev
+KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-translations-l10n clang libclang-rt-dev
     xvfb xdotool x11-xkb-utils"
 
 # kx_install_packages [--no-install-recommends] [PACKAGE...] (default: KX_PACKAGES)

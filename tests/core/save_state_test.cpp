@@ -2,6 +2,7 @@
 // image changes nothing, and the tape file the state names is mounted again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,37 @@ TEST_F(SaveStateTest, RefusedImagesChangeNothing)
     }
     const StateLoadResult damaged = state_load(bad_value.data(), bad_value.size());
     EXPECT_EQ(damaged.record, "text_display");
+}
+
+// A state saved before the typing kept its second wait pair (record version 1)
+// still loads, the pair taken from where the typing waits.
+TEST_F(SaveStateTest, AVersionOneTypingRecordStillLoads)
+{
+    disturb_machine(); // BASIC 8K: the monitor's pair, then BASIC 8K's
+    std::vector<uint8_t> image = state_save();
+    const std::string name = "key_simulation";
+    const auto at = std::search(image.begin(), image.end(), name.begin(), name.end());
+    ASSERT_NE(at, image.end());
+    const size_t version = static_cast<size_t>(at - image.begin()) + name.size();
+    ASSERT_EQ(image[version], 2);
+    const size_t length_at = version + 1;
+    const uint32_t length = uint32_t(image[length_at]) << 24 |
+                            uint32_t(image[length_at + 1]) << 16 |
+                            uint32_t(image[length_at + 2]) << 8 | image[length_at + 3];
+    // Version 1 ends before the second pair's two words.
+    const uint32_t old_length = length - 8;
+    image[version] = 1;
+    for (int i = 0; i < 4; ++i)
+        image[length_at + i] = static_cast<uint8_t>(old_length >> (24 - 8 * i));
+    const size_t payload_end = length_at + 4 + length;
+    image.erase(image.begin() + long(payload_end - 8), image.begin() + long(payload_end));
+
+    machine_reset_state();
+    const StateLoadResult result = state_load(image.data(), image.size());
+    ASSERT_EQ(result.status, STATE_LOADED) << result.record;
+    EXPECT_EQ(key_simulation.wait_address, SIM_MONITOR_WAIT_ADDRESS);
+    EXPECT_EQ(key_simulation.other_wait_address, SIM_WAIT_ADDRESS);
+    EXPECT_EQ(key_simulation.other_read_address, SIM_READ_ADDRESS);
 }
 
 TEST_F(SaveStateTest, TheTapeIsMountedAgainAndAChangedOneIsTold)

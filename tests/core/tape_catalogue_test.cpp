@@ -1,5 +1,6 @@
-// The tape's catalogue lines and where a listed program starts, and the text a
-// host hands the keyboard simulation, converted to the machine's codes.
+// The tape's records as the one reader finds them, the catalogue lines and where a
+// listed program starts, and the text a host hands the keyboard simulation,
+// converted to the machine's codes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "machine/machine_text.h"
 #include "machine/tape_catalogue.h"
+#include "machine/tape_records.h"
 
 namespace {
 
@@ -67,6 +69,57 @@ TEST(TapeCatalogueTest, ProgramStartsAtItsLeader)
     EXPECT_EQ(catalogue_program_start(data, int(tape.size()), lines[1].marker), 600);
     tape[699] = 'x'; // no leader: the marker itself
     EXPECT_EQ(catalogue_program_start(data, int(tape.size()), 700), 700);
+}
+
+TEST(TapeRecordsTest, EncodedRecordsReadBackAndDamageIsNamed)
+{
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 7);
+    const std::vector<uint8_t> first = encode_tape_record("DATA", TAPE_RECORD_MEMORY, 0x2000, data);
+    const std::vector<uint8_t> second = encode_tape_record("JEU", TAPE_RECORD_BASIC, 0, {1, 2, 3});
+    std::vector<uint8_t> tape = first;
+    tape.insert(tape.end(), second.begin(), second.end());
+
+    const std::vector<TapeRecord> records = tape_records(tape);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(records[0].good) << records[0].problem;
+    EXPECT_EQ(records[0].offset, size_t(TAPE_LEADER_BYTES));
+    EXPECT_EQ(records[0].name, "DATA");
+    EXPECT_EQ(records[0].start, 0x2000);
+    EXPECT_EQ(records[0].data, data);
+    EXPECT_EQ(records[1].name, "JEU");
+    EXPECT_EQ(records[1].type, TAPE_RECORD_BASIC);
+    EXPECT_GE(records[1].offset, records[0].end);
+
+    struct Case {
+        size_t at; // the byte changed (from the first record's start), or cut there
+        bool cut;
+        const char* problem;
+    };
+    const size_t header = TAPE_LEADER_BYTES + 2 + 4 + 1; // the first block's length
+    const Case cases[] = {
+        {TAPE_LEADER_BYTES + 4, true, "the name is cut short"},
+        {header + 4, false, "bad checksum in the header block"},
+        {header + 14 + 20, false, "bad checksum in data block 1"},
+        {header + 14 + 20, true, "data block 1 is damaged or cut short"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged(first.begin(), first.end());
+        if (c.cut)
+            damaged.resize(c.at);
+        else
+            damaged[c.at] ^= 0x01; // still a valid half-byte character
+        const std::vector<TapeRecord> found = tape_records(damaged);
+        ASSERT_EQ(found.size(), 1u) << c.problem;
+        EXPECT_FALSE(found[0].good) << c.problem;
+        EXPECT_EQ(found[0].problem, c.problem);
+    }
+
+    // A marker inside a name: a line of the catalogue, not a record of the tool.
+    const std::vector<uint8_t> inner = encode_tape_record("ATZB", TAPE_RECORD_MEMORY, 0, {9});
+    EXPECT_EQ(tape_records(inner).size(), 1u);
+    EXPECT_EQ(tape_records(inner, TAPE_RECORDS_EVERY_MARKER).size(), 2u);
 }
 
 TEST(MachineTextTest, HostTextBecomesTheKeyboardsCodes)

@@ -1,4 +1,5 @@
-// Mounting a K7 image: any file is mounted (or refused), catalogued, then read through,
+// Mounting a K7 image: any file is mounted (or refused), its records read (as the
+// tool lists them and as the catalogue does), catalogued, then read through,
 // written at both ends, wound and written back without a crash; the tape's
 // length and position stay within its buffer.
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "host/host_hooks.h"
 #include "machine/tape.h"
 #include "machine/tape_catalogue.h"
+#include "machine/tape_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tape_load(0);
     if (!tape.loaded) return 0;
     if (tape.length != static_cast<int>(size) || tape.position != 0) std::abort();
+    size_t previous_end = 0;
+    for (const TapeRecord& record : tape_records(tape.data.data(), size_t(tape.length))) {
+        if (record.offset < previous_end || record.end <= record.offset ||
+            record.end > size_t(tape.length) || record.name.size() > TAPE_NAME_MAX_BYTES)
+            std::abort();
+        if (record.good && (int(record.data.size()) != record.length || !record.problem.empty()))
+            std::abort();
+        previous_end = record.end;
+    }
     for (const CatalogueLine& line : tape_catalogue(tape.data.data(), tape.length)) {
         const int start = catalogue_program_start(tape.data.data(), tape.length, line.marker);
         if (line.marker < 0 || line.marker + 1 >= tape.length || start < 0 || start > line.marker)

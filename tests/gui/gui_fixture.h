@@ -89,6 +89,7 @@ class BoxAnswerer {
     std::vector<std::string> texts;
     std::vector<std::string> captions;
     std::vector<int> paused_while_open;
+    std::vector<std::string> button_texts; // the text of the button it clicks
 
   private:
     void poll()
@@ -101,6 +102,7 @@ class BoxAnswerer {
             texts.push_back(box->text().toStdString());
             captions.push_back(box->windowTitle().toStdString());
             paused_while_open.push_back(is_paused());
+            button_texts.push_back(box->button(button_)->text().toStdString());
         } else if (++polls_ >= 3) {
             box->button(button_)->click();
         }

@@ -2,6 +2,7 @@
 #include "cpu/cpu.h"
 #include "gui_fixture.h"
 #include "host/message_table.h"
+#include "host/qt/main_window.h"
 #include "host/qt/message_boxes.h"
 #include "machine/memory.h"
 
@@ -113,6 +114,20 @@ TEST_F(MainWindowTest, FatalErrorShowsTheErrorNumberAndCloses)
     drain();
     EXPECT_TRUE(host_state.exit_done); // the window closed through the exit sequence
     EXPECT_FALSE(window()->isVisible());
+}
+
+// Qt's own buttons speak the program's language, and follow it when it changes.
+TEST_F(MainWindowTest, QtButtonsFollowTheLanguage)
+{
+    for (const auto& [language, cancel] :
+         {std::pair{0, "Annuler"}, {1, "Cancel"}, {0, "Annuler"}}) {
+        settings.language = language;
+        set_menu_texts();
+        BoxAnswerer answerer(QMessageBox::Cancel);
+        EXPECT_EQ(confirm(MESSAGE_REBOOT_NEEDED), BOX_CANCEL);
+        ASSERT_EQ(answerer.button_texts.size(), 1u);
+        EXPECT_EQ(answerer.button_texts[0], cancel) << "language " << language;
+    }
 }
 
 } // namespace

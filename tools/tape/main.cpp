@@ -23,9 +23,9 @@
 #include "machine/keysim.h"
 #include "machine/machine.h"
 #include "machine/tape.h"
+#include "machine/tape_records.h"
 #include "settings/file_replace.h"
 #include "settings/settings.h"
-#include "tools/tape/tape_records.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 * line number, the tokens, $00; a link of $0000 ends the program. Keywords are
 * bytes $80 and up; a number is INTTOK + 2 bytes + 2 bytes where a line
 * number is expected (the number, and the address of its line once a jump has
-* found it) or NUMTOK + the 5-byte packed value, so running never converts
-* text; LIST prints them back in decimal (HEXTOK + 5 bytes: a constant written
+* found it) or NUMTOK + the packed value (FSIZE bytes), so running never
+* converts text; LIST prints them back in decimal (HEXTOK + FSIZE: a constant written
 * &H1F, listed back in hexadecimal). Spaces are dropped
 * outside strings, REM and DATA, and LIST puts them back around keywords.
 *
@@ -16,7 +16,7 @@
 * search), the tokenised direct line, the temporary string descriptors, the
 * control stack of FOR and GOSUB frames, the line input buffer (256 bytes,
 * logical lines of 255 characters), then the program, the simple
-* variables (7 bytes: two name bytes and the value), the arrays, free memory,
+* variables (7 bytes: two name bytes and a 5-byte value slot), the arrays, free memory,
 * the strings (growing down from MEMSIZ) and the processor stack at the top
 * of RAM.
 
@@ -40,6 +40,11 @@ CSTOP   EQU     $05AE
 TXTTAB  EQU     $06AE           ; first program line
         ASSERT  KBUF+KBUFMAX == SUBBUF && AUTOST+3 == TDSTK && TDSTK+24 == TDEND
         ASSERT  CSTOP == LONGBUF && LONGBUF+LONGMAX+1 == TXTTAB
+* A value slot (the fixed A-Z, a simple variable, the FOR frame's step and
+* limit, an operand waiting on the stack) holds 5 bytes: a packed number, an
+* integer or a string descriptor.
+        ASSERT  FSIZE <= 5, "a packed number must fit a value slot"
+        ASSERT  FEAT_INTEGER == 0 || FSIZE == 5, "integer FOR loops compare 5-byte copies"
 CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
 
 FORSIZE EQU     30              ; type, variable, step (5), limit (5), sign, text, line,
@@ -679,7 +684,11 @@ SK_Q:   LDAA    0,X
         CMPA    #'"'
         BNE     SK_Q
         BRA     SK_LP
+        IF      FSIZE == 5
 SK_5:   INX
+        ELSE
+SK_5:
+        ENDIF
 SK_2:   INX
         INX
         INX
@@ -756,8 +765,12 @@ CC_LP:  LDAA    0,X
         BNE     CC_LP
         CLR     2,X             ; the kept address, past the number
         CLR     3,X
+        IF      FSIZE == 5
         DEX                     ; INTTOK takes 5 bytes, NUMTOK 6
 CC_5:   INX
+        ELSE
+CC_5:                           ; INTTOK and NUMTOK take 5 bytes
+        ENDIF
         INX
         INX
         INX

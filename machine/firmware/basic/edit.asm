@@ -229,11 +229,11 @@ CN_FLT: LDX     MSRC
         LDAA    #NUMTOK
         BSR     EMIT
         LDX     MDST
-        CPX     #KBUF+KBUFMAX-5
+        CPX     #KBUF+KBUFMAX-FSIZE
         BHS     EM_FULL
         LBSR    FSTORE
         LDX     MDST
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         STX     MDST
         LBRA    CR_LP

@@ -226,7 +226,7 @@ OP_1:   CMPA    #NUMTOK
         BNE     OP_2
 OP_NUM:        LBSR    FLOAD
         LDX     TXTPTR
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         STX     TXTPTR
         CLR     VALTYP

@@ -36,13 +36,13 @@ HX_END: STX     MSRC
         LDAA    #HEXTOK
         LBSR    EMIT
         LDX     MDST
-        CPX     #KBUF+KBUFMAX-5
+        CPX     #KBUF+KBUFMAX-FSIZE
         BHS     HX_FULL
         LDD     T0
         LBSR    FFLOATU
         LDX     MDST
         LBSR    FSTORE
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         STX     MDST
         SEC
@@ -123,6 +123,6 @@ LH_NEXT:
         LDAA    #'0'
         STAA    LASTCH
         LDX     T3
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         LBRA    LL_LP

@@ -356,7 +356,11 @@ FD_SCAN:
         CMPA    #TK_DATA
         BNE     FD_SCAN
         RTS
+        IF      FSIZE == 5
 FD_5:   INX
+        ELSE
+FD_5:
+        ENDIF
 FD_2:   INX
         INX
         INX
@@ -500,7 +504,7 @@ LL_NSP: LBSR    PRSTR
         LDAA    #'0'
         STAA    LASTCH
         LDX     T3
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         BRA     LL_LP
 LL_QUOTE:

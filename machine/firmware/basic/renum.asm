@@ -157,7 +157,7 @@ RT_TOK: LDAA    0,X
 RT_CTX: INC     RNCTX
         BRA     RT_TOK
 RT_5:   CLR     RNCTX
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         BRA     RT_TOK
 RT_QUOTE:

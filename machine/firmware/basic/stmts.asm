@@ -593,9 +593,11 @@ FK_MAG: CBA
         LDAA    FACM+2
         CMPA    3,X
         BNE     FK_DIFF
+        IF      FSIZE == 5
         LDAA    FACM+3
         CMPA    4,X
         BNE     FK_DIFF
+        ENDIF
         CLRA
         RTS
 FK_DIFF:

@@ -282,7 +282,7 @@ AG_POPD:
         PULA
         STAA    VNAME+1
         LDAA    VARTYPE         ; element size
-        LDAB    #5
+        LDAB    #FSIZE
         TSTA
         BEQ     AG_ES
         LDAB    #3

@@ -4,6 +4,9 @@
 // data blocks of at most 128 bytes, then the end block (its length 0 alone).
 // Each other block is its length, its bytes and a checksum that brings their sum
 // to 0 modulo 256.
+//
+// The one reader of that format: the tape unit window's catalogue, the
+// kestrelix-tape tool and the K7 fuzz target all go through tape_records.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +18,15 @@ enum : int {
     TAPE_RECORD_BASIC = 2,
     TAPE_LEADER_BYTES = 40,
     TAPE_BLOCK_MAX = 128,
+    // A longer name has no end: the firmware writes at most 5 characters, and a
+    // bound keeps a tape full of markers from being read over and over.
+    TAPE_NAME_MAX_BYTES = 64,
 };
 
 struct TapeRecord {
     size_t offset = 0; // of its "TZ" marker
-    std::string name;
+    size_t end = 0;    // one past the last byte read for it
+    std::string name;  // the bytes between the marker and the carriage return
     int type = 0;
     int start = 0;
     int length = 0;
@@ -28,8 +35,19 @@ struct TapeRecord {
     std::string problem; // why not
 };
 
-// Every record of an image, in tape order.
-std::vector<TapeRecord> tape_records(const std::vector<uint8_t>& image);
+enum TapeRecordScan : int {
+    // Each record read, then the next one looked for after it (the tool's list).
+    TAPE_RECORDS_IN_SEQUENCE = 0,
+    // A record for every "TZ" on the tape, one inside another's name included
+    // (the catalogue's lines).
+    TAPE_RECORDS_EVERY_MARKER = 1,
+};
+
+// The records of an image, in tape order.
+std::vector<TapeRecord> tape_records(const uint8_t* image, size_t size,
+                                     TapeRecordScan scan = TAPE_RECORDS_IN_SEQUENCE);
+std::vector<TapeRecord> tape_records(const std::vector<uint8_t>& image,
+                                     TapeRecordScan scan = TAPE_RECORDS_IN_SEQUENCE);
 
 // A memory-image record as the monitor would write it, ready to append.
 std::vector<uint8_t> encode_tape_record(const std::string& name, int type, int start,

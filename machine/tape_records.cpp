@@ -1,17 +1,18 @@
-#include "tools/tape/tape_records.h"
+#include "machine/tape_records.h"
 
 #include <algorithm>
 
 namespace {
 
 struct Decoder {
-    const std::vector<uint8_t>& image;
+    const uint8_t* image;
+    size_t size;
     size_t at;
     bool ok = true;
     uint8_t sum = 0;
     int byte()
     {
-        if (!ok || at + 2 > image.size()) {
+        if (!ok || at + 2 > size) {
             ok = false;
             return 0;
         }
@@ -42,17 +43,17 @@ struct Decoder {
     }
 };
 
-void decode_record(const std::vector<uint8_t>& image, TapeRecord& record, size_t& next)
+void decode_record(const uint8_t* image, size_t size, TapeRecord& record, size_t& next)
 {
     size_t at = record.offset + 2;
-    while (at < image.size() && image[at] != 0x0D)
+    while (at < size && image[at] != 0x0D && record.name.size() < TAPE_NAME_MAX_BYTES)
         record.name += static_cast<char>(image[at++]);
-    if (at >= image.size()) {
+    if (at >= size || image[at] != 0x0D) {
         record.problem = "the name is cut short";
-        next = image.size();
+        next = at;
         return;
     }
-    Decoder in{image, at + 1};
+    Decoder in{image, size, at + 1};
     std::vector<uint8_t> block;
     bool checksum_good = true;
     if (!in.block(block, checksum_good) || block.size() != 5) {
@@ -89,11 +90,12 @@ void decode_record(const std::vector<uint8_t>& image, TapeRecord& record, size_t
 
 } // namespace
 
-std::vector<TapeRecord> tape_records(const std::vector<uint8_t>& image)
+std::vector<TapeRecord> tape_records(const uint8_t* image, size_t size, TapeRecordScan scan)
 {
     std::vector<TapeRecord> records;
+    if (image == nullptr) return records;
     size_t at = 0;
-    while (at + 1 < image.size()) {
+    while (at + 1 < size) {
         if (image[at] != 'T' || image[at + 1] != 'Z') {
             ++at;
             continue;
@@ -101,11 +103,17 @@ std::vector<TapeRecord> tape_records(const std::vector<uint8_t>& image)
         TapeRecord record;
         record.offset = at;
         size_t next = at + 2;
-        decode_record(image, record, next);
+        decode_record(image, size, record, next);
+        record.end = std::max(next, at + 2);
         records.push_back(std::move(record));
-        at = next > at ? next : at + 1;
+        at = scan == TAPE_RECORDS_EVERY_MARKER ? at + 1 : std::max(next, at + 1);
     }
     return records;
+}
+
+std::vector<TapeRecord> tape_records(const std::vector<uint8_t>& image, TapeRecordScan scan)
+{
+    return tape_records(image.data(), image.size(), scan);
 }
 
 std::vector<uint8_t> encode_tape_record(const std::string& name, int type, int start,
