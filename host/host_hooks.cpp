@@ -1,5 +1,7 @@
 #include "host/host_hooks.h"
 
+#include "machine/platform.h"
+
 #include <filesystem>
 
 namespace {
@@ -25,7 +27,7 @@ int headless_choose_file(int, std::string&)
 std::string current_directory()
 {
     std::error_code error;
-    std::string dir = std::filesystem::current_path(error).string();
+    std::string dir = platform_path_text(std::filesystem::current_path(error));
     if (error || dir.empty()) return "./";
     if (dir.back() != '/' && dir.back() != '\\') dir += std::filesystem::path::preferred_separator;
     return dir;

@@ -616,6 +616,74 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      ".png. F12 keeps saving bitmaps."},
     {MESSAGE_MENU_COPY_SCREEN, "Copier l'écran en te&xte", "Copy screen as te&xt"},
     {MESSAGE_FILTER_PNG, "Images PNG (*.png)", "PNG images (*.png)"},
+    {MESSAGE_MENU_RECENT_TAPES, "Cassettes réce&ntes", "Rece&nt tapes"},
+    {MESSAGE_MENU_CLEAR_RECENT_TAPES, "Effacer la liste", "Clear the list"},
+    {MESSAGE_MENU_NO_RECENT_TAPES, "(aucune)", "(none)"},
+    {MESSAGE_RECENT_TAPE_GONE,
+     "Le fichier K7 n'existe plus :\n%s\n\nIl est retiré de la liste des cassettes récentes.",
+     "The K7 file is no longer there:\n%s\n\nIt has been removed from the recent tapes."},
+    {MESSAGE_COMMAND_LINE_USAGE,
+     "Usage : kestrelix [options de Qt] [FICHIER.k7] [FICHIER.bas | FICHIER.txt]\n"
+     "\n"
+     "  FICHIER.k7            monte la cassette dans le lecteur\n"
+     "  FICHIER.bas, .txt     tape le texte dans la machine une fois démarrée\n"
+     "  -h, --help            affiche ce texte\n"
+     "  --                    la suite n'est faite que de noms de fichiers\n"
+     "\n"
+     "Sans argument, le programme démarre comme d'habitude. Les options de Qt\n"
+     "(-platform, -style, -geometry...) sont acceptées. Le programme lit et écrit\n"
+     "ses fichiers (kestrelix.ini...) dans le dossier courant.\n",
+     "Usage: kestrelix [Qt options] [FILE.k7] [FILE.bas | FILE.txt]\n"
+     "\n"
+     "  FILE.k7               mounts the tape in the recorder\n"
+     "  FILE.bas, .txt        types the text into the machine once it has started\n"
+     "  -h, --help            prints this text\n"
+     "  --                    only file names follow\n"
+     "\n"
+     "Without arguments the program starts as usual. Qt's options (-platform,\n"
+     "-style, -geometry...) are accepted. The program reads and writes its files\n"
+     "(kestrelix.ini...) in the current folder.\n"},
+    {MESSAGE_COMMAND_LINE_UNKNOWN_OPTION, "Option inconnue : %s (kestrelix --help donne l'usage)",
+     "Unknown option: %s (kestrelix --help gives the usage)"},
+    {MESSAGE_COMMAND_LINE_MISSING_FILE, "Fichier introuvable : %s", "No such file: %s"},
+    {MESSAGE_COMMAND_LINE_UNKNOWN_KIND,
+     "Type de fichier inconnu : %s (.k7 pour une cassette, .bas ou .txt pour un texte à taper)",
+     "Unknown kind of file: %s (.k7 for a tape, .bas or .txt for a text to type)"},
+    {MESSAGE_COMMAND_LINE_TOO_MANY, "Un seul fichier de chaque type : %s est laissé de côté",
+     "One file of each kind only: %s is left out"},
+    {MESSAGE_HELP_FILES,
+     "\n"
+     "Cassettes récentes, glisser-déposer, ligne de commande\n"
+     "\\\n"
+     "Fichier > Cassettes récentes donne les 8 dernières\n"
+     "cassettes montées, la plus récente en tête ; en choisir\n"
+     "une la monte comme Charger .k7. Un fichier disparu est\n"
+     "signalé et retiré de la liste ; Effacer la liste la vide.\n"
+     "\n"
+     "Déposer un fichier .k7 sur la fenêtre le monte ; un\n"
+     "fichier .bas ou .txt est tapé dans la machine (après le\n"
+     "texte en cours, s'il y en a un). Un seul fichier à la\n"
+     "fois ; les autres types sont refusés.\n"
+     "\n"
+     "kestrelix FICHIER.k7 monte la cassette au démarrage ;\n"
+     "kestrelix FICHIER.bas tape le programme une fois la\n"
+     "machine prête. kestrelix --help donne l'usage.",
+     "\n"
+     "Recent tapes, drag and drop, command line\n"
+     "\\\n"
+     "File > Recent tapes lists the last 8 tapes mounted,\n"
+     "the latest first; choosing one mounts it as Load .k7\n"
+     "does. A file that has gone is reported and removed\n"
+     "from the list; Clear the list empties it.\n"
+     "\n"
+     "Dropping a .k7 file onto the window mounts it; a .bas\n"
+     "or .txt file is typed into the machine (after the text\n"
+     "being typed, if any). One file at a time; other kinds\n"
+     "are refused.\n"
+     "\n"
+     "kestrelix FILE.k7 mounts the tape at start-up;\n"
+     "kestrelix FILE.bas types the program once the machine\n"
+     "is ready. kestrelix --help gives the usage."},
     {MESSAGE_MENU_WARP, "&Vitesse maximale (warp)", "&Warp (full speed)"},
     {MESSAGE_MENU_WARP_WHILE_TYPING, "Vitesse maximale pendant la frappe d'un &texte",
      "Warp while &typing a text or a paste"},

@@ -159,11 +159,21 @@ enum MessageRow : int {
     MESSAGE_HELP_EXTRAS = 241,
     MESSAGE_MENU_COPY_SCREEN = 242,
     MESSAGE_FILTER_PNG = 243,
-    MESSAGE_MENU_WARP = 244,
-    MESSAGE_MENU_WARP_WHILE_TYPING = 245,
-    MESSAGE_STATUS_WARP = 246,
-    MESSAGE_HELP_WARP = 247,
-    MESSAGE_ROWS = 248, // one past the last row
+    MESSAGE_MENU_RECENT_TAPES = 244,
+    MESSAGE_MENU_CLEAR_RECENT_TAPES = 245,
+    MESSAGE_MENU_NO_RECENT_TAPES = 246,
+    MESSAGE_RECENT_TAPE_GONE = 247, // %s: the tape file
+    MESSAGE_COMMAND_LINE_USAGE = 248,
+    MESSAGE_COMMAND_LINE_UNKNOWN_OPTION = 249, // %s: the option
+    MESSAGE_COMMAND_LINE_MISSING_FILE = 250,   // %s: the file
+    MESSAGE_COMMAND_LINE_UNKNOWN_KIND = 251,   // %s: the file
+    MESSAGE_COMMAND_LINE_TOO_MANY = 252,       // %s: the file left out
+    MESSAGE_HELP_FILES = 253,
+    MESSAGE_MENU_WARP = 254,
+    MESSAGE_MENU_WARP_WHILE_TYPING = 255,
+    MESSAGE_STATUS_WARP = 256,
+    MESSAGE_HELP_WARP = 257,
+    MESSAGE_ROWS = 258, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -5,8 +5,24 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
+
+// Paths are UTF-8 throughout the program, as Qt hands them over and as Linux
+// keeps them; on Windows they reach the system as wide characters, so a folder
+// named in any language opens (the narrow calls would read the bytes in the
+// ANSI code page).
+std::filesystem::path platform_path(const std::string& utf8);
+// A path back to UTF-8 text.
+std::string platform_path_text(const std::filesystem::path& path);
+// fopen and remove for a UTF-8 path.
+std::FILE* platform_fopen(const std::string& utf8_path, const char* mode);
+int platform_remove(const std::string& utf8_path);
+// The program's arguments (argv[1] on) as UTF-8: on Windows from the wide
+// command line, since argv holds them in the ANSI code page.
+std::vector<std::string> platform_arguments(int argc, char** argv);
 
 // Pushes what was written to `file` through to the disk; false when it failed.
 bool platform_flush_to_disk(std::FILE* file);

@@ -1,5 +1,7 @@
 #include "machine/printer.h"
 
+#include "machine/platform.h"
+
 #include <string>
 
 #include "host/host_hooks.h"
@@ -19,7 +21,7 @@ int printer_convert(int v)
 void printer_open()
 {
     const std::string path = program_dir + PRINTER_FILE_NAME;
-    printer_file.file = std::fopen(path.c_str(), "ab");
+    printer_file.file = platform_fopen(path, "ab");
 }
 
 void printer_write(int v)

@@ -50,13 +50,14 @@ bool write_image(std::FILE* file, std::string& reason)
 // at is updated rather than the link turned into a file of its own.
 std::string write_back_target()
 {
-    const std::filesystem::path path = tape_path();
+    const std::string path = tape_path();
     std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) return resolved.string();
+    if (std::filesystem::is_symlink(platform_path(path), error)) {
+        const std::filesystem::path resolved =
+            std::filesystem::weakly_canonical(platform_path(path), error);
+        if (!error) return platform_path_text(resolved);
     }
-    return path.string();
+    return path;
 }
 
 // A tape file that is no longer a plain file, or that the user may not write, is
@@ -65,7 +66,8 @@ std::string write_back_target()
 bool target_writable(const std::string& target, std::string& reason)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    const std::filesystem::file_status status =
+        std::filesystem::status(platform_path(target), error);
     if (!std::filesystem::exists(status)) return true;
     if (!std::filesystem::is_regular_file(status)) {
         reason = system_reason(std::filesystem::is_directory(status) ? EISDIR : EINVAL);
@@ -83,9 +85,10 @@ bool target_writable(const std::string& target, std::string& reason)
 void remove_stale_temporary(const std::string& temporary)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(temporary, error);
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(platform_path(temporary), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-        std::filesystem::remove(temporary, error);
+        std::filesystem::remove(platform_path(temporary), error);
 }
 
 // The failure is kept for the box; the image stays in memory, still modified.
@@ -106,7 +109,8 @@ void report_save_failure()
 bool move_recording_to(const std::string& chosen)
 {
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(chosen, error))) return false;
+    if (std::filesystem::exists(std::filesystem::symlink_status(platform_path(chosen), error)))
+        return false;
     const std::string old_directory = tape.directory, old_name = tape.file_name;
     const std::string old_error = tape.save_error;
     tape_set_path(chosen, 1);
@@ -220,7 +224,7 @@ bool tape_create_if_missing(const std::string& path)
         return true;
     }
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    return std::filesystem::exists(std::filesystem::symlink_status(platform_path(path), error));
 }
 
 int tape_save()
@@ -235,7 +239,7 @@ int tape_save()
     if (!file) {
         // No temporary file can be made beside the tape (a folder the user may not
         // write, a folder in its way): the tape is written in place.
-        std::FILE* in_place = std::fopen(target.c_str(), "wb");
+        std::FILE* in_place = platform_fopen(target, "wb");
         if (!in_place) return save_failed(system_reason(errno));
         if (!write_image(in_place, reason)) return save_failed(reason);
         tape.modified = false;
@@ -243,14 +247,14 @@ int tape_save()
         return 0;
     }
     if (!write_image(file, reason)) {
-        std::remove(temporary.c_str());
+        platform_remove(temporary);
         return save_failed(reason);
     }
     std::error_code error;
-    const auto permissions = std::filesystem::status(target, error).permissions();
-    if (!error) std::filesystem::permissions(temporary, permissions, error);
+    const auto permissions = std::filesystem::status(platform_path(target), error).permissions();
+    if (!error) std::filesystem::permissions(platform_path(temporary), permissions, error);
     if (const std::error_code replaced = platform_replace_file(temporary, target)) {
-        std::remove(temporary.c_str());
+        platform_remove(temporary);
         return save_failed(replaced.message());
     }
     tape.modified = false;

@@ -24,19 +24,20 @@ int write_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& writ
 std::string replace_target(const std::string& path)
 {
     std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) return resolved.string();
+    if (std::filesystem::is_symlink(platform_path(path), error)) {
+        const std::filesystem::path resolved =
+            std::filesystem::weakly_canonical(platform_path(path), error);
+        if (!error) return platform_path_text(resolved);
     }
     return path;
 }
 
 int write_in_place(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform_fopen(path, "wb");
     if (!file) return errno != 0 ? errno : EIO;
     const int error = write_and_close(file, write);
-    if (error != 0) std::remove(path.c_str());
+    if (error != 0) platform_remove(path);
     return error;
 }
 
@@ -46,16 +47,16 @@ int replace_file(const std::string& path, const std::function<bool(std::FILE*)>&
 {
     const std::string target = replace_target(path);
     const std::string temporary = target + ".kxtmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::FILE* file = platform_fopen(temporary, "wb");
     if (!file) return write_in_place(target, write);
     if (const int error = write_and_close(file, write); error != 0) {
-        std::remove(temporary.c_str());
+        platform_remove(temporary);
         return error;
     }
     std::error_code error;
-    const auto permissions = std::filesystem::status(target, error).permissions();
-    if (!error) std::filesystem::permissions(temporary, permissions, error);
+    const auto permissions = std::filesystem::status(platform_path(target), error).permissions();
+    if (!error) std::filesystem::permissions(platform_path(temporary), permissions, error);
     if (!platform_replace_file(temporary, target)) return 0;
-    std::remove(temporary.c_str());
+    platform_remove(temporary);
     return write_in_place(target, write);
 }

@@ -92,7 +92,7 @@ QuickScreenshotName find_free_screenshot_name(std::string& path, const char* ext
         if (errno == EEXIST) continue;
         // Something else than a taken name: a dangling link counts as taken too.
         std::error_code ignored;
-        if (std::filesystem::is_symlink(name, ignored)) continue;
+        if (std::filesystem::is_symlink(platform_path(name), ignored)) continue;
         if (error_number != nullptr) *error_number = errno != 0 ? errno : EIO;
         return SCREENSHOT_NAME_FAILED;
     }

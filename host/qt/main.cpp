@@ -2,6 +2,13 @@
 // the event loop, whose end is the exit sequence's.
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/command_line.h"
+#include "host/qt/file_opening.h"
 
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
@@ -13,6 +20,13 @@ int main(int argc, char** argv)
     install_quit_signal_handlers();
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrelix");
+    // Qt has taken its own options (-platform, -style...) out of argv by now.
+    const CommandLine command_line =
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (command_line.help) {
+        std::fputs(command_line_usage().c_str(), stdout);
+        return 0;
+    }
     machine_reset_state();
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);
@@ -25,6 +39,9 @@ int main(int argc, char** argv)
         host_state.main_window = nullptr;
         return 0;
     }
+    // Once the loop runs, so that a box opens over the shown window.
+    QTimer::singleShot(0, host_state.main_window,
+                       [command_line] { apply_command_line(command_line); });
     host_state.main_loop_running = true;
     const int code = QApplication::exec();
     host_state.main_loop_running = false;

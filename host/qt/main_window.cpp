@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -24,10 +26,12 @@
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
 #include "host/qt/display_output.h"
+#include "host/qt/file_opening.h"
 #include "host/qt/host_state.h"
 #include "host/qt/key_input.h"
 #include "host/qt/message_boxes.h"
 #include "host/qt/qt_language.h"
+#include "host/qt/recent_tapes.h"
 #include "host/qt/save_states.h"
 #include "host/qt/tape_window.h"
 #include "host/qt/typing_window.h"
@@ -316,6 +320,27 @@ MainWindow::MainWindow()
 {
     setObjectName("kestrelix");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
+}
+
+// Only a drag the window can open is taken, so the cursor shows at once when a
+// drop would be refused (several files, another kind).
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppable_file(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!droppable_file(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::string path = droppable_file(event->mimeData());
+    if (path.empty()) return;
+    event->acceptProposedAction();
+    open_host_file(path, MESSAGE_COMMAND_LINE_MISSING_FILE);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -375,6 +400,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.set_paused = main_window_set_paused;
     host_hooks.is_paused = main_window_is_paused;
     host_hooks.choose_file = run_file_chooser;
+    host_hooks.tape_mounted = recent_tapes_add;
     install_tape_window_hooks();
 
     load_settings();
@@ -486,7 +512,10 @@ void run_command(int command)
         toggle_warp_while_typing();
         update_view_checks();
         break;
-    default: break;
+    case COMMAND_CLEAR_RECENT_TAPES: recent_tapes_clear(); break;
+    default:
+        if (is_recent_tape_command(command)) open_recent_tape(command - COMMAND_RECENT_TAPE_FIRST);
+        break;
     }
 }
 
@@ -547,6 +576,8 @@ void set_menu_texts()
                        fill_message(MESSAGE_MENU_QUICK_SAVE, "1").c_str());
     set_menu_item_text(COMMAND_QUICK_LOAD, false,
                        fill_message(MESSAGE_MENU_QUICK_LOAD, "1").c_str());
+    set_recent_tapes_menu_title();
+    update_recent_tapes_menu();
     if (host_state.menu != nullptr) {
         give_mnemonics(host_state.menu->actions(), true);
         for (QAction* entry : host_state.menu->actions())

@@ -11,6 +11,7 @@
 #include "host/qt/dialog_layer.h"
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
+#include "machine/file_read.h"
 #include "machine/keysim.h"
 
 namespace {
@@ -116,5 +117,15 @@ void type_clipboard(bool append)
     const std::string text = data->text().toStdString();
     if (text.empty() && append) return;
     load_host_text(text, append && key_simulation.state != SIM_IDLE);
+    start_typing();
+}
+
+void type_text_file(const std::string& path)
+{
+    std::string bytes;
+    if (read_regular_file(path, SIM_MAX_TEXT_BYTES, bytes) != FILE_READ_OK) return;
+    const bool append = key_simulation.state != SIM_IDLE;
+    if (append && bytes.empty()) return;
+    load_host_text(bytes, append);
     start_typing();
 }

@@ -3,6 +3,8 @@
 // the paste of the clipboard that the File menu and the paste keys offer.
 #pragma once
 
+#include <string>
+
 class KxDialog;
 
 enum : int {
@@ -25,3 +27,6 @@ KxDialog* typing_window();
 // goes on first (a paste never cuts off the one before); otherwise it is replaced.
 // A clipboard without text does nothing; one that cannot be read shows its box.
 void type_clipboard(bool append);
+// Types a text file (converted as the window's file mode does), after a text still
+// being typed, as a paste goes on after it. A file that cannot be read types nothing.
+void type_text_file(const std::string& path);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/host_hooks.h"
+#include "machine/file_read.h"
 #include "machine/firmware.h"
 #include "machine/frame_buffer.h"
 #include "machine/keysim.h"
@@ -148,6 +149,41 @@ TEST_F(HostFiles, TapeImageKeepsEveryByteAndIsReplacedOnWriteBack)
         tape_unload();
         EXPECT_FALSE(fs::exists(dir / "game.k7.kxtmp"));
     }
+}
+
+// Paths are UTF-8 text: a folder named in French (or in any script) holds tapes,
+// screenshots and typed texts like any other, on Windows too, where the system
+// takes such names only as wide characters.
+TEST_F(HostFiles, AFolderNamedInAnyLanguageHoldsTheFiles)
+{
+    const std::string folder_name = "programmes été ü αβ";
+    const fs::path folder = dir / platform_path(folder_name);
+    fs::create_directories(folder);
+    const std::string folder_text = platform_path_text(folder);
+    ASSERT_NE(folder_text.find(folder_name), std::string::npos);
+
+    write(folder / platform_path("bande.k7"), "abc");
+    tape_set_path(folder_text + "/bande.k7", 1);
+    tape.write_protected = false;
+    tape_load(0);
+    ASSERT_TRUE(tape.loaded);
+    ASSERT_EQ(tape.length, 3);
+    tape_seek(0);
+    tape_write_byte('X');
+    EXPECT_EQ(tape_save(), 0);
+    EXPECT_EQ(read(folder / "bande.k7"), "Xbc");
+    tape_unload();
+    EXPECT_FALSE(fs::exists(folder / "bande.k7.kxtmp"));
+
+    const std::string shot = folder_text + "/écran.bmp";
+    ASSERT_EQ(write_bitmap(shot), 0);
+    EXPECT_EQ(fs::file_size(platform_path(shot)), static_cast<uintmax_t>(SCREENSHOT_FILE_BYTES));
+
+    std::string bytes;
+    EXPECT_EQ(read_regular_file(shot, SCREENSHOT_FILE_BYTES, bytes), FILE_READ_OK);
+    EXPECT_EQ(bytes.size(), static_cast<size_t>(SCREENSHOT_FILE_BYTES));
+    EXPECT_EQ(platform_remove(shot), 0);
+    EXPECT_FALSE(fs::exists(platform_path(shot)));
 }
 
 TEST_F(HostFiles, ReplacingAFileTakesItsPlaceOrLeavesBothAlone)

@@ -13,7 +13,27 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"10 PRINT 1/3;2^10;-0.5;1E10;123456789", "20 PRINT 1234567890;.001;.01;1E-10;-1E38",
       "30 PRINT 100*1.1;3.14159265;1E9-1;2^31;-0"},
      {" .333333333  1024 -.5  1E+10  123456789", " 1.23456789E+09  1E-03  .01  1E-10 -1E+38",
-      " 110  3.14159265  999999999  2.14748365E+09  0"}},
+      " 110  3.14159265  999999999  2.14748365E+09  0"},
+     {},
+     false,
+     {" .3333333  1024 -.5  1E+10  1.234568E+08", " 1.234568E+09  1E-03  .01  1E-10 -1E+38",
+      " 110  3.141593  1E+09  2.147484E+09  0"}},
+    // The ends of each format: underflow to 0, INT of negatives, long digit
+    // strings and exponents read, the last digit rounded (9 digits in 14K, 7 in
+    // 8K's 4-byte numbers), integer powers by repeated squaring.
+    {"numbers at the ends of their format",
+     {"10 PRINT 1E-39*1E-5;1/3*3;INT(-2.5);INT(-.1);INT(-7);-1E-38/1E5;5E-39",
+      "20 PRINT 12345678901234567890;.1234567891;2^-126;(-2)^7;3^-2",
+      "30 PRINT 1.0000001;1.00000005;9999999.4;99999.994;250E-2;.0000012345678E+3",
+      "40 PRINT 2^10;2^-3;(-3)^3;1.5^2;10^9;2^24+1;1.1^10"},
+     {" 0  1 -3 -1 -7  0  5E-39", " 1.23456789E+19  .123456789  1.17549435E-38 -128  .111111111",
+      " 1.0000001  1.00000005  9999999.4  99999.994  2.5  1.2345678E-03",
+      " 1024  .125 -27  2.25  1E+09  16777217  2.59374246"},
+     {},
+     false,
+     {" 0  1 -3 -1 -7  0  5E-39", " 1.234568E+19  .1234568  1.175494E-38 -128  .1111111",
+      " 1  1  9999999  99999.99  2.5  1.234568E-03",
+      " 1024  .125 -27  2.25  1E+09  1.677722E+07  2.593743"}},
     {"precedence and relations",
      {"10 PRINT -2^2;2+3*4;(2+3)*4;2^3^2;10-3-2;8/4/2;2*-3",
       "20 PRINT NOT 0;NOT 1=2;3>2 AND 2>1;5 OR 2;-1 AND 6",
@@ -74,7 +94,7 @@ const BasicTranscript TRANSCRIPTS[] = {
     // a variable created half-way (the arrays move): the checksum of the texts
     // is the one a host computation of the same program gives.
     {"strings in a nearly full memory",
-     {"10 DIM B(2500),A$(30)", "20 FOR J=1 TO 300:I=J*7-INT(J*7/31)*31:K=J-INT(J/20)*20",
+     {"10 DIM B$(4166),A$(30)", "20 FOR J=1 TO 300:I=J*7-INT(J*7/31)*31:K=J-INT(J/20)*20",
       "30 A$(I)=RIGHT$(A$(I)+CHR$(65+K)+STR$(J),30):IF J=150 THEN Z9=J:Q$=A$(I)",
       "40 NEXT:C=0:FOR I=0 TO 30:FOR K=1 TO LEN(A$(I))",
       "50 C=C+ASC(MID$(A$(I),K,1))*K:NEXT K,I:PRINT C;LEN(Q$);Z9;FRE(0)<1000"},

@@ -22,7 +22,13 @@ const BasicTranscript PROGRAMS[] = {
       "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 2620 BOISSEAUX 1010 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 6260 BOISSEAUX 910 ARPENTS",
       "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 6080  54"},
-     {"1", "500", "10", "2", "100", "3"}},
+     {"1", "500", "10", "2", "100", "3"},
+     false,
+     // BASIC 8K's RND is a generator of its own (24 bits).
+     {"AN 1 : 2800 BOISSEAUX 1000 ARPENTS", "ACHETER 1 VENDRE 2 RIEN 3? 1", "COMBIEN? 500",
+      "PAS ASSEZ", "COMBIEN? 10", "AN 2 : 1610 BOISSEAUX 1010 ARPENTS",
+      "ACHETER 1 VENDRE 2 RIEN 3? 2", "COMBIEN? 100", "AN 3 : 2520 BOISSEAUX 910 ARPENTS",
+      "ACHETER 1 VENDRE 2 RIEN 3? 3", "SAGE", "FIN 1430  54"}},
     // A bubble sort of names from DATA into a string array, with the early
     // exit of a pass that swaps nothing; an empty DATA item reads as 0.
     {"bubble sort of a DATA list",

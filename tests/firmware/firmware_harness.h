@@ -98,6 +98,8 @@ struct BasicTranscript {
     std::vector<std::string> printed;
     std::vector<std::string> answers = {};
     bool only_14k = false;
+    // What BASIC 8K prints where its 7 digits differ from 14K's 9 (empty: the same).
+    std::vector<std::string> printed_8k = {};
 };
 
 class FirmwareTest : public ::testing::Test {
@@ -186,7 +188,8 @@ class FirmwareTest : public ::testing::Test {
         const FirmwareRun r = run_basic(eight, "--ram 16k --screen", typed);
         const std::string prompt = eight ? "READY" : "PRET";
         std::vector<std::string> expected = {prompt, "RUN"};
-        for (const std::string& row : t.printed) // a prompt in between too
+        const auto& printed = eight && !t.printed_8k.empty() ? t.printed_8k : t.printed;
+        for (const std::string& row : printed) // a prompt in between too
             expected.push_back(row == "PRET" ? prompt : row);
         expected.push_back(prompt);
         EXPECT_EQ(r.text_rows(), expected) << t.name << (eight ? " (8K)" : "") << "\n"

@@ -1,8 +1,11 @@
-// The floating-point package of BASIC 14K, run on the emulated processor: the
-// bench program tests/firmware/float/harness.asm executes a table of
-// operations written by the test and leaves one result record for each. The
-// arithmetic is checked bit for bit against an exact model of rounding to
-// nearest (ties to even), the functions against the host's libm.
+// The floating-point package, run on the emulated processor in both its
+// formats: BASIC 14K's 5-byte numbers (tests/firmware/float/harness.asm) and
+// BASIC 8K's 4-byte ones (harness4.asm, with 8K's functions). The bench
+// executes a table of operations written by the test and leaves one result
+// record for each. The arithmetic is checked bit for bit against an exact
+// model of rounding to nearest (ties to even), the functions against the
+// host's libm. One table serves both formats; where 8K's 7 digits differ, the
+// row gives both.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,7 +25,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Packed = std::vector<uint8_t>; // 5 bytes
+using Packed = std::vector<uint8_t>; // 5 or 4 bytes
+
+// A format of the package: the bytes of a packed number, its mantissa bits,
+// the digits FOUT prints, the bench that has it and what that bench includes.
+struct Format {
+    int bytes;
+    int bits;
+    int digits;
+    const char* bench;
+    bool functions; // SIN COS TAN ATN EXP LOG and fractional powers
+};
+const Format FORMATS[] = {{5, 32, 9, "harness.asm", true},
+                          {4, 24, 7, "harness4.asm", false},
+                          {4, 24, 7, "harness4f.asm", true}}; // 4 bytes with every function
+const Format* format = &FORMATS[0];                           // the one under test
+
+bool five()
+{
+    return format->bytes == 5;
+}
+
+// Whether the bench under test has this operation.
+bool built(uint8_t op)
+{
+    return format->functions || op < 14 || op > 19; // SIN COS TAN ATN EXP LOG
+}
+
+Packed zero()
+{
+    return Packed(format->bytes, 0);
+}
 
 enum Op : uint8_t {
     OP_ADD = 1,
@@ -62,6 +95,7 @@ constexpr int NO_ERROR = 0xFF;
 constexpr int ERR_OVERFLOW = 0x0A;
 constexpr int ERR_DIV_ZERO = 0x0B;
 constexpr int ERR_ILLEGAL_QTY = 0x0C;
+constexpr int ERR_NOT_BUILT = 0xFE; // the bench's answer for a function left out
 
 constexpr int RECORD = 32;
 constexpr int BATCH = 120; // records per run: input $3000.., output $5000..
@@ -83,27 +117,31 @@ struct Result {
     std::string text;
 };
 
-// --- the 5-byte format on the host ---
+// --- the formats on the host ---
 
 struct Unpacked {
     bool negative;
-    int exponent; // excess 128, 0 = zero
-    uint32_t mantissa;
+    int exponent;      // excess 128, 0 = zero
+    uint32_t mantissa; // top bit set, the low byte 0 in the 4-byte format
 };
 
+// The mantissa is given in 32 bits; the 4-byte format keeps the top 24.
 Packed make_packed(bool negative, int exponent, uint32_t mantissa)
 {
-    if (exponent == 0) return Packed(5, 0);
-    return {static_cast<uint8_t>(exponent),
-            static_cast<uint8_t>(((mantissa >> 24) & 0x7F) | (negative ? 0x80 : 0)),
-            static_cast<uint8_t>(mantissa >> 16), static_cast<uint8_t>(mantissa >> 8),
-            static_cast<uint8_t>(mantissa)};
+    if (exponent == 0) return zero();
+    Packed p = {static_cast<uint8_t>(exponent),
+                static_cast<uint8_t>(((mantissa >> 24) & 0x7F) | (negative ? 0x80 : 0)),
+                static_cast<uint8_t>(mantissa >> 16), static_cast<uint8_t>(mantissa >> 8),
+                static_cast<uint8_t>(mantissa)};
+    p.resize(format->bytes);
+    return p;
 }
 
 Unpacked unpack(const Packed& p)
 {
     if (p[0] == 0) return {false, 0, 0};
-    uint32_t m = (static_cast<uint32_t>(p[1] | 0x80) << 24) | (p[2] << 16) | (p[3] << 8) | p[4];
+    uint32_t m = (static_cast<uint32_t>(p[1] | 0x80) << 24) | (p[2] << 16) | (p[3] << 8);
+    if (p.size() > 4) m |= p[4];
     return {(p[1] & 0x80) != 0, p[0], m};
 }
 
@@ -119,38 +157,39 @@ double to_double(const Packed& p)
 Packed round_exact(bool negative, unsigned __int128 mantissa, int shift, bool* overflow)
 {
     *overflow = false;
-    if (mantissa == 0) return Packed(5, 0);
+    const int bits = format->bits;
+    if (mantissa == 0) return zero();
     int top = 127;
     while (!((mantissa >> top) & 1))
         --top;
-    if (top > 31) {
-        int drop = top - 31;
+    if (top > bits - 1) {
+        int drop = top - (bits - 1);
         unsigned __int128 kept = mantissa >> drop;
         unsigned __int128 rest = mantissa - (kept << drop);
         unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
         if (rest > half || (rest == half && (kept & 1))) ++kept;
-        if (kept >> 32) {
+        if (kept >> bits) {
             kept >>= 1;
             ++drop;
         }
         mantissa = kept;
         shift += drop;
     } else {
-        mantissa <<= 31 - top;
-        shift -= 31 - top;
+        mantissa <<= bits - 1 - top;
+        shift -= bits - 1 - top;
     }
-    int exponent = shift + 32 + 128;
+    int exponent = shift + bits + 128;
     if (exponent > 255) {
         *overflow = true;
-        return Packed(5, 0);
+        return zero();
     }
-    if (exponent < 1) return Packed(5, 0);
-    return make_packed(negative, exponent, static_cast<uint32_t>(mantissa));
+    if (exponent < 1) return zero();
+    return make_packed(negative, exponent, static_cast<uint32_t>(mantissa) << (32 - bits));
 }
 
 Packed from_double(double v)
 {
-    if (v == 0) return Packed(5, 0);
+    if (v == 0) return zero();
     int e;
     double m = std::frexp(std::fabs(v), &e); // v = m * 2^e, m in [0.5, 1)
     // 53 bits of m, rounded once to 32.
@@ -185,7 +224,7 @@ Packed exact_arithmetic(Op op, const Packed& pa, const Packed& pb, bool* overflo
         if (big >= small) return round_exact(a.negative, big - small, shift, overflow);
         return round_exact(b.negative, small - big, shift, overflow);
     }
-    if (a.exponent == 0 || b.exponent == 0) return Packed(5, 0);
+    if (a.exponent == 0 || b.exponent == 0) return zero();
     bool negative = a.negative != b.negative;
     if (op == OP_MUL)
         return round_exact(negative, static_cast<U>(a.mantissa) * b.mantissa,
@@ -209,8 +248,12 @@ std::string read_all(const fs::path& path)
 
 std::string hex(const Packed& p)
 {
-    char s[16];
-    std::snprintf(s, sizeof s, "%02X%02X%02X%02X%02X", p[0], p[1], p[2], p[3], p[4]);
+    std::string s;
+    char byte[4];
+    for (uint8_t b : p) {
+        std::snprintf(byte, sizeof byte, "%02X", b);
+        s += byte;
+    }
     return s;
 }
 
@@ -225,7 +268,8 @@ struct ExactCase {
     double a, b, result;
 };
 
-class FloatBench : public ::testing::Test {
+// Each test runs once per format (the parameter: its index in FORMATS).
+class FloatBench : public ::testing::TestWithParam<int> {
   protected:
     static fs::path dir;
 
@@ -233,13 +277,18 @@ class FloatBench : public ::testing::Test {
     {
         dir = fs::temp_directory_path() / ("kx_float_" + std::to_string(getpid()));
         fs::create_directories(dir);
-        std::string command = std::string("\"") + KX_ASM_PATH + "\" -o \"" +
-                              (dir / "bench.bin").string() + "\" --range 1000-2FFF \"" +
-                              KX_SOURCE_DIR + "/tests/firmware/float/harness.asm\" 2>\"" +
-                              (dir / "asm.txt").string() + "\"";
-        int status = run_shell(command);
-        ASSERT_EQ(status, 0) << read_all(dir / "asm.txt");
+        for (const Format& f : FORMATS) {
+            std::string command = std::string("\"") + KX_ASM_PATH + "\" -o \"" +
+                                  (dir / (std::string(f.bench) + ".bin")).string() +
+                                  "\" --range 1000-2FFF \"" + KX_SOURCE_DIR +
+                                  "/tests/firmware/float/" + f.bench + "\" 2>\"" +
+                                  (dir / "asm.txt").string() + "\"";
+            int status = run_shell(command);
+            ASSERT_EQ(status, 0) << read_all(dir / "asm.txt");
+        }
     }
+
+    void SetUp() override { format = &FORMATS[GetParam()]; }
 
     static void TearDownTestSuite()
     {
@@ -294,8 +343,8 @@ class FloatBench : public ::testing::Test {
             uint8_t* r = &input[i * RECORD];
             const Request& q = requests[i];
             r[0] = q.op;
-            Packed a = q.a.empty() ? Packed(5, 0) : q.a;
-            Packed b = q.b.empty() ? Packed(5, 0) : q.b;
+            Packed a = q.a.empty() ? zero() : q.a;
+            Packed b = q.b.empty() ? zero() : q.b;
             std::copy(a.begin(), a.end(), r + 1);
             std::copy(b.begin(), b.end(), r + 6);
             if (q.op == OP_FLOATD || q.op == OP_FLOATU) {
@@ -312,8 +361,8 @@ class FloatBench : public ::testing::Test {
         char range[32];
         std::snprintf(range, sizeof range, "5000-%04X", 0x5000 + static_cast<int>(count) * RECORD);
         std::string command = std::string("\"") + KX_RUN_PATH + "\" --basic 14k --load \"" +
-                              (dir / "bench.bin").string() + "@1000\" --load \"" +
-                              (dir / "input.bin").string() +
+                              (dir / (std::string(format->bench) + ".bin")).string() +
+                              "@1000\" --load \"" + (dir / "input.bin").string() +
                               "@3000\" --go 1000 --cycles 30000000 --dump " + range + " >\"" +
                               (dir / "dump.txt").string() + "\" 2>&1";
         EXPECT_EQ(run_shell(command), 0);
@@ -332,12 +381,12 @@ class FloatBench : public ::testing::Test {
         std::vector<Result> results;
         if (memory.size() < count * RECORD + 1 || memory[count * RECORD] != 0xAA) {
             ADD_FAILURE() << "the bench did not finish its table";
-            return std::vector<Result>(count, Result{Packed(5, 0), 0, 0, 0, -1, 0, ""});
+            return std::vector<Result>(count, Result{zero(), 0, 0, 0, -1, 0, ""});
         }
         for (size_t i = 0; i < count; i++) {
             const uint8_t* r = &memory[i * RECORD];
             Result res;
-            res.value.assign(r, r + 5);
+            res.value.assign(r, r + format->bytes);
             res.d = static_cast<uint16_t>((r[5] << 8) | r[6]);
             res.cc = r[7];
             res.ext = r[8];
@@ -352,6 +401,13 @@ class FloatBench : public ::testing::Test {
 };
 
 fs::path FloatBench::dir;
+
+const char* const FORMAT_NAMES[] = {"Bytes5", "Bytes4", "Bytes4Functions"};
+
+INSTANTIATE_TEST_SUITE_P(Formats, FloatBench, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(FORMAT_NAMES[info.param]);
+                         });
 
 // Deterministic operands: random mantissas, some with many low zero bits (so
 // that exact results and ties occur), exponents mostly close together.
@@ -373,7 +429,7 @@ struct Operands {
     }
 };
 
-TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
+TEST_P(FloatBench, ArithmeticIsCorrectlyRounded)
 {
     std::vector<std::pair<Packed, Packed>> pairs = {
         {P(1), P(1)},
@@ -434,7 +490,7 @@ TEST_F(FloatBench, ArithmeticIsCorrectlyRounded)
 
 // The forms that take ARG from memory at X, and the moves between FAC and ARG
 // (FAC to ARG, FAC cleared, ARG back).
-TEST_F(FloatBench, OperandAtXAndMoves)
+TEST_P(FloatBench, OperandAtXAndMoves)
 {
     const ExactCase cases[] = {
         {OP_ADDX, 1.5, 2.25, 3.75}, {OP_SUBX, 1.5, 2.25, -0.75},  {OP_MULX, 1.5, -2.25, -3.375},
@@ -443,7 +499,7 @@ TEST_F(FloatBench, OperandAtXAndMoves)
     expect_exact(cases);
 }
 
-TEST_F(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)
+TEST_P(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)
 {
     Packed big = make_packed(false, 255, 0xF0000000u);
     struct Case {
@@ -473,7 +529,7 @@ TEST_F(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)
         });
 }
 
-TEST_F(FloatBench, CompareOrdersNumbers)
+TEST_P(FloatBench, CompareOrdersNumbers)
 {
     std::vector<double> values = {0, 1, -1, 0.5, -0.5, 3, -3, 1 + std::ldexp(1.0, -31), 1e30};
     std::vector<Request> requests;
@@ -482,7 +538,9 @@ TEST_F(FloatBench, CompareOrdersNumbers)
             requests.push_back({OP_CMP, P(a), P(b), ""});
     std::vector<Result> results = run(requests);
     for (size_t i = 0; i < results.size(); i++) {
-        double a = values[i / values.size()], b = values[i % values.size()];
+        // as the format has them: 1 + 2^-31 is 1 in 4 bytes
+        double a = to_double(P(values[i / values.size()]));
+        double b = to_double(P(values[i % values.size()]));
         int want = (a > b) - (a < b);
         int got = static_cast<int8_t>(results[i].d >> 8);
         uint8_t flags = static_cast<uint8_t>(results[i].d);
@@ -492,7 +550,7 @@ TEST_F(FloatBench, CompareOrdersNumbers)
     }
 }
 
-TEST_F(FloatBench, IntegerConversions)
+TEST_P(FloatBench, IntegerConversions)
 {
     struct Case {
         Op op;
@@ -543,12 +601,14 @@ TEST_F(FloatBench, IntegerConversions)
                         << "fix of " << c.in;
                 }
             } else {
-                EXPECT_EQ(hex(r.value), hex(P(c.out))) << "op " << int(c.op) << " of " << c.in;
+                // INT of the input as the format holds it (12345678.9 is 12345679 in 4 bytes)
+                const double want = c.op == OP_INT ? std::floor(to_double(P(c.in))) : c.out;
+                EXPECT_EQ(hex(r.value), hex(P(want))) << "op " << int(c.op) << " of " << c.in;
             }
         });
 }
 
-TEST_F(FloatBench, SignOperations)
+TEST_P(FloatBench, SignOperations)
 {
     std::vector<Request> requests;
     for (double v : {3.5, -3.5, 0.0})
@@ -560,52 +620,77 @@ TEST_F(FloatBench, SignOperations)
         EXPECT_EQ(hex(results[i].value), hex(P(expected[i]))) << "case " << i;
 }
 
-TEST_F(FloatBench, FoutPrintsAsBasicDoes)
+TEST_P(FloatBench, FoutPrintsAsBasicDoes)
 {
+    // text4: what the 4-byte format prints (7 digits), when it differs.
     struct Case {
-        Packed value;
+        double value;
         const char* text;
+        const char* text4 = nullptr;
     } cases[] = {
-        {P(1.0 / 3), " .333333333"},
-        {P(100), " 100"},
-        {P(1e9), " 1E+09"},
-        {P(123456789), " 123456789"},
-        {P(-0.001), "-1E-03"},
-        {P(1024), " 1024"},
-        {P(0), " 0"},
-        {P(-1), "-1"},
-        {P(0.5), " .5"},
-        {P(0.01), " .01"},
-        {P(-0.0123), "-.0123"},
-        {P(999999999), " 999999999"},
-        {P(999999999.6), " 1E+09"},
-        {P(12345678901.0), " 1.23456789E+10"},
-        {P(1e-5), " 1E-05"},
-        {P(3.14159265), " 3.14159265"},
-        {P(2147483648.0), " 2.14748365E+09"},
-        {P(-12.5), "-12.5"},
-        {P(1e38), " 1E+38"},
-        {P(1e-38), " 1E-38"},
-        {P(100000), " 100000"},
-        {P(0.1 + 0.2), " .3"},
-        {P(1000), " 1000"},
-        {P(0.1), " .1"},
-        {P(99999999.9), " 99999999.9"},
-        {P(9.999999996e20), " 1E+21"},
-        {P(9.99999999e20), " 9.99999999E+20"},
-        {P(0.0999999999), " .0999999999"},
-        {make_packed(false, 255, 0xFFFFFFFFu), " 1.70141183E+38"},
-        {make_packed(false, 1, 0x80000000u), " 2.93873588E-39"},
+        {1.0 / 3, " .333333333", " .3333333"},
+        {100, " 100"},
+        {1e9, " 1E+09"},
+        {123456789, " 123456789", " 1.234568E+08"},
+        {-0.001, "-1E-03"},
+        {1024, " 1024"},
+        {0, " 0"},
+        {-1, "-1"},
+        {0.5, " .5"},
+        {0.01, " .01"},
+        {-0.0123, "-.0123"},
+        {999999999, " 999999999", " 1E+09"},
+        {999999999.6, " 1E+09"},
+        {12345678901.0, " 1.23456789E+10", " 1.234568E+10"},
+        {1e-5, " 1E-05"},
+        {3.14159265, " 3.14159265", " 3.141593"},
+        {2147483648.0, " 2.14748365E+09", " 2.147484E+09"},
+        {-12.5, "-12.5"},
+        {1e38, " 1E+38"},
+        {1e-38, " 1E-38"},
+        {100000, " 100000"},
+        {0.1 + 0.2, " .3"},
+        {1000, " 1000"},
+        {0.1, " .1"},
+        {99999999.9, " 99999999.9", " 1E+08"},
+        {9.999999996e20, " 1E+21"},
+        {9.99999999e20, " 9.99999999E+20", " 1E+21"},
+        {0.0999999999, " .0999999999", " .1"},
+        // the 7th digit rounded, and the edges of fixed notation at 7 digits
+        {9999999, " 9999999"},
+        {9999999.5, " 9999999.5", " 1E+07"},
+        {1234567.4, " 1234567.4", " 1234567"},
+        {1234567.6, " 1234567.6", " 1234568"},
+        {123456.75, " 123456.75", " 123456.8"},
+        {0.1234567, " .1234567"},
+        {12345678, " 12345678", " 1.234568E+07"},
+        {16777215, " 16777215", " 1.677722E+07"},
+        {0.00999999, " 9.99999E-03"},
+        {-8388608.5, "-8388608.5", "-8388608"},
+        {1e30, " 1E+30"},
+        {1e-30, " 1E-30"},
+        {4.5e15, " 4.5E+15"},
     };
     run_cases(
         cases,
         [](const Case& c) {
-            return Request{OP_FOUT, c.value, {}, ""};
+            return Request{OP_FOUT, P(c.value), {}, ""};
         },
-        [](const Case& c, const Result& r, size_t) { EXPECT_EQ(r.text, c.text) << hex(c.value); });
+        [](const Case& c, const Result& r, size_t) {
+            EXPECT_EQ(r.text, !five() && c.text4 ? c.text4 : c.text) << c.value;
+        });
+    // The largest and the smallest numbers.
+    const Packed ends[] = {make_packed(false, 255, 0xFFFFFFFFu),
+                           make_packed(false, 1, 0x80000000u)};
+    const char* texts[] = {" 1.70141183E+38", " 2.93873588E-39"};
+    const char* texts4[] = {" 1.701412E+38", " 2.938736E-39"};
+    for (int i = 0; i < 2; i++) {
+        const std::vector<Result> r = run({{OP_FOUT, ends[i], {}, ""}});
+        EXPECT_EQ(r[0].text, five() ? texts[i] : texts4[i]);
+    }
 }
 
-TEST_F(FloatBench, FinParsesNumbers)
+TEST_P(FloatBench, FinParsesNumbers)
 {
     struct Case {
         const char* text;
@@ -641,44 +726,47 @@ TEST_F(FloatBench, FinParsesNumbers)
             EXPECT_EQ((r.cc & 1) != 0, c.none) << c.text;
             EXPECT_EQ(r.used, c.used) << c.text;
             double got = to_double(r.value);
-            EXPECT_LE(std::fabs(got - c.value), std::fabs(c.value) * 2.4e-10) << c.text;
+            EXPECT_LE(std::fabs(got - c.value), std::fabs(c.value) * (five() ? 2.4e-10 : 6e-8))
+                << c.text;
         });
 }
 
-// Every number of up to 9 digits comes back from FIN and FOUT as it was typed,
-// at every decimal exponent.
-TEST_F(FloatBench, FinReadsFoutBack)
+// A number of these significant digits and decimal exponent as FOUT writes it:
+// trailing zeros dropped, fixed notation from 1E-2 up to the format's digits.
+std::string as_fout(std::string digits, int e)
 {
-    std::vector<std::string> texts = {" .1",         " .2",         " .3",
-                                      " .7",         " 1.1",        " 99.99",
-                                      " 3E-39",      " 1.7E+38",    " 9.99999999E+37",
-                                      " 1.00000001", " 9.99999999", " 4.29496729E+09"};
-    Operands gen;
-    for (int e = -38; e <= 37; e++) {
-        uint32_t digits = 100000000 + gen.next() % 900000000;
-        char text[32];
-        std::snprintf(text, sizeof text, " %u.%08uE%+03d", digits / 100000000, digits % 100000000,
-                      e);
-        std::string t = text;
-        // as FOUT writes it: trailing zeros go, and fixed notation in its range
-        double value = std::strtod(text, nullptr);
-        if (e >= -2 && e <= 8) {
-            std::snprintf(text, sizeof text, " %.9g", value);
-            t = text;
-            if (t.find('.') != std::string::npos) {
-                while (t.back() == '0')
-                    t.pop_back();
-            }
-            if (t.compare(0, 3, " 0.") == 0) t = " ." + t.substr(3);
-        } else {
-            size_t epos = t.find('E');
-            std::string mant = t.substr(0, epos);
-            while (mant.back() == '0')
-                mant.pop_back();
-            if (mant.back() == '.') mant.pop_back();
-            t = mant + t.substr(epos);
-        }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (e >= -2 && e < format->digits) {
+        if (e < 0) return " ." + std::string(-e - 1, '0') + digits;
+        std::string whole = digits.substr(0, std::min<size_t>(e + 1, digits.size()));
+        whole.resize(e + 1, '0');
+        return " " + whole + (digits.size() > whole.size() ? "." + digits.substr(e + 1) : "");
+    }
+    char exponent[8];
+    std::snprintf(exponent, sizeof exponent, "E%+03d", e);
+    return " " + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + exponent;
+}
+
+// Every number of up to 9 digits (6 in 4 bytes, all that 24 bits keep) comes
+// back from FIN and FOUT as it was typed, at every decimal exponent.
+TEST_P(FloatBench, FinReadsFoutBack)
+{
+    std::vector<std::string> texts = {" .1",  " .2",    " .3",    " .7",
+                                      " 1.1", " 99.99", " 3E-39", " 1.7E+38"};
+    const int kept = five() ? 9 : 6;
+    for (const char* t : five() ? std::vector<const char*>{" 9.99999999E+37", " 1.00000001",
+                                                           " 9.99999999", " 4.29496729E+09"}
+                                : std::vector<const char*>{" 9.99999E+37", " 1.00001", " 9.99999",
+                                                           " 4.29497E+09", " 999999", " 8388610"})
         texts.push_back(t);
+    Operands gen;
+    uint32_t low = 1;
+    for (int i = 1; i < kept; i++)
+        low *= 10;
+    for (int e = -38; e <= 37; e++) {
+        const uint32_t digits = low + gen.next() % (9 * low);
+        texts.push_back(as_fout(std::to_string(digits), e));
     }
     std::vector<Request> parse;
     for (const std::string& t : texts)
@@ -692,7 +780,7 @@ TEST_F(FloatBench, FinReadsFoutBack)
         EXPECT_EQ(printed[i].text, texts[i]) << hex(parsed[i].value);
 }
 
-TEST_F(FloatBench, FunctionsAreAccurate)
+TEST_P(FloatBench, FunctionsAreAccurate)
 {
     struct Case {
         Op op;
@@ -712,6 +800,7 @@ TEST_F(FloatBench, FunctionsAreAccurate)
     std::vector<const char*> names;
     const char* op_names[] = {"SQR", "SIN", "COS", "TAN", "ATN", "EXP", "LOG"};
     for (const Case& c : cases) {
+        if (!built(c.op)) continue;
         for (double x : c.x) {
             Packed in = P(x);
             requests.push_back({c.op, in, {}, ""});
@@ -724,35 +813,53 @@ TEST_F(FloatBench, FunctionsAreAccurate)
     for (size_t i = 0; i < results.size(); i++) {
         double got = to_double(results[i].value);
         EXPECT_EQ(results[i].error, NO_ERROR) << names[i] << "(" << inputs[i] << ")";
-        EXPECT_LE(std::fabs(got - expected[i]), 5e-9 * std::fabs(expected[i]))
+        // 4 bytes: SQR within 2 units of the last place, the series to 6 digits
+        const double limit = five() ? 5e-9 : requests[i].op == OP_SQR ? 1.2e-7 : 1e-6;
+        EXPECT_LE(std::fabs(got - expected[i]), limit * std::fabs(expected[i]))
             << names[i] << "(" << inputs[i] << ") = " << got << ", expected " << expected[i];
     }
 }
 
-TEST_F(FloatBench, FunctionsOfExactValues)
+TEST_P(FloatBench, FunctionsOfExactValues)
 {
     const ExactCase cases[] = {
         {OP_SQR, 0, 0, 0}, {OP_SIN, 0, 0, 0}, {OP_COS, 0, 0, 1},    {OP_EXP, 0, 0, 1},
         {OP_LOG, 1, 0, 0}, {OP_ATN, 0, 0, 0}, {OP_EXP, -200, 0, 0}, {OP_SQR, 16, 0, 4},
     };
+    if (!format->functions) {
+        const ExactCase kept[] = {cases[0], cases[7]}; // SQR
+        expect_exact(kept);
+        return;
+    }
     expect_exact(cases);
 }
 
 // Integer exponents go by repeated squaring, so exact results stay exact.
-TEST_F(FloatBench, PowersWithIntegerExponentsAreExact)
+TEST_P(FloatBench, PowersWithIntegerExponentsAreExact)
 {
     struct Case {
         double x, y;
         Packed result;
+        bool five_only = false; // 7^11 needs 31 bits; beyond 16 bits needs EXP and LOG
     } cases[] = {
-        {2, 10, P(1024)},       {-2, 3, P(-8)},
-        {-2, 2, P(4)},          {3, 0, P(1)},
-        {0, 0, P(1)},           {0, 5, P(0)},
-        {2, -2, P(0.25)},       {-3, -3, {}},
-        {7, 11, P(1977326743)}, {1.5, 2, P(2.25)},
-        {-1, 40001, P(-1)}, // beyond 16 bits: the parity still gives the sign
-        {-1, 40000, P(1)},      {-1, 2147483649.0, P(-1)},
+        {2, 10, P(1024)},
+        {-2, 3, P(-8)},
+        {-2, 2, P(4)},
+        {3, 0, P(1)},
+        {0, 0, P(1)},
+        {0, 5, P(0)},
+        {2, -2, P(0.25)},
+        {-3, -3, {}},
+        {7, 11, P(1977326743), true},
+        {1.5, 2, P(2.25)},
+        {-1, 40001, P(-1), true}, // beyond 16 bits: the parity still gives the sign
+        {-1, 40000, P(1), true},
+        {-1, 2147483649.0, P(-1), true},
         {10, 9, P(1e9)},
+        {7, 8, P(5764801)}, // 23 bits: exact in both formats
+        {-3, 15, P(-14348907)},
+        {2, 126, P(std::ldexp(1.0, 126))},
+        {0.5, 127, P(std::ldexp(1.0, -127))},
     };
     bool overflow;
     cases[7].result = exact_arithmetic(OP_DIV, P(1), P(-27), &overflow);
@@ -762,13 +869,14 @@ TEST_F(FloatBench, PowersWithIntegerExponentsAreExact)
             return Request{OP_POW, P(c.x), P(c.y), ""};
         },
         [](const Case& c, const Result& r, size_t) {
+            if (c.five_only && !five()) return;
             EXPECT_EQ(hex(r.value), hex(c.result)) << c.x << "^" << c.y;
         });
 }
 
 // A negative integer exponent whose positive power would leave the range:
 // 10^-38 and 2^-126 are numbers, 2^-200 underflows to 0, 0.5^-200 overflows.
-TEST_F(FloatBench, NegativePowersNearTheEndsOfTheRange)
+TEST_P(FloatBench, NegativePowersNearTheEndsOfTheRange)
 {
     struct Case {
         double x, y;
@@ -785,6 +893,11 @@ TEST_F(FloatBench, NegativePowersNearTheEndsOfTheRange)
             return Request{OP_POW, P(c.x), P(c.y), ""};
         },
         [](const Case& c, const Result& r, size_t) {
+            // without EXP and LOG, a negative exponent below -126 is an illegal quantity
+            if (!format->functions && c.y < -126) {
+                EXPECT_EQ(r.error, ERR_ILLEGAL_QTY) << c.x << "^" << c.y;
+                return;
+            }
             EXPECT_EQ(r.error, c.error) << c.x << "^" << c.y;
             if (c.error != NO_ERROR) return;
             const double want = std::pow(to_double(P(c.x)), c.y);
@@ -792,13 +905,15 @@ TEST_F(FloatBench, NegativePowersNearTheEndsOfTheRange)
                 EXPECT_EQ(to_double(r.value), 0) << c.x << "^" << c.y;
                 return;
             }
-            EXPECT_LE(std::fabs(to_double(r.value) - want), 3e-9 * std::fabs(want))
+            EXPECT_LE(std::fabs(to_double(r.value) - want),
+                      (five() ? 3e-9 : 4e-7) * std::fabs(want))
                 << c.x << "^" << c.y << " = " << to_double(r.value);
         });
 }
 
-TEST_F(FloatBench, PowersWithFractionalExponents)
+TEST_P(FloatBench, PowersWithFractionalExponents)
 {
+    if (!format->functions) GTEST_SKIP() << "integer powers only";
     std::vector<std::pair<double, double>> cases = {
         {2, 0.5}, {1.5, 2.5}, {100, -0.25}, {10, 37.5}, {0.3, 7.7}};
     using Powers = std::pair<double, double>;
@@ -810,11 +925,13 @@ TEST_F(FloatBench, PowersWithFractionalExponents)
         [](const Powers& c, const Result& r, size_t) {
             double x = to_double(P(c.first)), y = to_double(P(c.second));
             double want = std::pow(x, y);
-            EXPECT_LE(std::fabs(to_double(r.value) - want), 1e-8 * want) << x << "^" << y;
+            // 4 bytes: LOG's last place, times y ln x (86 for 10^37.5)
+            EXPECT_LE(std::fabs(to_double(r.value) - want), (five() ? 1e-8 : 3e-6) * want)
+                << x << "^" << y;
         });
 }
 
-TEST_F(FloatBench, FunctionErrors)
+TEST_P(FloatBench, FunctionErrors)
 {
     struct Case {
         Op op;
@@ -833,11 +950,16 @@ TEST_F(FloatBench, FunctionErrors)
             return Request{c.op, P(c.a), P(c.b), ""};
         },
         [](const Case& c, const Result& r, size_t i) {
-            EXPECT_EQ(r.error, c.error) << "case " << i;
+            // without EXP and LOG a fractional power is an illegal quantity
+            int want = c.error;
+            if (!format->functions && c.op == OP_POW && std::floor(c.b) != c.b)
+                want = ERR_ILLEGAL_QTY;
+            if (!built(c.op)) want = ERR_NOT_BUILT;
+            EXPECT_EQ(r.error, want) << "case " << i;
         });
 }
 
-TEST_F(FloatBench, RndRepeatsAndReseeds)
+TEST_P(FloatBench, RndRepeatsAndReseeds)
 {
     std::vector<Request> requests = {
         {OP_RND, P(-7), {}, ""}, {OP_RND, P(1), {}, ""},  {OP_RND, P(1), {}, ""},

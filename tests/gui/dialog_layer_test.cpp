@@ -79,9 +79,10 @@ TEST(DialogTemplates, MenuAndIconAreInTheResources)
     const MenuTemplate* menu = find_menu_template("kestrelixmenu");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->items.size(), 5u);
-    ASSERT_EQ(menu->items[0].items.size(), 17u); // thirteen commands, four separators
+    ASSERT_EQ(menu->items[0].items.size(), 18u); // thirteen commands, recent tapes, four separators
     EXPECT_EQ(menu->items[0].items[0].id, 9001);
-    EXPECT_TRUE(menu->items[0].items[1].separator);
+    EXPECT_EQ(menu->items[0].items[1].items.size(), 1u); // recent tapes: Clear the list
+    EXPECT_TRUE(menu->items[0].items[2].separator);
     EXPECT_EQ(menu->items[1].id, 9101);
     EXPECT_EQ(menu->items[2].id, 9201);
     // View: two modes, a separator, stretching, a separator, the two warp items.

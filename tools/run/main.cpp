@@ -13,13 +13,13 @@
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
-#include "machine/platform.h"
 #include "machine/display.h"
 #include "machine/file_read.h"
 #include "machine/firmware.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/platform.h"
 #include "machine/printer.h"
 #include "machine/tape.h"
 #include "settings/screenshot.h"
@@ -148,8 +148,8 @@ bool load_binary(const LoadRequest& load, std::string& error)
 std::string absolute_path(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(platform_path(path), error);
+    return error ? path : platform_path_text(full);
 }
 
 // The tape is mounted as the emulator remounts its stored tape at the hard reset;
@@ -160,7 +160,7 @@ bool prepare_tape(const RunOptions& options)
     if (!tape_create_if_missing(path)) return false;
     // Probing a FIFO or a device by opening it could block for ever.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    if (!std::filesystem::is_regular_file(platform_path(path), error)) return false;
     tape_set_path(path, 1);
     tape.write_protected = !options.tape_writable;
     return true;
@@ -195,6 +195,14 @@ int main(int argc, char** argv)
 {
     // Typed text and transcripts are the same bytes on every system.
     platform_binary_stdio();
+    // Paths in the arguments are UTF-8 on every system from here on.
+    std::vector<std::string> texts = platform_arguments(argc, argv);
+    std::vector<char*> arguments = {argv[0]};
+    for (std::string& text : texts)
+        arguments.push_back(text.data());
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
             std::fputs(USAGE, stdout);

@@ -368,10 +368,12 @@ AO_SIZE:
         ENDIF
         CMPA    #3
         BEQ     AO_X3
-        LDD     T3
+        LDD     T3              ; a number
         ASLD
         ASLD
+        IF      FSIZE == 5
         ADDD    T3
+        ENDIF
         BRA     AO_ADD
 AO_X3:  LDD     T3
         ASLD

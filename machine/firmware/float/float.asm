@@ -1,11 +1,15 @@
-* Floating-point package of BASIC 14K.
+* Floating-point package of both BASICs.
 *
-* Numbers are 5 bytes: an excess-128 exponent (0 for the number 0) and a 32-bit
-* mantissa 0.1mmm... whose always-set top bit carries the sign instead. The
-* arithmetic works on FAC and ARG (float.inc) and rounds every result to
-* nearest, ties to even: the operations compute 8 more bits in FACEXT, the
-* lowest of which is sticky (set when anything nonzero was shifted out below),
-* and F_ROUND folds them back. Errors load B and jump to BASIC_ERROR
+* Numbers are FSIZE bytes (float.inc): an excess-128 exponent (0 for the number
+* 0) and a mantissa 0.1mmm... whose always-set top bit carries the sign
+* instead, 32 bits in BASIC 14K (FSIZE 5, 9 digits), 24 bits in BASIC 8K
+* (FSIZE 4, 7 digits). FAC and ARG (float.inc) keep a 32-bit mantissa either
+* way; with FSIZE 4 its low byte is 0 between operations, and the 4-byte code
+* below (IF FSIZE == 4) trades speed for size. The arithmetic rounds every
+* result to nearest, ties to even: the operations compute 8 more bits in FACEXT
+* (with FSIZE 4, also the low mantissa byte), the lowest of which is sticky
+* (set when anything nonzero was shifted out below), and F_ROUND folds them
+* back. Errors load B and jump to BASIC_ERROR
 * (ERR_OVERFLOW, ERR_DIV_ZERO, ERR_ILLEGAL_QTY); an underflow gives 0.
 *
 * Entry points (JSR; A, B and X are not kept unless said):
@@ -29,6 +33,7 @@
 
 *---------------------------------------------------------------- moves
 
+        IF      FSIZE == 5
 * FAC = the packed number at X (X kept).
 FLOAD   LDD     3,X
         STD     FACM+2
@@ -86,6 +91,60 @@ F_ST0   CLRB
         STAA    4,X
         RTS
 
+        ELSE
+* Takes X. Returns FAC = the 4-byte number at X; X kept. Destroys A and B.
+FLOAD   LDD     2,X
+        STD     FACM+1
+        LDD     0,X
+        STAA    FACEXP
+        CLR     FACM+3
+        CLR     FACEXT
+        TBA
+        ORAA    #$80
+        STAA    FACM
+        ASLB
+        LDAB    #0
+        SBCB    #0              ; $FF when the sign bit was set
+        STAB    FACSGN
+        RTS
+
+* Takes X. Returns ARG = the 4-byte number at X; X kept. Destroys A and B.
+FLOADA  LDD     2,X
+        STD     ARGM+1
+        LDD     0,X
+        STAA    ARGEXP
+        CLR     ARGM+3
+        CLR     ARGEXT
+        TBA
+        ORAA    #$80
+        STAA    ARGM
+        ASLB
+        LDAB    #0
+        SBCB    #0
+        STAB    ARGSGN
+        RTS
+
+* Takes X. Returns the 4-byte number at X = FAC, rounded; X kept. Destroys A
+* and B.
+FSTORE  BSR     F_ROUND
+        LDAA    FACEXP
+        BEQ     F_ST0
+        STAA    0,X
+        LDD     FACM+1
+        STD     2,X
+        LDAA    FACM
+        ANDA    #$7F
+        TST     FACSGN
+        BPL     F_ST1
+        ORAA    #$80
+F_ST1   STAA    1,X
+        RTS
+F_ST0   CLRB
+        STD     0,X
+        STD     2,X
+        RTS
+        ENDIF
+
 * ARG = FAC (rounded).
 FMOVAF  BSR     F_ROUND
         LDX     FACEXP
@@ -109,6 +168,7 @@ FMOVFA  LDX     ARGEXP
         STAA    FACSGN
         RTS
 
+        IF      FSIZE == 5
 * Rounds the 40-bit FAC to its 32-bit mantissa: to nearest, ties to even.
 * Keeps X and B.
 F_ROUND LDAA    FACEXT
@@ -134,6 +194,31 @@ F_RUP   PSHB
         BEQ     F_OVF
 F_RUPX  PULB
 F_RNX   RTS
+        ELSE
+* Takes FAC. Returns FAC rounded to its 24-bit mantissa, to nearest, ties to
+* even: FACM+3 holds the half bit and those below it, FACEXT more of them.
+* Keeps X and B; destroys A.
+F_ROUND LDAA    FACM+3
+        ASLA                    ; C = the half bit, then Z = nothing below it
+        ORAA    FACEXT
+        BCC     F_RN0
+        BNE     F_RUP
+        LDAA    FACM+2          ; exactly half way: up only to make it even
+        LSRA
+        BCC     F_RN0
+F_RUP   INC     FACM+2          ; C stays 1 through the increments
+        BNE     F_RN0
+        INC     FACM+1
+        BNE     F_RN0
+        INC     FACM
+        BNE     F_RN0
+        ROR     FACM            ; carried out: the mantissa becomes $800000
+        INC     FACEXP
+        BEQ     F_OVF
+F_RN0   CLR     FACM+3
+        CLR     FACEXT
+F_RNX   RTS
+        ENDIF
 
 F_OVF   LDAB    #ERR_OVERFLOW
         LBRA    BASIC_ERROR
@@ -185,6 +270,7 @@ F_AD2   SUBA    #8
         BRA     F_AD2
 F_AD3   ADDA    #8
         BEQ     F_AD5
+        IF      FSIZE == 5
         CMPA    #4
         BCS     F_AD3A
         NEGA                    ; 4 to 7 places: multiplying each byte by
@@ -224,6 +310,7 @@ F_AD3C  ASLB
         ORAB    F_W+7           ; what fell out of the extension byte
         STAB    F_W+7
         BRA     F_AD5
+        ENDIF
 F_AD3A  LDAB    F_W+7
 F_AD4   LSR     0,X
         ROR     1,X
@@ -391,11 +478,14 @@ F_OVF2  LBRA    F_OVF
 * byte lands on a byte no earlier row has touched. Zero bytes of ARGM skip
 * their row, so the operand with the zero low byte goes to ARGM: small integers
 * and short decimals cost one or two rows. ARGEXT holds b, FACEXT the carry.
+* With FSIZE 4 ARGM has 3 bytes (the 4th is 0) and the rows are never
+* shortened: FACM may carry 32 bits there (F_SCALE), and the code stays short.
 F_MULP  LDD     #0
         STD     F_W
         STD     F_W+2
         STD     F_W+4
         STD     F_W+6
+        IF      FSIZE == 5
         LDAA    ARGM+3
         BEQ     F_MP0
         LDAA    FACM+3
@@ -409,11 +499,16 @@ F_MULP  LDD     #0
         STX     ARGM+2
         STD     FACM+2
 F_MP0   LDX     #ARGM+3         ; X = ARGM + j; the row lands on F_W[j..j+4]
+        ELSE
+        LDX     #ARGM+2         ; FSIZE 4: ARGM+3 is 0
+        ENDIF
 F_MP1   LDAB    0,X
         BEQ     F_MP2
         STAB    ARGEXT
-        LDAA    FACM+3          ; low zero bytes of FACM: the row starts later
-        BEQ     F_MP3
+        LDAA    FACM+3
+        IF      FSIZE == 5
+        BEQ     F_MP3           ; low zero bytes of FACM: the row starts later
+        ENDIF
         MUL
         ADDB    F_W-ARGM+4,X
         ADCA    #0
@@ -451,6 +546,7 @@ F_MP2   DEX
         BCC     F_MP1
         CLR     ARGEXT
         RTS
+        IF      FSIZE == 5
 F_MP3   LDAA    FACM+2          ; the row from FACM+2, nothing carried yet
         BEQ     F_MP4
         MUL
@@ -467,6 +563,7 @@ F_MP4   LDAA    FACM+1          ; from FACM+1
         STAB    F_W-ARGM+2,X
         STAA    FACEXT
         BRA     F_MP6
+        ENDIF
 
 *---------------------------------------------------------------- divide
 
@@ -481,7 +578,7 @@ FDIV    BSR     F_DIV
 * carry between steps.
 F_DIV   LDAA    ARGEXP
         BNE     F_DV1
-        LDAB    #ERR_DIV_ZERO
+F_DIVZ  LDAB    #ERR_DIV_ZERO
         LBRA    BASIC_ERROR
 F_DV1   LDAA    FACEXP
         BNE     F_DV2
@@ -490,6 +587,7 @@ F_DV2   LDAA    FACSGN
         EORA    ARGSGN
         STAA    FACSGN
         CLR     F_W+6           ; 1 when the quotient is below 1
+        IF      FSIZE == 5
         LDX     ARGM+2          ; a power of two: the mantissa stays
         BNE     F_DV2A
         LDX     ARGM
@@ -634,6 +732,67 @@ F_DSN   LDD     F_W+2
         ROLA
         STD     F_W
         BRA     F_DSL
+        ELSE
+* FSIZE 4: the same 33 quotient bits (the mantissa, 8 more for F_SCALE, which
+* carries 32 bits in FAC, and the half bit) on a 24-bit remainder R in
+* F_W[0..2], whose 25th bit travels in the carry; the dividend's 32 bits enter
+* R from F_W+3 as it shifts.
+        LDX     FACM
+        STX     F_W
+        LDX     FACM+2
+        STX     F_W+2
+        LDX     #$0101          ; each quotient byte starts as a marker bit;
+        STX     FACM            ; FACEXT gets just the half bit
+        STX     FACM+2
+        LDAA    #$80
+        STAA    FACEXT
+        LDX     F_W             ; R < ARGM ?
+        CPX     ARGM
+        BNE     F_DV3
+        LDAA    F_W+2
+        CMPA    ARGM+2
+F_DV3   BCC     F_DV4           ; no: the loop starts with C = 0
+        INC     F_W+6           ; yes: start from 2R, its 25th bit set
+        BSR     F_DVR
+F_DV4   LDX     #FACM
+F_DVL   LDD     F_W+1           ; (C kept)
+        BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
+        SUBD    ARGM+1
+        PSHB
+        PSHA
+        LDAA    F_W
+        SBCA    ARGM
+        BCS     F_DV0
+        STAA    F_W
+        PULA
+        PULB
+        STD     F_W+1
+        SEC
+        BRA     F_DVQ
+F_DV0   INS                     ; R < ARGM: R stays
+        INS
+        CLC
+        BRA     F_DVQ
+F_DVS   SUBD    ARGM+1
+        STD     F_W+1
+        LDAA    F_W
+        SBCA    ARGM
+        STAA    F_W
+        SEC
+F_DVQ   ROL     0,X
+        BCC     F_DVN
+        INX                     ; the marker came out: byte complete
+        CPX     #FACEXT+1
+        BEQ     F_DVE
+F_DVN   BSR     F_DVR
+        BRA     F_DVL
+* R and the dividend's low byte one place left; C = the bit out of R.
+F_DVR   ASL     F_W+3
+        ROL     F_W+2
+        ROL     F_W+1
+        ROL     F_W
+        RTS
+        ENDIF
 F_DVE   LDAA    FACEXT          ; the half bit to the top
         LSRA
         RORA
@@ -854,6 +1013,7 @@ F_FS3   CLC
 
 *---------------------------------------------------------------- powers of ten
 
+        IF      FSIZE == 5
 * FAC = FAC * 10^F_DEXP (F_DEXP signed, kept), FACEXT not yet rounded. Uses
 * F_TA and F_CNT. One rounding only when |F_DEXP| <= 13, those powers being
 * exact.
@@ -885,7 +1045,7 @@ F_SC4   LSR     F_CNT
         BRA     F_SC10
 F_SC8   LBSR    FMULX
 F_SC10  PULX
-F_SC5   LDAB    #5
+F_SC5   LDAB    #FSIZE
         ABX
         TST     F_CNT
         BNE     F_SC4
@@ -901,6 +1061,39 @@ F_SCOP  TST     F_DEXP
         LBRA    FMULX
 F_SC7   LBRA    FDIVX
 F_SC9   RTS
+        ELSE
+* Takes FAC (its 32 bits) and F_DEXP (signed, kept). Returns FAC = FAC *
+* 10^F_DEXP, not rounded. Destroys A, B, X, ARG, F_W, F_PX and F_CNT. Steps of
+* 10^8, 10^4, 10^2 and 10, all exact in 24 bits, each left unrounded with 32
+* bits, so that the 7 digits of FIN and FOUT come out right at every exponent.
+F_SCALE LDAB    F_DEXP
+        BPL     F_SC1
+        NEGB
+F_SC1   STAB    F_CNT
+F_SC2   LDAB    F_CNT           ; the largest step not above what is left
+        BEQ     F_SC9
+        LDX     #F_P8
+        LDAA    #8
+F_SC3   CBA
+        BLS     F_SC4
+        DEX
+        DEX
+        DEX
+        DEX
+        LSRA
+        BRA     F_SC3
+F_SC4   STAA    F_PX
+        SUBB    F_PX
+        STAB    F_CNT
+        LBSR    FLOADA
+        TST     F_DEXP
+        BMI     F_SC6
+        LBSR    F_MUL
+        BRA     F_SC2
+F_SC6   LBSR    F_DIV
+        BRA     F_SC2
+F_SC9   RTS
+        ENDIF
 
 *---------------------------------------------------------------- decimal in
 
@@ -949,6 +1142,7 @@ F_IP2   SUBA    #'0'
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
+        IF      FSIZE == 5
         STAA    F_SGN           ; room for the digit while F_W * 10 + A < 2^32
         LDD     F_W
         SUBD    #$1999
@@ -990,6 +1184,21 @@ F_IP6   TST     F_CNT
         STD     F_W
         STD     F_W+2
         BRA     F_IP4
+        ELSE
+        LDAB    F_W             ; FSIZE 4: digits are kept while F_W is below
+        CMPB    #$19            ; $19000000 (8 or 9 of them, enough for 24
+        BCC     F_IP5           ; bits), the others only move the point
+        LBSR    F_M10
+        TST     F_FLAG
+        BPL     F_IP4
+        DEC     F_DEXP          ; a digit after the point
+F_IP4   INX
+        BRA     F_IP1
+F_IP5   TST     F_FLAG
+        BMI     F_IP4
+        INC     F_DEXP
+        BRA     F_IP4
+        ENDIF
 F_IP9   LDAB    F_FLAG
         BITB    #$40
         BNE     F_IPA
@@ -1043,6 +1252,7 @@ F_IPH   ADDB    F_DEXP
 F_IPJ   LDAB    #-100
 F_IPI   STAB    F_DEXP
 F_IPE   PSHX
+        IF      FSIZE == 5
         LDAA    F_DEXP          ; a power that is not exact: bring the digits to
         ADDA    #13             ; 9 first, as FOUT has them, so that the errors
         CMPA    #27             ; of the power cancel between the two
@@ -1062,6 +1272,7 @@ F_IPM   CLRA
         LBSR    F_M10
         DEC     F_DEXP
         BRA     F_IPL
+        ENDIF
 F_IPK   CLR     FACSGN
         LDX     F_W
         BNE     F_IPO
@@ -1101,9 +1312,22 @@ F_M10A  DEX
 *---------------------------------------------------------------- decimal out
 
 * Formats FAC into FBUF as BASIC prints a number; returns X = FBUF.
-* |FAC| is scaled by a power of ten into [1E8, 1E9) and rounded to the integer
-* of its 9 significant digits; the first guess of the decimal exponent comes
-* from the binary one and is corrected by looking at that integer.
+* |FAC| is scaled by a power of ten into [1E8, 1E9) (FSIZE 4: [1E6, 1E7)) and
+* rounded to the integer of its F_DIGS significant digits; the first guess of
+* the decimal exponent comes from the binary one and is corrected by looking
+* at that integer. Destroys A, B and the package's scratch.
+F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 9 or 7
+        IF      FSIZE == 5
+F_DHI   EQU     $3B9A           ; 10^F_DIGS, high and low halves
+F_DLO   EQU     $CA00
+F_D1HI  EQU     $05F5           ; 10^(F_DIGS - 1)
+F_D1LO  EQU     $E100
+        ELSE
+F_DHI   EQU     $0098
+F_DLO   EQU     $9680
+F_D1HI  EQU     $000F
+F_D1LO  EQU     $4240
+        ENDIF
 FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
@@ -1116,6 +1340,7 @@ FOUT    LDAA    FACSGN
 F_OU1   CLR     FACSGN
         LDX     #F_TB
         LBSR    FSTORE
+        IF      FSIZE == 5
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
         ANDA    #$7C            ; 5 mantissa bits after the leading one, in
         LSRA                    ; 1/256 of a decade: exact at the powers of
@@ -1139,48 +1364,55 @@ F_OU1   CLR     FACSGN
         CLRA
         ADDD    F_W
         SUBD    #9864           ; 128 * 77.06
+        ELSE
+        LDAA    FACEXP          ; floor(log10(FAC)) from the exponent alone,
+        DECA                    ; at most one decade low above 1 (one high
+        LDAB    #77             ; below): the search corrects it
+        MUL
+        SUBD    #128*77
+        ENDIF
         CLRB                    ; a flag on the stack: set once the search
         PSHB                    ; went up
 F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         NEGA
-        ADDA    #8
+        ADDA    #F_DIGS-1
         STAA    F_DEXP
         LDX     #F_TB
         LBSR    FLOAD
         LBSR    F_SCALE
         LBSR    F_OINT
-        LDX     F_W             ; 1000000000 or more: one decade higher,
-        CPX     #$3B9A          ; and no going down again
+        LDX     F_W             ; 10^F_DIGS or more: one decade higher,
+        CPX     #F_DHI          ; and no going down again
         BCS     F_OU4
         BHI     F_OU3
         LDX     F_W+2
-        CPX     #$CA00
+        CPX     #F_DLO
         BCS     F_OU4
 F_OU3   TSX
         INC     0,X
         LDAA    F_FLAG
         INCA
         BRA     F_OU2
-F_OU4   TSX                     ; below 100000000 before rounding: one decade
-        TST     0,X             ; lower (999999999 is not 1E+09)
+F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
+        TST     0,X             ; decade lower (999999999 is not 1E+09)
         BNE     F_OU6
         LDX     F_W
-        CPX     #$05F5
+        CPX     #F_D1HI
         BCS     F_OU5
         BHI     F_OU6
         LDX     F_W+2
-        CPX     #$E100
+        CPX     #F_D1LO
         BCS     F_OU5
         BHI     F_OU6
-        TST     F_W+4           ; exactly 100000000: was it rounded up?
+        TST     F_W+4           ; exactly 10^(F_DIGS - 1): was it rounded up?
         BPL     F_OU6
 F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
 F_OU6   INS                     ; the flag
-        LDX     #FBUF+6         ; the 9 digits go to FBUF+6..FBUF+14
+        LDX     #FBUF+6         ; the digits go to FBUF+6..FBUF+14
         STX     F_W+6
-        LDX     #F_DTAB
+        LDX     #F_DTAB+4*(9-F_DIGS)
 F_OU7   LDAA    #'0'
         STAA    F_CNT
 F_OU8   LDD     F_W+2           ; count the subtractions of this power
@@ -1210,7 +1442,7 @@ F_OU9   STX     F_PX
         ADDA    #'0'
         LDX     F_W+6
         STAA    0,X
-        LDAB    #9              ; F_CNT = significant digits, zeros dropped
+        LDAB    #F_DIGS         ; F_CNT = significant digits, zeros dropped
 F_OUA   LDAA    0,X
         CMPA    #'0'
         BNE     F_OUB
@@ -1229,8 +1461,8 @@ F_OUC   STAA    0,X
         INX
         LDAB    F_FLAG
         ADDB    #2
-        CMPB    #11
-        BCC     F_OUH           ; outside 1E-2 .. 999999999: E notation
+        CMPB    #F_DIGS+2
+        BCC     F_OUH           ; outside 1E-2 .. 999999999 (9999999): E notation
         LDAB    F_FLAG
         BMI     F_OUE
         INCB                    ; digits before the point, zeros if none left
@@ -1345,9 +1577,11 @@ F_OI3   LDX     #$FFFF
         STX     F_W+2
         RTS
 
+        IF      FSIZE == 5
 * 256 log10(1 + t/32) + 4, the 4 covering the error of the estimate
 F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
         FCB     49,51,53,55,57,60,62,64,66,68,70,72,73,75,77,79
+        ENDIF
 
 F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$98,$96,$80 ; 10000000
@@ -1360,10 +1594,11 @@ F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
 
 *---------------------------------------------------------------- constants
 
+FTEN    EQU     F_P1
+        IF      FSIZE == 5
 FZERO   FCB     $00,$00,$00,$00,$00
 FONE    FCB     $81,$00,$00,$00,$00
 FHALF   FCB     $80,$00,$00,$00,$00
-FTEN    EQU     F_P1
 * 10^1, 10^2, 10^4, 10^8, 10^16, 10^32: F_SCALE walks them in this order.
 F_P1    FCB     $84,$20,$00,$00,$00
 F_P2    FCB     $87,$48,$00,$00,$00
@@ -1371,6 +1606,15 @@ F_P4    FCB     $8E,$1C,$40,$00,$00
 F_P8    FCB     $9B,$3E,$BC,$20,$00
 F_P16   FCB     $B6,$0E,$1B,$C9,$BF
 F_P32   FCB     $EB,$1D,$C5,$AD,$A8
+        ELSE
+FZERO   FCB     $00,$00,$00,$00
+FONE    FCB     $81,$00,$00,$00
+FHALF   FCB     $80,$00,$00,$00
+F_P1    FCB     $84,$20,$00,$00
+F_P2    FCB     $87,$48,$00,$00
+F_P4    FCB     $8E,$1C,$40,$00
+F_P8    FCB     $9B,$3E,$BC,$20
+        ENDIF
 
 *---------------------------------------------------------------- functions
 
@@ -1384,7 +1628,7 @@ F_PL1   STX     F_PX
         LDX     #F_TA
         LBSR    FMULX
         LDX     F_PX
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         STX     F_PX
         LBSR    FADDX
@@ -1456,7 +1700,7 @@ F_REDUCE
         LBSR    FFIX
         STD     F_CNT
         LDX     F_PX
-        LDAB    #5
+        LDAB    #FSIZE
         ABX
         LBSR    FMULX
         LDX     #F_TB
@@ -1464,7 +1708,7 @@ F_REDUCE
         LBSR    F_STTB          ; n * C1 - x
         LBSR    F_LDTA
         LDX     F_PX
-        LDAB    #10
+        LDAB    #2*FSIZE
         ABX
         LBSR    FMULX
         LDX     #F_TB
@@ -1698,7 +1942,11 @@ F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
         CMPB    #127
         BHS     F_PWL
         LDAA    F_TA
+        IF      FEAT_EXPLOG
         BEQ     F_PWL           ; 0^-n: division by zero
+        ELSE
+        LBEQ    F_DIVZ          ; 0^-n
+        ENDIF
         SUBA    #128            ; s
         PSHA
         BPL     F_PWK
@@ -1798,6 +2046,7 @@ F_PWB   EQU     F_ILLQ
 F_PWF   EQU     F_ILLQ
         ENDIF
 
+        IF      FSIZE == 5
 * RND: a 32-bit linear congruential generator, seed * 1664525 + 1013904223;
 * the number is the seed / 2^32. RND(0) repeats it, RND(negative) first takes
 * the seed from the argument.
@@ -1837,8 +2086,53 @@ F_RN2   LDX     F_SEED
         CLR     FACSGN
         CLR     FACEXT
         LBRA    F_NORM
+        ELSE
+* Takes FAC. Returns FAC = RND: a 24-bit linear congruential generator, seed *
+* 1664525 + 1013904223 modulo 2^24 in F_SEED[0..2], the number being the seed /
+* 2^24. RND(0) repeats it, RND(negative) first takes the seed from the
+* argument. Destroys A, B, X, ARG and F_W.
+FRND    LDAA    FACEXP
+        BEQ     F_RN2
+        TST     FACSGN
+        BPL     F_RN1
+        LDAA    FACM+2          ; the seed: the bytes in reverse order and the
+        LDAB    FACM+1          ; exponent in the lowest, so that arguments
+        STD     F_SEED          ; close together differ in the low bits
+        LDAA    FACM
+        EORA    FACEXP
+        STAA    F_SEED+2
+F_RN1   BSR     F_RNS
+        LDX     #$1966
+        STX     ARGM
+        LDAA    #$0D
+        STAA    ARGM+2
+        LBSR    F_MULP          ; the low 24 bits of the product: F_W[3..5]
+        LDD     F_W+4
+        ADDD    #$F35F
+        STD     F_SEED+1
+        LDAA    F_W+3
+        ADCA    #$6E
+        STAA    F_SEED
+F_RN2   BSR     F_RNS
+        CLR     FACM+3
+        LDAA    #128
+        STAA    FACEXP
+        CLR     FACSGN
+        CLR     FACEXT
+        LBRA    F_NORM
+* FACM[0..2] = the seed. Destroys A and X.
+F_RNS   LDX     F_SEED
+        STX     FACM
+        LDAA    F_SEED+2
+        STAA    FACM+2
+        RTS
+        ENDIF
 
 *---------------------------------------------------------------- tables
+* Constants and series: 5-byte numbers for BASIC 14K, the same rounded to 4
+* bytes for BASIC 8K (its reduction constants split at 16 bits instead).
+
+        IF      FSIZE == 5
 
         IF      FEAT_TRIG
 F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
@@ -1908,4 +2202,76 @@ F_ATNT  FCB     4
         FCB     $7E,$4C,$C6,$AE,$EB     ; 0.199976666514
         FCB     $7F,$AA,$AA,$A3,$A5     ; -0.333333124083
         FCB     $80,$7F,$FF,$FF,$FF     ; 0.999999999699
+        ENDIF
+        ELSE
+
+        IF      FEAT_TRIG
+F_2OPI  FCB     $80,$22,$F9,$83 ; 2/pi
+F_PIO2A FCB     $81,$49,$10,$00 ; pi/2 to 16 bits
+F_PIO2B FCB     $6F,$95,$77,$7A ; pi/2 - the above
+        ENDIF
+        IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
+F_PIO6  FCB     $80,$06,$0A,$92 ; pi/6
+F_SQR3  FCB     $81,$5D,$B3,$D7 ; sqrt 3
+F_TAN15 FCB     $7F,$09,$30,$A3 ; tan(pi/12) = 2 - sqrt 3
+        ENDIF
+        IF      FEAT_EXPLOG
+F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
+F_LN2A  FCB     $80,$31,$72,$00 ; ln 2 to 16 bits
+F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
+F_LN2   FCB     $80,$31,$72,$18 ; ln 2
+        ENDIF
+
+* sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
+F_SQRT  FCB     2
+        FCB     $7F,$A1,$F4,$D0 ; -0.3163209024
+        FCB     $81,$06,$A8,$92 ; 1.052019382
+        FCB     $7F,$04,$BF,$FF ; 0.2592773139
+* The series below are minimax polynomials (largest relative error of the
+* polynomial itself in brackets), coefficients from the highest degree down.
+        IF      FEAT_TRIG
+* sin r / r in z = r^2, |r| <= pi/4 (5E-12).
+F_SINT  FCB     4
+        FCB     $6E,$36,$58,$54 ; 2.71715278374e-06
+        FCB     $74,$D0,$07,$64 ; -0.000198391783524
+        FCB     $7A,$08,$88,$84 ; 0.00833332869014
+        FCB     $7E,$AA,$AA,$AB ; -0.166666666304
+        FCB     $81,$00,$00,$00 ; 0.999999999995
+* cos r in z = r^2 (6E-11).
+F_COST  FCB     4
+        FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
+        FCB     $77,$B6,$03,$76 ; -0.00138865291475
+        FCB     $7C,$2A,$AA,$9C ; 0.0416666132335
+        FCB     $80,$80,$00,$00 ; -0.499999995716
+        FCB     $81,$00,$00,$00 ; 0.999999999944
+        ENDIF
+        IF      FEAT_EXPLOG
+* e^r, |r| <= ln 2 / 2 (4E-11).
+F_EXPT  FCB     7
+        FCB     $74,$4F,$5B,$94 ; 0.000197751731954
+        FCB     $77,$36,$D2,$56 ; 0.00139481833142
+        FCB     $7A,$08,$89,$7D ; 0.00833356108694
+        FCB     $7C,$2A,$AA,$34 ; 0.0416662254257
+        FCB     $7E,$2A,$AA,$AA ; 0.166666651262
+        FCB     $80,$00,$00,$00 ; 0.500000010454
+        FCB     $81,$00,$00,$00 ; 1.00000000024
+        FCB     $81,$00,$00,$00 ; 0.999999999962
+* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
+F_LOGT  FCB     4
+        FCB     $7E,$71,$FD,$EB ; 0.236320175829
+        FCB     $7F,$12,$18,$64 ; 0.285342323871
+        FCB     $7F,$4C,$CD,$52 ; 0.400003978151
+        FCB     $80,$2A,$AA,$AA ; 0.666666651815
+        FCB     $82,$00,$00,$00 ; 2.00000000001
+        ENDIF
+        IF      FEAT_ATN
+* atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
+F_ATNT  FCB     4
+        FCB     $7D,$44,$F4,$7B ; 0.0961694365983
+        FCB     $7E,$91,$58,$DD ; -0.141940544088
+        FCB     $7E,$4C,$C6,$AF ; 0.199976666514
+        FCB     $7F,$AA,$AA,$A4 ; -0.333333124083
+        FCB     $81,$00,$00,$00 ; 0.999999999699
+        ENDIF
         ENDIF

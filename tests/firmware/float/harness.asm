@@ -7,11 +7,14 @@
 * so that the runner's marks time it. The list ends with a 0; $AA then follows
 * the last record written.
 
-* The whole package, as BASIC 14K has it.
+* The whole package, as BASIC 14K has it, unless a top file (harness4.asm) set
+* the switches first.
+        IFNDEF  FEAT_EXTRA
 FEAT_EXTRA      EQU     1
 FEAT_ATN        EQU     1
 FEAT_TRIG       EQU     1
 FEAT_EXPLOG     EQU     1
+        ENDIF
 ERR_OVERFLOW    EQU     $0A
 ERR_DIV_ZERO    EQU     $0B
 ERR_ILLEGAL_QTY EQU     $0C
@@ -154,6 +157,9 @@ H_CMP   JSR     FCMP
         LDAB    H_CMPF
         RTS
 H_NOP   RTS
+* A function this build leaves out: the error $FE.
+H_NONE  LDAB    #$FE
+        JMP     BASIC_ERROR
 H_MOVE  JSR     FMOVAF
         JSR     F_ZERO
         JMP     FMOVFA
@@ -171,12 +177,28 @@ H_TAB   FDB     FADD            ; 1
         FDB     H_FIN           ; 11
         FDB     FOUT            ; 12
         FDB     FSQR            ; 13
+        IF      FEAT_TRIG
         FDB     FSIN            ; 14
         FDB     FCOS            ; 15
+        ELSE
+        FDB     H_NONE,H_NONE
+        ENDIF
+        IF      FEAT_TRIG*FEAT_EXTRA
         FDB     FTAN            ; 16
+        ELSE
+        FDB     H_NONE
+        ENDIF
+        IF      FEAT_ATN
         FDB     FATN            ; 17
+        ELSE
+        FDB     H_NONE
+        ENDIF
+        IF      FEAT_EXPLOG
         FDB     FEXP            ; 18
         FDB     FLOG            ; 19
+        ELSE
+        FDB     H_NONE,H_NONE
+        ENDIF
         FDB     FPOW            ; 20
         FDB     FRND            ; 21
         FDB     FNEG            ; 22

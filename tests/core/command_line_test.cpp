@@ -1,0 +1,96 @@
+// The emulator's command line: which file mounts, which is typed, and why an
+// argument is left out; the kinds of file by their extension.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/command_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLineTest, FilesOptionsAndProblems)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kx_cli_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.k7");
+    for (const char* name : {"a.k7", "b.K7", "p.bas", "q.TXT", "-dash.bas", "x.png"})
+        std::ofstream(dir / name) << "x";
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    const std::string here = (dir / "").string();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        bool help;
+        std::string tape, text;
+        std::vector<std::pair<MessageRow, std::string>> problems;
+    };
+    const Case cases[] = {
+        {{}, false, "", "", {}},
+        {{"a.k7"}, false, here + "a.k7", "", {}},
+        {{"p.bas", "./b.K7"}, false, here + "b.K7", here + "p.bas", {}},
+        {{"q.TXT"}, false, "", here + "q.TXT", {}},
+        {{"--help"}, true, "", "", {}},
+        {{"-h", "a.k7"}, true, here + "a.k7", "", {}},
+        {{"-x", "--platform"},
+         false,
+         "",
+         "",
+         {{MESSAGE_COMMAND_LINE_UNKNOWN_OPTION, "-x"},
+          {MESSAGE_COMMAND_LINE_UNKNOWN_OPTION, "--platform"}}},
+        {{"gone.k7", "folder.k7"},
+         false,
+         "",
+         "",
+         {{MESSAGE_COMMAND_LINE_MISSING_FILE, "gone.k7"},
+          {MESSAGE_COMMAND_LINE_MISSING_FILE, "folder.k7"}}},
+        {{"x.png", "noextension"},
+         false,
+         "",
+         "",
+         {{MESSAGE_COMMAND_LINE_UNKNOWN_KIND, "x.png"},
+          {MESSAGE_COMMAND_LINE_UNKNOWN_KIND, "noextension"}}},
+        {{"a.k7", "b.K7"}, false, here + "a.k7", "", {{MESSAGE_COMMAND_LINE_TOO_MANY, "b.K7"}}},
+        {{"--", "-dash.bas"}, false, "", here + "-dash.bas", {}},
+        {{"-dash.bas"}, false, "", "", {{MESSAGE_COMMAND_LINE_UNKNOWN_OPTION, "-dash.bas"}}},
+        {{"-"}, false, "", "", {{MESSAGE_COMMAND_LINE_UNKNOWN_KIND, "-"}}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        SCOPED_TRACE(shown);
+        const CommandLine line = parse_command_line(c.arguments);
+        EXPECT_EQ(line.help, c.help);
+        EXPECT_EQ(line.tape, c.tape);
+        EXPECT_EQ(line.text, c.text);
+        std::vector<std::pair<MessageRow, std::string>> problems;
+        for (const CommandLineProblem& problem : line.problems)
+            problems.emplace_back(problem.row, problem.argument);
+        EXPECT_EQ(problems, c.problems);
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
+TEST(CommandLineTest, KindsByExtension)
+{
+    const struct {
+        const char* path;
+        HostFileKind kind;
+    } cases[] = {
+        {"/a/b.k7", HOST_FILE_TAPE},  {"B.K7", HOST_FILE_TAPE},      {"x.bas", HOST_FILE_TEXT},
+        {"x.Txt", HOST_FILE_TEXT},    {"x.k7.png", HOST_FILE_OTHER}, {"k7", HOST_FILE_OTHER},
+        {"/a.k7/b", HOST_FILE_OTHER}, {"", HOST_FILE_OTHER},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host_file_kind(c.path), c.kind) << c.path;
+}
+
+} // namespace
