@@ -347,11 +347,18 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Chaque octet envoyé à l'imprimante est ajouté à la\n"
      "fin du fichier kestrelix-printer.txt, dans le\n"
      "dossier du programme ; le programme le crée s'il\n"
-     "manque et ne l'efface ni ne le vide jamais.\n"
+     "manque et ne le vide que si vous le demandez.\n"
      "En BASIC 14K, PRINT#3 et LIST#3 écrivent à l'écran\n"
      "et sur l'imprimante ; PRINT#2 et LIST#2 sur\n"
      "l'imprimante seule, et l'écran et le clavier restent\n"
-     "alors inhibés jusqu'au bouton Panic (Arrêt Défil).",
+     "alors inhibés jusqu'au bouton Panic (Arrêt Défil).\n"
+     "Fichier > Imprimante... montre ce fichier en chasse\n"
+     "fixe et suit l'impression en direct (les 10000\n"
+     "dernières lignes ; la vue reste où elle est si vous\n"
+     "êtes remonté). \"Effacer...\" vide le fichier après\n"
+     "confirmation : l'impression suivante repart au\n"
+     "début. \"Ouvrir dans l'éditeur\" le donne à\n"
+     "l'éditeur de texte du bureau.",
      "\n"
      "Warning\n"
      "\\\n"
@@ -492,12 +499,19 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "\\\n"
      "Every byte sent to the printer is appended to the\n"
      "file kestrelix-printer.txt in the program's folder;\n"
-     "the program creates it when it is missing and never\n"
-     "deletes or empties it. In BASIC 14K, PRINT#3 and\n"
-     "LIST#3 write to the screen and the printer; PRINT#2\n"
-     "and LIST#2 to the printer only, and the screen and\n"
-     "keyboard then stay inhibited until the Panic button\n"
-     "(Scroll Lock)."},
+     "the program creates it when it is missing and\n"
+     "empties it only when you ask. In BASIC 14K, PRINT#3\n"
+     "and LIST#3 write to the screen and the printer;\n"
+     "PRINT#2 and LIST#2 to the printer only, and the\n"
+     "screen and keyboard then stay inhibited until the\n"
+     "Panic button (Scroll Lock).\n"
+     "File > Printer output... shows that file in a\n"
+     "fixed-pitch view and follows the printing live (its\n"
+     "last 10000 lines; the view stays put when you have\n"
+     "scrolled up). \"Clear...\" empties the file after a\n"
+     "confirmation: the next output starts at its\n"
+     "beginning. \"Open in editor\" hands it to the\n"
+     "desktop's text editor."},
     {MESSAGE_FILTER_SYMBOLS, "Fichiers de symboles (*.sym)", "Symbol files (*.sym)"},
     {MESSAGE_MENU_VIEW, "Affic&hage", "&View"},
     {MESSAGE_MENU_HOST_CHARACTERS, "Clavier : caractères du PC", "Keyboard: host characters"},
@@ -684,6 +698,37 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "kestrelix FILE.k7 mounts the tape at start-up;\n"
      "kestrelix FILE.bas types the program once the machine\n"
      "is ready. kestrelix --help gives the usage."},
+    {MESSAGE_MENU_PRINTER, "Imp&rimante...", "Printer &output..."},
+    {MESSAGE_PRINTER_TITLE, " KESTRELIX - Imprimante", " KESTRELIX - Printer"},
+    {MESSAGE_PRINTER_CLEAR, "&Effacer...", "&Clear..."},
+    {MESSAGE_PRINTER_OPEN_IN_EDITOR, "&Ouvrir dans l'éditeur", "&Open in editor"},
+    {MESSAGE_PRINTER_CLOSE, "&Fermer", "C&lose"},
+    {MESSAGE_PRINTER_NO_FILE,
+     "Rien n'a encore été imprimé : le fichier %s sera créé à la première ligne.",
+     "Nothing printed yet: the file %s is created with the first line."},
+    {MESSAGE_PRINTER_EMPTY, "Le fichier %s est vide.", "The file %s is empty."},
+    {MESSAGE_PRINTER_SHOWN, "Fichier : %s", "File: %s"},
+    {MESSAGE_PRINTER_CAPPED, "Fichier : %s (seules ses %d dernières lignes sont affichées)",
+     "File: %s (only its last %d lines are shown)"},
+    {MESSAGE_PRINTER_UNREADABLE, "Le fichier %s ne peut pas être lu (%s).",
+     "The file %s cannot be read (%s)."},
+    {MESSAGE_PRINTER_CONFIRM_CLEAR,
+     "Vider le fichier de l'imprimante ?\n%s\n\nTout ce qui a été imprimé sera effacé ; "
+     "l'impression suivante repartira au début du fichier.",
+     "Empty the printer file?\n%s\n\nEverything printed so far will be erased; the next "
+     "output starts at the beginning of the file."},
+    {MESSAGE_PRINTER_CLEAR_FAILED, "Le fichier de l'imprimante n'a pas pu être vidé :\n%s\n(%s)",
+     "The printer file could not be emptied:\n%s\n(%s)"},
+    {MESSAGE_PRINTER_OPEN_NO_FILE,
+     "Il n'y a pas encore de fichier d'imprimante :\n%s\n\nIl sera créé à la première ligne "
+     "imprimée (PRINT#3 ou LIST#3 en BASIC 14K).",
+     "There is no printer file yet:\n%s\n\nIt is created with the first line printed "
+     "(PRINT#3 or LIST#3 in BASIC 14K)."},
+    {MESSAGE_PRINTER_OPEN_FAILED,
+     "Le bureau n'a pas pu ouvrir le fichier de l'imprimante :\n%s\n\nAucune application "
+     "n'est peut-être associée aux fichiers texte.",
+     "The desktop could not open the printer file:\n%s\n\nPerhaps no application is set "
+     "to open text files."},
     {MESSAGE_MENU_WARP, "&Vitesse maximale (warp)", "&Warp (full speed)"},
     {MESSAGE_MENU_WARP_WHILE_TYPING, "Vitesse maximale pendant la frappe d'un &texte",
      "Warp while &typing a text or a paste"},

@@ -169,11 +169,25 @@ enum MessageRow : int {
     MESSAGE_COMMAND_LINE_UNKNOWN_KIND = 251,   // %s: the file
     MESSAGE_COMMAND_LINE_TOO_MANY = 252,       // %s: the file left out
     MESSAGE_HELP_FILES = 253,
-    MESSAGE_MENU_WARP = 254,
-    MESSAGE_MENU_WARP_WHILE_TYPING = 255,
-    MESSAGE_STATUS_WARP = 256,
-    MESSAGE_HELP_WARP = 257,
-    MESSAGE_ROWS = 258, // one past the last row
+    MESSAGE_MENU_PRINTER = 254,
+    MESSAGE_PRINTER_TITLE = 255,
+    MESSAGE_PRINTER_CLEAR = 256,
+    MESSAGE_PRINTER_OPEN_IN_EDITOR = 257,
+    MESSAGE_PRINTER_CLOSE = 258,
+    MESSAGE_PRINTER_NO_FILE = 259,       // %s: the printer file
+    MESSAGE_PRINTER_EMPTY = 260,         // %s: the printer file
+    MESSAGE_PRINTER_SHOWN = 261,         // %s: the printer file
+    MESSAGE_PRINTER_CAPPED = 262,        // %s: the printer file, %d: the lines kept
+    MESSAGE_PRINTER_UNREADABLE = 263,    // %s: the printer file, %s: the reason
+    MESSAGE_PRINTER_CONFIRM_CLEAR = 264, // %s: the printer file
+    MESSAGE_PRINTER_CLEAR_FAILED = 265,  // %s: the printer file, %s: the reason
+    MESSAGE_PRINTER_OPEN_NO_FILE = 266,  // %s: the printer file
+    MESSAGE_PRINTER_OPEN_FAILED = 267,   // %s: the printer file
+    MESSAGE_MENU_WARP = 268,
+    MESSAGE_MENU_WARP_WHILE_TYPING = 269,
+    MESSAGE_STATUS_WARP = 270,
+    MESSAGE_HELP_WARP = 271,
+    MESSAGE_ROWS = 272, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -1,8 +1,11 @@
 #include "machine/printer.h"
 
-#include "machine/platform.h"
-
+#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "machine/platform.h"
 
 #include "host/host_hooks.h"
 
@@ -18,10 +21,14 @@ int printer_convert(int v)
     return (v & 0x1F) + 0x60;
 }
 
+std::string printer_path()
+{
+    return program_dir + PRINTER_FILE_NAME;
+}
+
 void printer_open()
 {
-    const std::string path = program_dir + PRINTER_FILE_NAME;
-    printer_file.file = platform_fopen(path, "ab");
+    printer_file.file = platform_fopen(printer_path(), "ab");
 }
 
 void printer_write(int v)
@@ -47,4 +54,43 @@ void printer_reset_state()
     if (printer_file.file) std::fclose(printer_file.file);
     printer_file.file = nullptr;
     printer = PrinterPort{};
+}
+
+void printer_flush()
+{
+    if (printer_file.file) std::fflush(printer_file.file);
+}
+
+int printer_clear(std::string& reason)
+{
+    namespace fs = std::filesystem;
+    // Written out and closed before the truncation: nothing buffered can land
+    // after it, and no handle keeps an offset into the old contents.
+    if (printer_file.file) {
+        std::fclose(printer_file.file);
+        printer_file.file = nullptr;
+    }
+    const fs::path path = platform_path(printer_path());
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error && status.type() != fs::file_type::not_found) {
+        reason = error.message();
+        return -1;
+    }
+    if (!fs::exists(status)) {
+        const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+        if (fs::is_directory(folder, error)) return 0;
+        reason = std::generic_category().message(ENOENT);
+        return -1;
+    }
+    if (!fs::is_regular_file(status)) {
+        reason = std::generic_category().message(fs::is_directory(status) ? EISDIR : EINVAL);
+        return -1;
+    }
+    fs::resize_file(path, 0, error);
+    if (error) {
+        reason = error.message();
+        return -1;
+    }
+    return 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 struct PrinterPort {
     bool line_open; // bytes of a line written, its carriage return not yet
@@ -32,3 +33,15 @@ int printer_convert(int value);
 
 // Closes a line in progress; back to no file.
 void printer_reset_state();
+
+// program_dir + PRINTER_FILE_NAME.
+std::string printer_path();
+// Pushes the bytes of a line in progress into the file, so that a reader sees
+// them before the line ends.
+void printer_flush();
+// Empties the printer file, for the printer window. The file of a line in
+// progress is closed first, so the next byte opens it again and lands at its
+// start; the machine's own printer state is left as it is. A file that does not
+// exist is already empty, unless its folder is gone too. 0 when done; -1 with
+// the system's reason otherwise (the file is then as it was).
+int printer_clear(std::string& reason);

@@ -6,6 +6,7 @@
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
+#include "host/host_hooks.h"
 #include "machine/display.h"
 #include "machine/file_read.h"
 #include "machine/frame_buffer.h"
@@ -434,6 +435,7 @@ void mount_pending_tape(StateLoadResult& result)
     const bool same = tape.length == pending_tape.length &&
                       state_hash(tape.data.data(), bytes.size()) == pending_tape.hash;
     result.tape = same ? STATE_TAPE_SAME : STATE_TAPE_CHANGED;
+    tape_mounted(result.tape_path);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "host/qt/host_state.h"
 #include "host/qt/key_input.h"
 #include "host/qt/message_boxes.h"
+#include "host/qt/printer_window.h"
 #include "host/qt/qt_language.h"
 #include "host/qt/recent_tapes.h"
 #include "host/qt/save_states.h"
@@ -69,6 +70,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_COPY_SCREEN, false, MESSAGE_MENU_COPY_SCREEN},
     {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
     {COMMAND_PASTE, false, MESSAGE_MENU_PASTE},
+    {COMMAND_PRINTER, false, MESSAGE_MENU_PRINTER},
     {COMMAND_PAUSE, false, MESSAGE_MENU_PAUSE},
     {COMMAND_PROGRAM_RESET, false, MESSAGE_MENU_PROGRAM_RESET},
     {COMMAND_HARD_RESET, false, MESSAGE_MENU_HARD_RESET},
@@ -470,6 +472,7 @@ void run_command(int command)
     case COMMAND_COPY_SCREEN: copy_screen_text(); break;
     case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
     case COMMAND_PASTE: type_clipboard(true); break;
+    case COMMAND_PRINTER: open_printer_window(); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
     case COMMAND_HARD_RESET: hard_reset(); break;
@@ -585,6 +588,7 @@ void set_menu_texts()
     }
     if (host_state.menu != nullptr) host_state.menu->update();
     show_pause_state();
+    printer_window_set_texts();
 }
 
 QString shown_menu_text(const QString& text)

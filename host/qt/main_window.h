@@ -18,6 +18,7 @@ enum : int {
     COMMAND_COPY_SCREEN = 9011, // Ctrl+Shift+C
     COMMAND_SIMULATE_KEYBOARD = 9013,
     COMMAND_PASTE = 9014, // types the clipboard, as Ctrl+Shift+V and Shift+Insert do
+    COMMAND_PRINTER = 9015,
     COMMAND_PAUSE = 9020,
     COMMAND_PROGRAM_RESET = 9021,
     COMMAND_HARD_RESET = 9022,

@@ -77,10 +77,20 @@ void fatal_error(int row)
 
 int confirm(int row)
 {
+    return confirm_text(message_text(row));
+}
+
+int confirm_text(const std::string& text)
+{
     const int was_paused = is_paused();
     set_paused(1);
-    const int answer = run_box(QMessageBox::Warning, MESSAGE_CONFIRM_CAPTION, message_text(row),
+    const int answer = run_box(QMessageBox::Warning, MESSAGE_CONFIRM_CAPTION, text,
                                QMessageBox::Ok | QMessageBox::Cancel);
     set_paused(was_paused);
     return answer == QMessageBox::Ok ? BOX_OK : BOX_CANCEL;
+}
+
+void warning_box(const std::string& text)
+{
+    run_box(QMessageBox::Warning, MESSAGE_WARNING_CAPTION, text, QMessageBox::Ok);
 }

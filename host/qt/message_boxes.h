@@ -22,3 +22,7 @@ void fatal_error(int row);
 std::string fatal_error_text(int row, int error_number);
 // OK/Cancel box with the machine paused meanwhile; answers BOX_OK or BOX_CANCEL.
 int confirm(int row);
+// The same box with a text already filled in (a path, for instance).
+int confirm_text(const std::string& text);
+// A warning box with an OK button, shown now, with a text already filled in.
+void warning_box(const std::string& text);

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "host/host_hooks.h"
+#include "machine/machine_text.h"
 #include "machine/printer.h"
+#include "machine/printer_text.h"
 #include "tests/core/clean_machine.h"
 
 namespace {
@@ -114,6 +118,73 @@ TEST_F(PrinterTest, AFileThatCannotBeOpenedDropsTheByteAndRetries)
     fs::remove(dir / PRINTER_FILE_NAME);
     print({'Y', 0x0D});
     EXPECT_EQ(contents(), "Y\r");
+}
+
+// Emptying the file in the middle of a line: what was buffered does not come back
+// after the truncation, and the rest of the line starts the file.
+TEST_F(PrinterTest, ClearInTheMiddleOfALineStartsTheFileAgain)
+{
+    print({'O', 'L', 'D', 0x0D, 0x0A, 'H', 'A'});
+    ASSERT_NE(printer_file.file, nullptr);
+    std::string reason;
+    ASSERT_EQ(printer_clear(reason), 0) << reason;
+    EXPECT_EQ(printer_file.file, nullptr);
+    EXPECT_EQ(contents(), "");
+    EXPECT_TRUE(printer.line_open); // the machine's line goes on
+    print({'L', 'F', 0x0D, 0x0A, 'N', 0x0D, 0x0A});
+    EXPECT_EQ(contents(), "LF\r\nN\r\n");
+}
+
+TEST_F(PrinterTest, ClearOfAMissingFileOrFolder)
+{
+    std::string reason;
+    EXPECT_EQ(printer_clear(reason), 0); // nothing printed yet: nothing to do
+    EXPECT_FALSE(fs::exists(dir / PRINTER_FILE_NAME));
+
+    fs::create_directories(dir / PRINTER_FILE_NAME); // not a file: left alone
+    EXPECT_EQ(printer_clear(reason), -1);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(fs::is_directory(dir / PRINTER_FILE_NAME));
+    fs::remove(dir / PRINTER_FILE_NAME);
+
+    reason.clear();
+    program_dir = (dir / "gone" / "").string();
+    EXPECT_EQ(printer_clear(reason), -1);
+    EXPECT_EQ(reason, std::generic_category().message(ENOENT));
+}
+
+// The file's bytes read back as the machine printed them: the port's folding
+// undone for lower case, é and the graphics; line ends of every kind, split
+// between two pieces or not; control codes and bytes the port never writes.
+TEST(PrinterText, BytesReadBackAsTheMachinePrintedThem)
+{
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"HELLO\r\n", "HELLO\n"},
+        {"A\rB\nC\r\n\r\nD", "A\nB\nC\n\nD"},
+        {"\x61\x62\x7F", "ab\xC3\xA9"}, // the machine's lower case and its é
+        {"\x80\x9F", printer_byte_text(0x80) + printer_byte_text(0x9F)},
+        {"\x01\x07\x09\x1BX", "X"}, // control codes are left out
+        {std::string("\x00\xA0\xFF", 3), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"[\\]^_ 09?", "[\\]^_ 09?"},
+    };
+    for (const Case& c : cases) {
+        PrinterTextState state{};
+        EXPECT_EQ(printer_text(c.bytes, state), c.text) << c.bytes;
+    }
+    for (int code = 0x80; code < 0xC0;
+         ++code) // every graphic the port folds, as the screen shows it
+        EXPECT_EQ(printer_byte_text(printer_convert(code)), machine_code_utf8(code)) << code;
+    for (int code = 0xC0; code < 0xE0; ++code)
+        EXPECT_EQ(printer_byte_text(printer_convert(code)), machine_code_utf8(code)) << code;
+    EXPECT_NE(printer_byte_text(0x80), "");
+
+    PrinterTextState state{}; // a CR LF cut between two reads is one line end
+    EXPECT_EQ(printer_text("A\r", state), "A\n");
+    EXPECT_EQ(printer_text("\nB\n", state), "B\n");
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(DialogTemplates, MenuAndIconAreInTheResources)
     const MenuTemplate* menu = find_menu_template("kestrelixmenu");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->items.size(), 5u);
-    ASSERT_EQ(menu->items[0].items.size(), 18u); // thirteen commands, recent tapes, four separators
+    ASSERT_EQ(menu->items[0].items.size(), 19u); // fourteen commands, recent tapes, four separators
     EXPECT_EQ(menu->items[0].items[0].id, 9001);
     EXPECT_EQ(menu->items[0].items[1].items.size(), 1u); // recent tapes: Clear the list
     EXPECT_TRUE(menu->items[0].items[2].separator);

@@ -198,7 +198,10 @@ F_RNX   RTS
 * Takes FAC. Returns FAC rounded to its 24-bit mantissa, to nearest, ties to
 * even: FACM+3 holds the half bit and those below it, FACEXT more of them.
 * Keeps X and B; destroys A.
-F_ROUND LDAA    FACM+3
+F_ROUND LDAA    FACM+3          ; most often rounded already
+        ORAA    FACEXT
+        BEQ     F_RNX
+        LDAA    FACM+3
         ASLA                    ; C = the half bit, then Z = nothing below it
         ORAA    FACEXT
         BCC     F_RN0
@@ -576,7 +579,17 @@ FDIV    BSR     F_DIV
 * sticky bit; by a 16-bit mantissa a remainder that becomes 0 ends it early. Destroys A,
 * B, X, F_W. The remainder R sits in F_W[0..3]; its 33rd bit travels in the
 * carry between steps.
+        IF      FSIZE == 4
+* FSIZE 4: F_DIV gives 25 quotient bits (the mantissa and the half bit),
+* F_DIV33 the 33 that F_SCALE carries; F_W+4 = the end of the quotient bytes.
+F_DIV   LDX     #FACEXT
+        BRA     F_DIVB
+F_DIV33 LDX     #FACEXT+1
+F_DIVB  STX     F_W+4
+        LDAA    ARGEXP
+        ELSE
 F_DIV   LDAA    ARGEXP
+        ENDIF
         BNE     F_DV1
 F_DIVZ  LDAB    #ERR_DIV_ZERO
         LBRA    BASIC_ERROR
@@ -733,19 +746,27 @@ F_DSN   LDD     F_W+2
         STD     F_W
         BRA     F_DSL
         ELSE
-* FSIZE 4: the same 33 quotient bits (the mantissa, 8 more for F_SCALE, which
-* carries 32 bits in FAC, and the half bit) on a 24-bit remainder R in
-* F_W[0..2], whose 25th bit travels in the carry; the dividend's 32 bits enter
-* R from F_W+3 as it shifts.
-        LDX     FACM
+* FSIZE 4: 25 or 33 quotient bits (F_DIV33: 8 more for F_SCALE, which carries
+* 32 bits in FAC) on a 24-bit remainder R in F_W[0..2], whose 25th bit travels
+* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts. A power
+* of two only moves the exponent.
+        LDX     ARGM+1
+        BNE     F_DV2A
+        LDAA    ARGM
+        CMPA    #$80
+        LBEQ    F_DV7
+F_DV2A  LDX     FACM
         STX     F_W
         LDX     FACM+2
         STX     F_W+2
         LDX     #$0101          ; each quotient byte starts as a marker bit;
-        STX     FACM            ; FACEXT gets just the half bit
-        STX     FACM+2
+        STX     FACM            ; the last (FACM+3 or FACEXT) gets just the
+        STX     FACM+2          ; half bit
+        CLR     FACEXT
+        LDX     F_W+4
+        DEX
         LDAA    #$80
-        STAA    FACEXT
+        STAA    0,X
         LDX     F_W             ; R < ARGM ?
         CPX     ARGM
         BNE     F_DV3
@@ -755,25 +776,22 @@ F_DV3   BCC     F_DV4           ; no: the loop starts with C = 0
         INC     F_W+6           ; yes: start from 2R, its 25th bit set
         BSR     F_DVR
 F_DV4   LDX     #FACM
-F_DVL   LDD     F_W+1           ; (C kept)
-        BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
-        SUBD    ARGM+1
-        PSHB
-        PSHA
-        LDAA    F_W
-        SBCA    ARGM
+F_DVL   BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
+        LDAA    F_W             ; the high bytes decide, unless equal
+        CMPA    ARGM
+        BHI     F_DVS
         BCS     F_DV0
-        STAA    F_W
-        PULA
-        PULB
+        LDD     F_W+1
+        SUBD    ARGM+1
+        BCS     F_DV0
         STD     F_W+1
+        CLR     F_W
         SEC
         BRA     F_DVQ
-F_DV0   INS                     ; R < ARGM: R stays
-        INS
-        CLC
+F_DV0   CLC                     ; R < ARGM: R stays
         BRA     F_DVQ
-F_DVS   SUBD    ARGM+1
+F_DVS   LDD     F_W+1
+        SUBD    ARGM+1
         STD     F_W+1
         LDAA    F_W
         SBCA    ARGM
@@ -782,9 +800,12 @@ F_DVS   SUBD    ARGM+1
 F_DVQ   ROL     0,X
         BCC     F_DVN
         INX                     ; the marker came out: byte complete
-        CPX     #FACEXT+1
+        CPX     F_W+4
         BEQ     F_DVE
-F_DVN   BSR     F_DVR
+F_DVN   ASL     F_W+3
+        ROL     F_W+2
+        ROL     F_W+1
+        ROL     F_W
         BRA     F_DVL
 * R and the dividend's low byte one place left; C = the bit out of R.
 F_DVR   ASL     F_W+3
@@ -793,7 +814,12 @@ F_DVR   ASL     F_W+3
         ROL     F_W
         RTS
         ENDIF
+        IF      FSIZE == 5
 F_DVE   LDAA    FACEXT          ; the half bit to the top
+        ELSE
+F_DVE   DEX                     ; the last byte: FACM+3 or FACEXT
+        LDAA    0,X
+        ENDIF
         LSRA
         RORA
         LDAB    F_W
@@ -802,7 +828,11 @@ F_DVE   LDAA    FACEXT          ; the half bit to the top
         ORAB    F_W+3
         BEQ     F_DV6
         ORAA    #1              ; sticky
+        IF      FSIZE == 5
 F_DV6   STAA    FACEXT
+        ELSE
+F_DV6   STAA    0,X
+        ENDIF
 F_DV7   LDAB    FACEXP
         CLRA
         SUBB    ARGEXP
@@ -1090,7 +1120,7 @@ F_SC4   STAA    F_PX
         BMI     F_SC6
         LBSR    F_MUL
         BRA     F_SC2
-F_SC6   LBSR    F_DIV
+F_SC6   LBSR    F_DIV33
         BRA     F_SC2
 F_SC9   RTS
         ENDIF
