@@ -10,6 +10,7 @@ FEAT_EXTRA          EQU     1       ; DEF FN, TAN, TRON, TROFF, AUTO, GET, INKEY
 FEAT_ATN            EQU     1       ; ATN
 FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
 FEAT_TRIG           EQU     1       ; SIN, COS (and TAN, ATN with the two above)
+FEAT_SPEED          EQU     1       ; speed caches: A to Z in fixed slots, GOTO's line kept, shortcuts
 FEAT_INTEGER        EQU     1       ; A% variables, FOR loops counted in integers
 BASIC_RECORD        EQU     TAPE_TYPE_BASIC     ; CSAVE writes it, CLOAD takes it
 OTHER_RECORD        EQU     TAPE_TYPE_BASIC8K   ; CLOAD refuses it

@@ -1,15 +1,113 @@
 * BASIC 8K image (C000-DFFF), entered from the monitor: cold start at $C000,
-* warm start at $C003. For now a line editor that echoes each line and goes
-* back to the monitor on an empty line. It reaches the console through the
-* monitor's entry table; its own key routine sits at $C9C8, where BASIC 14K
-* keeps its own, and the monitor's line input takes its keys from there (KEYVEC)
-* while BASIC 8K runs, so that the keyboard simulation types into it.
+* warm start at $C003 (the monitor's B and W). It reaches the console through
+* the monitor's entry table; its own key routine sits at $C9C8, where BASIC 14K
+* keeps its own, and the monitor's line input takes its keys from there
+* (KEYVEC) while BASIC 8K runs, so that the keyboard simulation types into it.
+*
+* The interpreter (basic/ and float/ with BASIC 8K's switches) does not fit the
+* 8 KiB yet. Assembled with -D B8_INTERPRETER=1 (the build does it as
+* basic8k_trial, over C000-FFFF, and says where it ends) the image is laid out
+* as the ROM will be; until it ends by $E000 the image packed is a line editor
+* that echoes each line and goes back to the monitor on an empty line.
 
 KEYIN_MONITOR       EQU     0
 
         INCLUDE "hardware.inc"
         INCLUDE "monitor_entry.inc"
 
+        IFDEF   B8_INTERPRETER
+
+LANG_FR             EQU     0       ; English messages, READY
+FEAT_EXTRA          EQU     0
+FEAT_ATN            EQU     0
+FEAT_TRIG           EQU     0
+FEAT_EXPLOG         EQU     0
+FEAT_SPEED          EQU     0
+FEAT_INTEGER        EQU     0
+FLOAT_BYTES         EQU     4       ; numbers of 4 bytes, 7 digits
+BASIC_RECORD        EQU     TAPE_TYPE_BASIC8K
+OTHER_RECORD        EQU     TAPE_TYPE_BASIC
+BASIC_PARTS         EQU     1       ; the parts are placed below
+
+* The console, through the monitor.
+OUTCH               EQU     MON_OUTCH
+INKEY               EQU     MON_INKEY
+BRKCHK              EQU     MON_BRKCHK
+GETLINE             EQU     MON_GETLINE
+TAPE_WRITE          EQU     MON_TAPE_WRITE
+TAPE_FIND           EQU     MON_TAPE_FIND
+TAPE_READ           EQU     MON_TAPE_READ
+TAPE_ERR_BREAK      EQU     3       ; TAPE_FIND's code for Escape (tape.asm)
+
+        ORG     $C000
+        JMP     B8_COLD
+        JMP     B8_WARM
+
+* Cold start: the RAM size (a byte at $4000 that keeps what is written there
+* means 32K), the banner with the free memory, then BASIC's cold start. Takes
+* nothing, never returns.
+B8_COLD:
+        LDS     #STACK_TOP
+        BSR     B8_KEYS
+        LDX     #$4000
+        LDAB    0,X
+        LDAA    #$A5
+        STAA    0,X
+        CMPA    0,X
+        BNE     B8_RAM
+        STAB    0,X
+        LDX     #$8000
+B8_RAM: STX     RAMTOP
+        LDX     #B8_TITLE
+        LBSR    PRSTR
+        LBSR    BASIC_FREE
+        LBSR    PRTUNS
+        LDX     #B8_FREE
+        LBSR    PRSTR
+        LBRA    BASIC_COLD
+* Warm start: the program kept. Takes nothing, never returns.
+B8_WARM:
+        LDS     #STACK_TOP
+        BSR     B8_KEYS
+        LBRA    BASIC_WARM
+
+* The monitor's line input reads its keys with INCH below; X changed.
+B8_KEYS:
+        LDX     #INCH
+        STX     KEYVEC
+        RTS
+
+B8_TITLE:
+        FCC     "PROTEUS III - BASIC 8K"
+        FCB     CH_CR,0
+B8_FREE:
+        FCC     " BYTES FREE"
+        FCB     CH_CR,0
+
+* The parts in an order that fills the space below the pinned key routine
+* (basic.asm first: its direct-page map must be known before the code that
+* uses it).
+        INCLUDE "basic/basic.asm"
+        INCLUDE "basic/run.asm"
+        INCLUDE "basic/edit.asm"
+        INCLUDE "basic/expr.asm"
+B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
+        ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
+        ORG     $C9C8
+        INCLUDE "keyin.asm"
+        ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
+        ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
+        INCLUDE "basic/vars.asm"
+        INCLUDE "basic/strings.asm"
+        INCLUDE "basic/stmts.asm"
+        INCLUDE "basic/io.asm"
+        INCLUDE "basic/texts.asm"
+        INCLUDE "float/float.asm"
+B8_END  EQU     *               ; $E000 at the most once it fits
+
+        ELSE
+
+* Until then, the line editor.
         ORG     $C000
         JMP     B8_COLD
         JMP     B8_WARM
@@ -54,3 +152,4 @@ B8_TITLE:
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
 
         ASSERT  * <= $E000, "BASIC 8K overflows its 8 KiB"
+        ENDIF

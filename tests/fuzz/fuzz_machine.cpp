@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "cpu/cpu.h"
@@ -56,7 +57,7 @@ struct Snapshot {
     MachineConfiguration machine_configuration;
 };
 
-Snapshot snapshots[2];
+Snapshot snapshots[3]; // the monitor and BASIC 8K, BASIC 14K, BASIC 8K from RAM
 int symbols_for = -1;
 
 void boot_from_scratch(int basic_option)
@@ -73,19 +74,24 @@ void boot_from_scratch(int basic_option)
 
 } // namespace
 
-void fuzz_boot(int basic_option)
+namespace {
+
+// The machine of snapshot `slot` (basic_option 0 or 1): booted and handed to
+// `after_boot` the first time, copied back from the snapshot afterwards.
+void boot_into(int slot, int basic_option, void (*after_boot)(const void*), const void* context)
 {
     host_hooks_reset();
     program_dir = scratch_folder();
     settings_reset();
     printer_reset_state();
-    Snapshot& s = snapshots[basic_option & 1];
+    Snapshot& s = snapshots[slot];
     if (!s.taken) {
-        boot_from_scratch(basic_option & 1);
+        boot_from_scratch(basic_option);
+        if (after_boot) after_boot(context);
         s = Snapshot{true,      cpu,       slice, memory,  text_display,   frame_buffer,
                      key_table, key_queue, tape,  printer, key_simulation, machine_configuration};
     } else {
-        settings.basic_option = basic_option & 1;
+        settings.basic_option = basic_option;
         settings.ram_option = 1;
         settings.stop_on_invalid_opcode = false;
         cpu = s.cpu;
@@ -101,9 +107,45 @@ void fuzz_boot(int basic_option)
         machine_configuration = s.machine_configuration;
         machine_state_restored();
     }
+}
+
+struct RamImage {
+    const char* image_path;
+    const char* symbols_path;
+};
+
+// BASIC 8K's interpreter loaded at $4000 and started from the monitor.
+void start_basic8k_ram(const void* context)
+{
+    const RamImage& image = *static_cast<const RamImage*>(context);
+    std::FILE* file = std::fopen(image.image_path, "rb");
+    if (!file) fuzz_fail(std::string("cannot read ") + image.image_path);
+    const size_t read = std::fread(memory.ram + 0x4000, 1, 0x4000, file);
+    std::fclose(file);
+    if (read == 0) fuzz_fail(std::string("empty image ") + image.image_path);
+    if (!fuzz_type("G 4000\r", 5000000)) fuzz_fail("BASIC 8K did not start from RAM");
+}
+
+} // namespace
+
+void fuzz_boot(int basic_option)
+{
+    boot_into(basic_option & 1, basic_option & 1, nullptr, nullptr);
     if (symbols_for != (basic_option & 1)) {
         load_firmware_symbols(basic_option & 1);
         symbols_for = basic_option & 1;
+    }
+}
+
+void fuzz_boot_basic8k_ram(const char* image_path, const char* symbols_path)
+{
+    const RamImage image{image_path, symbols_path};
+    boot_into(2, 0, start_basic8k_ram, &image);
+    if (symbols_for != 2) {
+        symbols_reset_state();
+        if (add_symbol_file(symbols_path) <= 0)
+            fuzz_fail(std::string("cannot read the symbols ") + symbols_path);
+        symbols_for = 2;
     }
 }
 
@@ -169,14 +211,24 @@ int fuzz_word_at(const char* label)
     return (memory.ram[address] << 8) | memory.ram[address + 1];
 }
 
+namespace {
+
+int cursor_cell()
+{
+    if (machine_configuration.basic_option == 0) return text_display.cursor & 0x3FF;
+    return fuzz_word_at("CURSOR") & 0x3FF;
+}
+
+} // namespace
+
 int fuzz_cursor_row()
 {
-    return (fuzz_word_at("CURSOR") & 0x3FF) / 64;
+    return cursor_cell() / 64;
 }
 
 int fuzz_cursor_column()
 {
-    return (fuzz_word_at("CURSOR") & 0x3FF) % 64;
+    return cursor_cell() % 64;
 }
 
 std::string fuzz_row(int row)
@@ -187,6 +239,9 @@ std::string fuzz_row(int row)
 bool fuzz_at_prompt(const char* prompt)
 {
     const int row = fuzz_cursor_row();
-    return fuzz_cursor_column() == 0 && row > 0 && fuzz_row(row - 1) == prompt &&
+    int above = row - 1; // an empty line typed leaves an empty row (BASIC 8K)
+    while (above > 0 && fuzz_row(above).empty())
+        --above;
+    return fuzz_cursor_column() == 0 && above >= 0 && fuzz_row(above) == prompt &&
            fuzz_row(row).empty();
 }

@@ -15,6 +15,12 @@
 // at its prompt (the first time; later boots start from a copy of that machine).
 void fuzz_boot(int basic_option);
 
+// Boots the 8K configuration (32K of RAM) and starts BASIC 8K's interpreter from
+// RAM: the image file loaded at $4000 and run with the monitor's G 4000, its
+// labels taken from its symbol file (the first time; later boots start from a
+// copy of that machine).
+void fuzz_boot_basic8k_ram(const char* image_path, const char* symbols_path);
+
 // Runs until the firmware has waited for a key for a whole refresh period (true),
 // or until `bound` cycles have passed (false). An invalid opcode, which stalls the
 // processor, counts as time passing.
@@ -31,12 +37,14 @@ void fuzz_press(int code);
 // The Panic button.
 void fuzz_panic();
 
-// The row the cursor is on (BASIC 14K's cursor word) and the text of a row.
+// The row the cursor is on (BASIC 14K's cursor word, the display's own position
+// in the 8K configuration) and the text of a row.
 int fuzz_cursor_row();
 int fuzz_cursor_column();
 std::string fuzz_row(int row);
 
-// The prompt is showing: the cursor at the start of a row below `prompt`.
+// The prompt is showing: the cursor at the start of an empty row below `prompt`
+// (and below the empty rows that empty lines typed leave).
 bool fuzz_at_prompt(const char* prompt);
 
 // A word of RAM at a label of the running firmware (aborts when unknown).

@@ -158,7 +158,8 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
         int scan_code;
     };
     const Kept kept[] = {{Qt::Key_F12, 96},        {Qt::Key_F12, 96},       {Qt::Key_F9, 75},
-                         {Qt::Key_ScrollLock, 78}, {Qt::Key_PageDown, 117}, {Qt::Key_F10, 76}};
+                         {Qt::Key_ScrollLock, 78}, {Qt::Key_PageDown, 117}, {Qt::Key_F10, 76},
+                         {Qt::Key_Tab, 23}};
     BoxAnswerer answerer(QMessageBox::Ok); // the screenshot's box
     for (const Kept& key : kept) {
         memory.io[io_index(IO_KEY_STATUS)] = 0;
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
 
     // A key pressed while paused reaches the machine and leaves the pause alone.
     set_paused(1);
-    send_key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23);
+    send_key(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier, 110);
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
     EXPECT_TRUE(host_state.paused);
 }

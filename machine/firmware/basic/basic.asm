@@ -21,25 +21,33 @@
 * at the top of RAM.
 
         INCLUDE "errors.inc"
+        IFNDEF  BASIC_PARTS
         INCLUDE "../float/float.asm"
+        ENDIF
 
 *---------------------------------------------------------------- memory map
 
-FASTVAR EQU     $0200           ; 26 x 5 bytes: A to Z
-KBUF    EQU     $0282           ; the direct line: link, $FFFF, tokens, $00 $00 $00
+* From $0200, laid out by RMB: nothing overlaps, and the program starts just
+* past the console's line input buffer.
+BASIC_CODE EQU  *
+        ORG     $0200
+FASTVAR RMB     26*5            ; A to Z
 KBUFMAX EQU     300             ; (a line of 255 characters with its numbers)
-SUBBUF  EQU     $03AE           ; subscripts of one array reference (8 x 2)
-AUTOON  EQU     $03BE           ; AUTO: nonzero while numbering lines
-AUTOLN  EQU     $03BF           ; 2: the next number
-AUTOST  EQU     $03C1           ; 2: the step
-TDSTK   EQU     $03C4           ; 8 temporary string descriptors of 3 bytes
-TDEND   EQU     $03DC
-CSLOW   EQU     $03DC           ; control stack: FOR and GOSUB frames, growing down
-CSTOP   EQU     $05AE
+KBUF    RMB     KBUFMAX         ; the direct line: link, $FFFF, tokens, $00 $00 $00
+SUBBUF  RMB     2*8             ; subscripts of one array reference (MAXDIMS)
+AUTOON  RMB     1               ; AUTO: nonzero while numbering lines
+AUTOLN  RMB     2               ; the next number
+AUTOST  RMB     3               ; the step
+TDSTK   RMB     8*3             ; 8 temporary string descriptors of 3 bytes
+TDEND   EQU     *
+CSLOW   RMB     LONGBUF-*       ; control stack: FOR and GOSUB frames, growing down
+CSTOP   EQU     *
 * LONGBUF-LONGBUF+255: the console's line input (hardware.inc)
-TXTTAB  EQU     $06AE           ; first program line
-        ASSERT  KBUF+KBUFMAX == SUBBUF && AUTOST+3 == TDSTK && TDSTK+24 == TDEND
-        ASSERT  CSTOP == LONGBUF && LONGBUF+LONGMAX+1 == TXTTAB
+        RMB     LONGMAX+1
+TXTTAB  EQU     *               ; first program line
+        ORG     BASIC_CODE
+        ASSERT  CSTOP == LONGBUF && TXTTAB == $06AE
+        ASSERT  CSTOP-CSLOW >= 15*FORSIZE, "room for 15 FOR loops at the least"
 * A value slot (the fixed A-Z, a simple variable, the FOR frame's step and
 * limit, an operand waiting on the stack) holds 5 bytes: a packed number, an
 * integer or a string descriptor.
@@ -53,94 +61,98 @@ GOSSIZE EQU     5               ; type, text, line
 FR_FOR  EQU     1
 FR_GOSUB EQU    2
 
-* Direct page $00-$8F
-TXTPTR  EQU     $00             ; the text being run
-CURLPTR EQU     $02             ; header of the line being run (KBUF when direct)
-CURLIN  EQU     $04             ; its number, $FFFF when direct
-VARTAB  EQU     $06             ; simple variables (just past the program)
-ARYTAB  EQU     $08             ; arrays
-STREND  EQU     $0A             ; end of the arrays
-FRETOP  EQU     $0C             ; lowest string
-MEMSIZ  EQU     $0E             ; top of the string space
-CSP     EQU     $10             ; top frame of the control stack
-DATPTR  EQU     $12             ; READ position, 0 = start of the program
-DATLP   EQU     $14             ; line of the READ position
-OLDTXT  EQU     $16             ; where CONT resumes, 0 = it cannot
-OLDLP   EQU     $18
-STKLIM  EQU     $1A             ; the processor stack may not go below
-TDP     EQU     $1C             ; next free temporary string descriptor
-SDSC    EQU     $1E             ; descriptor of the string just evaluated
-VALTYP  EQU     $20             ; 0 number, $FF string
-VARTYPE EQU     $21             ; of the variable PTRGET found: 0 real, 1 integer, $80 string
-CREATE  EQU     $22             ; nonzero: PTRGET creates a missing simple variable
-DIMFLG  EQU     $23             ; nonzero: PTRGET dimensions the array
-VNAME   EQU     $24             ; 2 bytes
-PCOL    EQU     $26             ; output column
-TRFLG   EQU     $27             ; TRON
-LASTCH  EQU     $28             ; LIST: last character printed
-OPTMP   EQU     $29
-STMTST  EQU     $2A             ; 2: start of the statement being run
-T0      EQU     $2C
-T1      EQU     $2E
-T2      EQU     $30
-T3      EQU     $32
-T4      EQU     $34
-T5      EQU     $36
-MSRC    EQU     $38
-MDST    EQU     $3A
-MCNT    EQU     $3C
-GCTOP   EQU     $3E             ; collector: where the next live string ends
-GCLIM   EQU     $40             ; end of the next string looked at
-GCBEST  EQU     $42             ; its owner
-GCNEW   EQU     $44             ; its new start
-GCLEN   EQU     $46             ; its length
-GCT0    EQU     $48             ; its start (also scratch of FIXOWN)
-GCT1    EQU     $4A
-RNEED   EQU     $4C
-SALEN   EQU     $4E
-SAT     EQU     $4F             ; 2
-INPTR   EQU     $51             ; INPUT / READ: the answer text
-INPVAR  EQU     $53             ; INPUT: the variable list
-INTGT   EQU     $55             ; INPUT / READ: the variable
-INTYP   EQU     $57
-FLDDATA EQU     $58             ; field ends at ':' too (DATA)
-FTEMP   EQU     $59             ; 5
-FLIM    EQU     $5E             ; 5
-FORVAR  EQU     $63
-NXVAR   EQU     $65
-CL      EQU     $67             ; string operations: descriptors, lengths, pointers
-CR      EQU     $69
-CLEN    EQU     $6B
-CLEN2   EQU     $6C
-CDST    EQU     $6D
-CP1     EQU     $6F
-CP2     EQU     $71
-SUBCNT  EQU     $73
-ARYPTR  EQU     $74
-ESIZE   EQU     $76
-CRMODE  EQU     $77
-INNAME  EQU     $78
-LSTTO   EQU     $79
-LSTPTR  EQU     $7B
-LINNUM  EQU     $7D
-OPNXT   EQU     $7F             ; 2: the operator that ended the last expression level (EVALP)
-RNNEW   EQU     $81             ; RENUM: 2, the first new number
-RNOLD   EQU     $83             ; 2: the first line renumbered
-RNSTEP  EQU     $85             ; 2: the step
-RNCUR   EQU     $87             ; 2: the number the line looked at takes
-RNCTX   EQU     $89             ; a jump's line number may come next
-RNAFT   EQU     $8A             ; the lines renumbered have been reached
-LNCTX   EQU     $8B             ; tokeniser: a line number may come next
-IPSGN   EQU     $8C
-IPEXP   EQU     $8D
-PDIRTY  EQU     $8E             ; the program changed: kept line addresses are stale
-LSTRAW  EQU     $8F             ; LIST: in the text of a REM ($FF) or a DATA (1)
+* Direct page $00-$8F, laid out by RMB so that no two variables overlap.
+BASIC_HERE EQU  *
+        ORG     $00
+TXTPTR  RMB     2               ; the text being run
+CURLPTR RMB     2               ; header of the line being run (KBUF when direct)
+CURLIN  RMB     2               ; its number, $FFFF when direct
+VARTAB  RMB     2               ; simple variables (just past the program)
+ARYTAB  RMB     2               ; arrays
+STREND  RMB     2               ; end of the arrays
+FRETOP  RMB     2               ; lowest string
+MEMSIZ  RMB     2               ; top of the string space
+CSP     RMB     2               ; top frame of the control stack
+DATPTR  RMB     2               ; READ position, 0 = start of the program
+DATLP   RMB     2               ; line of the READ position
+OLDTXT  RMB     2               ; where CONT resumes, 0 = it cannot
+OLDLP   RMB     2
+STKLIM  RMB     2               ; the processor stack may not go below
+TDP     RMB     2               ; next free temporary string descriptor
+SDSC    RMB     2               ; descriptor of the string just evaluated
+VALTYP  RMB     1               ; 0 number, $FF string
+VARTYPE RMB     1               ; of the variable PTRGET found: 0 real, 1 integer, $80 string
+CREATE  RMB     1               ; nonzero: PTRGET creates a missing simple variable
+DIMFLG  RMB     1               ; nonzero: PTRGET dimensions the array
+VNAME   RMB     2
+PCOL    RMB     1               ; output column
+TRFLG   RMB     1               ; TRON
+LASTCH  RMB     1               ; LIST: last character printed
+OPTMP   RMB     1
+STMTST  RMB     2               ; start of the statement being run
+T0      RMB     2
+T1      RMB     2
+T2      RMB     2
+T3      RMB     2
+T4      RMB     2
+T5      RMB     2
+MSRC    RMB     2
+MDST    RMB     2
+MCNT    RMB     2
+GCTOP   RMB     2               ; collector: where the next live string ends
+GCLIM   RMB     2               ; end of the next string looked at
+GCBEST  RMB     2               ; its owner
+GCNEW   RMB     2               ; its new start
+GCLEN   RMB     2               ; its length
+GCT0    RMB     2               ; its start (also scratch of FIXOWN)
+GCT1    RMB     2
+RNEED   RMB     2
+SALEN   RMB     1
+SAT     RMB     2
+INPTR   RMB     2               ; INPUT / READ: the answer text
+INPVAR  RMB     2               ; INPUT: the variable list
+INTGT   RMB     2               ; INPUT / READ: the variable
+INTYP   RMB     1
+FLDDATA RMB     1               ; field ends at ':' too (DATA)
+FTEMP   RMB     5
+FORVAR  RMB     2
+NXVAR   RMB     2
+CL      RMB     2               ; string operations: descriptors, lengths, pointers
+CR      RMB     2
+CLEN    RMB     1
+CLEN2   RMB     1
+CDST    RMB     2
+CP1     RMB     2
+CP2     RMB     2
+SUBCNT  RMB     1
+ARYPTR  RMB     2
+ESIZE   RMB     1
+CRMODE  RMB     1
+INNAME  RMB     1
+LSTTO   RMB     2
+LSTPTR  RMB     2
+LINNUM  RMB     2
+OPNXT   RMB     2               ; the operator that ended the last expression level (EVALP)
+RNNEW   RMB     2               ; RENUM: the first new number
+RNOLD   RMB     2               ; the first line renumbered
+RNSTEP  RMB     2               ; the step
+RNCUR   RMB     2               ; the number the line looked at takes
+RNCTX   RMB     1               ; a jump's line number may come next
+RNAFT   RMB     1               ; the lines renumbered have been reached
+LNCTX   RMB     1               ; tokeniser: a line number may come next
+IPSGN   RMB     1
+IPEXP   RMB     1
+PDIRTY  RMB     1               ; the program changed: kept line addresses are stale
+LSTRAW  RMB     1               ; LIST: in the text of a REM ($FF) or a DATA (1)
+        ASSERT  * <= $90, "the interpreter's direct page runs into the floating-point package's"
+        ORG     BASIC_HERE
 
 MAXDIMS EQU     8
 
 INTTOK  EQU     $01
 NUMTOK  EQU     $02
 HEXTOK  EQU     $03             ; &H1F: as NUMTOK, listed back in hexadecimal
+        ASSERT  INTTOK == 1 && NUMTOK == 2 && HEXTOK == 3, "the number tokens are told apart by range"
 
 * Tokens: statements first (dispatched through STMTAB), then the others.
 TK_END    EQU   $80
@@ -175,7 +187,11 @@ TK_CLOAD  EQU   $9C
 TK_TRON   EQU   $9D
 TK_TROFF  EQU   $9E
 TK_AUTO   EQU   $9F
+        IF      FEAT_EXTRA
 TK_LASTST EQU   $9F
+        ELSE
+TK_LASTST EQU   $9C             ; CLOAD: TRON, TROFF and AUTO are not statements here
+        ENDIF
 TK_TAB    EQU   $A0
 TK_TO     EQU   $A1
 TK_FN     EQU   $A2
@@ -190,7 +206,11 @@ TK_GE     EQU   $AA
 TK_NE     EQU   $AB
 TK_SGN    EQU   $AC
 TK_TI     EQU   $C3
+        IF      FEAT_EXTRA
 TK_LAST   EQU   $C3             ; the last function
+        ELSE
+TK_LAST   EQU   $C1             ; MID$: INKEY$ and TI are not functions here
+        ENDIF
 TK_RENUM  EQU   $C4             ; a statement after the functions, so that the
                                 ; tokens of stored programs keep their values
 
@@ -218,39 +238,58 @@ BASIC_COLD:
         CLR     AUTOON
         ENDIF
         LBSR    DONEW
+        IF      FEAT_SPEED
         INC     PDIRTY
+        ENDIF
         LBRA    READY
 
 * The warm start trusts nothing a program could have POKEd: a program whose
-* lines do not chain is lost (cold start); when they do, VARTAB is set from
-* where they end, and variables that do not walk up to the strings are
-* cleared; the rest is set again.
+* lines do not chain is lost (cold start; BASIC 8K chains them again from
+* their text, and loses the program only when it does not end below the
+* strings' top); VARTAB is set from where the lines end, and variables that do
+* not walk up to the strings are cleared (BASIC 8K clears them all); the rest
+* is set again. Takes nothing,
+* never returns; destroys everything.
 BASIC_WARM:
         LDX     RAMTOP
         TXS
         LBSR    SETMEM
+        IF      FEAT_EXTRA
         LBSR    PROGOK
+        ELSE
+        LDX     #TXTTAB         ; the lines chained again from their text,
+        LDD     MEMSIZ          ; below the strings' top
+        SUBD    #2
+        LBSR    RELINK
+        ENDIF
         BCC     BW_PROG
         LBRA    BASIC_COLD
 BW_PROG:
+        IF      FEAT_EXTRA
         CPX     VARTAB
         BEQ     BW_VCHK
         STX     VARTAB
         BRA     BW_CLEAR
 BW_VCHK:
         LBSR    VARSOK
-        BCC     BW_VARS
-BW_CLEAR:
-        LBSR    CLEARV
-BW_VARS:
-        LDAA    #1              ; kept jump addresses are looked up again
-        STAA    PDIRTY
-        LDX     #CSTOP
+        BCS     BW_CLEAR
+        LDX     #CSTOP          ; the variables kept, the rest set again
         STX     CSP
         LDX     #TDSTK
         STX     TDP
         LDX     #0
         STX     OLDTXT
+        BRA     BW_VARS
+        ELSE
+        STX     VARTAB
+        ENDIF
+BW_CLEAR:
+        LBSR    CLEARV
+BW_VARS:
+        IF      FEAT_SPEED
+        LDAA    #1              ; kept jump addresses are looked up again
+        STAA    PDIRTY
+        ENDIF
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         CLR     PCOL
@@ -260,6 +299,7 @@ BW_VARS:
         LBSR    NEWLINE
         LBRA    READY
 
+        IF      FEAT_EXTRA
 * C = 0 when the program is credible: its lines chain from TXTTAB with links
 * going up, each line ending with $00 just before the next, up to the $0000
 * link that ends them, all below MEMSIZ; X is then just past that link.
@@ -335,6 +375,7 @@ VO_OK:  CLC
         RTS
 VO_BAD: SEC
         RTS
+        ENDIF
 
 SETMEM: LDD     RAMTOP
         SUBD    #CPUSTK
@@ -368,7 +409,7 @@ MAINLP: LDX     RAMTOP
         ENDIF
         LBSR    GETLINE
         BCS     MAINLP
-        TST     LFULL
+        LDAA    LFULL
         BNE     ML_LONG
         CLR     PCOL
         LBSR    SKIPSP
@@ -433,23 +474,28 @@ SS_DONE:
 
 *---------------------------------------------------------------- errors
 
+* The errors most often raised, each an entry that loads its code into B and
+* goes on to BASIC_ERROR: the byte $8C after each LDAB is the opcode of CPX
+* immediate, which takes the next LDAB as its operand, so the entries below
+* the one jumped to are passed over without effect (only the flags change).
+SKIP2   EQU     $8C             ; CPX #: passes over the next two bytes
 SYNERR: LDAB    #ERR_SYNTAX
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 FCERR:  LDAB    #ERR_ILLEGAL_QTY
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRTYPE:
         LDAB    #ERR_TYPE
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRMEM: LDAB    #ERR_MEMORY
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRSUB: LDAB    #ERR_SUBSCRIPT
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRCPLX:
         LDAB    #ERR_COMPLEX
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRDIRECT:
         LDAB    #ERR_DIRECT
-        BRA     BASIC_ERROR
+        FCB     SKIP2
 ERRTAPE:
         LDAB    #ERR_TAPE
 
@@ -460,8 +506,6 @@ BASIC_ERROR:
         TXS
         PSHB
         LBSR    RSTOUT
-        LDX     #TDSTK
-        STX     TDP
         LDX     #CSTOP
         STX     CSP
         LDX     #0
@@ -476,11 +520,16 @@ BASIC_ERROR:
         LBSR    PUTCH
         ENDIF
         PULB
-        DECB
-        ASLB
-        LDX     #ERRTAB
-        ABX
-        LDX     0,X
+        LDX     #ERRMSGS        ; message B: past the B - 1 before it
+BE_MSG: DECB
+        BEQ     BE_PRINT
+BE_SKIP:
+        LDAA    0,X
+        INX
+        TSTA
+        BNE     BE_SKIP
+        BRA     BE_MSG
+BE_PRINT:
         LBSR    PRSTR
         IF      LANG_FR
         ELSE
@@ -530,7 +579,7 @@ PC_CTRL:
         BEQ     PC_ZERO
         CMPA    #CH_BS
         BNE     PC_OUT
-        TST     PCOL
+        LDAA    PCOL
         BEQ     PC_OUT
         DEC     PCOL
         BRA     PC_OUT
@@ -560,36 +609,12 @@ PRSTR:  LDAA    0,X
         BRA     PRSTR
 PS_END: RTS
 
-* D as an unsigned decimal number.
-PRTUNS: STD     T0
-        CLR     T2
-        LDX     #POW10
-PU_DIG: LDAA    #'0'
-        STAA    T2+1
-        LDD     T0
-PU_SUB: SUBD    0,X
-        BCS     PU_GOT
-        INC     T2+1
-        BRA     PU_SUB
-PU_GOT: ADDD    0,X
-        STD     T0
-        LDAA    T2+1
-        CMPA    #'0'
-        BNE     PU_PUT
-        TST     T2
-        BEQ     PU_NEXT
-PU_PUT: BSR     PUTCH
-        STAA    T2
-PU_NEXT:
+* Takes D. Prints it as an unsigned decimal number, through the floating-point
+* package's FOUT without its sign's space. Destroys A, B, X, FAC and FBUF.
+PRTUNS: LBSR    FFLOATU
+        LBSR    FOUT
         INX
-        INX
-        CPX     #POW10+8
-        BNE     PU_DIG
-        LDAA    T0+1
-        ADDA    #'0'
-        BRA     PUTCH
-
-POW10:  FDB     10000,1000,100,10
+        BRA     PRSTR
 
 * The string of descriptor SDSC, then its temporary is released.
 PRTSD:  LDX     SDSC
@@ -622,6 +647,19 @@ EXPECT: LDX     TXTPTR
         RTS
 SYNERR2:
         LBRA    SYNERR
+
+* Takes TXTPTR. Returns Z = 1 and TXTPTR (and X) past a ',' found there,
+* otherwise Z = 0 and X = TXTPTR; A = the character. Destroys nothing else.
+ISCOMMA:
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #','
+        BNE     IC_DONE
+        INX
+        STX     TXTPTR
+        CMPA    #','            ; Z = 1 again
+IC_DONE:
+        RTS
 
 * Z = 1 when the statement ends at TXTPTR; X = TXTPTR, A = the character.
 ISEND:  LDX     TXTPTR
@@ -669,32 +707,44 @@ SK_LP:  LDAA    0,X
         BEQ     SK_END
         CMPA    #':'
         BEQ     SK_END
-        INX
-        CMPA    #INTTOK
-        BEQ     SK_2
-        CMPA    #NUMTOK
-        BEQ     SK_5
-        CMPA    #HEXTOK
-        BEQ     SK_5
-        CMPA    #'"'
-        BNE     SK_LP
-SK_Q:   LDAA    0,X
-        BEQ     SK_END
-        INX
-        CMPA    #'"'
-        BNE     SK_Q
-        BRA     SK_LP
-        IF      FSIZE == 5
-SK_5:   INX
-        ELSE
-SK_5:
-        ENDIF
-SK_2:   INX
-        INX
-        INX
-        INX
+        BSR     NEXTTOK
         BRA     SK_LP
 SK_END: STX     TXTPTR
+        RTS
+
+* Takes X at a byte of a program line other than its ending $00. Returns A =
+* that byte, X past it and, when it starts a number, past the number; when it
+* opens a string, past the closing quote (or on the $00 of a line that ends
+* the string). Destroys nothing else.
+NEXTTOK:
+        LDAA    0,X
+        INX
+        CMPA    #'"'
+        BEQ     NT_QUOTE
+        CMPA    #HEXTOK         ; INTTOK, NUMTOK, HEXTOK: a number
+        BHI     NT_DONE
+        CMPA    #INTTOK
+        BEQ     NT_4
+        IF      FSIZE == 5
+NT_5:   INX
+        ELSE
+NT_5:                           ; NUMTOK takes as many bytes as INTTOK
+        ENDIF
+NT_4:   INX
+        INX
+        INX
+        INX
+NT_DONE:
+        RTS
+NT_QUOTE:
+        TST     0,X
+        BEQ     NT_DONE
+        CMPA    0,X
+        BEQ     NT_QEND
+        INX
+        BRA     NT_QUOTE
+NT_QEND:
+        INX
         RTS
 
 * The line number at TXTPTR (INTTOK) into D.
@@ -712,11 +762,12 @@ GETLNUM:
         STX     TXTPTR
         RTS
 
+        IF      FEAT_SPEED
 * Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
 * number; the address is kept beside the number after the first search.
 * Editing or loading a program marks these addresses stale (PDIRTY); the first
 * jump after that forgets them all. Destroys A, B, T2-T4 and LINNUM.
-GETTGT: TST     PDIRTY
+GETTGT: LDAA    PDIRTY
         BEQ     GT_CLEAN
         LBSR    CLRCACHE
 GT_CLEAN:
@@ -756,25 +807,12 @@ CC_LINE:
         INX
 CC_LP:  LDAA    0,X
         BEQ     CC_NEXT
-        INX
-        CMPA    #NUMTOK
-        BEQ     CC_5
-        CMPA    #HEXTOK
-        BEQ     CC_5
         CMPA    #INTTOK
-        BNE     CC_LP
-        CLR     2,X             ; the kept address, past the number
-        CLR     3,X
-        IF      FSIZE == 5
-        DEX                     ; INTTOK takes 5 bytes, NUMTOK 6
-CC_5:   INX
-        ELSE
-CC_5:                           ; INTTOK and NUMTOK take 5 bytes
-        ENDIF
-        INX
-        INX
-        INX
-        INX
+        BNE     CC_SKIP
+        CLR     3,X             ; the kept address, past the number
+        CLR     4,X
+CC_SKIP:
+        LBSR    NEXTTOK
         BRA     CC_LP
 CC_NEXT:
         LDX     T2
@@ -782,6 +820,13 @@ CC_NEXT:
         BRA     CC_LINE
 CC_DONE:
         RTS
+
+        ELSE
+* Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
+* number. Destroys A, B, T4 and LINNUM.
+GETTGT: BSR     GETLNUM
+        LBRA    LOCATE
+        ENDIF
 
 * Numeric expression to B (0-255).
 GETBYTE:
@@ -803,6 +848,10 @@ GETADDR:
         BCS     GB_BAD
         RTS
 
+* The parts of the interpreter, and the floating-point package above. A top
+* file that defines BASIC_PARTS includes them itself, in an order of its own
+* (BASIC 8K's ROM flows them around its pinned key routine).
+        IFNDEF  BASIC_PARTS
         INCLUDE "run.asm"
         INCLUDE "edit.asm"
         INCLUDE "expr.asm"
@@ -814,3 +863,4 @@ GETADDR:
         ENDIF
         INCLUDE "io.asm"
         INCLUDE "texts.asm"
+        ENDIF

@@ -3,6 +3,16 @@
 
 *---------------------------------------------------------------- tokeniser
 
+* Takes A. Returns A in capitals when it is one of the keyboard's lower case
+* letters ($C1-$DA). Destroys nothing else.
+UPCASE: CMPA    #$C1
+        BLO     UC_DONE
+        CMPA    #$DA
+        BHI     UC_DONE
+        SUBA    #$80
+UC_DONE:
+        RTS
+
 * Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
 * with the ending $00, two more $00 after it (the end link of a direct line);
 * a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
@@ -23,12 +33,8 @@ CR_LP:  LDX     MSRC
         LBNE    CR_DATA
         CMPA    #' '
         LBEQ    CR_SKIP
-        CMPA    #$C1            ; the keyboard's lower case letters
-        BLO     CR_UP
-        CMPA    #$DA
-        BHI     CR_UP
-        SUBA    #$80
-CR_UP:  CMPA    #'?'
+        LBSR    UPCASE
+        CMPA    #'?'
         BNE     CR_NQ
         STX     MSRC
         LDAA    #TK_PRINT
@@ -78,12 +84,8 @@ CR_KW:  LBSR    KWMATCH
         LDX     MSRC
         LDAA    0,X
         INX
-        CMPA    #$C1            ; the keyboard's lower case letters
-        BLO     CR_UP2
-        CMPA    #$DA
-        BHI     CR_UP2
-        SUBA    #$80
-CR_UP2: CLR     INNAME
+        LBSR    UPCASE
+        CLR     INNAME
         LBSR    ISLET
         BCC     CR_CHAR
         INC     INNAME
@@ -118,11 +120,13 @@ CR_TOK: CLR     INNAME
         BEQ     CR_LN
         CMPA    #TK_RUN
         BEQ     CR_LN
-        CMPA    #TK_LIST
-        BEQ     CR_LN
+        IF      FEAT_EXTRA
         CMPA    #TK_AUTO
         BEQ     CR_LN
         CMPA    #TK_RENUM
+        BEQ     CR_LN
+        ENDIF
+        CMPA    #TK_LIST
         BNE     CR_NLN
 CR_LN:  INC     LNCTX
 CR_NLN:
@@ -132,25 +136,22 @@ CR_NLN:
 CR_NDATA:
         CMPA    #TK_REM
         LBNE    CR_LP
-CR_REM: LDX     MSRC            ; the rest of the line as typed
-        LDAA    0,X
-        BEQ     CR_END
-        INX
-        STX     MSRC
-        BSR     EMIT
-        BRA     CR_REM
+CR_REM: CLRB                    ; the rest of the line as typed
+        BRA     CR_COPY
 CR_QUOTE:
         STX     MSRC
         BSR     EMIT
         CLR     INNAME
-CR_Q1:  LDX     MSRC
+        LDAB    #'"'            ; up to the closing quote
+CR_COPY:
+        LDX     MSRC
         LDAA    0,X
         BEQ     CR_END
         INX
         STX     MSRC
         BSR     EMIT
-        CMPA    #'"'
-        BNE     CR_Q1
+        CBA
+        BNE     CR_COPY
         LBRA    CR_LP
 CR_END: CLRA
         BSR     EMIT
@@ -179,7 +180,7 @@ EM_FULL:
 * for plain digits up to 65535; otherwise NUMTOK and the packed value, which
 * an expression loads without converting.
 CR_NUM: LBSR    SQZNUM
-        TST     LNCTX
+        LDAA    LNCTX
         BEQ     CN_FLT
         LDX     MSRC
         LDD     #0
@@ -187,22 +188,8 @@ CR_NUM: LBSR    SQZNUM
 CN_LP:  LDAA    0,X
         LBSR    ISDIG
         BCC     CN_END
-        SUBA    #'0'
-        STAA    T1
-        LDD     T0
-        ASLD
+        BSR     DIGIT10
         BCS     CN_FLT
-        STD     T2
-        ASLD
-        BCS     CN_FLT
-        ASLD
-        BCS     CN_FLT
-        ADDD    T2
-        BCS     CN_FLT
-        ADDB    T1
-        ADCA    #0
-        BCS     CN_FLT
-        STD     T0
         INX
         BRA     CN_LP
 CN_END: CMPA    #'.'
@@ -222,6 +209,28 @@ CN_END: CMPA    #'.'
         BSR     EMIT
         BSR     EMIT
         LBRA    CR_LP
+
+* Takes A = a digit character and T0. Returns T0 = T0 x 10 + the digit, C = 1
+* (T0 then meaningless) when that passes 65535. X kept; destroys A, B, T1, T2.
+DIGIT10:
+        SUBA    #'0'
+        STAA    T1
+        LDD     T0
+        ASLD
+        BCS     DG_OVER
+        STD     T2
+        ASLD
+        BCS     DG_OVER
+        ASLD
+        BCS     DG_OVER
+        ADDD    T2
+        BCS     DG_OVER
+        ADDB    T1
+        ADCA    #0
+        STD     T0              ; C kept from the addition
+DG_OVER:
+        RTS
+
 CN_FLT: LDX     MSRC
         LBSR    FIN
         BCS     CN_DOT
@@ -296,25 +305,22 @@ KM_KW:  LDX     T3
         BEQ     KM_NONE
         LDD     MSRC
         STD     T2
-KM_CH:  LDX     T3
+KM_CH:  LDX     T2
+        LDAA    0,X
+        INX
+        STX     T2
+        LBSR    UPCASE          ; lower case matches too
+        TAB
+        LDX     T3
         LDAA    0,X
         STAA    T4+1
         ANDA    #$7F
-        LDX     T2
-        LDAB    0,X
-        INX
-        STX     T2
-        CMPB    #$C1            ; lower case matches too
-        BLO     KM_CMP
-        CMPB    #$DA
-        BHI     KM_CMP
-        SUBB    #$80
-KM_CMP: CBA
+        CBA
         BNE     KM_FAIL
         LDX     T3
         INX
         STX     T3
-        TST     T4+1
+        LDAA    T4+1
         BPL     KM_CH
         LDD     T2
         STD     MSRC
@@ -341,29 +347,17 @@ KM_NONE:
 * the line replaced, inserted or deleted (number alone), the variables
 * cleared; a line that does not fit is refused. Destroys everything.
 EDITLN: LDD     #0
-        STD     LINNUM
+        STD     T0
 EL_DIG: LDAA    0,X
         LBSR    ISDIG
-        BCC     EL_NUM
-        SUBA    #'0'
-        STAA    T1
-        LDD     LINNUM
-        ASLD
+        BCC     EL_GOT
+        LBSR    DIGIT10
         BCS     EL_BAD
-        STD     T2
-        ASLD
-        BCS     EL_BAD
-        ASLD
-        BCS     EL_BAD
-        ADDD    T2
-        BCS     EL_BAD
-        ADDB    T1
-        ADCA    #0
-        BCS     EL_BAD
-        STD     LINNUM
         INX
         BRA     EL_DIG
 EL_BAD: LBRA    SYNERR
+EL_GOT: LDD     T0
+        STD     LINNUM
 EL_NUM: LDD     LINNUM
         SUBD    #64000
         BHS     EL_BAD
@@ -386,16 +380,6 @@ EL_NUM: LDD     LINNUM
         LDD     VARTAB
         SUBD    T1
         STD     VARTAB
-        LDX     #TXTTAB
-WD_LP:  LDD     0,X
-        BEQ     EL_INS
-        SUBD    T0
-        BLS     WD_NX
-        LDD     0,X
-        SUBD    T1
-        STD     0,X
-WD_NX:  LDX     0,X
-        BRA     WD_LP
 EL_INS: LDD     T5
         SUBD    #1
         BLS     EL_DONE         ; nothing after the number: deleted only
@@ -419,27 +403,8 @@ EL_INS: LDD     T5
         LDD     VARTAB
         ADDD    T1
         STD     VARTAB
-        LDX     #TXTTAB         ; links past the gap move up
-WI_LP:  CPX     T0
-        BNE     WI_1
-        LDD     T0
-        ADDD    T1
-        STD     T2
-        LDX     T2
-WI_1:   LDD     0,X
-        BEQ     WI_DONE
-        SUBD    T0
-        BLS     WI_2
-        LDD     0,X
-        ADDD    T1
-        STD     0,X
-WI_2:   LDX     0,X
-        BRA     WI_LP
-WI_DONE:
-        LDX     T0              ; the new line
-        LDD     T0
-        ADDD    T1
-        STD     0,X
+        LDX     T0              ; the new line, its link set below
+        STX     0,X
         LDD     LINNUM
         STD     2,X
         INX
@@ -453,12 +418,53 @@ WI_DONE:
         STD     MCNT
         LBSR    MOVEDN
 EL_DONE:
+        LDX     T0              ; the links from the line edited on: those
+        LDD     VARTAB          ; before it still point where they should
+        SUBD    #2
+        BSR     RELINK
+        IF      FEAT_SPEED
         INC     PDIRTY
+        ENDIF
         LBSR    CLEARV
         LBRA    MAINLP
 EL_FULL:
         LBSR    CLEARV
         LBRA    ERRMEM
+
+* Takes X = a program line whose link, and those of the lines after it, may
+* be stale, and D = where the $0000 link that ends the program lies (no line
+* may reach it). Returns the links set again from the lines' text (a line ends
+* at its first $00 outside numbers and strings), X just past the $0000 link,
+* C = 0; C = 1 when a line runs into D. Destroys A, B, T2 and T3.
+RELINK: STD     T3
+RK_LINE:
+        LDD     0,X
+        BEQ     RK_END
+        STX     T2              ; the line whose link is set
+        INX
+        INX
+        INX
+        INX
+RK_TOK: CPX     T3
+        BHS     RK_BAD
+        LDAA    0,X
+        BEQ     RK_EOL
+        LBSR    NEXTTOK
+        BRA     RK_TOK
+RK_EOL: INX                     ; the next line
+        PSHX
+        LDX     T2
+        PULA
+        PULB
+        STD     0,X
+        LDX     0,X
+        BRA     RK_LINE
+RK_END: INX
+        INX
+        CLC
+        RTS
+RK_BAD: SEC
+        RTS
 
 * D = a line number: X = the first line at or after it (or the end of the
 * program), C = 1 when it is that line. FINDFR searches from the line at X.
@@ -529,11 +535,13 @@ CLEARV: LDX     VARTAB
         STX     STREND
         LDX     MEMSIZ
         STX     FRETOP
+        IF      FEAT_SPEED
         LDX     #FASTVAR
 CV_LP:  CLR     0,X
         INX
         CPX     #FASTVAR+130
         BNE     CV_LP
+        ENDIF
         LDX     #CSTOP
         STX     CSP
         LDX     #TDSTK

@@ -61,7 +61,7 @@ EV_GOT: TSX
         DES
         DES
         DES
-        TST     VALTYP
+        LDAA    VALTYP
         BMI     EV_PSTR
         TSX
         LBSR    FSTORE
@@ -122,11 +122,12 @@ EV_POW: LDX     #FTEMP
         LDX     #FTEMP
         LBSR    FLOADA
         LBSR    FPOW
-EV_POP: TSX
+EV_POP: CLR     VALTYP
+EV_DROP:
+        TSX                     ; the left operand, its type and the operator
         LDAB    #7
         ABX
         TXS
-        CLR     VALTYP
 EV_NXT: LDD     OPNXT           ; TXTPTR has not moved since the operand ended
         LBRA    EV_GOT
 EV_RET: STD     OPNXT
@@ -187,11 +188,7 @@ EV_STR: LDX     0,X             ; left descriptor
         NEGA                    ; as the numbers: sign of right - left
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
-        TSX
-        LDAB    #7
-        ABX
-        TXS
-        BRA     EV_NXT
+        BRA     EV_DROP
 
 * Operators by character from '*' to '>': precedence (0: none) and code.
 OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3,0,0
@@ -317,6 +314,12 @@ PARNUM: BSR     PAREXP
         BRA     CHKNUM
 PARSTR: BSR     PAREXP
         BRA     CHKSTR
+* '(' string ')' for a function that only reads it: X = its descriptor,
+* released.
+PARSTRX:
+        BSR     PARSTR
+        LDX     SDSC
+        LBRA    FRETMP
 
 *---------------------------------------------------------------- functions
 
@@ -327,8 +330,9 @@ FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,FN_TAN
         ELSE
 FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,SYNERR
         FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,SYNERR,FN_LEN,FN_ASC
-        FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID,SYNERR,SYNERR
+        FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID
         ENDIF
+        ASSERT  *-FUNTAB == 2*(TK_LAST-TK_SGN+1)
 
 FN_SGN: BSR     PARNUM
         LBRA    FSGN
@@ -379,7 +383,7 @@ FN_PEEK:
         LBRA    FFLOATU
 FN_FC:  LBRA    FCERR
 FN_FRE: LBSR    PAREXP
-        TST     VALTYP
+        LDAA    VALTYP
         BPL     FF_NUM
         LDX     SDSC
         LBSR    FRETMP
@@ -390,7 +394,7 @@ FF_NUM: LBSR    GC
         LBRA    FFLOATU
         IF      FEAT_EXTRA
 FN_POS: LBSR    PAREXP
-        TST     VALTYP
+        LDAA    VALTYP
         BPL     FP_NUM
         LDX     SDSC
         LBSR    FRETMP

@@ -7,7 +7,7 @@
 * MSRC past the digits; C = 0 otherwise, nothing done. More than 16 bits
 * overflow. Destroys A, B, X, T0 and T1.
 HEXCON: LDAA    0,X
-        BSR     UPCASE
+        LBSR    UPCASE
         CMPA    #'H'
         BNE     HX_NO
         INX
@@ -56,7 +56,7 @@ HX_FULL:
 
 * Takes A. Returns C = 1 and A = 0-15 for a hexadecimal digit of either case,
 * else C = 0. Destroys nothing else.
-HEXDIG: BSR     UPCASE
+HEXDIG: LBSR    UPCASE
         SUBA    #'0'
         BCS     HD_NO
         CMPA    #9
@@ -69,16 +69,6 @@ HEXDIG: BSR     UPCASE
 HD_YES: SEC
         RTS
 HD_NO:  CLC
-        RTS
-
-* Takes A. Returns A in capitals when it is one of the keyboard's lower case
-* letters ($C1-$DA). Destroys nothing else.
-UPCASE: CMPA    #$C1
-        BLO     UC_DONE
-        CMPA    #$DA
-        BHI     UC_DONE
-        SUBA    #$80
-UC_DONE:
         RTS
 
 * (LISTLN) X past HEXTOK: &H and the constant's digits, without leading

@@ -53,7 +53,7 @@ PR_ITEM:
         CMPA    #TK_SPC
         BEQ     PR_SPC
         LBSR    EXPR
-        TST     VALTYP
+        LDAA    VALTYP
         BMI     PR_STR
         LBSR    FOUT
         LBSR    PRSTR
@@ -126,47 +126,25 @@ ST_INPUT:
         STX     TXTPTR
         LBSR    STRLIT
         LBSR    PRTSD
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #';'
-        BEQ     IN_SEP
-        CMPA    #','
-        BNE     IN_NOPR
-IN_SEP: INX
-        STX     TXTPTR
+        LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
         LDX     TXTPTR
         STX     INPVAR
-IN_ASK: LDAA    #'?'
-        LBSR    PUTCH
-        LDAA    #' '
-        LBSR    PUTCH
-        LBSR    GETLINE
-        LBCS    IN_BRK
-        TST     LFULL           ; an answer too long for the line: asked again
-        LBNE    IN_REDO
-        CLR     PCOL
-        STX     INPTR
+IN_ASK: BSR     IN_LINE
         LDAA    0,X
         BNE     IN_GO
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
 IN_GO:  LDX     INPVAR
         STX     TXTPTR
-IN_VAR: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+IN_VAR: LBSR    PTRNEW
         STX     INTGT
         LDAA    VARTYPE
         STAA    INTYP
         CLR     FLDDATA
         LBSR    FIELD
         BCS     IN_REDO
-        LBSR    ISEND
-        CMPA    #','
+        LBSR    ISCOMMA
         BNE     IN_END
-        INX
-        STX     TXTPTR
         LDX     INPTR
         LDAA    0,X
         BEQ     IN_MORE
@@ -176,15 +154,7 @@ IN_VAR: LDAA    #1
 IN_MORE:
         LDAA    #'?'
         LBSR    PUTCH
-        LBSR    PUTCH
-        LDAA    #' '
-        LBSR    PUTCH
-        LBSR    GETLINE
-        LBCS    IN_BRK
-        TST     LFULL           ; an answer too long for the line: asked again
-        LBNE    IN_REDO
-        CLR     PCOL
-        STX     INPTR
+        BSR     IN_LINE
         BRA     IN_VAR
 IN_END: LDX     INPTR
         LDAA    0,X
@@ -202,6 +172,24 @@ IN_REDO:
         INX
         STX     TXTPTR
         LBRA    ST_INPUT
+* "? " and an answer. Returns X = INPTR = the line typed. Escape ends in
+* IN_BRK, an answer too long for the line in IN_REDO. Destroys A, B.
+IN_LINE:
+        LDAA    #'?'
+        LBSR    PUTCH
+        LDAA    #' '
+        LBSR    PUTCH
+        LBSR    GETLINE
+        BCS     IN_BRK
+        LDAA    LFULL           ; an answer too long for the line: asked again
+        BNE     IN_LONG
+        CLR     PCOL
+        STX     INPTR
+        RTS
+IN_LONG:
+        INS                     ; the statement starts again: IN_LINE's
+        INS                     ; return address goes
+        BRA     IN_REDO
 IN_BRK: CLR     PCOL
         LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
@@ -282,10 +270,7 @@ FE_DONE:
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
 * read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
 ST_READ:
-RD_VAR: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+RD_VAR: LBSR    PTRNEW
         STX     INTGT
         LDAA    VARTYPE
         STAA    INTYP
@@ -315,13 +300,8 @@ RD_ITEM:
         CLR     FLDDATA
         LDX     INPTR
         STX     DATPTR
-        LBSR    ISEND
-        CMPA    #','
-        BNE     RD_DONE
-        INX
-        STX     TXTPTR
-        BRA     RD_VAR
-RD_DONE:
+        LBSR    ISCOMMA
+        BEQ     RD_VAR
         RTS
 RD_BAD: LDX     DATLP           ; reported in the DATA line
         LDD     2,X
@@ -342,36 +322,12 @@ FINDDATA:
 FD_SCAN:
         LDAA    0,X
         BEQ     FD_EOL
-        INX
-        CMPA    #INTTOK
-        BEQ     FD_2
-        CMPA    #NUMTOK
-        BEQ     FD_5
-        CMPA    #HEXTOK
-        BEQ     FD_5
-        CMPA    #'"'
-        BEQ     FD_Q
+        LBSR    NEXTTOK
         CMPA    #TK_REM
         BEQ     FD_EOL
         CMPA    #TK_DATA
         BNE     FD_SCAN
         RTS
-        IF      FSIZE == 5
-FD_5:   INX
-        ELSE
-FD_5:
-        ENDIF
-FD_2:   INX
-        INX
-        INX
-        INX
-        BRA     FD_SCAN
-FD_Q:   LDAA    0,X
-        BEQ     FD_SCAN
-        INX
-        CMPA    #'"'
-        BNE     FD_Q
-        BRA     FD_SCAN
 FD_EOL: LDX     DATLP
         LDX     0,X
         LDD     0,X
@@ -554,12 +510,8 @@ LL_NSPB:
         LDX     T3
         LDAA    0,X
         BEQ     LL_KWE
-        CMPA    #INTTOK
-        BEQ     LL_SPA
-        CMPA    #NUMTOK
-        BEQ     LL_SPA
-        CMPA    #HEXTOK
-        BEQ     LL_SPA
+        CMPA    #HEXTOK         ; a number (INTTOK, NUMTOK, HEXTOK)
+        BLS     LL_SPA
         CMPA    #'"'
         BEQ     LL_SPA
         CMPA    #'.'
@@ -682,28 +634,15 @@ CL_FIND:
         LDX     CP1
         LBSR    TAPE_READ
         BCS     CL_FAIL
-        LDX     #0              ; the lines, by offset from the start
-CK_LP:  STX     T0
-        LDD     T0
-        ADDD    CP1
-        STD     T1
-        LDX     T1
-        LDD     0,X
-        BEQ     CK_END
-        SUBD    TSTART          ; the next line's offset
-        STD     T2
-        LDD     T0
-        ADDD    #5
-        SUBD    T2
-        BHI     CL_BAD
-        LDD     TLEN
+        LDD     CP1             ; its lines must end where the record does
+        ADDD    TLEN
         SUBD    #2
-        SUBD    T2
-        BLO     CL_BAD
-        LDX     T2
-        BRA     CK_LP
-CK_END: LDD     TLEN
-        SUBD    #2
+        LDX     CP1
+        LBSR    RELINK
+        BCS     CL_BAD
+        STX     T0
+        LDD     CP1
+        ADDD    TLEN
         SUBD    T0
         BNE     CL_BAD
         LDD     CP1             ; into place
@@ -714,18 +653,13 @@ CK_END: LDD     TLEN
         STD     MCNT
         LBSR    MOVEDN
         LDX     #TXTTAB         ; links for where it now is
-CR_LK:  LDD     0,X
-        BEQ     CR_LKD
-        SUBD    TSTART
-        ADDD    #TXTTAB
-        STD     0,X
-        STD     T0
-        LDX     T0
-        BRA     CR_LK
-CR_LKD: LDD     #TXTTAB
-        ADDD    TLEN
-        STD     VARTAB
+        LDD     MDST
+        SUBD    #2
+        LBSR    RELINK
+        STX     VARTAB
+        IF      FEAT_SPEED
         INC     PDIRTY
+        ENDIF
         LBSR    CLEARV
         LBRA    READY
 CL_FULL:

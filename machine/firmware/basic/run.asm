@@ -1,7 +1,7 @@
 * The statement loop: break test, statement separators, the step to the next
 * line, and the dispatch of a statement by its token.
 
-RUNLP:  TST     KEYLATCH        ; a key waiting? only then ask BRKCHK
+RUNLP:  LDAA    KEYLATCH        ; a key waiting? only then ask BRKCHK
         BNE     RL_KEY
         TST     IO_KEY_STATUS
         BMI     RL_KEY
@@ -17,17 +17,7 @@ RL_EOL: LDX     CURLPTR
         LDX     0,X
         LDD     0,X
         BEQ     RL_END
-        STX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
-        LDAB    #4
-        ABX
-        STX     TXTPTR
-        IF      FEAT_EXTRA
-        TST     TRFLG
-        BEQ     RL_1
-        LBSR    TRACE
-        ENDIF
+        LBSR    GOTOX           ; the next line
         BRA     RL_1
 RL_END: LDX     CURLIN          ; the end of the program cannot be continued
         INX
@@ -103,5 +93,6 @@ STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
         FDB     ST_CALL,ST_CLS,ST_GET,ST_CSAVE,ST_CLOAD,ST_TRON,ST_TROFF,ST_AUTO
         ELSE
         FDB     ST_ON,SYNERR,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
-        FDB     ST_CALL,ST_CLS,SYNERR,ST_CSAVE,ST_CLOAD,SYNERR,SYNERR,SYNERR
+        FDB     ST_CALL,ST_CLS,SYNERR,ST_CSAVE,ST_CLOAD
         ENDIF
+        ASSERT  *-STMTAB == 2*(TK_LASTST-TK_END+1)

@@ -7,10 +7,7 @@
 
 *---------------------------------------------------------------- LET
 
-ST_LET: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+ST_LET: LBSR    PTRNEW
         PSHX
         LDAA    VARTYPE
         PSHA
@@ -39,7 +36,7 @@ AS_FC:  LBRA    FCERR
         ELSE
         LBRA    FSTORE
         ENDIF
-AS_STR: TST     VALTYP
+AS_STR: LDAA    VALTYP
         BPL     AS_BAD
         LBRA    STRASG
 AS_BAD: LBRA    ERRTYPE
@@ -59,7 +56,7 @@ GOTOX:  STX     CURLPTR
         ABX
         STX     TXTPTR
         IF      FEAT_EXTRA
-        TST     TRFLG
+        LDAA    TRFLG
         BEQ     GX_DONE
         LBRA    TRACE
         ENDIF
@@ -171,14 +168,8 @@ ST_ON:  LBSR    GETBYTE
 ON_LP:  DEC     T0
         BEQ     ON_HIT
         LBSR    GETLNUM
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
-        BNE     ON_DONE
-        INX
-        STX     TXTPTR
-        BRA     ON_LP
-ON_DONE:
+        LBSR    ISCOMMA
+        BEQ     ON_LP
         RTS
 ON_HIT: LBSR    GETTGT
         PSHX
@@ -192,11 +183,8 @@ ON_GO:  PULX
 
 *---------------------------------------------------------------- FOR / NEXT
 
-ST_FOR: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
-        TST     VARTYPE
+ST_FOR: LBSR    PTRNEW
+        LDAA    VARTYPE
         BNE     FR_TYPE
         STX     FORVAR
         LDAA    #'='
@@ -204,28 +192,6 @@ ST_FOR: LDAA    #1
         LBSR    EXPR
         LBSR    CHKNUM
         LDX     FORVAR
-        LBSR    FSTORE
-        LDAA    #TK_TO
-        LBSR    EXPECT
-        LBSR    EXPR
-        LBSR    CHKNUM
-        LDX     #FLIM
-        LBSR    FSTORE
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #TK_STEP
-        BNE     FR_ONE
-        INX
-        STX     TXTPTR
-        LBSR    EXPR
-        LBSR    CHKNUM
-        BRA     FR_STEP
-FR_TYPE:
-        LBRA    ERRTYPE
-FR_ONE: LDX     #FONE
-        LBSR    FLOAD
-FR_STEP:
-        LDX     #FTEMP
         LBSR    FSTORE
         LDX     CSP             ; an open loop on the same variable goes,
 FS_LP:  CPX     #CSTOP          ; with every loop opened after it
@@ -239,10 +205,12 @@ FS_LP:  CPX     #CSTOP          ; with every loop opened after it
         LDAB    #FORSIZE
         ABX
         BRA     FS_LP
+FR_TYPE:
+        LBRA    ERRTYPE
 FS_HIT: LDAB    #FORSIZE
         ABX
         STX     CSP
-FS_NEW: LDD     CSP
+FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         SUBD    #FORSIZE
         STD     T0
         SUBD    #CSLOW
@@ -253,23 +221,39 @@ FS_NEW: LDD     CSP
         STAA    0,X
         LDD     FORVAR
         STD     1,X
-        LDD     FTEMP
-        STD     3,X
-        LDD     FTEMP+2
-        STD     5,X
-        LDAA    FTEMP+4
-        STAA    7,X
-        LDD     FLIM
-        STD     8,X
-        LDD     FLIM+2
-        STD     10,X
-        LDAA    FLIM+4
-        STAA    12,X
+        LDAA    #TK_TO
+        LBSR    EXPECT
+        LBSR    EXPR
+        LBSR    CHKNUM
+        LDX     CSP             ; the limit
+        LDAB    #8
+        ABX
+        LBSR    FSTORE
+        LDX     TXTPTR
+        LDAA    0,X
+        CMPA    #TK_STEP
+        BNE     FR_ONE
+        INX
+        STX     TXTPTR
+        LBSR    EXPR
+        LBSR    CHKNUM
+        BRA     FR_STEP
+FR_ONE: LDX     #FONE
+        LBSR    FLOAD
+FR_STEP:
+        LDX     CSP             ; the step
+        INX
+        INX
+        INX
+        LBSR    FSTORE
+        DEX
+        DEX
+        DEX
         CLRA                    ; the step's sign
-        TST     FTEMP
+        TST     3,X
         BEQ     FS_SGN
         LDAA    #1
-        TST     FTEMP+1
+        TST     4,X
         BPL     FS_SGN
         LDAA    #$FF
 FS_SGN: STAA    13,X
@@ -286,12 +270,15 @@ FS_SGN: STAA    13,X
         BCS     FI_NO
         LDX     CSP
         STD     19,X
-        LDX     #FTEMP
+        INX                     ; the step
+        INX
+        INX
         LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
         STD     21,X
-        LDX     #FLIM
+        LDAB    #8              ; the limit
+        ABX
         LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
@@ -446,10 +433,8 @@ ST_NEXT:
         STX     NXVAR
         LDX     TXTPTR
         LDAA    0,X
-        CMPA    #'A'            ; a letter: the loop's variable
-        BLO     NX_ANY
-        CMPA    #'Z'
-        BHI     NX_ANY
+        LBSR    ISLET           ; a letter: the loop's variable
+        BCC     NX_ANY
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LDX     CSP
@@ -525,7 +510,8 @@ NX_FLT: LDX     1,X
         LDX     CSP
         LDAB    #8
         ABX
-        LBSR    FCMPPK
+        LBSR    FLOADA          ; the limit
+        LBSR    FCMP
 NX_TEST:
         LDX     CSP
         CMPA    13,X
@@ -541,68 +527,9 @@ NX_TEST:
 NX_END: LDAB    #FORSIZE
         ABX
         STX     CSP
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
-        BNE     NX_DONE
-        INX
-        STX     TXTPTR
-        LBRA    NX_VAR
-NX_DONE:
+        LBSR    ISCOMMA
+        LBEQ    NX_VAR
         RTS
-
-* A = $FF, 0 or 1 as FAC <, = or > the packed number at X (ARG untouched).
-FCMPPK: LDAB    0,X
-        BNE     FK_X
-        LDAA    FACEXP          ; against 0: FAC's sign
-        BEQ     FK_RET
-        LDAA    FACSGN
-        ORAA    #1
-FK_RET: RTS
-FK_X:   LDAA    FACEXP
-        BEQ     FK_ZERO
-        TST     FACSGN
-        BMI     FK_NEG
-        TST     1,X
-        BMI     FK_GT
-        BSR     FK_MAG
-        RTS
-FK_NEG: TST     1,X
-        BPL     FK_LT
-        BSR     FK_MAG
-        NEGA
-        RTS
-FK_ZERO:
-        TST     1,X             ; 0 against X: the opposite of X's sign
-        BMI     FK_GT
-FK_LT:  LDAA    #$FF
-        RTS
-FK_GT:  LDAA    #1
-        RTS
-* A = the sign of |FAC| - |X|; A = FACEXP, B = the exponent at X on entry.
-FK_MAG: CBA
-        BNE     FK_DIFF
-        LDAA    FACM
-        LDAB    1,X
-        ORAB    #$80
-        CBA
-        BNE     FK_DIFF
-        LDAA    FACM+1
-        CMPA    2,X
-        BNE     FK_DIFF
-        LDAA    FACM+2
-        CMPA    3,X
-        BNE     FK_DIFF
-        IF      FSIZE == 5
-        LDAA    FACM+3
-        CMPA    4,X
-        BNE     FK_DIFF
-        ENDIF
-        CLRA
-        RTS
-FK_DIFF:
-        BHI     FK_GT
-        BRA     FK_LT
 
 *---------------------------------------------------------------- END, STOP, CONT, RUN
 
@@ -689,14 +616,8 @@ ST_DIM: LDAA    #1
         STAA    DIMFLG
         LBSR    PTRGET
         CLR     DIMFLG
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
-        BNE     DM_DONE
-        INX
-        STX     TXTPTR
-        BRA     ST_DIM
-DM_DONE:
+        LBSR    ISCOMMA
+        BEQ     ST_DIM
         RTS
 
         IF      FEAT_EXTRA
@@ -714,7 +635,7 @@ ST_DEF: LBSR    CHKDIRECT
         LBSR    EXPECT
         LBSR    PTRGET
         CLR     CREATE
-        TST     VARTYPE
+        LDAA    VARTYPE
         LBNE    FR_TYPE
         STX     T0
         LDAA    #')'
@@ -755,10 +676,7 @@ ST_CLS: LDAA    #CH_FF
         IF      FEAT_EXTRA
 
 * GET v: the key waiting, or "" (0 for a number) when there is none.
-ST_GET: LDAA    #1
-        STAA    CREATE
-        LBSR    PTRGET
-        CLR     CREATE
+ST_GET: LBSR    PTRNEW
         PSHX
         LDAA    VARTYPE
         PSHA

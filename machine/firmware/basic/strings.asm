@@ -299,9 +299,9 @@ STRCMP: STX     CL
         STAA    CLEN2
         LDD     1,X
         STD     CP2
-SC_LP:  TST     CLEN
+SC_LP:  LDAA    CLEN
         BEQ     SC_LEND
-        TST     CLEN2
+        LDAA    CLEN2
         BEQ     SC_GT
         LDX     CP1
         LDAA    0,X
@@ -318,7 +318,7 @@ SC_LP:  TST     CLEN
         DEC     CLEN2
         BRA     SC_LP
 SC_LEND:
-        TST     CLEN2
+        LDAA    CLEN2
         BEQ     SC_EQ
 SC_LT:  LDAA    #$FF
         BRA     SC_FIN
@@ -367,15 +367,13 @@ SA_COPY:
 SA_SET: LDX     SDSC
         LBSR    FRETMP
         LDAA    0,X
-        LDAB    1,X
-        STAB    T0
-        LDAB    2,X
+        LDX     1,X
+        STX     T0
         PULX
         STAA    0,X
-        STAB    2,X
-        LDAB    T0
-        STAB    1,X
-        TSTA
+        LDD     T0
+        STD     1,X
+        TST     0,X
         BEQ     SA_DONE
         LDD     1,X             ; in the string space: the variable owns it
         SUBD    FRETOP
@@ -386,17 +384,13 @@ SA_DONE:
 
 *---------------------------------------------------------------- functions
 
-FN_LEN: LBSR    PARSTR
-        LDX     SDSC
-        LBSR    FRETMP
+FN_LEN: LBSR    PARSTRX
         LDAB    0,X
 FL_B:   CLRA
         CLR     VALTYP
         LBRA    FFLOATU
 
-FN_ASC: LBSR    PARSTR
-        LDX     SDSC
-        LBSR    FRETMP
+FN_ASC: LBSR    PARSTRX
         LDAB    0,X
         BEQ     FS_FC
         LDX     1,X
@@ -406,9 +400,7 @@ FS_FC:  LBRA    FCERR
 
 * VAL: the number at the start of the string (0 if none), read with the byte
 * after the string set to $00 for the time of the reading.
-FN_VAL: LBSR    PARSTR
-        LDX     SDSC
-        LBSR    FRETMP
+FN_VAL: LBSR    PARSTRX
         LDAB    0,X
         BEQ     FV_ZERO
         LDX     1,X
@@ -525,12 +517,8 @@ FN_MID: BSR     SUBARGS
         DECB
         STAB    CP1             ; start offset
         LDAB    #255
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #','
+        LBSR    ISCOMMA
         BNE     FM_TWO
-        INX
-        STX     TXTPTR
         LDD     CL              ; the count's expression may use strings too
         PSHB
         PSHA

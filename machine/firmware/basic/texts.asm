@@ -216,8 +216,9 @@ MSG_NOLINE:
         FCC     "?LIGNE INEXISTANTE "
         FCB     0
 
-ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
-        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19,ER_20
+* The error messages one after the other, in the order of their codes
+* (errors.inc): BASIC_ERROR counts its way to the one it prints.
+ERRMSGS:
 ER_1:
         FCC     "ERREUR DE SYNTAXE"
         FCB     0
@@ -297,13 +298,16 @@ MSG_EXTRA:
 MSG_ERROR:
         FCC     " ERROR"
         FCB     0
+        IF      FEAT_EXTRA
 MSG_NOLINE:
         FCC     "?UNDEFINED LINE "
         FCB     0
+        ENDIF
 
 * English messages: "?" + the text + " ERROR" (+ " IN n" in a program).
-ERRTAB: FDB     ER_1,ER_2,ER_3,ER_4,ER_5,ER_6,ER_7,ER_8,ER_9,ER_10
-        FDB     ER_11,ER_12,ER_13,ER_14,ER_15,ER_16,ER_17,ER_18,ER_19,ER_20
+* The error messages one after the other, in the order of their codes
+* (errors.inc): BASIC_ERROR counts its way to the one it prints.
+ERRMSGS:
 ER_1:
         FCC     "SYNTAX"
         FCB     0
@@ -356,8 +360,10 @@ ER_17:
         FCC     "CAN'T CONTINUE"
         FCB     0
 ER_18:
+        IF      FEAT_EXTRA
         FCC     "UNDEFINED FUNCTION"
-        FCB     0
+        ENDIF
+        FCB     0               ; (no FN here)
 ER_19:
         FCC     "TAPE"
         FCB     0

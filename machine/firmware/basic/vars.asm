@@ -10,11 +10,21 @@
 * an unknown one gets 0 or "" without moving the arrays, so an array element
 * being assigned keeps its address while the right-hand side is evaluated.
 
+* PTRGET for an assignment: the variable is created if it does not exist.
+* Takes and returns what PTRGET does; destroys what it destroys, CREATE left 0.
+PTRNEW: LDAA    #1
+        STAA    CREATE
+        BSR     PTRGET
+        CLR     CREATE
+        RTS
+
 * Takes the variable's name at TXTPTR (CREATE and DIMFLG as wanted). Returns
 * X = the address of its value, VARTYPE set, TXTPTR past the name and its
 * subscripts. Destroys A, B, VNAME and the scratch of the subscripts. A lone
 * letter (nothing after it that continues a name) is a fixed slot.
-PTRGET: LDX     TXTPTR
+PTRGET:
+        IF      FEAT_SPEED
+        LDX     TXTPTR
         LDAA    0,X
         SUBA    #'A'
         CMPA    #'Z'-'A'
@@ -45,6 +55,7 @@ PG_FAST:
         LDX     #FASTVAR
         ABX
         RTS
+        ENDIF
 PG_LONG:
         LBSR    GETC
         LBSR    ISLET
@@ -88,6 +99,7 @@ PG_ARR: CMPA    #'('
         BNE     PG_SIMPLE
         LBRA    ARYGET
 PG_SIMPLE:
+        IF      FEAT_SPEED
         LDAA    VNAME+1
         ORAA    VARTYPE
         BNE     FINDVAR
@@ -99,6 +111,9 @@ PG_SIMPLE:
         STD     T5
         LDX     T5
         RTS
+        ELSE
+        BRA     FINDVAR
+        ENDIF
 PG_BAD: LBRA    SYNERR
 
 * The simple variable VNAME: X = its value; created when CREATE is set,
@@ -118,7 +133,7 @@ FV_NX:  LDAB    #7
 FV_HIT: INX
         INX
         RTS
-FV_NEW: TST     CREATE
+FV_NEW: LDAA    CREATE
         BNE     FV_MAKE
         LDX     #ZERO5
         RTS
@@ -140,25 +155,19 @@ FV_MAKE:
         ADDD    #7
         STD     ARYTAB
         LBSR    FIXOWN
-        LDD     ARYTAB
+        LDD     ARYTAB          ; the new variable just below the arrays
         SUBD    #7
-        STD     ARYTAB
-        LDX     ARYTAB
+        STD     T0
+        LDX     T0
         LDD     VNAME
         STD     0,X
-        CLR     2,X
-        CLR     3,X
-        CLR     4,X
-        CLR     5,X
-        CLR     6,X
-        LDAB    #7
-        ABX
-        STX     ARYTAB
-        DEX
-        DEX
-        DEX
-        DEX
-        DEX
+        CLRA
+        CLRB
+        STD     2,X
+        STD     4,X
+        STAA    6,X
+        INX                     ; its value
+        INX
         RTS
 
 * D = bytes wanted between the arrays and the strings; the strings are
@@ -232,6 +241,7 @@ AG_LP:  LBSR    EXPR
         STD     T0
         PULB
         INCB
+        IF      FEAT_SPEED
         LDX     TXTPTR          ; a single subscript: straight to the search
         LDAA    0,X
         CMPA    #')'
@@ -245,6 +255,7 @@ AG_LP:  LBSR    EXPR
         STD     SUBBUF
         BRA     AG_POPD
 AG_MORE:
+        ENDIF
         LDX     T0
         PSHX
         PSHB
@@ -306,7 +317,7 @@ AF_NX:  STX     T0
         STD     T0
         LDX     T0
         BRA     AF_LP
-AF_HIT: TST     DIMFLG
+AF_HIT: LDAA    DIMFLG
         BEQ     AF_USE
         LDAB    #ERR_REDIM
         LBRA    BASIC_ERROR
@@ -314,6 +325,7 @@ AF_USE: LDAA    4,X
         CMPA    SUBCNT
         BNE     AG_BADS
         STX     ARYPTR
+        IF      FEAT_SPEED
         CMPA    #1
         BNE     AF_DIMS
         LDD     SUBBUF          ; one dimension: the offset is the subscript
@@ -326,6 +338,7 @@ AF_USE: LDAA    4,X
         STX     T2
         BRA     AO_SIZE
 AF_DIMS:
+        ENDIF
         LDD     #0              ; offset = ((s1 x d2) + s2) x d3 + ...
         STD     T3
         LDAB    #5
@@ -360,6 +373,7 @@ AO_FIRST:
         DEC     OPTMP
         BNE     AO_LP
 AO_SIZE:
+        IF      FEAT_SPEED
         LDD     T3              ; x element size
         LDAA    ESIZE
         IF      FEAT_INTEGER
@@ -368,7 +382,7 @@ AO_SIZE:
         ENDIF
         CMPA    #3
         BEQ     AO_X3
-        LDD     T3              ; a number
+        LDD     T3              ; a number: x 4, x 5
         ASLD
         ASLD
         IF      FSIZE == 5
@@ -383,6 +397,14 @@ AO_X3:  LDD     T3
 AO_X2:  LDD     T3
         ASLD
         ENDIF
+        ELSE
+        LDD     T3              ; x element size
+        STD     T0
+        LDAB    ESIZE
+        CLRA
+        STD     T1
+        LBSR    MUL16           ; cannot overflow: the array has that size
+        ENDIF
 AO_ADD: ADDD    T2
         STD     T0
         LDX     T0
@@ -394,11 +416,10 @@ AF_NEW: LDX     #SUBBUF         ; counts: bound + 1 with DIM, 11 otherwise
         STAB    OPTMP
         LDD     #1
         STD     T1              ; elements
-AN_LP:  TST     DIMFLG
-        BNE     AN_DIM
-        LDD     #11
-        BRA     AN_CNT
-AN_DIM: LDD     0,X
+AN_LP:  LDD     #11
+        TST     DIMFLG
+        BEQ     AN_CNT
+        LDD     0,X
         ADDD    #1
         STD     0,X
 AN_CNT: STD     T0
@@ -437,32 +458,29 @@ AN_CNT: STD     T0
         STAB    4,X
         LDAB    #5
         ABX
-        STX     T2
+        LDAA    SUBCNT          ; the counts: 11 each, or DIM's from SUBBUF
+        TST     DIMFLG
+        BNE     AN_COPY
+AN_11:  CLR     0,X
+        LDAB    #11
+        STAB    1,X
+        INX
+        INX
+        DECA
+        BNE     AN_11
+        BRA     AN_ZERO
+AN_COPY:
+        STX     MDST
         LDX     #SUBBUF
-        STX     T0
-        LDAB    SUBCNT
-AN_HD:  TST     DIMFLG
-        BNE     AN_HDD
-        PSHB
-        LDD     #11
-        BRA     AN_HDS
-AN_HDD: PSHB
-        LDX     T0
-        LDD     0,X
-AN_HDS: LDX     T2
-        STD     0,X
-        INX
-        INX
-        STX     T2
-        LDX     T0
-        INX
-        INX
-        STX     T0
-        PULB
-        DECB
-        BNE     AN_HD
-        LDX     T2              ; zero the elements
-        LDD     T3
+        STX     MSRC
+        TAB
+        ASLB
+        CLRA
+        STD     MCNT
+        LBSR    MOVEDN
+        LDX     MDST
+AN_ZERO:
+        LDD     T3              ; zero the elements
         BEQ     AN_Z0
 AN_Z:   CLR     0,X
         INX
@@ -470,7 +488,7 @@ AN_Z:   CLR     0,X
         BNE     AN_Z
 AN_Z0:  STX     STREND
         LDX     ARYPTR
-        TST     DIMFLG
+        LDAA    DIMFLG
         BNE     AN_RET
         LBRA    AF_USE
 AN_RET: RTS
