@@ -1685,9 +1685,10 @@ F_P8    FCB     $9B,$3E,$BC,$20,$00
 F_P16   FCB     $B6,$0E,$1B,$C9,$BF
 F_P32   FCB     $EB,$1D,$C5,$AD,$A8
         ELSE
-FZERO   FCB     $00,$00,$00,$00
 FONE    FCB     $81,$00,$00,$00
+        IF      FEAT_TRIG+FEAT_EXPLOG
 FHALF   FCB     $80,$00,$00,$00
+        ENDIF
 F_P1    FCB     $84,$20,$00,$00
 F_P2    FCB     $87,$48,$00,$00
 F_P4    FCB     $8E,$1C,$40,$00
@@ -1696,6 +1697,16 @@ F_P8    FCB     $9B,$3E,$BC,$20
 
 *---------------------------------------------------------------- functions
 
+* Whether the series below are built: always with 5 bytes; with 4 only for
+* the functions (BASIC 8K's SQR then starts from a guess of its own).
+F_POLYS EQU     FSIZE == 5 || FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN > 0
+        IF      F_POLYS
+F_SQN   EQU     2               ; Newton steps of SQR
+        ELSE
+F_SQN   EQU     4
+        ENDIF
+
+        IF      F_POLYS
 * FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
 * byte n, then n + 1 packed coefficients from the highest degree down.
 * Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
@@ -1715,6 +1726,7 @@ F_PL1   STX     F_PX
         DEC     F_CNT
         BNE     F_PL1
         RTS
+        ENDIF
 
         IF      FEAT_TRIG+FEAT_EXPLOG
 * Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB. Destroys A,
@@ -1728,7 +1740,8 @@ F_SQUARE
         ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
-* the mantissa, good to 0.5 %, with the exponent halved. Takes and returns
+* the mantissa, good to 0.5 %, with the exponent halved (without the series,
+* four times from (1 + mantissa) / 2). Takes and returns
 * FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
@@ -1744,13 +1757,19 @@ FSQR    LDAA    FACEXP
         INCB
 F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
+        IF      F_POLYS
         LBSR    F_STTA
         LDX     #F_SQRT
         LBSR    F_POLY
+        ELSE
+        LDX     #FONE           ; y = (1 + m) / 2, within 25 % of sqrt m: four
+        LBSR    FADDX           ; steps of Newton's iteration then
+        DEC     FACEXP
+        ENDIF
         LDAA    FACEXP
         ADDA    F_SGN
         STAA    FACEXP
-        LDAA    #2
+        LDAA    #F_SQN
         STAA    F_CNT
 F_SQ1   LBSR    F_STTA
         LBSR    F_LDTB
@@ -2308,11 +2327,13 @@ F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2
         ENDIF
 
+        IF      F_POLYS
 * sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
 F_SQRT  FCB     2
         FCB     $7F,$A1,$F4,$D0 ; -0.3163209024
         FCB     $81,$06,$A8,$92 ; 1.052019382
         FCB     $7F,$04,$BF,$FF ; 0.2592773139
+        ENDIF
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
