@@ -994,6 +994,15 @@ FFLOATD CLR     FACSGN
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D.
 FFLOATU CLR     FACSGN
+        IF      FSIZE == 4
+F_FL1   STD     FACM            ; FSIZE 4: normalised as any other number
+        LDX     #0
+        STX     FACM+2
+        CLR     FACEXT
+        LDAA    #144
+        STAA    FACEXP
+        LBRA    F_NORM
+        ELSE
 F_FL1   LDX     #0
         STX     FACM+2
         CLR     FACEXT
@@ -1016,6 +1025,7 @@ F_FL3   STD     FACM
         LDAA    F_W+1
         STAA    FACEXP
         RTS
+        ENDIF
 
 * Takes FAC (kept). Returns D = FAC truncated toward zero, signed 16-bit; C =
 * 1 when it does not fit. Destroys F_CNT.
