@@ -1493,9 +1493,10 @@ F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
 F_OU6   INS                     ; the flag
+        IF      FSIZE == 5
         LDX     #FBUF+6         ; the digits go to FBUF+6..FBUF+14
         STX     F_W+6
-        LDX     #F_DTABE-4*(F_DIGS-1)
+        LDX     #F_DTABE-32
 F_OU7   LDAA    #'0'
         STAA    F_CNT
 F_OU8   LDD     F_W+2           ; count the subtractions of this power
@@ -1525,6 +1526,27 @@ F_OU9   STX     F_PX
         ADDA    #'0'
         LDX     F_W+6
         STAA    0,X
+        ELSE
+        LDX     #FBUF+6+F_DIGS  ; FSIZE 4: the digits from the last, each the
+F_OU7   DEX                     ; remainder of F_W[1..3] divided by 10 (the
+        CLRA                    ; number is below 2^24)
+        LDAB    #24
+F_OU8   ASL     F_W+3
+        ROL     F_W+2
+        ROL     F_W+1
+        ROLA
+        CMPA    #10
+        BCS     F_OU9
+        SUBA    #10
+        INC     F_W+3           ; the quotient bit
+F_OU9   DECB
+        BNE     F_OU8
+        ADDA    #'0'
+        STAA    0,X
+        CPX     #FBUF+6
+        BNE     F_OU7
+        LDX     #FBUF+5+F_DIGS  ; the last digit
+        ENDIF
         LDAB    #F_DIGS         ; F_CNT = significant digits, zeros dropped
 F_OUA   LDAA    0,X
         CMPA    #'0'
@@ -1667,11 +1689,10 @@ F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
         FCB     49,51,53,55,57,60,62,64,66,68,70,72,73,75,77,79
         ENDIF
 
-* The powers of ten below the first digit, from the highest, for F_DIGS digits.
         IF      FSIZE == 5
+* The powers of ten below the first digit, from the highest.
         FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$98,$96,$80 ; 10000000
-        ENDIF
         FCB     $00,$0F,$42,$40 ; 1000000
         FCB     $00,$01,$86,$A0 ; 100000
         FCB     $00,$00,$27,$10 ; 10000
@@ -1679,6 +1700,7 @@ F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
         FCB     $00,$00,$00,$64 ; 100
         FCB     $00,$00,$00,$0A ; 10
 F_DTABE
+        ENDIF
 
 *---------------------------------------------------------------- constants
 
