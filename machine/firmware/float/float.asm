@@ -801,15 +801,15 @@ F_DV2A  LDX     FACM
         DEX
         LDAA    #$80
         STAA    0,X
-        LDX     F_W             ; R < ARGM ?
-        CPX     ARGM
+        LDD     F_W             ; R < ARGM ?
+        SUBD    ARGM
         BNE     F_DV3
         LDAA    F_W+2
         CMPA    ARGM+2
-F_DV3   BCC     F_DV4           ; no: the loop starts with C = 0
-        INC     F_W+6           ; yes: start from 2R, its 25th bit set
-        BSR     F_DVR
-F_DV4   LDX     #FACM
+F_DV3   LDX     #FACM           ; (C kept)
+        BCC     F_DVL           ; no: the loop starts with C = 0
+        INC     F_W+6           ; yes: it starts from 2R, its 25th bit set
+        BRA     F_DVN
 F_DVL   BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
         LDAA    F_W             ; the high bytes decide, unless equal
         CMPA    ARGM
@@ -836,17 +836,11 @@ F_DVQ   ROL     0,X
         INX                     ; the marker came out: byte complete
         CPX     F_W+4
         BEQ     F_DVE
-F_DVN   ASL     F_W+3
-        ROL     F_W+2
+F_DVN   ASL     F_W+3           ; R and the dividend's low byte one place
+        ROL     F_W+2           ; left, C = the bit out of R
         ROL     F_W+1
         ROL     F_W
         BRA     F_DVL
-* R and the dividend's low byte one place left; C = the bit out of R.
-F_DVR   ASL     F_W+3
-        ROL     F_W+2
-        ROL     F_W+1
-        ROL     F_W
-        RTS
         ENDIF
         IF      FSIZE == 5
 F_DVE   LDAA    FACEXT          ; the half bit to the top
