@@ -356,11 +356,20 @@ F_AD6L  LDAA    FACEXP,X
         BNE     F_AD6L
         ENDIF
         BCC     F_AD7
+        IF      FSIZE == 5
         ROR     FACM
         ROR     FACM+1
         ROR     FACM+2
         ROR     FACM+3
         ROR     FACEXT
+        ELSE
+        LDX     #FACM           ; the carry back in from the top (C kept)
+        LDAB    #5
+F_AD6R  ROR     0,X
+        INX
+        DECB
+        BNE     F_AD6R
+        ENDIF
         BCC     F_AD6A
         LDAA    FACEXT
         ORAA    #1
