@@ -277,7 +277,9 @@ int typed_character(const QKeyEvent& event)
     if (text.isEmpty()) return 0;
     const char32_t c = text.toUcs4().value(0);
     if (c < 0x20 || c == 0x7F) return 0;
-    if (text.toUcs4().size() != 1 || c > 0x7E) return -1;
+    if (text.toUcs4().size() != 1) return -1;
+    // é, on the French keyboard's 2, is the one character above ASCII the machine has.
+    if (c > 0x7E && c != U'é') return -1;
     return int(c);
 }
 

@@ -303,9 +303,11 @@ int type_level(const LayoutKey& key, int level)
 }
 
 // What the machine must get for a printable character: itself, capitals for the
-// letters, the machine's own codes for the five signs it keeps in lower case.
+// letters, the machine's own codes for the five signs it keeps in lower case and
+// for é.
 int machine_code(char32_t c)
 {
+    if (c == U'é') return 0xDF;
     if (c >= 'a' && c <= 'z') return int(c) - 0x20;
     if (c == '`' || (c >= '{' && c <= '~')) return int(c) + 0x60;
     return int(c);
@@ -325,8 +327,8 @@ TEST_F(MainWindowTest, HostCharactersTypeEveryPrintableCharacterOnUsFrenchAndGer
                 const char32_t c = text.toUcs4().value(0);
                 const int code = type_level(key, level);
                 SCOPED_TRACE(text.toStdString());
-                if (c < 0x20 || c > 0x7E) {
-                    EXPECT_EQ(code, -1); // é, £, ² ...: dropped
+                if (c < 0x20 || (c > 0x7E && c != U'é')) {
+                    EXPECT_EQ(code, -1); // £, ², ä ...: dropped
                     continue;
                 }
                 EXPECT_EQ(code, machine_code(c));
