@@ -453,10 +453,14 @@ F_NR3   ASL     FACEXT
         BPL     F_NR3
 F_NRX   RTS
 
-* Returns FAC = 0 (FACEXP, FACEXT and FACSGN cleared). Keeps A, B and X.
+* Returns FAC = 0 (FACEXP, FACEXT and FACSGN cleared; with FSIZE 4 also
+* FACM+3, so that F_ROUND leaves a 0 alone). Keeps A, B and X.
 F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
+        IF      FSIZE == 4
+        CLR     FACM+3
+        ENDIF
         RTS
 
 *---------------------------------------------------------------- multiply
