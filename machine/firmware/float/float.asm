@@ -1666,8 +1666,10 @@ F_OINT  LDX     FACM
         STAA    F_W+4
         LDAB    #160
         SUBB    FACEXP
-        BCS     F_OI3
+        IF      FSIZE == 5      ; with 4 bytes FOUT's number is below 10^8:
+        BCS     F_OI3           ; there is always a shift
         BEQ     F_OI0
+        ENDIF
 F_OI1   LSR     F_W
         ROR     F_W+1
         ROR     F_W+2
@@ -1685,10 +1687,12 @@ F_OI0   TST     F_W+4
         INX
         STX     F_W
 F_OI2   RTS
+        IF      FSIZE == 5
 F_OI3   LDX     #$FFFF
         STX     F_W
         STX     F_W+2
         RTS
+        ENDIF
 
         IF      FSIZE == 5
 * 256 log10(1 + t/32) + 4, the 4 covering the error of the estimate
