@@ -26,6 +26,7 @@ EV_LP:  LDX     TXTPTR          ; the operator at TXTPTR: A = precedence, B = co
         BEQ     EV_CARET
         CMPB    #'>'-'*'
         BHI     EV_GOT
+EV_OPTAB:
         ASLB
         LDX     #OPCHR
         ABX
@@ -42,12 +43,8 @@ EV_TOKOP:
         BLO     EV_GOT
         CMPB    #TK_NE
         BHI     EV_GOT
-        SUBB    #TK_AND
-        ASLB
-        LDX     #OPTOK
-        ABX
-        LDAA    0,X
-        LDAB    1,X
+        SUBB    #TK_AND-(OPTOK-OPCHR)/2     ; OPTOK follows OPCHR
+        BRA     EV_OPTAB
 EV_GOT: TSX
         CMPA    0,X
         LBLS    EV_RET
@@ -196,6 +193,7 @@ OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3,0,0
         FCB     0,0,0,0,0,0,0,0,4,OP_REL+2,4,OP_REL+1,4,OP_REL+4
 * Operator tokens AND OR <= >= <>.
 OPTOK:  FCB     2,OP_AND,1,OP_OR,4,OP_REL+3,4,OP_REL+5,4,OP_REL+6
+        ASSERT  OPTOK == OPCHR+2*('>'-'*'+1), "EVALP finds OPTOK's rows past OPCHR's"
 
 *---------------------------------------------------------------- operands
 
