@@ -82,8 +82,8 @@ TDP     RMB     2               ; next free temporary string descriptor
 SDSC    RMB     2               ; descriptor of the string just evaluated
 VALTYP  RMB     1               ; 0 number, $FF string
 VARTYPE RMB     1               ; of the variable PTRGET found: 0 real, 1 integer, $80 string
+DIMFLG  RMB     1               ; nonzero: PTRGET dimensions the array (after VARTYPE: ARYGET)
 CREATE  RMB     1               ; nonzero: PTRGET creates a missing simple variable
-DIMFLG  RMB     1               ; nonzero: PTRGET dimensions the array
 VNAME   RMB     2
 PCOL    RMB     1               ; output column
 TRFLG   RMB     1               ; TRON
