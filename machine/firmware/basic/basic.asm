@@ -422,8 +422,7 @@ MAINLP: LDX     RAMTOP
 ML_AUTO:
         LDD     AUTOLN          ; AUTO: the number is offered, the text typed
         LBSR    PRTUNS
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LBSR    GETLINE
         CLR     PCOL
         BCS     ML_AEND
@@ -588,6 +587,11 @@ PC_ZERO:
 PC_OUT: PULA
         LBRA    OUTCH
 
+* A space to the outputs; A = ' ', B and X kept.
+PUTSP:  LDAA    #' '
+        BRA     PUTCH
+
+* A new line to the outputs; A, B and X kept.
 NEWLINE:
         PSHA
         LDAA    #CH_CR
@@ -638,7 +642,8 @@ GETC:   LDX     TXTPTR
         STX     TXTPTR
         RTS
 
-* A = the character required at TXTPTR: consumed, or a syntax error.
+* Takes A = the character required at TXTPTR. Returns it consumed (X =
+* TXTPTR past it), or a syntax error. A and B kept.
 EXPECT: LDX     TXTPTR
         CMPA    0,X
         BNE     SYNERR2

@@ -57,8 +57,7 @@ PR_ITEM:
         BMI     PR_STR
         LBSR    FOUT
         LBSR    PRSTR
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         BRA     PR_LP
 PR_STR: LBSR    PRTSD
         BRA     PR_LP
@@ -78,8 +77,7 @@ PR_COMMA:
         LBSR    NEWLINE
         BRA     PR_AFTER
 PR_ZONE:
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LDAA    PCOL
         ANDA    #15
         BNE     PR_ZONE
@@ -93,8 +91,7 @@ PR_TAB: BSR     PR_ARG
 PR_SPC: BSR     PR_ARG
 PS_LP:  TSTB
         BEQ     PR_LP
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         DECB
         BRA     PS_LP
 PR_CR:  LBSR    NEWLINE
@@ -104,11 +101,8 @@ PR_CR:  LBSR    NEWLINE
 PR_ARG: INX
         STX     TXTPTR
         LBSR    GETBYTE
-        PSHB
-        LDAA    #')'
-        LBSR    EXPECT
-        PULB
-        RTS
+        LDAA    #')'            ; B kept
+        LBRA    EXPECT
 
 *---------------------------------------------------------------- INPUT
 
@@ -177,8 +171,7 @@ IN_REDO:
 IN_LINE:
         LDAA    #'?'
         LBSR    PUTCH
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LBSR    GETLINE
         BCS     IN_BRK
         LDAA    LFULL           ; an answer too long for the line: asked again
@@ -388,8 +381,7 @@ LS_LP:  LDD     0,X
         BCS     LS_BRK
         LDD     2,X
         LBSR    PRTUNS
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LDX     LSTPTR
         LDAB    #4
         ABX
@@ -497,8 +489,7 @@ LL_KW1: PSHA
         BEQ     LL_SPB
         CMPA    #'$'
         BNE     LL_NSPB
-LL_SPB: LDAA    #' '
-        LBSR    PUTCH
+LL_SPB: LBSR    PUTSP
 LL_NSPB:
         PULA
         BSR     PRKW

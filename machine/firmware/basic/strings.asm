@@ -531,10 +531,8 @@ FN_MID: BSR     SUBARGS
         STAA    CL
         PULA
         STAA    CL+1
-        PSHB
-        LDAA    #')'
+        LDAA    #')'            ; B kept
         LBSR    EXPECT
-        PULB
 FM_TWO: LDX     CL
         LDAA    0,X
         SUBA    CP1
