@@ -103,7 +103,7 @@ GCTOP   RMB     2               ; collector: where the next live string ends
 GCLIM   RMB     2               ; end of the next string looked at
 GCBEST  RMB     2               ; its owner
 GCNEW   RMB     2               ; its new start
-GCLEN   RMB     2               ; its length
+GCLEN   RMB     2               ; its size, trailer included
 GCT0    RMB     2               ; its start (also scratch of FIXOWN)
 GCT1    RMB     2
 RNEED   RMB     2

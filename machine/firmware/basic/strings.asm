@@ -124,14 +124,14 @@ GC_LP:  LDD     GCLIM
         DEX
         DEX
         DEX
-        LDAB    0,X
-        STAB    GCLEN
         LDD     1,X
         STD     GCBEST          ; its owner
+        LDAB    0,X
+        CLRA
+        ADDD    #3
+        STD     GCLEN           ; its size with the trailer
         LDD     GCLIM
-        SUBD    #3
-        SUBB    GCLEN
-        SBCA    #0
+        SUBD    GCLEN
         STD     GCT0            ; its start
         LDX     GCBEST
         BEQ     GC_DEAD
@@ -148,15 +148,11 @@ GC_OWNER:
         SUBD    GCT0
         BNE     GC_DEAD
         LDD     GCTOP
-        SUBD    #3
-        SUBB    GCLEN
-        SBCA    #0
+        SUBD    GCLEN
         STD     GCNEW
         SUBD    GCT0
         BEQ     GC_STAY
-        LDAB    GCLEN
-        CLRA
-        ADDD    #3
+        LDD     GCLEN
         STD     MCNT
         LDD     GCLIM
         STD     MSRC
