@@ -377,6 +377,9 @@ VO_BAD: SEC
         RTS
         ENDIF
 
+* Takes RAMTOP. Returns MEMSIZ, the top of the string space (CPUSTK bytes are
+* kept above it for the processor stack), and STKLIM, the lowest the stack may
+* go. Destroys A and B.
 SETMEM: LDD     RAMTOP
         SUBD    #CPUSTK
         STD     MEMSIZ
@@ -398,6 +401,7 @@ READY:  LDX     RAMTOP
         LDX     #MSG_READY
         LBSR    PRSTR
         LBSR    NEWLINE
+* MAINLP: the next typed line.
 MAINLP: LDX     RAMTOP
         TXS
         LDX     #$FFFF
@@ -650,6 +654,7 @@ EXPECT: LDX     TXTPTR
         INX
         STX     TXTPTR
         RTS
+* EXPECT's syntax error, within its reach.
 SYNERR2:
         LBRA    SYNERR
 
@@ -836,6 +841,8 @@ GETTGT: BSR     GETLNUM
 * Numeric expression to B (0-255).
 GETBYTE:
         LBSR    EXPR
+* GETBYTEF: the same for the value just evaluated. Both destroy A, X and what
+* EXPR destroys.
 GETBYTEF:
         LBSR    CHKNUM
         LBSR    FFIX

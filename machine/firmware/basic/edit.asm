@@ -548,6 +548,7 @@ CV_LP:  CLR     0,X
         STX     TDP
         LDX     #0
         STX     OLDTXT
+* RESTOR: the next READ from the first DATA of the program; destroys X.
 RESTOR: LDX     #0
         STX     DATPTR
         LDX     #TXTTAB

@@ -256,6 +256,8 @@ OP_3:   CMPA    #'"'
 OP_4:   CMPA    #'('
         BNE     OP_5
         LBSR    EXPR
+* PARCLOSE takes TXTPTR on a ')' and returns it past it, or a syntax error;
+* A = ')', B kept, X = TXTPTR.
 PARCLOSE:
         LDAA    #')'
         LBRA    EXPECT
@@ -295,6 +297,8 @@ OP_8:   CMPA    #TK_SGN
         JMP     0,X
 OP_BAD: LBRA    SYNERR
 
+* A type mismatch unless the value just evaluated is a number (CHKNUM) or a
+* string (CHKSTR); A, B and X kept.
 CHKNUM: TST     VALTYP
         BMI     CK_BAD
         RTS
@@ -303,7 +307,9 @@ CHKSTR: TST     VALTYP
         RTS
 CK_BAD: LBRA    ERRTYPE
 
-* '(' expression ')'
+* PAREXP takes TXTPTR on a '(' and returns the value of '(' expression ')' as
+* EXPR does, TXTPTR past the ')'; PARNUM and PARSTR also check its type. They
+* destroy what EXPR destroys.
 PAREXP: LDAA    #'('
         LBSR    EXPECT
         LBSR    EXPR
@@ -332,6 +338,11 @@ FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,SYNERR
         ENDIF
         ASSERT  *-FUNTAB == 2*(TK_LAST-TK_SGN+1)
 
+* The functions, reached through FUNTAB: each takes TXTPTR just past its
+* keyword and returns its value in FAC (VALTYP 0) or as a new temporary string
+* (SDSC, VALTYP $FF), TXTPTR past its ')'; each destroys A, B, X and the
+* scratch of what it calls. The numeric ones below hand their argument to the
+* floating-point package.
 FN_SGN: BSR     PARNUM
         LBRA    FSGN
 FN_INT: BSR     PARNUM
@@ -370,6 +381,7 @@ FN_LOG: BSR     PARNUM
 FN_EXP  EQU     SYNERR
 FN_LOG  EQU     SYNERR
         ENDIF
+* PEEK(address): the byte there.
 FN_PEEK:
         BSR     PARNUM
         LBSR    FFIXU
@@ -380,6 +392,8 @@ FN_PEEK:
         CLRA
         LBRA    FFLOATU
 FN_FC:  LBRA    FCERR
+* FRE(x): the bytes free between the arrays and the strings, the strings
+* compacted first.
 FN_FRE: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FF_NUM
@@ -391,6 +405,7 @@ FF_NUM: LBSR    GC
         CLR     VALTYP
         LBRA    FFLOATU
         IF      FEAT_EXTRA
+* POS(x): the output column.
 FN_POS: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FP_NUM
@@ -400,6 +415,7 @@ FP_NUM: LDAB    PCOL
         CLRA
         CLR     VALTYP
         LBRA    FFLOATU
+* TI: the tick counter (TICKS, 32 bits) as a number.
 FN_TI:  TPA                     ; the four bytes read with the interrupt held off
         PSHA
         SEI

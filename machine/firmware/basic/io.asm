@@ -1,5 +1,5 @@
 * Input and output statements: PRINT, INPUT, READ / DATA / RESTORE, LIST,
-* CSAVE and CLOAD.
+* CSAVE and CLOAD. They take and return what the statements of stmts.asm do.
 
 *---------------------------------------------------------------- PRINT
 
@@ -333,6 +333,7 @@ FD_NONE:
         LDAB    #ERR_DATA
         LBRA    BASIC_ERROR
 
+* RESTORE: the next READ takes the first DATA of the program.
 ST_RESTORE:
         LBRA    RESTOR
 
@@ -587,6 +588,7 @@ TN_END: LDX     T0
 TN_DONE:
         RTS
 
+* CSAVE ["name"]: the program as a tape record of type BASIC_RECORD.
 ST_CSAVE:
         BSR     TAPENAME
         LDAA    #BASIC_RECORD

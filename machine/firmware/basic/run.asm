@@ -65,6 +65,8 @@ DOBRK:  LDX     CURLIN
         INX
         BEQ     BRKMSG
         LDX     TXTPTR
+* SAVECONT takes X = where CONT resumes (CURLPTR its line); BRKMSG prints
+* BREAK (ARRET) and the line, then the prompt. Neither returns.
 SAVECONT:
         STX     OLDTXT
         LDX     CURLPTR

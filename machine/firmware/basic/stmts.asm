@@ -4,6 +4,11 @@
 * The control stack holds, newest lowest: FOR frames (type 1, the variable's
 * address, step and limit packed, the step's sign, the text and line of the
 * loop body) and GOSUB frames (type 2, the text and line to return to).
+*
+* The statements (ST_..., reached through STMTAB) take TXTPTR just past their
+* keyword and return TXTPTR at the end of the statement, or where a jump goes
+* on (with CURLPTR and CURLIN); unless said otherwise they destroy A, B, X and
+* the scratch of what they call, and an error ends in BASIC_ERROR.
 
 *---------------------------------------------------------------- LET
 
@@ -81,6 +86,7 @@ GD_NONE:
         LDAB    #ERR_LINE
         LBRA    BASIC_ERROR
 
+* GOSUB line: a frame that returns to the end of the statement, then the jump.
 ST_GOSUB:
         LBSR    GETTGT
         PSHX
@@ -148,6 +154,7 @@ ST_IF:  LBSR    EXPR
         LBEQ    ST_GOTO
         RTS
 IF_BAD: LBRA    SYNERR
+* REM, and an IF whose condition is false: the rest of the line is passed over.
 ST_REM:
 IF_FALSE:
         LDX     CURLPTR
@@ -543,9 +550,11 @@ ST_END: LDX     CURLIN
 EN_DONE:
         LBRA    READY
 
+* STOP: as the break key, at this statement.
 ST_STOP:
         LBRA    DOBRK
 
+* CONT: the program goes on where END, STOP or the break key left it.
 ST_CONT:
         LDX     OLDTXT
         BNE     CO_OK
@@ -558,6 +567,7 @@ CO_OK:  STX     TXTPTR
         STD     CURLIN
         RTS
 
+* RUN [line]: the variables cleared, from the first line or from that one.
 ST_RUN: LBSR    CLEARV
         LDX     TXTPTR
         LDAA    0,X
@@ -573,14 +583,17 @@ RU_START:
         LBNE    GOTOX
         LBRA    READY
 
+* NEW: the program and its variables gone; back to the prompt.
 ST_NEW: LBSR    DONEW
         LBRA    READY
 
+* CLEAR: the variables gone; the rest of the statement passed over.
 ST_CLEAR:
         LBSR    CLEARV
         LBRA    SKIPSTMT
 
         IF      FEAT_EXTRA
+* TRON, TROFF: the number of each line shown as it starts, or not.
 ST_TRON:
         LDAA    #1
         STAA    TRFLG
@@ -648,6 +661,7 @@ ST_DEF: LBSR    CHKDIRECT
         LDD     T0
         STD     2,X
         ENDIF
+* DATA: passed over when run (READ reads it).
 ST_DATA:
         LBRA    SKIPSTMT
 
@@ -664,12 +678,14 @@ ST_POKE:
         STAB    0,X
         RTS
 
+* CALL address: machine code run with JSR; it comes back with RTS.
 ST_CALL:
         LBSR    GETADDR
         STD     T0
         LDX     T0
         JMP     0,X
 
+* CLS: the screen cleared, the column 0.
 ST_CLS: LDAA    #CH_FF
         LBRA    PUTCH
 

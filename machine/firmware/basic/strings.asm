@@ -380,12 +380,17 @@ SA_DONE:
 
 *---------------------------------------------------------------- functions
 
+* The string functions (see the functions in expr.asm): LEN(s), ASC(s),
+* VAL(s), STR$(x), CHR$(n), INKEY$, LEFT$, RIGHT$ and MID$.
+* LEN(s): its length.
 FN_LEN: LBSR    PARSTRX
         LDAB    0,X
 FL_B:   CLRA
         CLR     VALTYP
         LBRA    FFLOATU
 
+* ASC(s): the code of its first character; an empty string is an illegal
+* quantity.
 FN_ASC: LBSR    PARSTRX
         LDAB    0,X
         BEQ     FS_FC
@@ -439,6 +444,7 @@ SF_NEG: INX
 SF_DONE:
         RTS
 
+* STR$(x): x as PRINT shows it, its leading space or sign included.
 FN_STR: LBSR    PARNUM
         LBSR    FOUT
         STX     CP1
@@ -463,6 +469,7 @@ FS_GOT: STAB    CLEN
         LDAA    CLEN
         LBRA    PUSHNEW
 
+* CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
         LBSR    GETBYTEF
         PSHB
@@ -474,6 +481,7 @@ FN_CHR: LBSR    PARNUM
         LBRA    PUSHNEW
 
         IF      FEAT_EXTRA
+* INKEY$: the key waiting, or "" when there is none.
 FN_INKEY:
         LBSR    INKEY
         BCC     FI_NONE
