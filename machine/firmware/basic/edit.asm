@@ -29,7 +29,7 @@ CR_LP:  LDX     MSRC
         INX
         CMPA    #'"'
         LBEQ    CR_QUOTE
-        TST     CRMODE
+        LDAB    CRMODE          ; (B is free: A holds the character)
         LBNE    CR_DATA
         CMPA    #' '
         LBEQ    CR_SKIP
@@ -54,7 +54,7 @@ CR_NHEX:
 CR_NAMP:
         LBSR    ISDIG
         BCC     CR_NDIG
-        TST     INNAME
+        LDAB    INNAME
         BNE     CR_CHAR         ; a digit inside a variable name
         LBRA    CR_NUM
 CR_NDIG:
@@ -160,8 +160,7 @@ CR_END: CLRA
         STD     T5
         CLRA
         BSR     EMIT
-        BSR     EMIT
-        RTS
+        BRA     EMIT
 
 * Takes A: the next byte of the tokenised line at MDST. Returns A kept, MDST
 * advanced. Destroys X.

@@ -192,7 +192,7 @@ IN_BRK: CLR     PCOL
 * the end of the text (also at ':' when FLDDATA is set); INPTR is left there.
 FIELD:  LDX     INPTR
         LBSR    SKIPSP
-        TST     INTYP
+        LDAB    INTYP           ; (B is free: A holds the character)
         BMI     FD_STR
         LBSR    SIGNFIN
         BCC     FD_NUM
@@ -408,7 +408,7 @@ LL_LP:  LDAA    0,X
         INX
         CMPA    #'"'
         BEQ     LL_QUOTE
-        TST     LSTRAW          ; REM and DATA text is kept as typed: its
+        LDAB    LSTRAW          ; REM and DATA text is kept as typed: its
         BEQ     LL_TOKS         ; lower case and graphics are no keywords
         BMI     LL_CH
         CMPA    #':'            ; a DATA ends at a colon outside quotes

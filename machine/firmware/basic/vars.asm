@@ -452,7 +452,7 @@ AN_CNT: STD     T0
         LDAB    #5
         ABX
         LDAA    SUBCNT          ; the counts: 11 each, or DIM's from SUBBUF
-        TST     DIMFLG
+        LDAB    DIMFLG
         BNE     AN_COPY
 AN_11:  CLR     0,X
         LDAB    #11
