@@ -343,32 +343,20 @@ ST_RESTORE:
 ST_LIST:
         LBSR    CHANNEL
         LDD     #0
+        BSR     LS_NUM          ; C = 1: a first number
         STD     LINNUM
-        LDD     #$FFFF
-        STD     LSTTO
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #INTTOK
-        BNE     LS_DASH
-        LBSR    GETLNUM
-        STD     LINNUM
-        STD     LSTTO
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #'-'
-        BNE     LS_GO
-        LDD     #$FFFF
-        STD     LSTTO
-        LDAA    #'-'
+        BCS     LS_DASH         ; that line alone, unless a '-' follows
+        LDD     #$FFFF          ; none: up to the end
 LS_DASH:
+        STD     LSTTO
+        LDX     TXTPTR
+        LDAA    0,X
         CMPA    #'-'
         BNE     LS_GO
         INX
         STX     TXTPTR
-        LDAA    0,X
-        CMPA    #INTTOK
-        BNE     LS_GO
-        LBSR    GETLNUM
+        LDD     #$FFFF
+        BSR     LS_NUM
         STD     LSTTO
 LS_GO:  LDD     LINNUM
         LBSR    FINDLN
@@ -396,6 +384,21 @@ LS_BRK: LDX     LSTPTR
         LDD     2,X
         STD     CURLIN
         LBRA    BRKMSG
+
+* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
+* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
+LS_NUM: LDX     TXTPTR
+        PSHB
+        LDAB    0,X
+        CMPB    #INTTOK
+        PULB                    ; the flags kept
+        BNE     LN_NONE
+        LBSR    GETLNUM
+        SEC
+        RTS
+LN_NONE:
+        CLC
+        RTS
 
 * Takes X = tokenised text. Returns it printed as it reads (numbers in
 * decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
