@@ -169,12 +169,11 @@ EV_RELA:
         BRA     EV_RMSK
 EV_RGT: LDAB    #4              ; left > right
 EV_RMSK:
-        ANDB    OPTMP
+        ANDB    OPTMP           ; true: -1, false: 0
         BEQ     EV_FALSE
-        LDD     #$FFFF
-        BRA     EV_LGOT
+        LDAB    #$FF
 EV_FALSE:
-        LDD     #0
+        TBA
         BRA     EV_LGOT
 EV_STR: LDX     0,X             ; left descriptor
         LDAB    OPTMP

@@ -307,11 +307,7 @@ FINDDATA:
         LDX     DATPTR
         BNE     FD_SCAN
         LDX     #TXTTAB
-        STX     DATLP
-        LDD     0,X
-        BEQ     FD_NONE
-        LDAB    #4
-        ABX
+        BRA     FD_LINE
 FD_SCAN:
         LDAA    0,X
         BEQ     FD_EOL
@@ -321,8 +317,9 @@ FD_SCAN:
         CMPA    #TK_DATA
         BNE     FD_SCAN
         RTS
-FD_EOL: LDX     DATLP
+FD_EOL: LDX     DATLP           ; the next line
         LDX     0,X
+FD_LINE:
         LDD     0,X
         BEQ     FD_NONE
         STX     DATLP
