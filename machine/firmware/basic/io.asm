@@ -564,27 +564,25 @@ TAPENAME:
         LBSR    FRETMP
         LDAB    0,X
         LDX     1,X
-        STX     T1
-        LDX     #TNAME
-        STX     T0
+        STX     T1              ; the string, B = its length
+        LDX     #TNAME          ; X: where the next character goes
 TN_LP:  TSTB
         BEQ     TN_END
+        PSHX
         LDX     T1
         LDAA    0,X
         INX
         STX     T1
+        PULX
         DECB
         CMPA    #' '
         BEQ     TN_LP
-        LDX     T0
         CPX     #TNAME+5
         BEQ     TN_END
         STAA    0,X
         INX
-        STX     T0
         BRA     TN_LP
-TN_END: LDX     T0
-        CLR     0,X
+TN_END: CLR     0,X
 TN_DONE:
         RTS
 
