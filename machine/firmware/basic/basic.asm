@@ -391,12 +391,10 @@ SETMEM: LDD     RAMTOP
 
 * READY prints the prompt, MAINLP reads typed lines: a numbered one edits the
 * program, any other runs at once; one of more than 255 characters is refused
-* (LIGNE TROP LONGUE). Takes nothing, never returns; destroys everything.
-READY:  LDX     RAMTOP
-        TXS
-        LBSR    RSTOUT
-        LDX     #TDSTK
-        STX     TDP
+* (LIGNE TROP LONGUE). Takes nothing, never returns; destroys everything. The
+* processor stack is set again at MAINLP (what READY calls needs only a few of
+* its bytes, wherever it stands).
+READY:  LBSR    RSTOUT
         LBSR    NLIFCOL
         LDX     #MSG_READY
         LBSR    PRSTR
@@ -404,6 +402,8 @@ READY:  LDX     RAMTOP
 * MAINLP: the next typed line.
 MAINLP: LDX     RAMTOP
         TXS
+        LDX     #TDSTK
+        STX     TDP
         LDX     #$FFFF
         STX     CURLIN
         LBSR    RSTOUT
@@ -459,9 +459,8 @@ ML_DIRECT:
         LDD     #KBUF+4
         ADDD    T5              ; length of the crunched line with its $00
         STD     0,X             ; the link points at the two $00 past the line
-        LDD     #$FFFF
+        LDD     #$FFFF          ; (CURLIN is already)
         STD     2,X
-        STD     CURLIN
         LDX     #KBUF+4
         STX     TXTPTR
         LBRA    RL_1
