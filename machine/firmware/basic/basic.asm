@@ -397,8 +397,7 @@ SETMEM: LDD     RAMTOP
 READY:  LBSR    RSTOUT
         LBSR    NLIFCOL
         LDX     #MSG_READY
-        LBSR    PRSTR
-        LBSR    NEWLINE
+        LBSR    PRLN
 * MAINLP: the next typed line.
 MAINLP: LDX     RAMTOP
         TXS
@@ -538,6 +537,8 @@ BE_PRINT:
         LDX     #MSG_ERROR
         LBSR    PRSTR
         ENDIF
+* BE_LINE: " IN n" in a program, a new line, the prompt (BRKMSG ends here too).
+BE_LINE:
         LBSR    PRLINE
         LBSR    NEWLINE
         LBRA    READY
@@ -607,6 +608,10 @@ NLIFCOL:
         TST     PCOL
         BNE     NEWLINE
         RTS
+
+* PRLN: the string at X, then a new line; A destroyed, X left on the $00.
+PRLN:   BSR     PRSTR
+        BRA     NEWLINE
 
 * Prints the string at X up to its $00; X left on the $00.
 PRSTR:  LDAA    0,X

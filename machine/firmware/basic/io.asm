@@ -154,14 +154,12 @@ IN_END: LDX     INPTR
         LDAA    0,X
         BEQ     IN_DONE
         LDX     #MSG_EXTRA
-        LBSR    PRSTR
-        LBSR    NEWLINE
+        LBSR    PRLN
 IN_DONE:
         RTS
 IN_REDO:
         LDX     #MSG_REDO
-        LBSR    PRSTR
-        LBSR    NEWLINE
+        LBSR    PRLN
         LDX     STMTST          ; the whole statement again, its prompt first
         INX
         STX     TXTPTR
@@ -202,12 +200,8 @@ FD_NUM: LBSR    SKIPSP
         BSR     FD_ENDQ
         BNE     FD_BAD
         STX     INPTR
-        LDX     INTGT
-        LDAA    INTYP
         CLR     VALTYP
-        LBSR    ASSIGN
-        CLC
-        RTS
+        BRA     FD_SET
 FD_BAD: SEC
         RTS
 FD_STR: CMPA    #'"'
@@ -237,7 +231,7 @@ FD_SEND:
         TBA
         LDX     T0
         LBSR    PUSHTD
-        LDX     INTGT
+FD_SET: LDX     INTGT           ; the value into the variable
         LDAA    INTYP
         LBSR    ASSIGN
         CLC
@@ -280,9 +274,8 @@ RD_ITEM:
         STX     INPTR
         LDAA    #1
         STAA    FLDDATA
-        LDD     CURLIN          ; an item that cannot be read (1E99 overflows)
-        PSHB                    ; is reported in the DATA line
-        PSHA
+        LDX     CURLIN          ; an item that cannot be read (1E99 overflows)
+        PSHX                    ; is reported in the DATA line
         LDX     DATLP
         LDD     2,X
         STD     CURLIN

@@ -74,9 +74,7 @@ SAVECONT:
 BRKMSG: LBSR    NLIFCOL
         LDX     #MSG_BREAK
         LBSR    PRSTR
-        LBSR    PRLINE
-        LBSR    NEWLINE
-        LBRA    READY
+        LBRA    BE_LINE
 
         IF      FEAT_EXTRA
 * TRON: the number of each line as it starts.
