@@ -251,10 +251,7 @@ CONCAT: STX     CL
         LDX     CR
         BSR     APPEND
 CC_EMPTY:
-        LDX     CR
-        LBSR    FRETMP
-        LDX     CL
-        LBSR    FRETMP
+        BSR     FRE2
         LDD     CDST
         SUBB    CLEN
         SBCA    #0
@@ -315,19 +312,21 @@ SC_LP:  LDAA    CLEN
         BRA     SC_LP
 SC_LEND:
         LDAA    CLEN2
-        BEQ     SC_EQ
+        BEQ     SC_FIN          ; both at their end: equal, A = 0
 SC_LT:  LDAA    #$FF
-        BRA     SC_FIN
-SC_EQ:  CLRA
         BRA     SC_FIN
 SC_GT:  LDAA    #1
 SC_FIN: PSHA
-        LDX     CR
-        LBSR    FRETMP
-        LDX     CL
-        LBSR    FRETMP
+        BSR     FRE2
         PULA
         RTS
+
+* The temporaries of descriptors CR and CL released (the newest first).
+* Destroys A, B, X.
+FRE2:   LDX     CR
+        LBSR    FRETMP
+        LDX     CL
+        LBRA    FRETMP
 
 * X = a variable's descriptor, SDSC = the value. A string just made is taken
 * over, one of the string space copied; a literal in a program line is
