@@ -501,13 +501,11 @@ FI_NONE:
 * copied into fresh space.
 FN_LEFT:
         BSR     SUBARGS
-        LDAB    CLEN2
         LBSR    CLAMPN
         CLR     CP1
         LBRA    SUBSTR
 FN_RIGHT:
         BSR     SUBARGS
-        LDAB    CLEN2
         BSR     CLAMPN
         LDX     CL
         LDAA    0,X
@@ -515,25 +513,22 @@ FN_RIGHT:
         STAA    CP1
         BRA     SUBSTR
 FN_MID: BSR     SUBARGS
-        LDAB    CLEN2
+        TSTB
         LBEQ    FS_FC
         DECB
         STAB    CP1             ; start offset
         LDAB    #255
         LBSR    ISCOMMA
         BNE     FM_TWO
-        LDD     CL              ; the count's expression may use strings too
-        PSHB
-        PSHA
+        LDX     CL              ; the count's expression may use strings too
+        PSHX
         LDAA    CP1
         PSHA
         LBSR    GETBYTE
         PULA
         STAA    CP1
-        PULA
-        STAA    CL
-        PULA
-        STAA    CL+1
+        PULX
+        STX     CL
         LDAA    #')'            ; B kept
         LBSR    EXPECT
 FM_TWO: LDX     CL
@@ -548,23 +543,21 @@ FM_LEFT:
         TAB
         BRA     SUBSTR
 
-* '(' string ',' count: CL = the string's descriptor, CLEN2 = the count.
-* LEFT$ and RIGHT$ also take the closing parenthesis.
+* '(' string ',' count: CL = the string's descriptor, B = the count. LEFT$
+* and RIGHT$ also take the closing parenthesis. Destroys A, X and what EXPR
+* destroys.
 SUBARGS:
         LDAA    #'('
         LBSR    EXPECT
         LBSR    EXPR
         LBSR    CHKSTR
-        LDD     SDSC
-        PSHB
-        PSHA
+        LDX     SDSC
+        PSHX
         LDAA    #','
         LBSR    EXPECT
         LBSR    GETBYTE
-        STAB    CLEN2
-        PULA
-        PULB
-        STD     CL
+        PULX
+        STX     CL
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #','
