@@ -200,6 +200,7 @@ OPTOK:  FCB     2,OP_AND,1,OP_OR,4,OP_REL+3,4,OP_REL+5,4,OP_REL+6
 * (VALTYP $FF), TXTPTR past it. Destroys A, B, X and the scratch of what it
 * calls.
 OPERAND:
+        CLR     VALTYP          ; a number, unless a string says otherwise
         LDX     TXTPTR
         LDAA    0,X
         INX
@@ -212,7 +213,6 @@ OPERAND:
         INX
         INX
         STX     TXTPTR
-        CLR     VALTYP
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
         BEQ     OP_NUM
@@ -223,7 +223,6 @@ OP_NUM:        LBSR    FLOAD
         LDAB    #FSIZE
         ABX
         STX     TXTPTR
-        CLR     VALTYP
         RTS
 OP_2:   CMPA    #'A'            ; a letter: a variable
         BLO     OP_3
@@ -234,7 +233,6 @@ OP_2:   CMPA    #'A'            ; a letter: a variable
         LBSR    PTRGET
         LDAA    VARTYPE
         BMI     OP_SVAR
-        CLR     VALTYP
         IF      FEAT_INTEGER
         TSTA
         BNE     OP_IVAR
