@@ -132,9 +132,7 @@ RT_HIT: LDD     1,X
         ABX
         STX     CSP
         LDX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
-        RTS
+        LBRA    SETLP
 RT_NONE:
         LDAB    #ERR_RETURN
         LBRA    BASIC_ERROR
@@ -525,12 +523,8 @@ NX_TEST:
         BEQ     NX_END
         LDD     14,X
         STD     TXTPTR
-        LDD     16,X
-        STD     CURLPTR
         LDX     16,X
-        LDD     2,X
-        STD     CURLIN
-        RTS
+        LBRA    SETLP
 NX_END: LDAB    #FORSIZE
         ABX
         STX     CSP
@@ -562,7 +556,9 @@ ST_CONT:
         LBRA    BASIC_ERROR
 CO_OK:  STX     TXTPTR
         LDX     OLDLP
-        STX     CURLPTR
+* Takes X = a line. Returns CURLPTR = X and CURLIN = its number; X kept,
+* D destroyed.
+SETLP:  STX     CURLPTR
         LDD     2,X
         STD     CURLIN
         RTS
