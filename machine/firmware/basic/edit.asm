@@ -379,9 +379,9 @@ EL_NUM: LDD     LINNUM
         LDD     VARTAB
         SUBD    T1
         STD     VARTAB
-EL_INS: LDD     T5
-        SUBD    #1
-        BLS     EL_DONE         ; nothing after the number: deleted only
+EL_INS: LDX     T5              ; (the length counts the ending $00)
+        DEX
+        BEQ     EL_DONE         ; nothing after the number: deleted only
         LDD     T5
         ADDD    #4
         STD     T1              ; size of the new line

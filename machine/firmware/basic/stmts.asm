@@ -565,11 +565,8 @@ SETLP:  STX     CURLPTR
 
 * RUN [line]: the variables cleared, from the first line or from that one.
 ST_RUN: LBSR    CLEARV
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #INTTOK
-        BNE     RU_START
-        LBSR    GETLNUM
+        LBSR    LS_NUM          ; C = 1: the line to start from
+        BCC     RU_START
         LDX     #$FFFF
         STX     CURLIN
         LBRA    GOTOD
