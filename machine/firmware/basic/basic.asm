@@ -569,12 +569,15 @@ RO_DONE:
 PUTCH:  PSHA
         CMPA    #$20
         BLO     PC_CTRL
-        INC     PCOL
-        LDAA    PCOL
+        LDAA    PCOL            ; a printable character: the next column
+        INCA
         CMPA    #64
-        BLO     PC_OUT
-        CLR     PCOL
-        BRA     PC_OUT
+        BLO     PC_SET
+PC_ZERO:
+        CLRA
+PC_SET: STAA    PCOL
+PC_OUT: PULA
+        LBRA    OUTCH
 PC_CTRL:
         CMPA    #CH_CR
         BEQ     PC_ZERO
@@ -582,14 +585,10 @@ PC_CTRL:
         BEQ     PC_ZERO
         CMPA    #CH_BS
         BNE     PC_OUT
-        LDAA    PCOL
+        LDAA    PCOL            ; back one column, not before the first
         BEQ     PC_OUT
-        DEC     PCOL
-        BRA     PC_OUT
-PC_ZERO:
-        CLR     PCOL
-PC_OUT: PULA
-        LBRA    OUTCH
+        DECA
+        BRA     PC_SET
 
 * A space to the outputs; A = ' ', B and X kept.
 PUTSP:  LDAA    #' '
