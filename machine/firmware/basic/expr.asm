@@ -26,6 +26,12 @@ EV_LP:  LDX     TXTPTR          ; the operator at TXTPTR: A = precedence, B = co
         BEQ     EV_CARET
         CMPB    #'>'-'*'
         BHI     EV_GOT
+        CMPB    #'/'-'*'
+        BLS     EV_OPTAB        ; * + , - . /: rows 0 to 5
+        SUBB    #'<'-'*'-6      ; < = >: rows 6 to 8
+        BMI     EV_GOT          ; the digits, ':' and ';' between: none
+        CMPB    #6
+        BLO     EV_GOT
 EV_OPTAB:
         ASLB
         LDX     #OPCHR
@@ -186,13 +192,13 @@ EV_STR: LDX     0,X             ; left descriptor
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
 
-* Operators by character from '*' to '>': precedence (0: none) and code.
-OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3,0,0
-        FCB     0,0,0,0,0,0,0,0,0,0,0,0,0,0
-        FCB     0,0,0,0,0,0,0,0,4,OP_REL+2,4,OP_REL+1,4,OP_REL+4
+* Operators by character, '*' to '/' then '<' to '>': precedence (0: none)
+* and code.
+OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3
+        FCB     4,OP_REL+2,4,OP_REL+1,4,OP_REL+4
 * Operator tokens AND OR <= >= <>.
 OPTOK:  FCB     2,OP_AND,1,OP_OR,4,OP_REL+3,4,OP_REL+5,4,OP_REL+6
-        ASSERT  OPTOK == OPCHR+2*('>'-'*'+1), "EVALP finds OPTOK's rows past OPCHR's"
+        ASSERT  OPTOK == OPCHR+2*9, "EVALP finds OPTOK's rows past OPCHR's"
 
 *---------------------------------------------------------------- operands
 
