@@ -389,8 +389,9 @@ FN_PEEK:
         BSR     PARNUM
         LBSR    FFIXU
         BCS     FN_FC
-        STD     T0
-        LDX     T0
+        PSHB
+        PSHA
+        PULX
         LDAB    0,X
         CLRA
         LBRA    FFLOATU

@@ -605,9 +605,6 @@ CL_FIND:
         CMPA    #BASIC_RECORD
         BNE     CL_FIND
         LBSR    CLEARV
-        LDD     TLEN
-        SUBD    #2
-        LBLO    CL_BAD
         LDD     MEMSIZ
         SUBD    VARTAB
         SUBD    TLEN
@@ -622,12 +619,11 @@ CL_FIND:
         ADDD    TLEN
         SUBD    #2
         LDX     CP1
-        LBSR    RELINK
+        LBSR    RELINK          ; (a record of less than 2 bytes fails here)
         BCS     CL_BAD
-        STX     T0
-        LDD     CP1
-        ADDD    TLEN
-        SUBD    T0
+        DEX                     ; the $0000 link must be the record's last
+        DEX                     ; two bytes, where RELINK's limit lies
+        CPX     T3
         BNE     CL_BAD
         LDD     CP1             ; into place
         STD     MSRC

@@ -674,9 +674,9 @@ ST_POKE:
 * CALL address: machine code run with JSR; it comes back with RTS.
 ST_CALL:
         LBSR    GETADDR
-        STD     T0
-        LDX     T0
-        JMP     0,X
+        PSHB                    ; the address as a return address: RTS
+        PSHA                    ; goes there
+        RTS
 
 * CLS: the screen cleared, the column 0.
 ST_CLS: LDAA    #CH_FF
