@@ -623,7 +623,8 @@ PS_END: RTS
 * Takes D. Prints it as an unsigned decimal number, through the floating-point
 * package's FOUT without its sign's space. Destroys A, B, X, FAC and FBUF.
 PRTUNS: LBSR    FFLOATU
-        LBSR    FOUT
+* PRFAC: the same for FAC (not negative), as LIST shows the numbers of a line.
+PRFAC:  LBSR    FOUT
         INX
         BRA     PRSTR
 

@@ -424,29 +424,19 @@ LL_CH:  STAA    LASTCH
         BRA     LL_LP
 LL_DONE:
         RTS
-LL_INT: LDD     0,X
-        INX
-        INX
-        INX
-        INX
-        STX     T3
+LL_INT: STX     T3
+        LDD     0,X
         LBSR    PRTUNS
-        LDAA    #'0'
-        STAA    LASTCH
-        LDX     T3
-        BRA     LL_LP
+        LDAB    #4              ; the number and its line's address
+        BRA     LL_NEND
 LL_NUM: STX     T3
         LBSR    FLOAD
-        LBSR    FOUT
-        LDAA    0,X
-        CMPA    #' '
-        BNE     LL_NSP
-        INX
-LL_NSP: LBSR    PRSTR
-        LDAA    #'0'
+        LBSR    PRFAC
+        LDAB    #FSIZE
+LL_NEND:
+        LDAA    #'0'            ; as after a digit
         STAA    LASTCH
         LDX     T3
-        LDAB    #FSIZE
         ABX
         BRA     LL_LP
 LL_QUOTE:
