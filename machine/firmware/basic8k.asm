@@ -88,8 +88,8 @@ B8_FREE:
 * (basic.asm first: its direct-page map must be known before the code that
 * uses it).
         INCLUDE "basic/basic.asm"
-        INCLUDE "basic/run.asm"
-        INCLUDE "basic/edit.asm"
+        INCLUDE "basic/texts.asm"
+        INCLUDE "basic/vars.asm"
         INCLUDE "basic/expr.asm"
 B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
@@ -97,11 +97,11 @@ B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         INCLUDE "keyin.asm"
         ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
-        INCLUDE "basic/vars.asm"
+        INCLUDE "basic/run.asm"
+        INCLUDE "basic/edit.asm"
         INCLUDE "basic/strings.asm"
         INCLUDE "basic/stmts.asm"
         INCLUDE "basic/io.asm"
-        INCLUDE "basic/texts.asm"
         INCLUDE "float/float.asm"
 B8_END  EQU     *               ; $E000 at the most once it fits
 

@@ -82,8 +82,8 @@ TDP     RMB     2               ; next free temporary string descriptor
 SDSC    RMB     2               ; descriptor of the string just evaluated
 VALTYP  RMB     1               ; 0 number, $FF string
 VARTYPE RMB     1               ; of the variable PTRGET found: 0 real, 1 integer, $80 string
+DIMFLG  RMB     1               ; nonzero: PTRGET dimensions the array (after VARTYPE: ARYGET)
 CREATE  RMB     1               ; nonzero: PTRGET creates a missing simple variable
-DIMFLG  RMB     1               ; nonzero: PTRGET dimensions the array
 VNAME   RMB     2
 PCOL    RMB     1               ; output column
 TRFLG   RMB     1               ; TRON
@@ -103,7 +103,7 @@ GCTOP   RMB     2               ; collector: where the next live string ends
 GCLIM   RMB     2               ; end of the next string looked at
 GCBEST  RMB     2               ; its owner
 GCNEW   RMB     2               ; its new start
-GCLEN   RMB     2               ; its length
+GCLEN   RMB     2               ; its size, trailer included
 GCT0    RMB     2               ; its start (also scratch of FIXOWN)
 GCT1    RMB     2
 RNEED   RMB     2
@@ -377,6 +377,9 @@ VO_BAD: SEC
         RTS
         ENDIF
 
+* Takes RAMTOP. Returns MEMSIZ, the top of the string space (CPUSTK bytes are
+* kept above it for the processor stack), and STKLIM, the lowest the stack may
+* go. Destroys A and B.
 SETMEM: LDD     RAMTOP
         SUBD    #CPUSTK
         STD     MEMSIZ
@@ -388,18 +391,18 @@ SETMEM: LDD     RAMTOP
 
 * READY prints the prompt, MAINLP reads typed lines: a numbered one edits the
 * program, any other runs at once; one of more than 255 characters is refused
-* (LIGNE TROP LONGUE). Takes nothing, never returns; destroys everything.
-READY:  LDX     RAMTOP
-        TXS
-        LBSR    RSTOUT
-        LDX     #TDSTK
-        STX     TDP
+* (LIGNE TROP LONGUE). Takes nothing, never returns; destroys everything. The
+* processor stack is set again at MAINLP (what READY calls needs only a few of
+* its bytes, wherever it stands).
+READY:  LBSR    RSTOUT
         LBSR    NLIFCOL
         LDX     #MSG_READY
-        LBSR    PRSTR
-        LBSR    NEWLINE
+        LBSR    PRLN
+* MAINLP: the next typed line.
 MAINLP: LDX     RAMTOP
         TXS
+        LDX     #TDSTK
+        STX     TDP
         LDX     #$FFFF
         STX     CURLIN
         LBSR    RSTOUT
@@ -422,8 +425,7 @@ MAINLP: LDX     RAMTOP
 ML_AUTO:
         LDD     AUTOLN          ; AUTO: the number is offered, the text typed
         LBSR    PRTUNS
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LBSR    GETLINE
         CLR     PCOL
         BCS     ML_AEND
@@ -456,9 +458,8 @@ ML_DIRECT:
         LDD     #KBUF+4
         ADDD    T5              ; length of the crunched line with its $00
         STD     0,X             ; the link points at the two $00 past the line
-        LDD     #$FFFF
+        LDD     #$FFFF          ; (CURLIN is already)
         STD     2,X
-        STD     CURLIN
         LDX     #KBUF+4
         STX     TXTPTR
         LBRA    RL_1
@@ -536,6 +537,8 @@ BE_PRINT:
         LDX     #MSG_ERROR
         LBSR    PRSTR
         ENDIF
+* BE_LINE: " IN n" in a program, a new line, the prompt (BRKMSG ends here too).
+BE_LINE:
         LBSR    PRLINE
         LBSR    NEWLINE
         LBRA    READY
@@ -566,12 +569,15 @@ RO_DONE:
 PUTCH:  PSHA
         CMPA    #$20
         BLO     PC_CTRL
-        INC     PCOL
-        LDAA    PCOL
+        LDAA    PCOL            ; a printable character: the next column
+        INCA
         CMPA    #64
-        BLO     PC_OUT
-        CLR     PCOL
-        BRA     PC_OUT
+        BLO     PC_SET
+PC_ZERO:
+        CLRA
+PC_SET: STAA    PCOL
+PC_OUT: PULA
+        LBRA    OUTCH
 PC_CTRL:
         CMPA    #CH_CR
         BEQ     PC_ZERO
@@ -579,15 +585,16 @@ PC_CTRL:
         BEQ     PC_ZERO
         CMPA    #CH_BS
         BNE     PC_OUT
-        LDAA    PCOL
+        LDAA    PCOL            ; back one column, not before the first
         BEQ     PC_OUT
-        DEC     PCOL
-        BRA     PC_OUT
-PC_ZERO:
-        CLR     PCOL
-PC_OUT: PULA
-        LBRA    OUTCH
+        DECA
+        BRA     PC_SET
 
+* A space to the outputs; A = ' ', B and X kept.
+PUTSP:  LDAA    #' '
+        BRA     PUTCH
+
+* A new line to the outputs; A, B and X kept.
 NEWLINE:
         PSHA
         LDAA    #CH_CR
@@ -601,6 +608,10 @@ NLIFCOL:
         BNE     NEWLINE
         RTS
 
+* PRLN: the string at X, then a new line; A destroyed, X left on the $00.
+PRLN:   BSR     PRSTR
+        BRA     NEWLINE
+
 * Prints the string at X up to its $00; X left on the $00.
 PRSTR:  LDAA    0,X
         BEQ     PS_END
@@ -612,7 +623,8 @@ PS_END: RTS
 * Takes D. Prints it as an unsigned decimal number, through the floating-point
 * package's FOUT without its sign's space. Destroys A, B, X, FAC and FBUF.
 PRTUNS: LBSR    FFLOATU
-        LBSR    FOUT
+* PRFAC: the same for FAC (not negative), as LIST shows the numbers of a line.
+PRFAC:  LBSR    FOUT
         INX
         BRA     PRSTR
 
@@ -638,13 +650,15 @@ GETC:   LDX     TXTPTR
         STX     TXTPTR
         RTS
 
-* A = the character required at TXTPTR: consumed, or a syntax error.
+* Takes A = the character required at TXTPTR. Returns it consumed (X =
+* TXTPTR past it), or a syntax error. A and B kept.
 EXPECT: LDX     TXTPTR
         CMPA    0,X
         BNE     SYNERR2
         INX
         STX     TXTPTR
         RTS
+* EXPECT's syntax error, within its reach.
 SYNERR2:
         LBRA    SYNERR
 
@@ -831,6 +845,8 @@ GETTGT: BSR     GETLNUM
 * Numeric expression to B (0-255).
 GETBYTE:
         LBSR    EXPR
+* GETBYTEF: the same for the value just evaluated. Both destroy A, X and what
+* EXPR destroys.
 GETBYTEF:
         LBSR    CHKNUM
         LBSR    FFIX

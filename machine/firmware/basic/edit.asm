@@ -29,7 +29,7 @@ CR_LP:  LDX     MSRC
         INX
         CMPA    #'"'
         LBEQ    CR_QUOTE
-        TST     CRMODE
+        LDAB    CRMODE          ; (B is free: A holds the character)
         LBNE    CR_DATA
         CMPA    #' '
         LBEQ    CR_SKIP
@@ -54,7 +54,7 @@ CR_NHEX:
 CR_NAMP:
         LBSR    ISDIG
         BCC     CR_NDIG
-        TST     INNAME
+        LDAB    INNAME
         BNE     CR_CHAR         ; a digit inside a variable name
         LBRA    CR_NUM
 CR_NDIG:
@@ -160,8 +160,7 @@ CR_END: CLRA
         STD     T5
         CLRA
         BSR     EMIT
-        BSR     EMIT
-        RTS
+        BRA     EMIT
 
 * Takes A: the next byte of the tokenised line at MDST. Returns A kept, MDST
 * advanced. Destroys X.
@@ -380,9 +379,9 @@ EL_NUM: LDD     LINNUM
         LDD     VARTAB
         SUBD    T1
         STD     VARTAB
-EL_INS: LDD     T5
-        SUBD    #1
-        BLS     EL_DONE         ; nothing after the number: deleted only
+EL_INS: LDX     T5              ; (the length counts the ending $00)
+        DEX
+        BEQ     EL_DONE         ; nothing after the number: deleted only
         LDD     T5
         ADDD    #4
         STD     T1              ; size of the new line
@@ -548,6 +547,7 @@ CV_LP:  CLR     0,X
         STX     TDP
         LDX     #0
         STX     OLDTXT
+* RESTOR: the next READ from the first DATA of the program; destroys X.
 RESTOR: LDX     #0
         STX     DATPTR
         LDX     #TXTTAB

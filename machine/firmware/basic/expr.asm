@@ -26,6 +26,13 @@ EV_LP:  LDX     TXTPTR          ; the operator at TXTPTR: A = precedence, B = co
         BEQ     EV_CARET
         CMPB    #'>'-'*'
         BHI     EV_GOT
+        CMPB    #'/'-'*'
+        BLS     EV_OPTAB        ; * + , - . /: rows 0 to 5
+        SUBB    #'<'-'*'-6      ; < = >: rows 6 to 8
+        BMI     EV_GOT          ; the digits, ':' and ';' between: none
+        CMPB    #6
+        BLO     EV_GOT
+EV_OPTAB:
         ASLB
         LDX     #OPCHR
         ABX
@@ -42,12 +49,8 @@ EV_TOKOP:
         BLO     EV_GOT
         CMPB    #TK_NE
         BHI     EV_GOT
-        SUBB    #TK_AND
-        ASLB
-        LDX     #OPTOK
-        ABX
-        LDAA    0,X
-        LDAB    1,X
+        SUBB    #TK_AND-(OPTOK-OPCHR)/2     ; OPTOK follows OPCHR
+        BRA     EV_OPTAB
 EV_GOT: TSX
         CMPA    0,X
         LBLS    EV_RET
@@ -172,12 +175,11 @@ EV_RELA:
         BRA     EV_RMSK
 EV_RGT: LDAB    #4              ; left > right
 EV_RMSK:
-        ANDB    OPTMP
+        ANDB    OPTMP           ; true: -1, false: 0
         BEQ     EV_FALSE
-        LDD     #$FFFF
-        BRA     EV_LGOT
+        LDAB    #$FF
 EV_FALSE:
-        LDD     #0
+        TBA
         BRA     EV_LGOT
 EV_STR: LDX     0,X             ; left descriptor
         LDAB    OPTMP
@@ -190,12 +192,13 @@ EV_STR: LDX     0,X             ; left descriptor
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
 
-* Operators by character from '*' to '>': precedence (0: none) and code.
-OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3,0,0
-        FCB     0,0,0,0,0,0,0,0,0,0,0,0,0,0
-        FCB     0,0,0,0,0,0,0,0,4,OP_REL+2,4,OP_REL+1,4,OP_REL+4
+* Operators by character, '*' to '/' then '<' to '>': precedence (0: none)
+* and code.
+OPCHR:  FCB     6,2,5,0,0,0,5,1,0,0,6,3
+        FCB     4,OP_REL+2,4,OP_REL+1,4,OP_REL+4
 * Operator tokens AND OR <= >= <>.
 OPTOK:  FCB     2,OP_AND,1,OP_OR,4,OP_REL+3,4,OP_REL+5,4,OP_REL+6
+        ASSERT  OPTOK == OPCHR+2*9, "EVALP finds OPTOK's rows past OPCHR's"
 
 *---------------------------------------------------------------- operands
 
@@ -203,6 +206,7 @@ OPTOK:  FCB     2,OP_AND,1,OP_OR,4,OP_REL+3,4,OP_REL+5,4,OP_REL+6
 * (VALTYP $FF), TXTPTR past it. Destroys A, B, X and the scratch of what it
 * calls.
 OPERAND:
+        CLR     VALTYP          ; a number, unless a string says otherwise
         LDX     TXTPTR
         LDAA    0,X
         INX
@@ -215,7 +219,6 @@ OPERAND:
         INX
         INX
         STX     TXTPTR
-        CLR     VALTYP
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
         BEQ     OP_NUM
@@ -226,7 +229,6 @@ OP_NUM:        LBSR    FLOAD
         LDAB    #FSIZE
         ABX
         STX     TXTPTR
-        CLR     VALTYP
         RTS
 OP_2:   CMPA    #'A'            ; a letter: a variable
         BLO     OP_3
@@ -237,7 +239,6 @@ OP_2:   CMPA    #'A'            ; a letter: a variable
         LBSR    PTRGET
         LDAA    VARTYPE
         BMI     OP_SVAR
-        CLR     VALTYP
         IF      FEAT_INTEGER
         TSTA
         BNE     OP_IVAR
@@ -258,6 +259,8 @@ OP_3:   CMPA    #'"'
 OP_4:   CMPA    #'('
         BNE     OP_5
         LBSR    EXPR
+* PARCLOSE takes TXTPTR on a ')' and returns it past it, or a syntax error;
+* A = ')', B kept, X = TXTPTR.
 PARCLOSE:
         LDAA    #')'
         LBRA    EXPECT
@@ -297,6 +300,8 @@ OP_8:   CMPA    #TK_SGN
         JMP     0,X
 OP_BAD: LBRA    SYNERR
 
+* A type mismatch unless the value just evaluated is a number (CHKNUM) or a
+* string (CHKSTR); A, B and X kept.
 CHKNUM: TST     VALTYP
         BMI     CK_BAD
         RTS
@@ -305,7 +310,9 @@ CHKSTR: TST     VALTYP
         RTS
 CK_BAD: LBRA    ERRTYPE
 
-* '(' expression ')'
+* PAREXP takes TXTPTR on a '(' and returns the value of '(' expression ')' as
+* EXPR does, TXTPTR past the ')'; PARNUM and PARSTR also check its type. They
+* destroy what EXPR destroys.
 PAREXP: LDAA    #'('
         LBSR    EXPECT
         LBSR    EXPR
@@ -334,6 +341,11 @@ FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,SYNERR
         ENDIF
         ASSERT  *-FUNTAB == 2*(TK_LAST-TK_SGN+1)
 
+* The functions, reached through FUNTAB: each takes TXTPTR just past its
+* keyword and returns its value in FAC (VALTYP 0) or as a new temporary string
+* (SDSC, VALTYP $FF), TXTPTR past its ')'; each destroys A, B, X and the
+* scratch of what it calls. The numeric ones below hand their argument to the
+* floating-point package.
 FN_SGN: BSR     PARNUM
         LBRA    FSGN
 FN_INT: BSR     PARNUM
@@ -372,16 +384,20 @@ FN_LOG: BSR     PARNUM
 FN_EXP  EQU     SYNERR
 FN_LOG  EQU     SYNERR
         ENDIF
+* PEEK(address): the byte there.
 FN_PEEK:
         BSR     PARNUM
         LBSR    FFIXU
         BCS     FN_FC
-        STD     T0
-        LDX     T0
+        PSHB
+        PSHA
+        PULX
         LDAB    0,X
         CLRA
         LBRA    FFLOATU
 FN_FC:  LBRA    FCERR
+* FRE(x): the bytes free between the arrays and the strings, the strings
+* compacted first.
 FN_FRE: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FF_NUM
@@ -393,6 +409,7 @@ FF_NUM: LBSR    GC
         CLR     VALTYP
         LBRA    FFLOATU
         IF      FEAT_EXTRA
+* POS(x): the output column.
 FN_POS: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FP_NUM
@@ -402,6 +419,7 @@ FP_NUM: LDAB    PCOL
         CLRA
         CLR     VALTYP
         LBRA    FFLOATU
+* TI: the tick counter (TICKS, 32 bits) as a number.
 FN_TI:  TPA                     ; the four bytes read with the interrupt held off
         PSHA
         SEI

@@ -1,5 +1,5 @@
 * Input and output statements: PRINT, INPUT, READ / DATA / RESTORE, LIST,
-* CSAVE and CLOAD.
+* CSAVE and CLOAD. They take and return what the statements of stmts.asm do.
 
 *---------------------------------------------------------------- PRINT
 
@@ -57,8 +57,7 @@ PR_ITEM:
         BMI     PR_STR
         LBSR    FOUT
         LBSR    PRSTR
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         BRA     PR_LP
 PR_STR: LBSR    PRTSD
         BRA     PR_LP
@@ -78,8 +77,7 @@ PR_COMMA:
         LBSR    NEWLINE
         BRA     PR_AFTER
 PR_ZONE:
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LDAA    PCOL
         ANDA    #15
         BNE     PR_ZONE
@@ -93,8 +91,7 @@ PR_TAB: BSR     PR_ARG
 PR_SPC: BSR     PR_ARG
 PS_LP:  TSTB
         BEQ     PR_LP
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         DECB
         BRA     PS_LP
 PR_CR:  LBSR    NEWLINE
@@ -104,11 +101,8 @@ PR_CR:  LBSR    NEWLINE
 PR_ARG: INX
         STX     TXTPTR
         LBSR    GETBYTE
-        PSHB
-        LDAA    #')'
-        LBSR    EXPECT
-        PULB
-        RTS
+        LDAA    #')'            ; B kept
+        LBRA    EXPECT
 
 *---------------------------------------------------------------- INPUT
 
@@ -160,14 +154,12 @@ IN_END: LDX     INPTR
         LDAA    0,X
         BEQ     IN_DONE
         LDX     #MSG_EXTRA
-        LBSR    PRSTR
-        LBSR    NEWLINE
+        LBSR    PRLN
 IN_DONE:
         RTS
 IN_REDO:
         LDX     #MSG_REDO
-        LBSR    PRSTR
-        LBSR    NEWLINE
+        LBSR    PRLN
         LDX     STMTST          ; the whole statement again, its prompt first
         INX
         STX     TXTPTR
@@ -177,8 +169,7 @@ IN_REDO:
 IN_LINE:
         LDAA    #'?'
         LBSR    PUTCH
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LBSR    GETLINE
         BCS     IN_BRK
         LDAA    LFULL           ; an answer too long for the line: asked again
@@ -199,7 +190,7 @@ IN_BRK: CLR     PCOL
 * the end of the text (also at ':' when FLDDATA is set); INPTR is left there.
 FIELD:  LDX     INPTR
         LBSR    SKIPSP
-        TST     INTYP
+        LDAB    INTYP           ; (B is free: A holds the character)
         BMI     FD_STR
         LBSR    SIGNFIN
         BCC     FD_NUM
@@ -209,12 +200,8 @@ FD_NUM: LBSR    SKIPSP
         BSR     FD_ENDQ
         BNE     FD_BAD
         STX     INPTR
-        LDX     INTGT
-        LDAA    INTYP
         CLR     VALTYP
-        LBSR    ASSIGN
-        CLC
-        RTS
+        BRA     FD_SET
 FD_BAD: SEC
         RTS
 FD_STR: CMPA    #'"'
@@ -244,7 +231,7 @@ FD_SEND:
         TBA
         LDX     T0
         LBSR    PUSHTD
-        LDX     INTGT
+FD_SET: LDX     INTGT           ; the value into the variable
         LDAA    INTYP
         LBSR    ASSIGN
         CLC
@@ -287,9 +274,8 @@ RD_ITEM:
         STX     INPTR
         LDAA    #1
         STAA    FLDDATA
-        LDD     CURLIN          ; an item that cannot be read (1E99 overflows)
-        PSHB                    ; is reported in the DATA line
-        PSHA
+        LDX     CURLIN          ; an item that cannot be read (1E99 overflows)
+        PSHX                    ; is reported in the DATA line
         LDX     DATLP
         LDD     2,X
         STD     CURLIN
@@ -314,11 +300,7 @@ FINDDATA:
         LDX     DATPTR
         BNE     FD_SCAN
         LDX     #TXTTAB
-        STX     DATLP
-        LDD     0,X
-        BEQ     FD_NONE
-        LDAB    #4
-        ABX
+        BRA     FD_LINE
 FD_SCAN:
         LDAA    0,X
         BEQ     FD_EOL
@@ -328,8 +310,9 @@ FD_SCAN:
         CMPA    #TK_DATA
         BNE     FD_SCAN
         RTS
-FD_EOL: LDX     DATLP
+FD_EOL: LDX     DATLP           ; the next line
         LDX     0,X
+FD_LINE:
         LDD     0,X
         BEQ     FD_NONE
         STX     DATLP
@@ -340,6 +323,7 @@ FD_NONE:
         LDAB    #ERR_DATA
         LBRA    BASIC_ERROR
 
+* RESTORE: the next READ takes the first DATA of the program.
 ST_RESTORE:
         LBRA    RESTOR
 
@@ -349,32 +333,20 @@ ST_RESTORE:
 ST_LIST:
         LBSR    CHANNEL
         LDD     #0
+        BSR     LS_NUM          ; C = 1: a first number
         STD     LINNUM
-        LDD     #$FFFF
-        STD     LSTTO
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #INTTOK
-        BNE     LS_DASH
-        LBSR    GETLNUM
-        STD     LINNUM
-        STD     LSTTO
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #'-'
-        BNE     LS_GO
-        LDD     #$FFFF
-        STD     LSTTO
-        LDAA    #'-'
+        BCS     LS_DASH         ; that line alone, unless a '-' follows
+        LDD     #$FFFF          ; none: up to the end
 LS_DASH:
+        STD     LSTTO
+        LDX     TXTPTR
+        LDAA    0,X
         CMPA    #'-'
         BNE     LS_GO
         INX
         STX     TXTPTR
-        LDAA    0,X
-        CMPA    #INTTOK
-        BNE     LS_GO
-        LBSR    GETLNUM
+        LDD     #$FFFF
+        BSR     LS_NUM
         STD     LSTTO
 LS_GO:  LDD     LINNUM
         LBSR    FINDLN
@@ -388,8 +360,7 @@ LS_LP:  LDD     0,X
         BCS     LS_BRK
         LDD     2,X
         LBSR    PRTUNS
-        LDAA    #' '
-        LBSR    PUTCH
+        LBSR    PUTSP
         LDX     LSTPTR
         LDAB    #4
         ABX
@@ -404,6 +375,21 @@ LS_BRK: LDX     LSTPTR
         STD     CURLIN
         LBRA    BRKMSG
 
+* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
+* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
+LS_NUM: LDX     TXTPTR
+        PSHB
+        LDAB    0,X
+        CMPB    #INTTOK
+        PULB                    ; the flags kept
+        BNE     LN_NONE
+        LBSR    GETLNUM
+        SEC
+        RTS
+LN_NONE:
+        CLC
+        RTS
+
 * Takes X = tokenised text. Returns it printed as it reads (numbers in
 * decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
 * B, X, T0-T3, LASTCH, LSTRAW and OPTMP.
@@ -415,7 +401,7 @@ LL_LP:  LDAA    0,X
         INX
         CMPA    #'"'
         BEQ     LL_QUOTE
-        TST     LSTRAW          ; REM and DATA text is kept as typed: its
+        LDAB    LSTRAW          ; REM and DATA text is kept as typed: its
         BEQ     LL_TOKS         ; lower case and graphics are no keywords
         BMI     LL_CH
         CMPA    #':'            ; a DATA ends at a colon outside quotes
@@ -438,29 +424,19 @@ LL_CH:  STAA    LASTCH
         BRA     LL_LP
 LL_DONE:
         RTS
-LL_INT: LDD     0,X
-        INX
-        INX
-        INX
-        INX
-        STX     T3
+LL_INT: STX     T3
+        LDD     0,X
         LBSR    PRTUNS
-        LDAA    #'0'
-        STAA    LASTCH
-        LDX     T3
-        BRA     LL_LP
+        LDAB    #4              ; the number and its line's address
+        BRA     LL_NEND
 LL_NUM: STX     T3
         LBSR    FLOAD
-        LBSR    FOUT
-        LDAA    0,X
-        CMPA    #' '
-        BNE     LL_NSP
-        INX
-LL_NSP: LBSR    PRSTR
-        LDAA    #'0'
+        LBSR    PRFAC
+        LDAB    #FSIZE
+LL_NEND:
+        LDAA    #'0'            ; as after a digit
         STAA    LASTCH
         LDX     T3
-        LDAB    #FSIZE
         ABX
         BRA     LL_LP
 LL_QUOTE:
@@ -497,8 +473,7 @@ LL_KW1: PSHA
         BEQ     LL_SPB
         CMPA    #'$'
         BNE     LL_NSPB
-LL_SPB: LDAA    #' '
-        LBSR    PUTCH
+LL_SPB: LBSR    PUTSP
 LL_NSPB:
         PULA
         BSR     PRKW
@@ -572,30 +547,29 @@ TAPENAME:
         LBSR    FRETMP
         LDAB    0,X
         LDX     1,X
-        STX     T1
-        LDX     #TNAME
-        STX     T0
+        STX     T1              ; the string, B = its length
+        LDX     #TNAME          ; X: where the next character goes
 TN_LP:  TSTB
         BEQ     TN_END
+        PSHX
         LDX     T1
         LDAA    0,X
         INX
         STX     T1
+        PULX
         DECB
         CMPA    #' '
         BEQ     TN_LP
-        LDX     T0
         CPX     #TNAME+5
         BEQ     TN_END
         STAA    0,X
         INX
-        STX     T0
         BRA     TN_LP
-TN_END: LDX     T0
-        CLR     0,X
+TN_END: CLR     0,X
 TN_DONE:
         RTS
 
+* CSAVE ["name"]: the program as a tape record of type BASIC_RECORD.
 ST_CSAVE:
         BSR     TAPENAME
         LDAA    #BASIC_RECORD
@@ -621,9 +595,6 @@ CL_FIND:
         CMPA    #BASIC_RECORD
         BNE     CL_FIND
         LBSR    CLEARV
-        LDD     TLEN
-        SUBD    #2
-        LBLO    CL_BAD
         LDD     MEMSIZ
         SUBD    VARTAB
         SUBD    TLEN
@@ -638,12 +609,11 @@ CL_FIND:
         ADDD    TLEN
         SUBD    #2
         LDX     CP1
-        LBSR    RELINK
+        LBSR    RELINK          ; (a record of less than 2 bytes fails here)
         BCS     CL_BAD
-        STX     T0
-        LDD     CP1
-        ADDD    TLEN
-        SUBD    T0
+        DEX                     ; the $0000 link must be the record's last
+        DEX                     ; two bytes, where RELINK's limit lies
+        CPX     T3
         BNE     CL_BAD
         LDD     CP1             ; into place
         STD     MSRC

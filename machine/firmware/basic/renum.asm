@@ -111,8 +111,9 @@ RN_TARGETS:
 RT_LINE:
         LDX     RNLINE
         LDD     0,X
-        BNE     *+3
+        BNE     RT_MORE
         RTS
+RT_MORE:
         CPX     RNFROM          ; RNCUR = the number this line takes
         BNE     RT_A
         INC     RNAFT

@@ -65,6 +65,8 @@ DOBRK:  LDX     CURLIN
         INX
         BEQ     BRKMSG
         LDX     TXTPTR
+* SAVECONT takes X = where CONT resumes (CURLPTR its line); BRKMSG prints
+* BREAK (ARRET) and the line, then the prompt. Neither returns.
 SAVECONT:
         STX     OLDTXT
         LDX     CURLPTR
@@ -72,9 +74,7 @@ SAVECONT:
 BRKMSG: LBSR    NLIFCOL
         LDX     #MSG_BREAK
         LBSR    PRSTR
-        LBSR    PRLINE
-        LBSR    NEWLINE
-        LBRA    READY
+        LBRA    BE_LINE
 
         IF      FEAT_EXTRA
 * TRON: the number of each line as it starts.

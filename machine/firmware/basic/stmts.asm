@@ -4,6 +4,11 @@
 * The control stack holds, newest lowest: FOR frames (type 1, the variable's
 * address, step and limit packed, the step's sign, the text and line of the
 * loop body) and GOSUB frames (type 2, the text and line to return to).
+*
+* The statements (ST_..., reached through STMTAB) take TXTPTR just past their
+* keyword and return TXTPTR at the end of the statement, or where a jump goes
+* on (with CURLPTR and CURLIN); unless said otherwise they destroy A, B, X and
+* the scratch of what they call, and an error ends in BASIC_ERROR.
 
 *---------------------------------------------------------------- LET
 
@@ -81,6 +86,7 @@ GD_NONE:
         LDAB    #ERR_LINE
         LBRA    BASIC_ERROR
 
+* GOSUB line: a frame that returns to the end of the statement, then the jump.
 ST_GOSUB:
         LBSR    GETTGT
         PSHX
@@ -126,9 +132,7 @@ RT_HIT: LDD     1,X
         ABX
         STX     CSP
         LDX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
-        RTS
+        LBRA    SETLP
 RT_NONE:
         LDAB    #ERR_RETURN
         LBRA    BASIC_ERROR
@@ -148,6 +152,7 @@ ST_IF:  LBSR    EXPR
         LBEQ    ST_GOTO
         RTS
 IF_BAD: LBRA    SYNERR
+* REM, and an IF whose condition is false: the rest of the line is passed over.
 ST_REM:
 IF_FALSE:
         LDX     CURLPTR
@@ -518,12 +523,8 @@ NX_TEST:
         BEQ     NX_END
         LDD     14,X
         STD     TXTPTR
-        LDD     16,X
-        STD     CURLPTR
         LDX     16,X
-        LDD     2,X
-        STD     CURLIN
-        RTS
+        LBRA    SETLP
 NX_END: LDAB    #FORSIZE
         ABX
         STX     CSP
@@ -543,9 +544,11 @@ ST_END: LDX     CURLIN
 EN_DONE:
         LBRA    READY
 
+* STOP: as the break key, at this statement.
 ST_STOP:
         LBRA    DOBRK
 
+* CONT: the program goes on where END, STOP or the break key left it.
 ST_CONT:
         LDX     OLDTXT
         BNE     CO_OK
@@ -553,17 +556,17 @@ ST_CONT:
         LBRA    BASIC_ERROR
 CO_OK:  STX     TXTPTR
         LDX     OLDLP
-        STX     CURLPTR
+* Takes X = a line. Returns CURLPTR = X and CURLIN = its number; X kept,
+* D destroyed.
+SETLP:  STX     CURLPTR
         LDD     2,X
         STD     CURLIN
         RTS
 
+* RUN [line]: the variables cleared, from the first line or from that one.
 ST_RUN: LBSR    CLEARV
-        LDX     TXTPTR
-        LDAA    0,X
-        CMPA    #INTTOK
-        BNE     RU_START
-        LBSR    GETLNUM
+        LBSR    LS_NUM          ; C = 1: the line to start from
+        BCC     RU_START
         LDX     #$FFFF
         STX     CURLIN
         LBRA    GOTOD
@@ -573,14 +576,17 @@ RU_START:
         LBNE    GOTOX
         LBRA    READY
 
+* NEW: the program and its variables gone; back to the prompt.
 ST_NEW: LBSR    DONEW
         LBRA    READY
 
+* CLEAR: the variables gone; the rest of the statement passed over.
 ST_CLEAR:
         LBSR    CLEARV
         LBRA    SKIPSTMT
 
         IF      FEAT_EXTRA
+* TRON, TROFF: the number of each line shown as it starts, or not.
 ST_TRON:
         LDAA    #1
         STAA    TRFLG
@@ -648,6 +654,7 @@ ST_DEF: LBSR    CHKDIRECT
         LDD     T0
         STD     2,X
         ENDIF
+* DATA: passed over when run (READ reads it).
 ST_DATA:
         LBRA    SKIPSTMT
 
@@ -664,12 +671,14 @@ ST_POKE:
         STAB    0,X
         RTS
 
+* CALL address: machine code run with JSR; it comes back with RTS.
 ST_CALL:
         LBSR    GETADDR
-        STD     T0
-        LDX     T0
-        JMP     0,X
+        PSHB                    ; the address as a return address: RTS
+        PSHA                    ; goes there
+        RTS
 
+* CLS: the screen cleared, the column 0.
 ST_CLS: LDAA    #CH_FF
         LBRA    PUTCH
 

@@ -124,14 +124,14 @@ GC_LP:  LDD     GCLIM
         DEX
         DEX
         DEX
-        LDAB    0,X
-        STAB    GCLEN
         LDD     1,X
         STD     GCBEST          ; its owner
+        LDAB    0,X
+        CLRA
+        ADDD    #3
+        STD     GCLEN           ; its size with the trailer
         LDD     GCLIM
-        SUBD    #3
-        SUBB    GCLEN
-        SBCA    #0
+        SUBD    GCLEN
         STD     GCT0            ; its start
         LDX     GCBEST
         BEQ     GC_DEAD
@@ -148,15 +148,11 @@ GC_OWNER:
         SUBD    GCT0
         BNE     GC_DEAD
         LDD     GCTOP
-        SUBD    #3
-        SUBB    GCLEN
-        SBCA    #0
+        SUBD    GCLEN
         STD     GCNEW
         SUBD    GCT0
         BEQ     GC_STAY
-        LDAB    GCLEN
-        CLRA
-        ADDD    #3
+        LDD     GCLEN
         STD     MCNT
         LDD     GCLIM
         STD     MSRC
@@ -255,10 +251,7 @@ CONCAT: STX     CL
         LDX     CR
         BSR     APPEND
 CC_EMPTY:
-        LDX     CR
-        LBSR    FRETMP
-        LDX     CL
-        LBSR    FRETMP
+        BSR     FRE2
         LDD     CDST
         SUBB    CLEN
         SBCA    #0
@@ -319,19 +312,21 @@ SC_LP:  LDAA    CLEN
         BRA     SC_LP
 SC_LEND:
         LDAA    CLEN2
-        BEQ     SC_EQ
+        BEQ     SC_FIN          ; both at their end: equal, A = 0
 SC_LT:  LDAA    #$FF
-        BRA     SC_FIN
-SC_EQ:  CLRA
         BRA     SC_FIN
 SC_GT:  LDAA    #1
 SC_FIN: PSHA
-        LDX     CR
-        LBSR    FRETMP
-        LDX     CL
-        LBSR    FRETMP
+        BSR     FRE2
         PULA
         RTS
+
+* The temporaries of descriptors CR and CL released (the newest first).
+* Destroys A, B, X.
+FRE2:   LDX     CR
+        LBSR    FRETMP
+        LDX     CL
+        LBRA    FRETMP
 
 * X = a variable's descriptor, SDSC = the value. A string just made is taken
 * over, one of the string space copied; a literal in a program line is
@@ -384,12 +379,17 @@ SA_DONE:
 
 *---------------------------------------------------------------- functions
 
+* The string functions (see the functions in expr.asm): LEN(s), ASC(s),
+* VAL(s), STR$(x), CHR$(n), INKEY$, LEFT$, RIGHT$ and MID$.
+* LEN(s): its length.
 FN_LEN: LBSR    PARSTRX
         LDAB    0,X
 FL_B:   CLRA
         CLR     VALTYP
         LBRA    FFLOATU
 
+* ASC(s): the code of its first character; an empty string is an illegal
+* quantity.
 FN_ASC: LBSR    PARSTRX
         LDAB    0,X
         BEQ     FS_FC
@@ -443,6 +443,7 @@ SF_NEG: INX
 SF_DONE:
         RTS
 
+* STR$(x): x as PRINT shows it, its leading space or sign included.
 FN_STR: LBSR    PARNUM
         LBSR    FOUT
         STX     CP1
@@ -467,6 +468,7 @@ FS_GOT: STAB    CLEN
         LDAA    CLEN
         LBRA    PUSHNEW
 
+* CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
         LBSR    GETBYTEF
         PSHB
@@ -478,6 +480,7 @@ FN_CHR: LBSR    PARNUM
         LBRA    PUSHNEW
 
         IF      FEAT_EXTRA
+* INKEY$: the key waiting, or "" when there is none.
 FN_INKEY:
         LBSR    INKEY
         BCC     FI_NONE
@@ -498,13 +501,11 @@ FI_NONE:
 * copied into fresh space.
 FN_LEFT:
         BSR     SUBARGS
-        LDAB    CLEN2
         LBSR    CLAMPN
         CLR     CP1
         LBRA    SUBSTR
 FN_RIGHT:
         BSR     SUBARGS
-        LDAB    CLEN2
         BSR     CLAMPN
         LDX     CL
         LDAA    0,X
@@ -512,29 +513,24 @@ FN_RIGHT:
         STAA    CP1
         BRA     SUBSTR
 FN_MID: BSR     SUBARGS
-        LDAB    CLEN2
+        TSTB
         LBEQ    FS_FC
         DECB
         STAB    CP1             ; start offset
         LDAB    #255
         LBSR    ISCOMMA
         BNE     FM_TWO
-        LDD     CL              ; the count's expression may use strings too
-        PSHB
-        PSHA
+        LDX     CL              ; the count's expression may use strings too
+        PSHX
         LDAA    CP1
         PSHA
         LBSR    GETBYTE
         PULA
         STAA    CP1
-        PULA
-        STAA    CL
-        PULA
-        STAA    CL+1
-        PSHB
-        LDAA    #')'
+        PULX
+        STX     CL
+        LDAA    #')'            ; B kept
         LBSR    EXPECT
-        PULB
 FM_TWO: LDX     CL
         LDAA    0,X
         SUBA    CP1
@@ -547,23 +543,21 @@ FM_LEFT:
         TAB
         BRA     SUBSTR
 
-* '(' string ',' count: CL = the string's descriptor, CLEN2 = the count.
-* LEFT$ and RIGHT$ also take the closing parenthesis.
+* '(' string ',' count: CL = the string's descriptor, B = the count. LEFT$
+* and RIGHT$ also take the closing parenthesis. Destroys A, X and what EXPR
+* destroys.
 SUBARGS:
         LDAA    #'('
         LBSR    EXPECT
         LBSR    EXPR
         LBSR    CHKSTR
-        LDD     SDSC
-        PSHB
-        PSHA
+        LDX     SDSC
+        PSHX
         LDAA    #','
         LBSR    EXPECT
         LBSR    GETBYTE
-        STAB    CLEN2
-        PULA
-        PULB
-        STD     CL
+        PULX
+        STX     CL
         LDX     TXTPTR
         LDAA    0,X
         CMPA    #','

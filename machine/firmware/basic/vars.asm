@@ -222,13 +222,11 @@ MU_OVF: SEC
 * SUBCNT, ESIZE, OPTMP and ARYPTR.
 ARYGET: INX
         STX     TXTPTR
-        LDD     VNAME
-        PSHB
-        PSHA
-        LDAA    VARTYPE
-        PSHA
-        LDAA    DIMFLG
-        PSHA
+        ASSERT  DIMFLG == VARTYPE+1
+        LDX     VNAME
+        PSHX
+        LDX     VARTYPE         ; and DIMFLG, just after it
+        PSHX
         CLR     DIMFLG
         CLRB
         PSHB
@@ -276,22 +274,17 @@ AG_POP: CPX     #SUBBUF
         DEX
         DEX
         PULA
-        STAA    0,X
-        PULA
-        STAA    1,X
+        PULB
+        STD     0,X
         BRA     AG_POP
 AG_BADS:
         LBRA    ERRSUB
 AG_FC:  LBRA    FCERR
 AG_POPD:
-        PULA
-        STAA    DIMFLG
-        PULA
-        STAA    VARTYPE
-        PULA
-        STAA    VNAME
-        PULA
-        STAA    VNAME+1
+        PULX
+        STX     VARTYPE         ; and DIMFLG
+        PULX
+        STX     VNAME
         LDAA    VARTYPE         ; element size
         LDAB    #FSIZE
         TSTA
@@ -459,7 +452,7 @@ AN_CNT: STD     T0
         LDAB    #5
         ABX
         LDAA    SUBCNT          ; the counts: 11 each, or DIM's from SUBBUF
-        TST     DIMFLG
+        LDAB    DIMFLG
         BNE     AN_COPY
 AN_11:  CLR     0,X
         LDAB    #11
