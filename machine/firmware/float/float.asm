@@ -1569,8 +1569,7 @@ F_OUB   STAB    F_CNT
         TST     F_SGN
         BPL     F_OUC
         LDAA    #'-'
-F_OUC   STAA    0,X
-        INX
+F_OUC   BSR     F_OPUT
         LDAB    F_FLAG
         ADDB    #2
         CMPB    #F_DIGS+2
@@ -1579,57 +1578,31 @@ F_OUC   STAA    0,X
         BMI     F_OUE
         INCB                    ; digits before the point, zeros if none left
 F_OUD   BSR     F_ODIG
-        STAA    0,X
-        INX
         DECB
         BNE     F_OUD
-        TST     F_CNT
-        BEQ     F_OUZ
-        LDAA    #'.'
-        STAA    0,X
-        INX
-        BRA     F_OUF
-F_OUE   LDAA    #'.'            ; below 1: the point, then zeros
-        STAA    0,X
-        INX
-        LDAA    #'0'
-F_OUE1  INCB
-        BEQ     F_OUF
-        STAA    0,X
-        INX
-        BRA     F_OUE1
-F_OUF   BSR     F_ODIG          ; the remaining digits
-        STAA    0,X
-        INX
-        TST     F_CNT
-        BNE     F_OUF
+        BSR     F_OFRAC
 F_OUZ   CLR     0,X
         LDX     #FBUF
         RTS
+F_OUE   LDAA    #'.'            ; below 1: the point, then zeros
+        BSR     F_OPUT
+        LDAA    #'0'
+F_OUE1  INCB
+        BEQ     F_OUF
+        BSR     F_OPUT
+        BRA     F_OUE1
+F_OUF   BSR     F_ODIGS         ; the remaining digits
+        BRA     F_OUZ
 F_OUH   BSR     F_ODIG
-        STAA    0,X
-        INX
-        TST     F_CNT
-        BEQ     F_OUI
-        LDAA    #'.'
-        STAA    0,X
-        INX
-F_OUI   TST     F_CNT
-        BEQ     F_OUJ
-        BSR     F_ODIG
-        STAA    0,X
-        INX
-        BRA     F_OUI
-F_OUJ   LDAA    #'E'
-        STAA    0,X
-        INX
+        BSR     F_OFRAC
+        LDAA    #'E'
+        BSR     F_OPUT
         LDAA    #'+'
         LDAB    F_FLAG
         BPL     F_OUK
         LDAA    #'-'
         NEGB
-F_OUK   STAA    0,X
-        INX
+F_OUK   BSR     F_OPUT
         LDAA    #'0'-1
 F_OUL   INCA
         SUBB    #10
@@ -1641,11 +1614,23 @@ F_OUL   INCA
         INX
         BRA     F_OUZ
 
-* A = the next digit of FBUF+6.., or '0' once the significant ones are used.
-* Keeps B and X.
+* Takes X, where the text goes. The point and the significant digits left, if
+* any (F_OFRAC), or those digits alone (F_ODIGS), written from X; X advanced.
+* Keeps B; destroys A.
+F_OFRAC TST     F_CNT
+        BEQ     F_ODX
+        LDAA    #'.'
+        BSR     F_OPUT
+F_ODIGS TST     F_CNT
+        BEQ     F_ODX
+        BSR     F_ODIG
+        BRA     F_ODIGS
+
+* Takes X. Writes at X the next digit of FBUF+6.., or '0' once the significant
+* ones are used (F_OPUT: A), and advances X. Keeps B.
 F_ODIG  LDAA    #'0'
         TST     F_CNT
-        BEQ     F_ODX
+        BEQ     F_OPUT
         DEC     F_CNT
         STX     F_PX
         LDX     F_W+6
@@ -1653,6 +1638,8 @@ F_ODIG  LDAA    #'0'
         INX
         STX     F_W+6
         LDX     F_PX
+F_OPUT  STAA    0,X
+        INX
 F_ODX   RTS
 
 * Takes the 40-bit FAC. Returns F_W[0..3] = it rounded to an integer (half
