@@ -198,10 +198,7 @@ F_RNX   RTS
 * Takes FAC. Returns FAC rounded to its 24-bit mantissa, to nearest, ties to
 * even: FACM+3 holds the half bit and those below it, FACEXT more of them.
 * Keeps X and B; destroys A.
-F_ROUND LDAA    FACM+3          ; most often rounded already
-        ORAA    FACEXT
-        BEQ     F_RNX
-        LDAA    FACM+3
+F_ROUND LDAA    FACM+3
         ASLA                    ; C = the half bit, then Z = nothing below it
         ORAA    FACEXT
         BCC     F_RN0
@@ -255,9 +252,13 @@ F_ADD   LDAA    ARGEXP
         LDX     #FACM
 F_AD1   CMPA    #40
         BCS     F_AD1A
+        IF      FSIZE == 5
         CPX     #FACM           ; the smaller lies below every bit that can
         BNE     F_RNX           ; matter: the result is the larger
         LBRA    FMOVFA
+        ELSE
+        LDAA    #40             ; FSIZE 4: shifted out whole, it leaves just
+        ENDIF                   ; the sticky bit
 F_AD1A  CLR     F_W+7           ; sticky: ORs what falls out
 F_AD2   SUBA    #8
         BCS     F_AD3
@@ -954,6 +955,27 @@ FINT    LDAA    FACEXP
         TST     FACSGN
         BMI     F_ONES
         LBRA    F_ZERO
+        IF      FSIZE == 4
+F_IN1   LDX     #FACM           ; FSIZE 4: the fraction shifted out, the ones
+        LDAB    #160            ; counted in A, and the integer normalised back
+        SUBB    FACEXP
+        CLRA
+F_IN2   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ADCA    #0
+        DECB
+        BNE     F_IN2
+        LDAB    #160
+        STAB    FACEXP
+        PSHA
+        LBSR    F_NORM
+        PULA
+        TST     FACSGN
+        BPL     F_NGX
+        TSTA
+        ELSE
 F_IN1   CLR     F_FLAG          ; ORs the fraction bits cleared
         LDX     #FACM+3
         LDAB    #160
@@ -983,6 +1005,7 @@ F_IN4   ASLA
 F_IN5   TST     FACSGN
         BPL     F_NGX
         TST     F_FLAG
+        ENDIF
         BEQ     F_NGX
         LDX     #FONE           ; negative with a fraction: one further down
         LBRA    FSUBX
@@ -1070,10 +1093,12 @@ FFIXU   BSR     F_FXSH
         RTS
 
 * Takes FAC. Returns D = the integer part of |FAC|, C = 1 when it is 65536 or
-* more. Destroys F_CNT. Below 256 only the top byte of the mantissa shifts.
+* more. Destroys F_CNT. With FSIZE 5,
+* below 256 only the top byte of the mantissa shifts.
 F_FXSH  LDAA    FACEXP
         CMPA    #129
         BCS     F_FS2
+        IF      FSIZE == 5
         CMPA    #137
         BCC     F_FS4
         LDAB    FACM            ; 1 to 255: B = FACM >> (136 - FACEXP)
@@ -1084,7 +1109,9 @@ F_FS5   LSRB
         BNE     F_FS5
 F_FS6   CLC                     ; A = 0
         RTS
-F_FS4   CMPA    #145
+F_FS4   EQU     *
+        ENDIF
+        CMPA    #145
         BCC     F_FXO
         LDAB    #144
         SUBB    FACEXP
