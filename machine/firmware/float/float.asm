@@ -796,14 +796,8 @@ F_DSN   LDD     F_W+2
         ELSE
 * FSIZE 4: 25 or 33 quotient bits (F_DIV33: 8 more for F_SCALE, which carries
 * 32 bits in FAC) on a 24-bit remainder R in F_W[0..2], whose 25th bit travels
-* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts. A power
-* of two only moves the exponent.
-        LDX     ARGM+1
-        BNE     F_DV2A
-        LDAA    ARGM
-        CMPA    #$80
-        LBEQ    F_DV7
-F_DV2A  LDX     FACM
+* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts.
+        LDX     FACM
         STX     F_W
         LDX     FACM+2
         STX     F_W+2
@@ -1451,9 +1445,8 @@ FOUT    LDAA    FACSGN
         BNE     F_OU1
         LDD     #$2030          ; " 0"
         STD     FBUF
-        CLR     FBUF+2
-        LDX     #FBUF
-        RTS
+        LDX     #FBUF+2
+        LBRA    F_OUZ
 F_OU1   CLR     FACSGN
         LDX     #F_TB
         LBSR    FSTORE
@@ -1498,6 +1491,7 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LBSR    FLOAD
         LBSR    F_SCALE
         LBSR    F_OINT
+        IF      FSIZE == 5
         LDX     F_W             ; 10^F_DIGS or more: one decade higher,
         CPX     #F_DHI          ; and no going down again
         BCS     F_OU4
@@ -1505,6 +1499,14 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LDX     F_W+2
         CPX     #F_DLO
         BCS     F_OU4
+        ELSE
+        LDD     F_W+2           ; FSIZE 4: 10^7 or more: one decade higher,
+        SUBD    #F_DLO          ; and no going down again (LDD keeps C)
+        LDD     F_W
+        SBCB    #F_DHI&$FF
+        SBCA    #F_DHI>>8
+        BCS     F_OU4
+        ENDIF
 F_OU3   TSX
         INC     0,X
         LDAA    F_FLAG
@@ -1513,6 +1515,7 @@ F_OU3   TSX
 F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         TST     0,X             ; decade lower (999999999 is not 1E+09)
         BNE     F_OU6
+        IF      FSIZE == 5
         LDX     F_W
         CPX     #F_D1HI
         BCS     F_OU5
@@ -1523,6 +1526,16 @@ F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         BHI     F_OU6
         TST     F_W+4           ; exactly 10^(F_DIGS - 1): was it rounded up?
         BPL     F_OU6
+        ELSE
+        LDAA    F_W+4           ; FSIZE 4: below 10^6 + the half bit (1 when
+        ASLA                    ; it was rounded up)? The number is below
+        LDD     F_W+2           ; 10^7 here: F_W is 0
+        SBCB    #F_D1LO&$FF
+        SBCA    #F_D1LO>>8
+        LDAA    F_W+1
+        SBCA    #F_D1HI
+        BCC     F_OU6
+        ENDIF
 F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
