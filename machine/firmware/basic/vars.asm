@@ -61,8 +61,9 @@ PG_LONG:
         LBSR    ISLET
         BCC     PG_BAD
         STAA    VNAME
-        CLR     VNAME+1
-        CLR     VARTYPE
+        CLRB
+        STAB    VNAME+1
+        STAB    VARTYPE
         LDAA    0,X
         LBSR    ISALNUM
         BCC     PG_SUF
@@ -74,32 +75,37 @@ PG_SKIP:
         BCS     PG_SKIP
         STX     TXTPTR
 PG_SUF: CMPA    #'$'
+        IF      FEAT_INTEGER
         BNE     PG_INT
+        ELSE
+        BNE     PG_ARR
+        ENDIF
         LDAA    #$80
         STAA    VARTYPE
         ORAA    VNAME+1
         STAA    VNAME+1
-        BRA     PG_SFX
-PG_INT:
         IF      FEAT_INTEGER
-        CMPA    #'%'
+        BRA     PG_SFX
+PG_INT: CMPA    #'%'
         BNE     PG_ARR
         LDAA    #1
         STAA    VARTYPE
         LDAA    VNAME
         ORAA    #$80
         STAA    VNAME
-        ELSE
-        BRA     PG_ARR
         ENDIF
 PG_SFX: INX
         STX     TXTPTR
         LDAA    0,X
 PG_ARR: CMPA    #'('
-        BNE     PG_SIMPLE
-        LBRA    ARYGET
-PG_SIMPLE:
         IF      FEAT_SPEED
+        BNE     PG_SIMPLE
+        ELSE
+        BNE     FINDVAR         ; a simple variable
+        ENDIF
+        LBRA    ARYGET
+        IF      FEAT_SPEED
+PG_SIMPLE:
         LDAA    VNAME+1
         ORAA    VARTYPE
         BNE     FINDVAR
@@ -111,8 +117,6 @@ PG_SIMPLE:
         STD     T5
         LDX     T5
         RTS
-        ELSE
-        BRA     FINDVAR
         ENDIF
 PG_BAD: LBRA    SYNERR
 
