@@ -480,6 +480,12 @@ SS_DONE:
 * immediate, which takes the next LDAB as its operand, so the entries below
 * the one jumped to are passed over without effect (only the flags change).
 SKIP2   EQU     $8C             ; CPX #: passes over the next two bytes
+* CHKDIRECT: an error in direct mode (ILLEGAL DIRECT); X destroyed.
+CHKDIRECT:
+        LDX     CURLIN
+        INX
+        BEQ     ERRDIRECT
+        RTS
 SYNERR: LDAB    #ERR_SYNTAX
         FCB     SKIP2
 FCERR:  LDAB    #ERR_ILLEGAL_QTY
@@ -704,14 +710,6 @@ ISALNUM:
         BSR     ISLET
 IA_DONE:
         RTS
-
-* Error in direct mode.
-CHKDIRECT:
-        LDX     CURLIN
-        INX
-        BNE     CD_OK
-        LBRA    ERRDIRECT
-CD_OK:  RTS
 
 * Takes TXTPTR in a statement. Returns TXTPTR (and X) on the ':' or $00 that
 * ends it, past strings and numbers. Destroys A.
