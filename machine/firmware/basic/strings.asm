@@ -18,9 +18,8 @@ PUSHTD: PSHX
         BHS     PT_FULL
         STAA    0,X
         PULA
-        STAA    1,X
-        PULA
-        STAA    2,X
+        PULB
+        STD     1,X
         STX     SDSC
         INX
         INX
@@ -53,10 +52,8 @@ FRETMP: STX     SAT
         ADDD    #3
         SUBD    TDP
         BNE     FT_KEEP
-        LDX     SAT
         STX     TDP
 FT_KEEP:
-        LDX     SAT
         RTS
 
 * A string literal after its opening quote (the closing one may be missing
