@@ -398,6 +398,7 @@ FS_FC:  LBRA    FCERR
 * VAL: the number at the start of the string (0 if none), read with the byte
 * after the string set to $00 for the time of the reading.
 FN_VAL: LBSR    PARSTRX
+        CLR     VALTYP
         LDAB    0,X
         BEQ     FV_ZERO
         LDX     1,X
@@ -413,11 +414,9 @@ FN_VAL: LBSR    PARSTRX
         LDX     CP2
         PULA
         STAA    0,X
-        CLR     VALTYP
         RTS
 FV_ZERO:
         LDX     #ZERO5
-        CLR     VALTYP
         LBRA    FLOAD
 
 * X = text: an optional sign and a number into FAC; C = 1 when there is no

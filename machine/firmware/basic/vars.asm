@@ -127,11 +127,9 @@ FINDVAR:
 FV_LP:  CPX     ARYTAB
         BEQ     FV_NEW
         LDD     0,X
-        CMPA    VNAME
-        BNE     FV_NX
-        CMPB    VNAME+1
+        SUBD    VNAME
         BEQ     FV_HIT
-FV_NX:  LDAB    #7
+        LDAB    #7
         ABX
         BRA     FV_LP
 FV_HIT: INX
@@ -304,11 +302,9 @@ AG_ES:  STAB    ESIZE
 AF_LP:  CPX     STREND
         LBEQ    AF_NEW
         LDD     0,X
-        CMPA    VNAME
-        BNE     AF_NX
-        CMPB    VNAME+1
+        SUBD    VNAME
         BEQ     AF_HIT
-AF_NX:  STX     T0
+        STX     T0
         LDD     2,X
         ADDD    T0
         STD     T0
