@@ -51,9 +51,13 @@ EV_TOKOP:
         BHI     EV_GOT
         SUBB    #TK_AND-(OPTOK-OPCHR)/2     ; OPTOK follows OPCHR
         BRA     EV_OPTAB
+* Not above the precedence of the level: the operator is left to it.
+EV_RET: STD     OPNXT
+        INS
+        RTS
 EV_GOT: TSX
         CMPA    0,X
-        LBLS    EV_RET
+        BLS     EV_RET
         LDX     TXTPTR
         INX
         STX     TXTPTR
@@ -133,9 +137,6 @@ EV_DROP:
         TXS
 EV_NXT: LDD     OPNXT           ; TXTPTR has not moved since the operand ended
         LBRA    EV_GOT
-EV_RET: STD     OPNXT
-        INS
-        RTS
 EV_MIX: LBRA    ERRTYPE
 EV_LOGIC:
         BSR     FIXFLR          ; right

@@ -144,13 +144,14 @@ ST_IF:  LBSR    EXPR
         BEQ     IF_FALSE
         LBSR    GETC
         CMPA    #TK_GOTO
-        LBEQ    ST_GOTO
+        BEQ     IF_GOTO
         CMPA    #TK_THEN
         BNE     IF_BAD
         LDAA    0,X
-        CMPA    #INTTOK
-        LBEQ    ST_GOTO
-        RTS
+        CMPA    #INTTOK         ; THEN line: as GOTO line
+        BNE     IF_DONE
+IF_GOTO:
+        LBRA    ST_GOTO
 IF_BAD: LBRA    SYNERR
 * REM, and an IF whose condition is false: the rest of the line is passed over.
 ST_REM:
@@ -159,6 +160,7 @@ IF_FALSE:
         LDX     0,X
         DEX
         STX     TXTPTR
+IF_DONE:
         RTS
 
 * ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.

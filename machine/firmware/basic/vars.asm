@@ -323,7 +323,7 @@ AF_USE: LDAA    4,X
         BNE     AF_DIMS
         LDD     SUBBUF          ; one dimension: the offset is the subscript
         SUBD    5,X
-        LBHS    ERRSUB
+        LBHS    AG_BADS
         LDD     SUBBUF
         STD     T3
         LDAB    #7
@@ -347,7 +347,7 @@ AO_LP:  LDX     T2
         LDX     T4
         LDD     0,X
         SUBD    T0
-        LBHS    ERRSUB
+        LBHS    AG_BADS
         LDD     T3              ; nothing to multiply in the first dimension
         BEQ     AO_FIRST
         STD     T1
