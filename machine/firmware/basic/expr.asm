@@ -157,13 +157,6 @@ EV_OR:  ORAA    T0
 EV_LGOT:
         LBSR    FFLOATD
         BRA     EV_POP
-EV_FC:  LBRA    FCERR
-* FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
-* take their operands.
-FIXFLR: LBSR    FINT
-        LBSR    FFIX
-        BCS     EV_FC
-        RTS
 EV_REL: TSX
         LBSR    FLOADA          ; ARG = left
         LBSR    FCMP            ; sign of right - left
@@ -192,6 +185,13 @@ EV_STR: LDX     0,X             ; left descriptor
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
+EV_FC:  LBRA    FCERR
+* FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
+* take their operands.
+FIXFLR: LBSR    FINT
+        LBSR    FFIX
+        BCS     EV_FC
+        RTS
 
 * Operators by character, '*' to '/' then '<' to '>': precedence (0: none)
 * and code.
