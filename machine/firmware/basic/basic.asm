@@ -449,8 +449,7 @@ ML_AEND:
         LBRA    MAINLP
         ENDIF
 ML_LONG:
-        LDAB    #ERR_LONGLINE   ; more than 255 characters: nothing is kept
-        LBRA    BASIC_ERROR
+        LBRA    EM_FULL         ; more than 255 characters: nothing is kept
 ML_DIRECT:
         LBSR    CRUNCH
         LDX     #KBUF
