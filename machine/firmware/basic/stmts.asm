@@ -256,13 +256,10 @@ FR_STEP:
         DEX
         DEX
         DEX
-        CLRA                    ; the step's sign
-        TST     3,X
+        LDAA    FACEXP          ; the step's sign, from FAC: 0, 1 or $FF
         BEQ     FS_SGN
-        LDAA    #1
-        TST     4,X
-        BPL     FS_SGN
-        LDAA    #$FF
+        LDAA    FACSGN
+        ORAA    #1
 FS_SGN: STAA    13,X
         LDD     TXTPTR
         STD     14,X
