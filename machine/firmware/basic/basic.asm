@@ -839,6 +839,12 @@ GETTGT: BSR     GETLNUM
         LBRA    LOCATE
         ENDIF
 
+* NUMEXPR: a numeric expression into FAC (EXPR, then a type mismatch for a
+* string); destroys what EXPR destroys.
+NUMEXPR:
+        LBSR    EXPR
+        LBRA    CHKNUM
+
 * Numeric expression to B (0-255).
 GETBYTE:
         LBSR    EXPR
@@ -855,8 +861,7 @@ GB_BAD: LBRA    FCERR
 
 * Numeric expression to D (0-65535).
 GETADDR:
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         LBSR    FFIXU
         BCS     GB_BAD
         RTS

@@ -475,8 +475,7 @@ FC_SV:  LDAA    0,X
         LDX     9,X
         LDX     0,X
         STX     TXTPTR
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         PULX
         STX     TXTPTR
         TSX

@@ -138,8 +138,7 @@ RT_NONE:
         LBRA    BASIC_ERROR
 
 * IF: a false condition skips the rest of the line.
-ST_IF:  LBSR    EXPR
-        LBSR    CHKNUM
+ST_IF:  LBSR    NUMEXPR
         LDAA    FACEXP
         BEQ     IF_FALSE
         LBSR    GETC
@@ -196,8 +195,7 @@ ST_FOR: LBSR    PTRNEW
         STX     FORVAR
         LDAA    #'='
         LBSR    EXPECT
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         LDX     FORVAR
         LBSR    FSTORE
         LDX     CSP             ; an open loop on the same variable goes,
@@ -230,8 +228,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         STD     1,X
         LDAA    #TK_TO
         LBSR    EXPECT
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         LDX     CSP             ; the limit
         LDAB    #8
         ABX
@@ -242,8 +239,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         BNE     FR_ONE
         INX
         STX     TXTPTR
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         BRA     FR_STEP
 FR_ONE: LDX     #FONE
         LBSR    FLOAD
@@ -253,9 +249,7 @@ FR_STEP:
         INX
         INX
         LBSR    FSTORE
-        DEX
-        DEX
-        DEX
+        LDX     CSP
         LDAA    FACEXP          ; the step's sign, from FAC: 0, 1 or $FF
         BEQ     FS_SGN
         LDAA    FACSGN

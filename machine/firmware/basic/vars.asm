@@ -232,8 +232,7 @@ ARYGET: INX
         CLR     DIMFLG
         CLRB
         PSHB
-AG_LP:  LBSR    EXPR
-        LBSR    CHKNUM
+AG_LP:  LBSR    NUMEXPR
         LBSR    FFIX
         BCS     AG_FC           ; a negative or huge subscript is no quantity
         TSTA
