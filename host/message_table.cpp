@@ -729,6 +729,47 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "n'est peut-être associée aux fichiers texte.",
      "The desktop could not open the printer file:\n%s\n\nPerhaps no application is set "
      "to open text files."},
+    {MESSAGE_MENU_WARP, "&Vitesse maximale (warp)", "&Warp (full speed)"},
+    {MESSAGE_MENU_WARP_WHILE_TYPING, "Vitesse maximale pendant la frappe d'un &texte",
+     "Warp while &typing a text or a paste"},
+    {MESSAGE_STATUS_WARP, "Vitesse maximale", "Warp"},
+    {MESSAGE_HELP_WARP,
+     "\n"
+     "Vitesse maximale (warp)\n"
+     "\\\n"
+     "Affichage > Vitesse maximale (Ctrl+Maj+W), ou la\n"
+     "touche Tab tenue enfoncée, fait tourner la machine\n"
+     "aussi vite que le PC le permet ; la barre d'état\n"
+     "affiche alors \"Vitesse maximale\". Tab n'est pas\n"
+     "une touche du Proteus : elle n'arrive jamais à la\n"
+     "machine, et la relâcher rend la vitesse réglée.\n"
+     "Le temps de la machine (curseur, interruptions,\n"
+     "clavier, cassette) reste juste : il passe seulement\n"
+     "plus vite. Un texte tapé par la simulation du\n"
+     "clavier ou collé du presse-papier passe en vitesse\n"
+     "maximale jusqu'à sa fin (Affichage > Vitesse\n"
+     "maximale pendant la frappe d'un texte, coché au\n"
+     "départ) : un long listing entre en une seconde.\n"
+     "Rien ne tourne en pause ni pendant que la fenêtre\n"
+     "de mise au point est ouverte. Ces choix sont gardés\n"
+     "dans kestrelix-extra.ini.",
+     "\n"
+     "Warp\n"
+     "\\\n"
+     "View > Warp (Ctrl+Shift+W), or the Tab key held\n"
+     "down, runs the machine as fast as the PC allows;\n"
+     "the status bar then reads \"Warp\". Tab is not a\n"
+     "key of the Proteus: it never reaches the machine,\n"
+     "and letting it go gives back the set speed. The\n"
+     "machine's own time (cursor, interrupts, keyboard,\n"
+     "tape) stays right: it only passes sooner. A text\n"
+     "typed by the keyboard simulation or pasted from\n"
+     "the clipboard goes in at full speed until its end\n"
+     "(View > Warp while typing a text or a paste, on at\n"
+     "first): a long listing goes in within a second.\n"
+     "Nothing runs while paused or while the debugger\n"
+     "window is open. These choices are kept in\n"
+     "kestrelix-extra.ini."},
 };
 
 // Retired rows: both columns read "?".

@@ -183,7 +183,11 @@ enum MessageRow : int {
     MESSAGE_PRINTER_CLEAR_FAILED = 265,  // %s: the printer file, %s: the reason
     MESSAGE_PRINTER_OPEN_NO_FILE = 266,  // %s: the printer file
     MESSAGE_PRINTER_OPEN_FAILED = 267,   // %s: the printer file
-    MESSAGE_ROWS = 268,                  // one past the last row
+    MESSAGE_MENU_WARP = 268,
+    MESSAGE_MENU_WARP_WHILE_TYPING = 269,
+    MESSAGE_STATUS_WARP = 270,
+    MESSAGE_HELP_WARP = 271,
+    MESSAGE_ROWS = 272, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -68,6 +68,7 @@ int character_code(int character)
     if (character >= 'a' && character <= 'z') return character - 0x20;
     if (character >= 0x20 && character <= 0x5F) return character;
     if (character == 0x60 || (character >= 0x7B && character <= 0x7E)) return character + 0x60;
+    if (character == 0xE9) return 0xDF; // é
     return 0;
 }
 

@@ -23,8 +23,9 @@ void key_down(int virtual_key, int modifiers);
 
 // The machine's code for a printable ASCII character (0x20-0x7E) typed on the
 // host: letters send their capital, as the machine's letter keys do; the five
-// signs ` { | } ~ the machine's own codes for them (0xC0, 0xDB-0xDE). 0 for any
-// other character.
+// signs ` { | } ~ the machine's own codes for them (0xC0, 0xDB-0xDE), and é
+// (0xE9, as Unicode and Latin-1 number it) the machine's é, 0xDF. 0 for any other
+// character.
 int character_code(int character);
 
 // The key and modifier index (0-3) whose table entry sends this code: the lowest

@@ -185,5 +185,6 @@ std::string keyboard_help_text()
     text += "  Ctrl+Maj+V      colle le presse-papier, tapé comme au\n";
     text += "                  clavier\n";
     text += "  Maj+Inser       de même (Ctrl+V seul reste le code ^V)\n";
+    text += "  Tab (tenue)     vitesse maximale tant qu'elle est enfoncée\n";
     return text;
 }

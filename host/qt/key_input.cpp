@@ -9,8 +9,10 @@
 #include "cpu/run_slice.h"
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
+#include "host/machine_tick.h"
 #include "host/qt/display_output.h"
 #include "host/qt/host_state.h"
+#include "host/qt/main_window.h"
 #include "host/qt/typing_window.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
@@ -248,7 +250,10 @@ class KeyFilter : public QObject {
         switch (event->type()) {
         case QEvent::KeyPress: return handle_key_press(*static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: return handle_key_release(*static_cast<QKeyEvent*>(event));
-        case QEvent::FocusOut: ctrl_keys_reset(); break;
+        case QEvent::FocusOut:
+            ctrl_keys_reset();
+            release_warp_key();
+            break;
         default: break;
         }
         return QObject::eventFilter(watched, event);
@@ -272,7 +277,9 @@ int typed_character(const QKeyEvent& event)
     if (text.isEmpty()) return 0;
     const char32_t c = text.toUcs4().value(0);
     if (c < 0x20 || c == 0x7F) return 0;
-    if (text.toUcs4().size() != 1 || c > 0x7E) return -1;
+    if (text.toUcs4().size() != 1) return -1;
+    // é, on the French keyboard's 2, is the one character above ASCII the machine has.
+    if (c > 0x7E && c != U'é') return -1;
     return int(c);
 }
 
@@ -321,6 +328,13 @@ bool handle_key_press(const QKeyEvent& event)
         run_kept_key(virtual_key);
         return true;
     }
+    if (virtual_key == WARP_VIRTUAL_KEY) {
+        if (!warp.key_held) {
+            warp.key_held = true;
+            show_pause_state();
+        }
+        return true;
+    }
     int index = modifier_index(event);
     if (keyboard_reading.mode == KEYBOARD_HOST_CHARACTERS) {
         if (press_host_character(event, index)) return true;
@@ -335,7 +349,16 @@ bool handle_key_press(const QKeyEvent& event)
 bool handle_key_release(const QKeyEvent& event)
 {
     track_ctrl_keys(event);
+    // The auto-repeat's releases come between its presses while the key stays down.
+    if (windows_virtual_key(event) == WARP_VIRTUAL_KEY && !event.isAutoRepeat()) release_warp_key();
     return true;
+}
+
+void release_warp_key()
+{
+    if (!warp.key_held) return;
+    warp.key_held = false;
+    show_pause_state();
 }
 
 void attach_key_input(QWidget* display)

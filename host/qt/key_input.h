@@ -35,6 +35,9 @@ enum : int {
     VK_F10 = 0x79,
     VK_F12 = 0x7B,
     VK_SCROLL = 0x91,
+    // Held down, the machine runs in warp. The machine's keyboard has no Tab key
+    // (its table sends nothing for it) and the window gives it no other use.
+    WARP_VIRTUAL_KEY = VK_TAB,
     MODIFIER_SHIFT = 1,
     MODIFIER_RIGHT_CTRL = 2,
     MODIFIER_LEFT_CTRL = 4,
@@ -83,9 +86,11 @@ void track_ctrl_keys(const QKeyEvent& event);
 int modifier_index(const QKeyEvent& event);
 
 // Key presses and releases of the display: the window's own keys (Pause, Page Up,
-// Page Down, F9, F10, F12, Scroll Lock) and Alt combinations stay with the window,
-// the rest go to the machine's keyboard. True when the key was taken.
+// Page Down, F9, F10, F12, Scroll Lock, the warp key Tab) and Alt combinations stay
+// with the window, the rest go to the machine's keyboard. True when the key was taken.
 bool handle_key_press(const QKeyEvent& event);
 bool handle_key_release(const QKeyEvent& event);
+// Warp held by its key ends (the key released, or the window lost the focus).
+void release_warp_key();
 // Sends the keys of the display widget to the two functions above.
 void attach_key_input(QWidget* display);

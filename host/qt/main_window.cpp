@@ -22,6 +22,7 @@
 #include "cpu/run_slice.h"
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
+#include "host/machine_tick.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
 #include "host/qt/display_output.h"
@@ -36,9 +37,7 @@
 #include "host/qt/tape_window.h"
 #include "host/qt/typing_window.h"
 #include "machine/firmware.h"
-#include "machine/key_queue.h"
 #include "machine/keyboard.h"
-#include "machine/keysim.h"
 #include "machine/machine.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
@@ -84,6 +83,8 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_KEYBOARD_HOST_CHARACTERS, false, MESSAGE_MENU_HOST_CHARACTERS},
     {COMMAND_KEYBOARD_PROTEUS_POSITIONS, false, MESSAGE_MENU_PROTEUS_POSITIONS},
     {COMMAND_STRETCH_PICTURE, false, MESSAGE_MENU_STRETCH},
+    {COMMAND_WARP, false, MESSAGE_MENU_WARP},
+    {COMMAND_WARP_WHILE_TYPING, false, MESSAGE_MENU_WARP_WHILE_TYPING},
     {4, true, MESSAGE_MENU_HELP},
     {COMMAND_ABOUT, false, MESSAGE_MENU_ABOUT},
     {COMMAND_HELP, false, MESSAGE_MENU_HELP_CONTENTS},
@@ -95,11 +96,14 @@ std::map<int, QAction*> menu_actions;
 bool is_view_command(int command)
 {
     return command == COMMAND_KEYBOARD_HOST_CHARACTERS ||
-           command == COMMAND_KEYBOARD_PROTEUS_POSITIONS || command == COMMAND_STRETCH_PICTURE;
+           command == COMMAND_KEYBOARD_PROTEUS_POSITIONS || command == COMMAND_STRETCH_PICTURE ||
+           command == COMMAND_WARP || command == COMMAND_WARP_WHILE_TYPING;
 }
 
 const QString KEYBOARD_MODE_KEY = QStringLiteral("keyboard/mode");
 const QString STRETCH_PICTURE_KEY = QStringLiteral("display/stretch");
+const QString WARP_KEY = QStringLiteral("warp/on");
+const QString WARP_WHILE_TYPING_KEY = QStringLiteral("warp/while_typing");
 
 void load_view_settings()
 {
@@ -107,6 +111,22 @@ void load_view_settings()
     keyboard_reading.mode =
         mode == KEYBOARD_PROTEUS_POSITIONS ? KEYBOARD_PROTEUS_POSITIONS : KEYBOARD_HOST_CHARACTERS;
     host_state.stretch_picture = extra_setting(STRETCH_PICTURE_KEY, false).toBool();
+    warp.toggled = extra_setting(WARP_KEY, false).toBool();
+    warp.while_typing = extra_setting(WARP_WHILE_TYPING_KEY, true).toBool();
+}
+
+void toggle_warp()
+{
+    warp.toggled = !warp.toggled;
+    set_extra_setting(WARP_KEY, warp.toggled);
+    show_pause_state();
+}
+
+void toggle_warp_while_typing()
+{
+    warp.while_typing = !warp.while_typing;
+    set_extra_setting(WARP_WHILE_TYPING_KEY, warp.while_typing);
+    show_pause_state();
 }
 
 void set_keyboard_mode(int mode)
@@ -133,6 +153,9 @@ void update_view_checks()
         item->setChecked(positions);
     if (QAction* item = menu_action(COMMAND_STRETCH_PICTURE, false))
         item->setChecked(host_state.stretch_picture);
+    if (QAction* item = menu_action(COMMAND_WARP, false)) item->setChecked(warp.toggled);
+    if (QAction* item = menu_action(COMMAND_WARP_WHILE_TYPING, false))
+        item->setChecked(warp.while_typing);
 }
 
 QAction* menu_action(int item, bool by_position)
@@ -336,7 +359,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     // A Ctrl key released while another window had the focus was never seen.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ctrl_keys_reset();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        ctrl_keys_reset();
+        release_warp_key();
+    }
     QMainWindow::changeEvent(event);
 }
 
@@ -366,6 +392,8 @@ bool start_up(const std::string& menu_name)
     attach_state_shortcuts(window);
     if (QAction* copy = main_window_action(COMMAND_COPY_SCREEN))
         copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    if (QAction* toggle = main_window_action(COMMAND_WARP))
+        toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
 
     host_state.version_text = make_version_text(KX_BUILD_DATE);
     host_hooks.refresh_display = display_refresh;
@@ -378,6 +406,7 @@ bool start_up(const std::string& menu_name)
     install_tape_window_hooks();
 
     load_settings();
+    warp_reset_state();
     load_view_settings();
     host_state.settings_loaded = true;
     quit_signals_settings_loaded(true);
@@ -430,15 +459,9 @@ void session_commit_data()
 void timer_tick()
 {
     // The debugger runs the machine alone: typing waits until it closes.
-    if (key_simulation.state == SIM_TYPING && !debugger_window.open)
-        for (int step = 0; step < SIMULATION_STEPS_PER_TICK; ++step)
-            keyboard_simulation_step();
-    if (key_simulation.state != SIM_IDLE && !debugger_window.open) return;
-    if (host_state.paused) {
-        refresh_display();
-        return;
-    }
-    run_slice_feeding_keys(TICK_MILLISECONDS * settings.speed_khz);
+    machine_tick(TICK_MILLISECONDS * settings.speed_khz, debugger_window.open);
+    // An auto-warp ends with its text, a pause comes from an invalid opcode.
+    show_pause_state();
 }
 
 void run_command(int command)
@@ -484,6 +507,14 @@ void run_command(int command)
         toggle_stretch_picture();
         update_view_checks();
         break;
+    case COMMAND_WARP:
+        toggle_warp();
+        update_view_checks();
+        break;
+    case COMMAND_WARP_WHILE_TYPING:
+        toggle_warp_while_typing();
+        update_view_checks();
+        break;
     case COMMAND_CLEAR_RECENT_TAPES: recent_tapes_clear(); break;
     default:
         if (is_recent_tape_command(command)) open_recent_tape(command - COMMAND_RECENT_TAPE_FIRST);
@@ -507,10 +538,13 @@ int main_window_is_paused()
 void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
-    if (host_state.paused)
-        host_state.status_parts[3]->setText(QString::fromUtf8(message_text(MESSAGE_STATUS_PAUSED)));
-    else
-        host_state.status_parts[3]->clear();
+    // The pause first: a paused machine does not run, warp or not.
+    const char* text = host_state.paused ? message_text(MESSAGE_STATUS_PAUSED)
+                       : warp_wanted()   ? message_text(MESSAGE_STATUS_WARP)
+                                         : "";
+    const QString shown = QString::fromUtf8(text);
+    // Every tick asks: the label is touched only when its text changes.
+    if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
 }
 
 void main_window_update_status_bar()

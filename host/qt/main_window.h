@@ -13,7 +13,6 @@ class QTimer;
 
 enum : int {
     TICK_MILLISECONDS = 78,
-    SIMULATION_STEPS_PER_TICK = 10,
     COMMAND_TAPE = 9001,
     COMMAND_SCREENSHOT = 9010,
     COMMAND_COPY_SCREEN = 9011, // Ctrl+Shift+C
@@ -36,7 +35,9 @@ enum : int {
     COMMAND_KEYBOARD_HOST_CHARACTERS = 9401,
     COMMAND_KEYBOARD_PROTEUS_POSITIONS = 9402,
     COMMAND_STRETCH_PICTURE = 9403,
-    STATUS_EDGE_1 = 100, // right edges of the first three status bar parts
+    COMMAND_WARP = 9410,              // Ctrl+Shift+W; the warp key held does the same
+    COMMAND_WARP_WHILE_TYPING = 9411, // typing a text or a paste runs in warp
+    STATUS_EDGE_1 = 100,              // right edges of the first three status bar parts
     STATUS_EDGE_2 = 170,
     STATUS_EDGE_3 = 430,
 };
@@ -79,7 +80,8 @@ void run_command(int command);
 void main_window_set_paused(int state);
 int main_window_is_paused();
 void main_window_update_status_bar();
-// Status bar part 3: the pause text while paused, empty otherwise.
+// Status bar part 3: the pause text while paused, the warp text while warp is
+// asked for, empty otherwise.
 void show_pause_state();
 void set_menu_texts();
 // by_position: `item` is a place on the menu bar, otherwise a command number.

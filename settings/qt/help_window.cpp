@@ -50,7 +50,8 @@ bool help_dialog_proc(KxDialog& dialog, DialogMessage message, int id, int)
         const std::string text = keyboard ? keyboard_help_text()
                                           : std::string(message_text(MESSAGE_HELP_GENERAL)) +
                                                 message_text(MESSAGE_HELP_EXTRAS) +
-                                                message_text(MESSAGE_HELP_FILES);
+                                                message_text(MESSAGE_HELP_FILES) +
+                                                message_text(MESSAGE_HELP_WARP);
         list_clear(dialog, HELP_LIST);
         for (const std::string& entry : help_entries(text))
             list_add(dialog, HELP_LIST, entry.c_str());

@@ -515,6 +515,8 @@ TEST_P(FloatBench, ArithmeticReportsOverflowAndDivisionByZero)
         {OP_DIV, P(0), P(0), ERR_DIV_ZERO},
         {OP_MUL, P(1e-30), P(1e-30), NO_ERROR}, // underflow: 0
         {OP_DIV, P(1e-30), P(1e30), NO_ERROR},
+        // an underflow whose 24-bit mantissa would round up to the next power of two
+        {OP_MUL, make_packed(false, 1, 0xB1F7C500u), make_packed(false, 1, 0xB81F8600u), NO_ERROR},
     };
     run_cases(
         cases,

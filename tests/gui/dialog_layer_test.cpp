@@ -85,7 +85,8 @@ TEST(DialogTemplates, MenuAndIconAreInTheResources)
     EXPECT_TRUE(menu->items[0].items[2].separator);
     EXPECT_EQ(menu->items[1].id, 9101);
     EXPECT_EQ(menu->items[2].id, 9201);
-    EXPECT_EQ(menu->items[3].items.size(), 4u); // View: two modes, a separator, stretching
+    // View: two modes, a separator, stretching, a separator, the two warp items.
+    EXPECT_EQ(menu->items[3].items.size(), 7u);
     EXPECT_EQ(menu->items[4].items.size(), 3u);
 }
 

@@ -158,7 +158,8 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
         int scan_code;
     };
     const Kept kept[] = {{Qt::Key_F12, 96},        {Qt::Key_F12, 96},       {Qt::Key_F9, 75},
-                         {Qt::Key_ScrollLock, 78}, {Qt::Key_PageDown, 117}, {Qt::Key_F10, 76}};
+                         {Qt::Key_ScrollLock, 78}, {Qt::Key_PageDown, 117}, {Qt::Key_F10, 76},
+                         {Qt::Key_Tab, 23}};
     BoxAnswerer answerer(QMessageBox::Ok); // the screenshot's box
     for (const Kept& key : kept) {
         memory.io[io_index(IO_KEY_STATUS)] = 0;
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
 
     // A key pressed while paused reaches the machine and leaves the pause alone.
     set_paused(1);
-    send_key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23);
+    send_key(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier, 110);
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
     EXPECT_TRUE(host_state.paused);
 }
@@ -302,9 +303,11 @@ int type_level(const LayoutKey& key, int level)
 }
 
 // What the machine must get for a printable character: itself, capitals for the
-// letters, the machine's own codes for the five signs it keeps in lower case.
+// letters, the machine's own codes for the five signs it keeps in lower case and
+// for é.
 int machine_code(char32_t c)
 {
+    if (c == U'é') return 0xDF;
     if (c >= 'a' && c <= 'z') return int(c) - 0x20;
     if (c == '`' || (c >= '{' && c <= '~')) return int(c) + 0x60;
     return int(c);
@@ -324,8 +327,8 @@ TEST_F(MainWindowTest, HostCharactersTypeEveryPrintableCharacterOnUsFrenchAndGer
                 const char32_t c = text.toUcs4().value(0);
                 const int code = type_level(key, level);
                 SCOPED_TRACE(text.toStdString());
-                if (c < 0x20 || c > 0x7E) {
-                    EXPECT_EQ(code, -1); // é, £, ² ...: dropped
+                if (c < 0x20 || (c > 0x7E && c != U'é')) {
+                    EXPECT_EQ(code, -1); // £, ², ä ...: dropped
                     continue;
                 }
                 EXPECT_EQ(code, machine_code(c));

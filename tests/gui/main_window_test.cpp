@@ -12,6 +12,7 @@
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
 #include "gui_fixture.h"
+#include "host/machine_tick.h"
 #include "host/message_table.h"
 #include "machine/memory.h"
 
@@ -316,7 +317,9 @@ TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
     EXPECT_FALSE(run_tick_from_start());
     set_paused(0);
 
-    // Typing: ten steps in a row, and no slice of its own even though not paused.
+    // Typing: ten steps in a row, and no slice of its own even though not paused
+    // (without warp, which would run more).
+    warp.while_typing = false;
     load_text_bytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     key_simulation.state = SIM_TYPING;
     EXPECT_FALSE(run_tick_from_start());

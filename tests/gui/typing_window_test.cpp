@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "gui_fixture.h"
+#include "host/machine_tick.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
 #include "host/qt/typing_window.h"
@@ -96,6 +97,8 @@ TEST_F(TypingWindowTest, FileAndClipboardTypeIntoBasic)
 TEST_F(TypingWindowTest, PasteKeysTypeALongListingWhole)
 {
     if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
+    // At the plain pace, so that the second half comes while the first is typed.
+    warp.while_typing = false;
     run_ticks(40);
     std::string first, second;
     for (int line = 1; line <= 299; ++line)

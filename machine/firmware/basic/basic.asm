@@ -8,17 +8,17 @@
 * bytes $80 and up; a number is INTTOK + 2 bytes + 2 bytes where a line
 * number is expected (the number, and the address of its line once a jump has
 * found it) or NUMTOK + the packed value (FSIZE bytes), so running never
-* converts text; LIST prints them back in decimal (HEXTOK + FSIZE: a constant written
-* &H1F, listed back in hexadecimal). Spaces are dropped
+* converts text; LIST prints them back in decimal (HEXTOK + FSIZE bytes: a
+* constant written &H1F, listed back in hexadecimal). Spaces are dropped
 * outside strings, REM and DATA, and LIST puts them back around keywords.
 *
 * RAM from $0200: the one-letter numeric variables A-Z (fixed slots, no
 * search), the tokenised direct line, the temporary string descriptors, the
 * control stack of FOR and GOSUB frames, the line input buffer (256 bytes,
 * logical lines of 255 characters), then the program, the simple
-* variables (7 bytes: two name bytes and a 5-byte value slot), the arrays, free memory,
-* the strings (growing down from MEMSIZ) and the processor stack at the top
-* of RAM.
+* variables (7 bytes: two name bytes and a 5-byte value slot), the arrays,
+* free memory, the strings (growing down from MEMSIZ) and the processor stack
+* at the top of RAM.
 
         INCLUDE "errors.inc"
         IFNDEF  BASIC_PARTS

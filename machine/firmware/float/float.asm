@@ -34,7 +34,7 @@
 *---------------------------------------------------------------- moves
 
         IF      FSIZE == 5
-* FAC = the packed number at X (X kept).
+* Takes X. Returns FAC = the packed number at X; X kept. Destroys A and B.
 FLOAD   LDD     3,X
         STD     FACM+2
         LDD     1,X
@@ -51,7 +51,7 @@ FLOAD   LDD     3,X
         CLR     FACEXT
         RTS
 
-* ARG = the packed number at X (X kept).
+* Takes X. Returns ARG = the packed number at X; X kept. Destroys A and B.
 FLOADA  LDD     3,X
         STD     ARGM+2
         LDD     1,X
@@ -145,7 +145,7 @@ F_ST0   CLRB
         RTS
         ENDIF
 
-* ARG = FAC (rounded).
+* Takes FAC. Returns ARG = FAC, both rounded. Destroys A and X.
 FMOVAF  BSR     F_ROUND
         LDX     FACEXP
         STX     ARGEXP
@@ -157,7 +157,7 @@ FMOVAF  BSR     F_ROUND
         STAA    ARGSGN
         RTS
 
-* FAC = ARG, with its extension.
+* Takes ARG. Returns FAC = ARG, with its extension. Destroys A and X.
 FMOVFA  LDX     ARGEXP
         STX     FACEXP
         LDX     ARGM+1
@@ -169,8 +169,8 @@ FMOVFA  LDX     ARGEXP
         RTS
 
         IF      FSIZE == 5
-* Rounds the 40-bit FAC to its 32-bit mantissa: to nearest, ties to even.
-* Keeps X and B.
+* Takes the 40-bit FAC. Returns it rounded to its 32-bit mantissa, to nearest,
+* ties to even, FACEXT 0. Keeps X and B; destroys A.
 F_ROUND LDAA    FACEXT
         BEQ     F_RNX
         CLR     FACEXT
@@ -240,7 +240,8 @@ FADD    BSR     F_ADD
 
 * FAC = FAC + ARG on 40-bit mantissas, not rounded. The smaller operand is
 * shifted right in place (X points at its mantissa), the lost bits ORed into
-* the sticky bit; FAC takes the larger exponent.
+* the sticky bit; FAC takes the larger exponent. Takes FAC and ARG; returns
+* FAC. Destroys A, B, X, F_W+6, F_W+7 and ARG's mantissa.
 F_ADD   LDAA    ARGEXP
         BEQ     F_RNX           ; + 0
         LDAA    FACEXP
@@ -333,6 +334,7 @@ F_AD5   LDAB    F_W+7
 F_AD6   LDAA    FACSGN
         EORA    ARGSGN
         BMI     F_AD8
+        IF      FSIZE == 5
         LDAA    FACEXT          ; same signs: add the magnitudes
         ADDA    ARGEXT
         STAA    FACEXT
@@ -344,12 +346,30 @@ F_AD6   LDAA    FACSGN
         ADCB    ARGM+1
         ADCA    ARGM
         STD     FACM
+        ELSE
+        LDX     #5              ; same signs: add the magnitudes, from FACEXT
+        CLC                     ; up (DEX keeps the carry)
+F_AD6L  LDAA    FACEXP,X
+        ADCA    ARGEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD6L
+        ENDIF
         BCC     F_AD7
+        IF      FSIZE == 5
         ROR     FACM
         ROR     FACM+1
         ROR     FACM+2
         ROR     FACM+3
         ROR     FACEXT
+        ELSE
+        LDX     #FACM           ; the carry back in from the top (C kept)
+        LDAB    #5
+F_AD6R  ROR     0,X
+        INX
+        DECB
+        BNE     F_AD6R
+        ENDIF
         BCC     F_AD6A
         LDAA    FACEXT
         ORAA    #1
@@ -358,6 +378,7 @@ F_AD6A  INC     FACEXP
         BNE     F_AD7
         LBRA    F_OVF
 F_AD7   RTS
+        IF      FSIZE == 5
 F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SUBA    ARGEXT
         STAA    FACEXT
@@ -382,8 +403,27 @@ F_AD8   LDAA    FACEXT          ; opposite signs: subtract them
         SBCB    FACM+1
         SBCA    FACM
         STD     FACM
+        ELSE
+F_AD8   LDX     #5              ; opposite signs: subtract them
+        CLC
+F_AD8L  LDAA    FACEXP,X
+        SBCA    ARGEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD8L
+        BCC     F_NORM
+        COM     FACSGN          ; ARG was the larger: negate the difference
+        LDX     #5
+        CLC
+F_AD8N  LDAA    #0
+        SBCA    FACEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD8N
+        ENDIF
 
-* Shifts the 40-bit FAC left until its top bit is set; 0 or underflow gives 0.
+* Takes the 40-bit FAC. Returns it shifted left until its top bit is set; 0
+* or underflow gives 0. Destroys A and X.
 F_NORM  LDAA    FACM
         BMI     F_NRX
         BNE     F_NR3
@@ -413,10 +453,14 @@ F_NR3   ASL     FACEXT
         BPL     F_NR3
 F_NRX   RTS
 
-* FAC = 0.
+* Returns FAC = 0 (FACEXP, FACEXT and FACSGN cleared; with FSIZE 4 also
+* FACM+3, so that F_ROUND leaves a 0 alone). Keeps A, B and X.
 F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
+        IF      FSIZE == 4
+        CLR     FACM+3
+        ENDIF
         RTS
 
 *---------------------------------------------------------------- multiply
@@ -426,7 +470,8 @@ FMUL    BSR     F_MUL
         LBRA    F_ROUND
 
 * FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored). ARG is not
-* kept: its mantissa may have been exchanged with FAC's.
+* kept: its mantissa may have been exchanged with FAC's. Destroys A, B, X and
+* F_W.
 F_MUL   LDAA    FACEXP
         BEQ     F_ZERO
         LDAA    ARGEXP
@@ -462,7 +507,8 @@ F_MU1   LDX     F_W
 F_MU2   ORAA    F_W+4
         STAA    FACEXT
         PULA
-* Sets FACEXP from the exponent in D: above 255 overflows, below 1 gives 0.
+* Takes D, an exponent. Returns FACEXP = D: above 255 overflows, below 1 gives
+* FAC = 0. Keeps A, B and X.
 F_SETEX TSTA
         BNE     F_SEX1
         TSTB
@@ -481,6 +527,7 @@ F_OVF2  LBRA    F_OVF
 * byte lands on a byte no earlier row has touched. Zero bytes of ARGM skip
 * their row, so the operand with the zero low byte goes to ARGM: small integers
 * and short decimals cost one or two rows. ARGEXT holds b, FACEXT the carry.
+* Destroys A, B, X and FACEXT; ARGEXT is left 0.
 * With FSIZE 4 ARGM has 3 bytes (the 4th is 0) and the rows are never
 * shortened: FACM may carry 32 bits there (F_SCALE), and the code stays short.
 F_MULP  LDD     #0
@@ -767,15 +814,15 @@ F_DV2A  LDX     FACM
         DEX
         LDAA    #$80
         STAA    0,X
-        LDX     F_W             ; R < ARGM ?
-        CPX     ARGM
+        LDD     F_W             ; R < ARGM ?
+        SUBD    ARGM
         BNE     F_DV3
         LDAA    F_W+2
         CMPA    ARGM+2
-F_DV3   BCC     F_DV4           ; no: the loop starts with C = 0
-        INC     F_W+6           ; yes: start from 2R, its 25th bit set
-        BSR     F_DVR
-F_DV4   LDX     #FACM
+F_DV3   LDX     #FACM           ; (C kept)
+        BCC     F_DVL           ; no: the loop starts with C = 0
+        INC     F_W+6           ; yes: it starts from 2R, its 25th bit set
+        BRA     F_DVN
 F_DVL   BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
         LDAA    F_W             ; the high bytes decide, unless equal
         CMPA    ARGM
@@ -802,17 +849,11 @@ F_DVQ   ROL     0,X
         INX                     ; the marker came out: byte complete
         CPX     F_W+4
         BEQ     F_DVE
-F_DVN   ASL     F_W+3
-        ROL     F_W+2
+F_DVN   ASL     F_W+3           ; R and the dividend's low byte one place
+        ROL     F_W+2           ; left, C = the bit out of R
         ROL     F_W+1
         ROL     F_W
         BRA     F_DVL
-* R and the dividend's low byte one place left; C = the bit out of R.
-F_DVR   ASL     F_W+3
-        ROL     F_W+2
-        ROL     F_W+1
-        ROL     F_W
-        RTS
         ENDIF
         IF      FSIZE == 5
 F_DVE   LDAA    FACEXT          ; the half bit to the top
@@ -844,7 +885,8 @@ F_DV7   LDAB    FACEXP
 
 *---------------------------------------------------------------- compare, sign
 
-* A = $FF, $00 or $01 as FAC <, = or > ARG; flags as after TSTA.
+* Takes FAC and ARG. Returns A = $FF, $00 or $01 as FAC <, = or > ARG, flags
+* as after TSTA. Destroys X.
 FCMP    LDAA    FACEXP
         BNE     F_CP1
         LDAA    ARGEXP
@@ -879,6 +921,7 @@ F_CP3   ORAA    #1
 F_CP4   LDAA    FACSGN
         BRA     F_CP3
 
+* FAC = -FAC (0 stays 0); destroys A. FABS: FAC = |FAC|, nothing destroyed.
 FNEG    LDAA    FACEXP
         BEQ     F_NGX
         COM     FACSGN
@@ -887,7 +930,7 @@ F_NGX   RTS
 FABS    CLR     FACSGN
         RTS
 
-* FAC = -1, 0 or 1.
+* FAC = -1, 0 or 1 as FAC's sign. Destroys A and B.
 FSGN    LDAA    FACEXP
         BEQ     F_NGX
 F_ONES  LDD     #$8180          ; 1 with FACSGN kept
@@ -899,7 +942,8 @@ F_ONES  LDD     #$8180          ; 1 with FACSGN kept
         STAA    FACEXT
         RTS
 
-* FAC = the largest integer not above FAC.
+* Takes FAC. Returns FAC = the largest integer not above it. Destroys A, B,
+* X and F_FLAG, and for a negative number with a fraction ARG and F_W.
 FINT    LDAA    FACEXP
         CMPA    #160
         BCC     F_NGX           ; no fraction bits left
@@ -945,7 +989,8 @@ F_IN5   TST     FACSGN
 
 *---------------------------------------------------------------- integers
 
-* FAC = the signed 16-bit integer in D.
+* Takes D. Returns FAC = the signed 16-bit integer in D. Destroys A, B, X and
+* F_W[0..1] (FFLOATU: the same, unsigned).
 FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
@@ -956,6 +1001,15 @@ FFLOATD CLR     FACSGN
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D.
 FFLOATU CLR     FACSGN
+        IF      FSIZE == 4
+F_FL1   STD     FACM            ; FSIZE 4: normalised as any other number
+        LDX     #0
+        STX     FACM+2
+        CLR     FACEXT
+        LDAA    #144
+        STAA    FACEXP
+        LBRA    F_NORM
+        ELSE
 F_FL1   LDX     #0
         STX     FACM+2
         CLR     FACEXT
@@ -978,8 +1032,10 @@ F_FL3   STD     FACM
         LDAA    F_W+1
         STAA    FACEXP
         RTS
+        ENDIF
 
-* D = FAC truncated toward zero, signed 16-bit; C = 1 when it does not fit.
+* Takes FAC (kept). Returns D = FAC truncated toward zero, signed 16-bit; C =
+* 1 when it does not fit. Destroys F_CNT.
 FFIX    BSR     F_FXSH
         BCS     F_FXX
         TST     FACSGN
@@ -1002,7 +1058,8 @@ F_FX3   COMA
 F_FXO   SEC
         RTS
 
-* D = FAC truncated as an unsigned 16-bit value; C = 1 when out of range.
+* Takes FAC (kept). Returns D = FAC truncated as an unsigned 16-bit value; C =
+* 1 when out of range. Destroys F_CNT.
 FFIXU   BSR     F_FXSH
         BCS     F_FXX
         TST     FACSGN
@@ -1044,9 +1101,9 @@ F_FS3   CLC
 *---------------------------------------------------------------- powers of ten
 
         IF      FSIZE == 5
-* FAC = FAC * 10^F_DEXP (F_DEXP signed, kept), FACEXT not yet rounded. Uses
-* F_TA and F_CNT. One rounding only when |F_DEXP| <= 13, those powers being
-* exact.
+* FAC = FAC * 10^F_DEXP (F_DEXP signed, kept), FACEXT not yet rounded.
+* Destroys A, B, X, ARG, F_W, F_TA and F_CNT. One rounding only when |F_DEXP|
+* <= 13, those powers being exact.
 F_SCALE LDAB    F_DEXP
         BEQ     F_SC9
         BPL     F_SC1
@@ -1305,10 +1362,12 @@ F_IPM   CLRA
         ENDIF
 F_IPK   CLR     FACSGN
         LDX     F_W
+        IF      FSIZE == 5
         BNE     F_IPO
         LDD     F_W+2           ; below 65536: as FFLOATU, faster
         LBSR    F_FL1
         BRA     F_IPP
+        ENDIF
 F_IPO   STX     FACM
         LDX     F_W+2
         STX     FACM+2
@@ -1322,7 +1381,8 @@ F_IPP   LBSR    F_SCALE
         CLC
         RTS
 
-* F_W[0..3] = F_W[0..3] * 10 + A. Keeps X.
+* Takes A, a digit. Returns F_W[0..3] = F_W[0..3] * 10 + A. Keeps X; destroys
+* A, B and F_SGN.
 F_M10   PSHX
         STAA    F_SGN           ; the carry between the bytes
         LDX     #F_W+4
@@ -1440,9 +1500,10 @@ F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
 F_OU6   INS                     ; the flag
+        IF      FSIZE == 5
         LDX     #FBUF+6         ; the digits go to FBUF+6..FBUF+14
         STX     F_W+6
-        LDX     #F_DTAB+4*(9-F_DIGS)
+        LDX     #F_DTABE-32
 F_OU7   LDAA    #'0'
         STAA    F_CNT
 F_OU8   LDD     F_W+2           ; count the subtractions of this power
@@ -1466,12 +1527,33 @@ F_OU9   STX     F_PX
         LDX     F_PX
         LDAB    #4
         ABX
-        CPX     #F_DTAB+32
+        CPX     #F_DTABE
         BNE     F_OU7
         LDAA    F_W+3
         ADDA    #'0'
         LDX     F_W+6
         STAA    0,X
+        ELSE
+        LDX     #FBUF+6+F_DIGS  ; FSIZE 4: the digits from the last, each the
+F_OU7   DEX                     ; remainder of F_W[1..3] divided by 10 (the
+        CLRA                    ; number is below 2^24)
+        LDAB    #24
+F_OU8   ASL     F_W+3
+        ROL     F_W+2
+        ROL     F_W+1
+        ROLA
+        CMPA    #10
+        BCS     F_OU9
+        SUBA    #10
+        INC     F_W+3           ; the quotient bit
+F_OU9   DECB
+        BNE     F_OU8
+        ADDA    #'0'
+        STAA    0,X
+        CPX     #FBUF+6
+        BNE     F_OU7
+        LDX     #FBUF+5+F_DIGS  ; the last digit
+        ENDIF
         LDAB    #F_DIGS         ; F_CNT = significant digits, zeros dropped
 F_OUA   LDAA    0,X
         CMPA    #'0'
@@ -1573,8 +1655,9 @@ F_ODIG  LDAA    #'0'
         LDX     F_PX
 F_ODX   RTS
 
-* F_W[0..3] = the 40-bit FAC rounded to an integer (half up); all ones when it
-* is 2^32 or more.
+* Takes the 40-bit FAC. Returns F_W[0..3] = it rounded to an integer (half
+* up), all ones when it is 2^32 or more; F_W+4 the fraction. Destroys A, B
+* and X.
 F_OINT  LDX     FACM
         STX     F_W
         LDX     FACM+2
@@ -1583,8 +1666,10 @@ F_OINT  LDX     FACM
         STAA    F_W+4
         LDAB    #160
         SUBB    FACEXP
-        BCS     F_OI3
+        IF      FSIZE == 5      ; with 4 bytes FOUT's number is below 10^8:
+        BCS     F_OI3           ; there is always a shift
         BEQ     F_OI0
+        ENDIF
 F_OI1   LSR     F_W
         ROR     F_W+1
         ROR     F_W+2
@@ -1602,10 +1687,12 @@ F_OI0   TST     F_W+4
         INX
         STX     F_W
 F_OI2   RTS
+        IF      FSIZE == 5
 F_OI3   LDX     #$FFFF
         STX     F_W
         STX     F_W+2
         RTS
+        ENDIF
 
         IF      FSIZE == 5
 * 256 log10(1 + t/32) + 4, the 4 covering the error of the estimate
@@ -1613,7 +1700,9 @@ F_LG10  FCB     4,7,10,13,17,20,23,25,28,31,34,36,39,41,44,46
         FCB     49,51,53,55,57,60,62,64,66,68,70,72,73,75,77,79
         ENDIF
 
-F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
+        IF      FSIZE == 5
+* The powers of ten below the first digit, from the highest.
+        FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$98,$96,$80 ; 10000000
         FCB     $00,$0F,$42,$40 ; 1000000
         FCB     $00,$01,$86,$A0 ; 100000
@@ -1621,6 +1710,8 @@ F_DTAB  FCB     $05,$F5,$E1,$00 ; 100000000
         FCB     $00,$00,$03,$E8 ; 1000
         FCB     $00,$00,$00,$64 ; 100
         FCB     $00,$00,$00,$0A ; 10
+F_DTABE
+        ENDIF
 
 *---------------------------------------------------------------- constants
 
@@ -1637,9 +1728,10 @@ F_P8    FCB     $9B,$3E,$BC,$20,$00
 F_P16   FCB     $B6,$0E,$1B,$C9,$BF
 F_P32   FCB     $EB,$1D,$C5,$AD,$A8
         ELSE
-FZERO   FCB     $00,$00,$00,$00
 FONE    FCB     $81,$00,$00,$00
+        IF      FEAT_TRIG+FEAT_EXPLOG
 FHALF   FCB     $80,$00,$00,$00
+        ENDIF
 F_P1    FCB     $84,$20,$00,$00
 F_P2    FCB     $87,$48,$00,$00
 F_P4    FCB     $8E,$1C,$40,$00
@@ -1648,8 +1740,19 @@ F_P8    FCB     $9B,$3E,$BC,$20
 
 *---------------------------------------------------------------- functions
 
+* Whether the series below are built: always with 5 bytes; with 4 only for
+* the functions (BASIC 8K's SQR then starts from a guess of its own).
+F_POLYS EQU     FSIZE == 5 || FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN > 0
+        IF      F_POLYS
+F_SQN   EQU     2               ; Newton steps of SQR
+        ELSE
+F_SQN   EQU     4
+        ENDIF
+
+        IF      F_POLYS
 * FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
 * byte n, then n + 1 packed coefficients from the highest degree down.
+* Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
 F_POLY  LDAA    0,X
         STAA    F_CNT
         INX
@@ -1666,9 +1769,11 @@ F_PL1   STX     F_PX
         DEC     F_CNT
         BNE     F_PL1
         RTS
+        ENDIF
 
         IF      FEAT_TRIG+FEAT_EXPLOG
-* FAC = r^2 into F_TA, r (the FAC on entry) into F_TB.
+* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB. Destroys A,
+* B, X, ARG and F_W.
 F_SQUARE
         LBSR    F_STTB
         LBSR    FMOVAF
@@ -1678,7 +1783,9 @@ F_SQUARE
         ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
-* the mantissa, good to 0.5 %, with the exponent halved.
+* the mantissa, good to 0.5 %, with the exponent halved (without the series,
+* four times from (1 + mantissa) / 2). Takes and returns
+* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
@@ -1693,13 +1800,19 @@ FSQR    LDAA    FACEXP
         INCB
 F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
+        IF      F_POLYS
         LBSR    F_STTA
         LDX     #F_SQRT
         LBSR    F_POLY
+        ELSE
+        LDX     #FONE           ; y = (1 + m) / 2, within 25 % of sqrt m: four
+        LBSR    FADDX           ; steps of Newton's iteration then
+        DEC     FACEXP
+        ENDIF
         LDAA    FACEXP
         ADDA    F_SGN
         STAA    FACEXP
-        LDAA    #2
+        LDAA    #F_SQN
         STAA    F_CNT
 F_SQ1   LBSR    F_STTA
         LBSR    F_LDTB
@@ -1717,7 +1830,7 @@ F_ILLQ2 LBRA    F_ILLQ
 * x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
 * short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
 * and C2 = K - C1; r = (x - n * C1) - n * C2. Leaves r in FAC, n in F_TA and,
-* as an integer, in D.
+* as an integer, in D. Destroys B, X, ARG, F_W, F_TB, F_CNT and F_PX.
 F_REDUCE
         STX     F_PX
         LBSR    F_STTB
@@ -1748,6 +1861,7 @@ F_REDUCE
         RTS
         ENDIF
 
+* FSTORE to, FLOAD from the temporaries F_TA and F_TB. Destroy A, B and X.
 F_STTB  LDX     #F_TB
         LBRA    FSTORE
 F_STTA  LDX     #F_TA
@@ -1759,7 +1873,8 @@ F_LDTB  LDX     #F_TB
 
         IF      FEAT_TRIG
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
-* says.
+* says. Like every function below: takes and returns FAC, destroys A, B, X,
+* ARG, F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
 FCOS    LDAA    #1
         BRA     F_SN0
 FSIN    CLRA
@@ -1938,9 +2053,10 @@ F_LG2   LBSR    FFLOATD
         LBRA    FADDX
         ENDIF
 
-* FAC = FAC ^ ARG. An integer exponent that fits 16 bits goes by repeated
-* squaring (exact while the results fit the mantissa; a negative base is
-* fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
+* Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
+* F_TA-F_TC and the scratch bytes. An integer exponent that fits 16 bits goes
+* by repeated squaring (exact while the results fit the mantissa; a negative
+* base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
 FPOW    LDAA    ARGEXP
         BNE     F_PW1
         LDX     #FONE           ; x ^ 0 = 1
@@ -2079,7 +2195,8 @@ F_PWF   EQU     F_ILLQ
         IF      FSIZE == 5
 * RND: a 32-bit linear congruential generator, seed * 1664525 + 1013904223;
 * the number is the seed / 2^32. RND(0) repeats it, RND(negative) first takes
-* the seed from the argument.
+* the seed from the argument. Takes and returns FAC; destroys A, B, X, ARG and
+* F_W.
 FRND    LDAA    FACEXP
         BEQ     F_RN2
         TST     FACSGN
@@ -2253,11 +2370,13 @@ F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2
         ENDIF
 
+        IF      F_POLYS
 * sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
 F_SQRT  FCB     2
         FCB     $7F,$A1,$F4,$D0 ; -0.3163209024
         FCB     $81,$06,$A8,$92 ; 1.052019382
         FCB     $7F,$04,$BF,$FF ; 0.2592773139
+        ENDIF
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG

@@ -1,0 +1,219 @@
+// The main window's tick without its window: one slice or one round of typing
+// steps, and in warp as many as a budget of host time allows, read from a fake
+// clock so that what a tick runs is known exactly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "cpu/cpu.h"
+#include "cpu/run_slice.h"
+#include "host/host_hooks.h"
+#include "host/machine_tick.h"
+#include "machine/keysim.h"
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "tests/core/clean_machine.h"
+#include "tests/core/key_routine.h"
+
+namespace {
+
+constexpr int SLICE = 78000;
+constexpr int LOOP = 0x0100;  // BRA to itself: runs whatever the budget
+constexpr int TYPED = 0x0300; // the key routine stores each code from here on
+constexpr int64_t CLOCK_STEP_US = 10000;
+
+int64_t fake_now = 0;
+int refreshes = 0;
+
+// Every reading moves the clock on by CLOCK_STEP_US: with the 60 ms budget a
+// warped tick runs six slices or rounds.
+int64_t fake_clock()
+{
+    const int64_t now = fake_now;
+    fake_now += CLOCK_STEP_US;
+    return now;
+}
+
+void start_machine()
+{
+    start_clean_machine();
+    warp_reset_state();
+    warp.clock_us = fake_clock;
+    fake_now = 0;
+    refreshes = 0;
+    host_hooks.refresh_display = [] { ++refreshes; };
+    memory.ram[LOOP] = 0x20;
+    memory.ram[LOOP + 1] = 0xFE;
+    std::memcpy(memory.ram + KEY_ROUTINE_WAIT, KEY_ROUTINE, sizeof KEY_ROUTINE);
+    key_simulation.wait_address = KEY_ROUTINE_WAIT;
+    key_simulation.read_address = KEY_ROUTINE_READ;
+    cpu.pc = LOOP;
+    cpu.x = TYPED;
+    cpu.cc = 0xD0; // I set: the periodic interrupt is dropped, not taken into the ROM
+}
+
+class MachineTickTest : public ::testing::Test {
+  protected:
+    void SetUp() override { start_machine(); }
+    void TearDown() override
+    {
+        start_clean_machine();
+        warp_reset_state();
+    }
+
+    static void type(const std::string& text)
+    {
+        cpu.pc = KEY_ROUTINE_WAIT;
+        load_text_bytes(text);
+        key_simulation.state = SIM_TYPING;
+    }
+    static std::string typed()
+    {
+        std::string out;
+        for (int a = TYPED; a < cpu.x; ++a)
+            out += static_cast<char>(memory.ram[a]);
+        return out;
+    }
+};
+
+TEST_F(MachineTickTest, WarpRunsWholeSlicesUntilTheBudgetIsUsed)
+{
+    struct Case {
+        const char* what;
+        bool toggled, key_held, paused, held;
+        int slices;
+    };
+    const Case cases[] = {
+        {"no warp", false, false, false, false, 1},
+        {"toggled", true, false, false, false, 6},
+        {"key held", false, true, false, false, 6},
+        {"toggled, paused", true, false, true, false, 0},
+        {"key held, debugger open", false, true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        start_machine();
+        warp.toggled = c.toggled;
+        warp.key_held = c.key_held;
+        set_paused(c.paused ? 1 : 0);
+        const SliceCounters before = slice;
+        machine_tick(SLICE, c.held);
+        EXPECT_EQ(last_tick.slices, c.slices) << c.what;
+        EXPECT_EQ(last_tick.warped, c.slices > 1) << c.what;
+        if (c.slices == 0) {
+            EXPECT_EQ(slice.tick_cycles, before.tick_cycles) << c.what;
+            EXPECT_EQ(cpu.pc, LOOP) << c.what;
+        }
+        // The picture is shown in every tick: by the slices, or by the pause's refresh.
+        EXPECT_GE(refreshes, 1) << c.what;
+    }
+}
+
+TEST_F(MachineTickTest, AWarpedTickIsTheSameAsThatManyPlainTicks)
+{
+    // Every periodic event is counted in cycles: six slices in one tick leave
+    // the machine where six plain ticks leave it.
+    for (int tick = 0; tick < 6; ++tick)
+        machine_tick(SLICE, false);
+    const Cpu6800 plain_cpu = cpu;
+    const SliceCounters plain_slice = slice;
+
+    start_machine();
+    warp.toggled = true;
+    machine_tick(SLICE, false);
+    ASSERT_EQ(last_tick.slices, 6);
+    EXPECT_EQ(std::memcmp(&cpu, &plain_cpu, sizeof cpu), 0);
+    EXPECT_EQ(slice.blink_cycles, plain_slice.blink_cycles);
+    EXPECT_EQ(slice.tick_cycles, plain_slice.tick_cycles);
+    EXPECT_EQ(slice.tick_count, plain_slice.tick_count);
+}
+
+TEST_F(MachineTickTest, AnInvalidOpcodeEndsTheWarpedTick)
+{
+    warp.toggled = true;
+    memory.ram[LOOP] = 0x02; // invalid on the 6800
+    machine_tick(SLICE, false);
+    EXPECT_EQ(last_tick.slices, 1);
+
+    // With the stop setting the machine is paused, and warp runs nothing more.
+    start_machine();
+    warp.toggled = true;
+    slice_options.stop_on_invalid_opcode = true;
+    memory.ram[LOOP] = 0x02;
+    machine_tick(SLICE, false);
+    EXPECT_EQ(last_tick.slices, 1);
+    EXPECT_EQ(is_paused(), 1);
+    machine_tick(SLICE, false);
+    EXPECT_EQ(last_tick.slices, 0);
+}
+
+TEST_F(MachineTickTest, TypingRunsInWarpUntilItsTextEnds)
+{
+    // 300 lines: each step types one, ten steps a round.
+    std::string text;
+    for (int line = 1; line <= 300; ++line)
+        text += std::to_string(line * 10) + " PRINT \"LINE " + std::to_string(line) + "\"\r\n";
+    std::string expected;
+    for (char c : text)
+        if (c != '\n') expected += c;
+
+    struct Case {
+        bool while_typing;
+        int ticks; // to type the 300 lines
+    };
+    for (const Case c : {Case{false, 30}, Case{true, 5}}) {
+        start_machine();
+        warp.while_typing = c.while_typing;
+        type(text);
+        EXPECT_EQ(warp_wanted(), c.while_typing);
+        int ticks = 0;
+        while (key_simulation.state != SIM_IDLE && ticks < 100) {
+            machine_tick(SLICE, false);
+            ++ticks;
+            if (key_simulation.state != SIM_IDLE) {
+                EXPECT_EQ(last_tick.slices, 0); // the machine runs only inside the steps
+                EXPECT_EQ(last_tick.typing_steps, c.while_typing ? 60 : 10);
+            }
+        }
+        // The last step finds the end of the text at the start of the tick after.
+        EXPECT_EQ(ticks, c.ticks + 1) << c.while_typing;
+        // Whole and in order: the routine stored every code the text types.
+        while (cpu.pc != KEY_ROUTINE_WAIT)
+            cpu_step();
+        EXPECT_EQ(typed(), expected) << c.while_typing;
+        // Warp came from the typing alone: it ends with it, and the tick that saw
+        // the end ran one plain slice after its steps.
+        EXPECT_FALSE(warp_wanted());
+        EXPECT_EQ(last_tick.slices, 1);
+    }
+}
+
+TEST_F(MachineTickTest, PauseAndTheDebuggerStopTheTypingsWarp)
+{
+    std::string text;
+    for (int line = 1; line <= 40; ++line)
+        text += std::to_string(line * 10) + " REM\r";
+    type(text);
+    // Typing goes on in pause, at its plain pace.
+    set_paused(1);
+    machine_tick(SLICE, false);
+    EXPECT_EQ(last_tick.typing_steps, 10);
+    EXPECT_FALSE(last_tick.warped);
+    EXPECT_FALSE(warp_running(false));
+    set_paused(0);
+    // The debugger holds the machine: nothing is typed.
+    const int index = key_simulation.index;
+    machine_tick(SLICE, true);
+    EXPECT_EQ(last_tick.typing_steps, 0);
+    EXPECT_EQ(key_simulation.index, index);
+    EXPECT_TRUE(warp_wanted());
+    EXPECT_FALSE(warp_running(true));
+    // Free again, the other 30 lines go in one warped tick (three rounds), and the
+    // round after finds the end of the text.
+    machine_tick(SLICE, false);
+    EXPECT_TRUE(last_tick.warped);
+    EXPECT_EQ(last_tick.typing_steps, 40);
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
+}
+
+} // namespace
