@@ -89,7 +89,7 @@ B8_FREE:
 * uses it).
         INCLUDE "basic/basic.asm"
         INCLUDE "basic/texts.asm"
-        INCLUDE "basic/vars.asm"
+        INCLUDE "basic/stmts.asm"
         INCLUDE "basic/expr.asm"
 B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
@@ -99,8 +99,8 @@ B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
         INCLUDE "basic/run.asm"
         INCLUDE "basic/edit.asm"
+        INCLUDE "basic/vars.asm"
         INCLUDE "basic/strings.asm"
-        INCLUDE "basic/stmts.asm"
         INCLUDE "basic/io.asm"
         INCLUDE "float/float.asm"
 B8_END  EQU     *               ; $E000 at the most once it fits

@@ -449,8 +449,7 @@ ML_AEND:
         LBRA    MAINLP
         ENDIF
 ML_LONG:
-        LDAB    #ERR_LONGLINE   ; more than 255 characters: nothing is kept
-        LBRA    BASIC_ERROR
+        LBRA    EM_FULL         ; more than 255 characters: nothing is kept
 ML_DIRECT:
         LBSR    CRUNCH
         LDX     #KBUF
@@ -480,6 +479,12 @@ SS_DONE:
 * immediate, which takes the next LDAB as its operand, so the entries below
 * the one jumped to are passed over without effect (only the flags change).
 SKIP2   EQU     $8C             ; CPX #: passes over the next two bytes
+* CHKDIRECT: an error in direct mode (ILLEGAL DIRECT); X destroyed.
+CHKDIRECT:
+        LDX     CURLIN
+        INX
+        BEQ     ERRDIRECT
+        RTS
 SYNERR: LDAB    #ERR_SYNTAX
         FCB     SKIP2
 FCERR:  LDAB    #ERR_ILLEGAL_QTY
@@ -705,14 +710,6 @@ ISALNUM:
 IA_DONE:
         RTS
 
-* Error in direct mode.
-CHKDIRECT:
-        LDX     CURLIN
-        INX
-        BNE     CD_OK
-        LBRA    ERRDIRECT
-CD_OK:  RTS
-
 * Takes TXTPTR in a statement. Returns TXTPTR (and X) on the ':' or $00 that
 * ends it, past strings and numbers. Destroys A.
 SKIPSTMT:
@@ -842,6 +839,12 @@ GETTGT: BSR     GETLNUM
         LBRA    LOCATE
         ENDIF
 
+* NUMEXPR: a numeric expression into FAC (EXPR, then a type mismatch for a
+* string); destroys what EXPR destroys.
+NUMEXPR:
+        LBSR    EXPR
+        LBRA    CHKNUM
+
 * Numeric expression to B (0-255).
 GETBYTE:
         LBSR    EXPR
@@ -858,8 +861,7 @@ GB_BAD: LBRA    FCERR
 
 * Numeric expression to D (0-65535).
 GETADDR:
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         LBSR    FFIXU
         BCS     GB_BAD
         RTS

@@ -311,15 +311,15 @@ KM_CH:  LDX     T2
         LBSR    UPCASE          ; lower case matches too
         TAB
         LDX     T3
-        LDAA    0,X
-        STAA    T4+1
-        ANDA    #$7F
-        CBA
-        BNE     KM_FAIL
-        LDX     T3
+        LDAA    0,X             ; the keyword's character, bit 7 on its last
         INX
         STX     T3
-        LDAA    T4+1
+        PSHA
+        ANDA    #$7F
+        CBA
+        PULA                    ; the flags kept
+        BNE     KM_FAIL
+        TSTA
         BPL     KM_CH
         LDD     T2
         STD     MSRC
@@ -327,12 +327,14 @@ KM_CH:  LDX     T2
         SEC
         RTS
 KM_FAIL:
-        LDX     T3
+        TSTA                    ; X = T3, past the character that failed:
+        BMI     KM_NEXT         ; the next keyword when it was the last
 KM_SKIP:
         LDAA    0,X
         INX
         TSTA
         BPL     KM_SKIP
+KM_NEXT:
         STX     T3
         INC     T4
         BRA     KM_KW

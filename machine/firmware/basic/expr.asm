@@ -51,9 +51,13 @@ EV_TOKOP:
         BHI     EV_GOT
         SUBB    #TK_AND-(OPTOK-OPCHR)/2     ; OPTOK follows OPCHR
         BRA     EV_OPTAB
+* Not above the precedence of the level: the operator is left to it.
+EV_RET: STD     OPNXT
+        INS
+        RTS
 EV_GOT: TSX
         CMPA    0,X
-        LBLS    EV_RET
+        BLS     EV_RET
         LDX     TXTPTR
         INX
         STX     TXTPTR
@@ -133,9 +137,6 @@ EV_DROP:
         TXS
 EV_NXT: LDD     OPNXT           ; TXTPTR has not moved since the operand ended
         LBRA    EV_GOT
-EV_RET: STD     OPNXT
-        INS
-        RTS
 EV_MIX: LBRA    ERRTYPE
 EV_LOGIC:
         BSR     FIXFLR          ; right
@@ -156,13 +157,6 @@ EV_OR:  ORAA    T0
 EV_LGOT:
         LBSR    FFLOATD
         BRA     EV_POP
-EV_FC:  LBRA    FCERR
-* FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
-* take their operands.
-FIXFLR: LBSR    FINT
-        LBSR    FFIX
-        BCS     EV_FC
-        RTS
 EV_REL: TSX
         LBSR    FLOADA          ; ARG = left
         LBSR    FCMP            ; sign of right - left
@@ -191,6 +185,13 @@ EV_STR: LDX     0,X             ; left descriptor
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
+EV_FC:  LBRA    FCERR
+* FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
+* take their operands.
+FIXFLR: LBSR    FINT
+        LBSR    FFIX
+        BCS     EV_FC
+        RTS
 
 * Operators by character, '*' to '/' then '<' to '>': precedence (0: none)
 * and code.
@@ -474,8 +475,7 @@ FC_SV:  LDAA    0,X
         LDX     9,X
         LDX     0,X
         STX     TXTPTR
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         PULX
         STX     TXTPTR
         TSX

@@ -502,9 +502,8 @@ LL_NSPB:
 LL_PAR: LDAA    OPTMP
         CMPA    #TK_SGN
         BHS     LL_KWE
-LL_SPA: LDAA    #' '
+LL_SPA: LBSR    PUTSP
         STAA    LASTCH
-        LBSR    PUTCH
 LL_KWE: LDX     T3
         LBRA    LL_LP
 

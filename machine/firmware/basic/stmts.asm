@@ -138,19 +138,19 @@ RT_NONE:
         LBRA    BASIC_ERROR
 
 * IF: a false condition skips the rest of the line.
-ST_IF:  LBSR    EXPR
-        LBSR    CHKNUM
+ST_IF:  LBSR    NUMEXPR
         LDAA    FACEXP
         BEQ     IF_FALSE
         LBSR    GETC
         CMPA    #TK_GOTO
-        LBEQ    ST_GOTO
+        BEQ     IF_GOTO
         CMPA    #TK_THEN
         BNE     IF_BAD
         LDAA    0,X
-        CMPA    #INTTOK
-        LBEQ    ST_GOTO
-        RTS
+        CMPA    #INTTOK         ; THEN line: as GOTO line
+        BNE     IF_DONE
+IF_GOTO:
+        LBRA    ST_GOTO
 IF_BAD: LBRA    SYNERR
 * REM, and an IF whose condition is false: the rest of the line is passed over.
 ST_REM:
@@ -159,6 +159,7 @@ IF_FALSE:
         LDX     0,X
         DEX
         STX     TXTPTR
+IF_DONE:
         RTS
 
 * ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
@@ -194,8 +195,7 @@ ST_FOR: LBSR    PTRNEW
         STX     FORVAR
         LDAA    #'='
         LBSR    EXPECT
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         LDX     FORVAR
         LBSR    FSTORE
         LDX     CSP             ; an open loop on the same variable goes,
@@ -228,8 +228,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         STD     1,X
         LDAA    #TK_TO
         LBSR    EXPECT
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         LDX     CSP             ; the limit
         LDAB    #8
         ABX
@@ -240,8 +239,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         BNE     FR_ONE
         INX
         STX     TXTPTR
-        LBSR    EXPR
-        LBSR    CHKNUM
+        LBSR    NUMEXPR
         BRA     FR_STEP
 FR_ONE: LDX     #FONE
         LBSR    FLOAD
@@ -251,16 +249,11 @@ FR_STEP:
         INX
         INX
         LBSR    FSTORE
-        DEX
-        DEX
-        DEX
-        CLRA                    ; the step's sign
-        TST     3,X
+        LDX     CSP
+        LDAA    FACEXP          ; the step's sign, from FAC: 0, 1 or $FF
         BEQ     FS_SGN
-        LDAA    #1
-        TST     4,X
-        BPL     FS_SGN
-        LDAA    #$FF
+        LDAA    FACSGN
+        ORAA    #1
 FS_SGN: STAA    13,X
         LDD     TXTPTR
         STD     14,X

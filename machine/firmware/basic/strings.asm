@@ -18,9 +18,8 @@ PUSHTD: PSHX
         BHS     PT_FULL
         STAA    0,X
         PULA
-        STAA    1,X
-        PULA
-        STAA    2,X
+        PULB
+        STD     1,X
         STX     SDSC
         INX
         INX
@@ -53,10 +52,8 @@ FRETMP: STX     SAT
         ADDD    #3
         SUBD    TDP
         BNE     FT_KEEP
-        LDX     SAT
         STX     TDP
 FT_KEEP:
-        LDX     SAT
         RTS
 
 * A string literal after its opening quote (the closing one may be missing
@@ -401,6 +398,7 @@ FS_FC:  LBRA    FCERR
 * VAL: the number at the start of the string (0 if none), read with the byte
 * after the string set to $00 for the time of the reading.
 FN_VAL: LBSR    PARSTRX
+        CLR     VALTYP
         LDAB    0,X
         BEQ     FV_ZERO
         LDX     1,X
@@ -416,11 +414,9 @@ FN_VAL: LBSR    PARSTRX
         LDX     CP2
         PULA
         STAA    0,X
-        CLR     VALTYP
         RTS
 FV_ZERO:
         LDX     #ZERO5
-        CLR     VALTYP
         LBRA    FLOAD
 
 * X = text: an optional sign and a number into FAC; C = 1 when there is no

@@ -61,8 +61,9 @@ PG_LONG:
         LBSR    ISLET
         BCC     PG_BAD
         STAA    VNAME
-        CLR     VNAME+1
-        CLR     VARTYPE
+        CLRB
+        STAB    VNAME+1
+        STAB    VARTYPE
         LDAA    0,X
         LBSR    ISALNUM
         BCC     PG_SUF
@@ -74,32 +75,37 @@ PG_SKIP:
         BCS     PG_SKIP
         STX     TXTPTR
 PG_SUF: CMPA    #'$'
+        IF      FEAT_INTEGER
         BNE     PG_INT
+        ELSE
+        BNE     PG_ARR
+        ENDIF
         LDAA    #$80
         STAA    VARTYPE
         ORAA    VNAME+1
         STAA    VNAME+1
-        BRA     PG_SFX
-PG_INT:
         IF      FEAT_INTEGER
-        CMPA    #'%'
+        BRA     PG_SFX
+PG_INT: CMPA    #'%'
         BNE     PG_ARR
         LDAA    #1
         STAA    VARTYPE
         LDAA    VNAME
         ORAA    #$80
         STAA    VNAME
-        ELSE
-        BRA     PG_ARR
         ENDIF
 PG_SFX: INX
         STX     TXTPTR
         LDAA    0,X
 PG_ARR: CMPA    #'('
-        BNE     PG_SIMPLE
-        LBRA    ARYGET
-PG_SIMPLE:
         IF      FEAT_SPEED
+        BNE     PG_SIMPLE
+        ELSE
+        BNE     FINDVAR         ; a simple variable
+        ENDIF
+        LBRA    ARYGET
+        IF      FEAT_SPEED
+PG_SIMPLE:
         LDAA    VNAME+1
         ORAA    VARTYPE
         BNE     FINDVAR
@@ -111,8 +117,6 @@ PG_SIMPLE:
         STD     T5
         LDX     T5
         RTS
-        ELSE
-        BRA     FINDVAR
         ENDIF
 PG_BAD: LBRA    SYNERR
 
@@ -123,11 +127,9 @@ FINDVAR:
 FV_LP:  CPX     ARYTAB
         BEQ     FV_NEW
         LDD     0,X
-        CMPA    VNAME
-        BNE     FV_NX
-        CMPB    VNAME+1
+        SUBD    VNAME
         BEQ     FV_HIT
-FV_NX:  LDAB    #7
+        LDAB    #7
         ABX
         BRA     FV_LP
 FV_HIT: INX
@@ -230,8 +232,7 @@ ARYGET: INX
         CLR     DIMFLG
         CLRB
         PSHB
-AG_LP:  LBSR    EXPR
-        LBSR    CHKNUM
+AG_LP:  LBSR    NUMEXPR
         LBSR    FFIX
         BCS     AG_FC           ; a negative or huge subscript is no quantity
         TSTA
@@ -300,11 +301,9 @@ AG_ES:  STAB    ESIZE
 AF_LP:  CPX     STREND
         LBEQ    AF_NEW
         LDD     0,X
-        CMPA    VNAME
-        BNE     AF_NX
-        CMPB    VNAME+1
+        SUBD    VNAME
         BEQ     AF_HIT
-AF_NX:  STX     T0
+        STX     T0
         LDD     2,X
         ADDD    T0
         STD     T0
@@ -323,7 +322,7 @@ AF_USE: LDAA    4,X
         BNE     AF_DIMS
         LDD     SUBBUF          ; one dimension: the offset is the subscript
         SUBD    5,X
-        LBHS    ERRSUB
+        LBHS    AG_BADS
         LDD     SUBBUF
         STD     T3
         LDAB    #7
@@ -347,7 +346,7 @@ AO_LP:  LDX     T2
         LDX     T4
         LDD     0,X
         SUBD    T0
-        LBHS    ERRSUB
+        LBHS    AG_BADS
         LDD     T3              ; nothing to multiply in the first dimension
         BEQ     AO_FIRST
         STD     T1
