@@ -147,6 +147,13 @@ F_ST0   CLRB
 
 * Takes FAC. Returns ARG = FAC, both rounded. Destroys A and X.
 FMOVAF  BSR     F_ROUND
+        IF      FSIZE == 4
+        LDX     #ARGSGN-ARGEXP+1 ; FSIZE 4: a byte at a time
+F_MAF   LDAA    FACEXP-1,X
+        STAA    ARGEXP-1,X
+        DEX
+        BNE     F_MAF
+        ELSE
         LDX     FACEXP
         STX     ARGEXP
         LDX     FACM+1
@@ -155,9 +162,17 @@ FMOVAF  BSR     F_ROUND
         STX     ARGM+3
         LDAA    FACSGN
         STAA    ARGSGN
+        ENDIF
         RTS
 
 * Takes ARG. Returns FAC = ARG, with its extension. Destroys A and X.
+        IF      FSIZE == 4
+FMOVFA  LDX     #ARGSGN-ARGEXP+1 ; FSIZE 4: a byte at a time
+F_MFA   LDAA    ARGEXP-1,X
+        STAA    FACEXP-1,X
+        DEX
+        BNE     F_MFA
+        ELSE
 FMOVFA  LDX     ARGEXP
         STX     FACEXP
         LDX     ARGM+1
@@ -166,6 +181,7 @@ FMOVFA  LDX     ARGEXP
         STX     FACM+3
         LDAA    ARGSGN
         STAA    FACSGN
+        ENDIF
         RTS
 
         IF      FSIZE == 5
@@ -488,12 +504,21 @@ F_MUL   LDAA    FACEXP
         SUBD    #128
         TST     F_W
         BMI     F_MU1
+        IF      FSIZE == 5
         ASL     F_W+5           ; product below 1/2: one place left
         ROL     F_W+4
         ROL     F_W+3
         ROL     F_W+2
         ROL     F_W+1
         ROL     F_W
+        ELSE
+        LDX     #F_W            ; FSIZE 4: the product has 7 bytes; the bit
+        ASL     4,X             ; of F_W+5 that would come up is in the
+        ROL     3,X             ; sticky bit anyway
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        ENDIF
         SUBD    #1
 F_MU1   LDX     F_W
         STX     FACM
@@ -502,7 +527,9 @@ F_MU1   LDX     F_W
         PSHA
         LDAA    F_W+5
         ORAA    F_W+6
+        IF      FSIZE == 5
         ORAA    F_W+7
+        ENDIF
         BEQ     F_MU2
         LDAA    #1              ; sticky
 F_MU2   ORAA    F_W+4
