@@ -1244,7 +1244,9 @@ FIN     STX     F_PX
         STD     F_W+2
         STAA    F_DEXP
         STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
+        IF      FSIZE == 5
         STAA    F_CNT           ; 1 once a digit has been dropped
+        ENDIF
         BRA     F_IP1
 F_IPS   PSHX                    ; the first space of a run
 F_IPT   INX
@@ -1253,8 +1255,7 @@ F_IPT   INX
         BEQ     F_IPT
         CMPA    #'.'
         BEQ     F_IPU
-        SUBA    #'0'
-        CMPA    #10
+        LBSR    F_DIG1
         BCS     F_IPU
         PULX                    ; the run ends the number
         LBRA    F_IP9
@@ -1271,8 +1272,7 @@ F_IP1   LDAA    0,X
         STAB    F_FLAG
         INX
         BRA     F_IP1
-F_IP2   SUBA    #'0'
-        CMPA    #10
+F_IP2   BSR     F_DIG1
         BCC     F_IP9
         LDAB    F_FLAG
         ORAB    #$40
@@ -1335,11 +1335,18 @@ F_IP5   TST     F_FLAG
         BRA     F_IP4
         ENDIF
 F_IP9   LDAB    F_FLAG
-        BITB    #$40
-        BNE     F_IPA
+        ASLB                    ; a digit seen?
+        BMI     F_IPA
         LDX     F_PX
         LBSR    F_ZERO
         SEC
+        RTS
+
+* Takes X (F_DIGIT) or A, a character. Returns A = its value less '0' and C = 1
+* when it is a digit. Keeps B and X.
+F_DIGIT LDAA    0,X
+F_DIG1  SUBA    #'0'
+        CMPA    #10
         RTS
 F_IPA   LDAA    0,X
         CMPA    #'E'
@@ -1354,27 +1361,21 @@ F_IPA   LDAA    0,X
         BNE     F_IPC
         COM     F_FLAG
 F_IPB   INX
-F_IPC   LDAA    0,X
-        SUBA    #'0'
-        CMPA    #10
+F_IPC   BSR     F_DIGIT
         BCS     F_IPD
         LDX     F_PX
         BRA     F_IPE
-F_IPD   CLRB                    ; B = the exponent, held at 120 once past it
-F_IPF   LDAA    0,X
-        SUBA    #'0'
-        CMPA    #10
+F_IPD   CLRB                    ; B = the exponent, held below 120 once past it
+F_IPF   BSR     F_DIGIT
         BCC     F_IPG
         INX
-        CMPB    #120
-        BCC     F_IPF
-        STAA    F_SGN
+        CMPB    #11             ; from 11 on, 11 * 10 + the digit: 110 to 119
+        BCS     F_IPQ
+        LDAB    #11
+F_IPQ   STAA    F_SGN
         LDAA    #10
         MUL
         ADDB    F_SGN
-        CMPB    #120
-        BCS     F_IPF
-        LDAB    #120
         BRA     F_IPF
 F_IPG   TST     F_FLAG
         BPL     F_IPH
