@@ -2109,7 +2109,7 @@ F_LG2   LBSR    FFLOATD
         ENDIF
 
 * Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
-* F_TA-F_TC and the scratch bytes. An integer exponent that fits 16 bits goes
+* F_TA-F_TC and the scratch bytes. An integer exponent of 16 bits or less goes
 * by repeated squaring (exact while the results fit the mantissa; a negative
 * base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
 FPOW    LDAA    ARGEXP
@@ -2126,16 +2126,12 @@ F_PW1   LBSR    F_STTA
         LBSR    FCMP
         BEQ     F_PWI
         LBRA    F_PWF
-F_PWI   LBSR    FFIX
+F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
+        STAA    F_SGN
+        CLR     FACSGN
+        LBSR    FFIXU
         BCS     F_PWL
-        CLR     F_SGN
-        TSTA
-        BPL     F_PW0
-        COM     F_SGN
-        COMA
-        COMB
-        ADDD    #1
-F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
+        STD     F_PX            ; |n|, its bits taken from the bottom
         TST     F_SGN           ; x^-n = 1 / x'^n * 2^(-s*n), x = x' * 2^s
         BPL     F_PWS           ; with x' in [0.5, 1): x^n alone could leave
         TSTA                    ; the range when the result does not
@@ -2148,19 +2144,15 @@ F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
         ELSE
         LBEQ    F_DIVZ          ; 0^-n
         ENDIF
-        SUBA    #128            ; s
-        PSHA
-        BPL     F_PWK
-        NEGA
-F_PWK   MUL
-        STD     F_TC            ; s * n, signed
-        PULA
-        TSTA
-        BPL     F_PWM
-        LDD     #0
-        SUBD    F_TC
+        PSHB                    ; -s * n = 128 * n - (s + 128) * n
+        MUL
         STD     F_TC
-F_PWM   LDAA    #128
+        PULA
+        CLRB
+        LSRD
+        SUBD    F_TC
+        STD     F_TC            ; -s * n, signed
+        LDAA    #128
         STAA    F_TA
         BRA     F_PWS
 F_PWL   LBRA    F_PWB
@@ -2191,7 +2183,7 @@ F_PW4   LBSR    F_LDTB
         LBSR    FDIV
         CLRA
         LDAB    FACEXP
-        SUBD    F_TC
+        ADDD    F_TC
         BLE     F_PWZ
         TSTA
         BNE     F_PWO
