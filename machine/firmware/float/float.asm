@@ -915,9 +915,7 @@ FCMP    LDAA    FACEXP
         BEQ     F_CPX           ; both 0
         LDAA    ARGSGN          ; 0 against ARG: the opposite of ARG's sign
         COMA
-        ORAA    #1
-        TSTA
-        RTS
+        BRA     F_CP3
 F_CP1   LDAA    ARGEXP
         BEQ     F_CP4           ; FAC against 0: FAC's sign
         LDAA    FACSGN
@@ -1725,6 +1723,7 @@ F_OINT  LDX     FACM
         BCS     F_OI3           ; there is always a shift
         BEQ     F_OI0
         ENDIF
+        IF      FSIZE == 5
 F_OI1   LSR     F_W
         ROR     F_W+1
         ROR     F_W+2
@@ -1733,6 +1732,17 @@ F_OI1   LSR     F_W
         DECB
         BNE     F_OI1
 F_OI0   TST     F_W+4
+        ELSE
+        LDX     #F_W
+F_OI1   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        DECB
+        BNE     F_OI1
+        TST     4,X
+        ENDIF
         BPL     F_OI2
         LDD     F_W+2
         ADDD    #1
@@ -1801,7 +1811,7 @@ F_POLYS EQU     FSIZE == 5 || FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN > 0
         IF      F_POLYS
 F_SQN   EQU     2               ; Newton steps of SQR
         ELSE
-F_SQN   EQU     4
+F_SQN   EQU     5
         ENDIF
 
         IF      F_POLYS
@@ -1839,7 +1849,7 @@ F_SQUARE
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (without the series,
-* four times from (1 + mantissa) / 2). Takes and returns
+* five times from 1). Takes and returns
 * FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
@@ -1860,10 +1870,9 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         LDX     #F_SQRT
         LBSR    F_POLY
         ELSE
-        LDX     #FONE           ; y = (1 + m) / 2, within 25 % of sqrt m: four
-        LBSR    FADDX           ; steps of Newton's iteration then
-        DEC     FACEXP
-        ENDIF
+        LDX     #FONE           ; y = 1, so that the first of five steps of
+        LBSR    FLOAD           ; Newton's iteration gives (1 + m) / 2, within
+        ENDIF                   ; 25 % of sqrt m
         LDAA    FACEXP
         ADDA    F_SGN
         STAA    FACEXP
