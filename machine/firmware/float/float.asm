@@ -289,9 +289,9 @@ F_AD2   SUBA    #8
         CLR     0,X
         LDAA    F_W+6
         BRA     F_AD2
+        IF      FSIZE == 5
 F_AD3   ADDA    #8
         BEQ     F_AD5
-        IF      FSIZE == 5
         CMPA    #4
         BCS     F_AD3A
         NEGA                    ; 4 to 7 places: multiplying each byte by
@@ -331,8 +331,12 @@ F_AD3C  ASLB
         ORAB    F_W+7           ; what fell out of the extension byte
         STAB    F_W+7
         BRA     F_AD5
-        ENDIF
 F_AD3A  LDAB    F_W+7
+        ELSE
+F_AD3   LDAB    F_W+7           ; FSIZE 4: the sticky bit in B
+        ADDA    #8
+        BEQ     F_AD5
+        ENDIF
 F_AD4   LSR     0,X
         ROR     1,X
         ROR     2,X
@@ -342,8 +346,12 @@ F_AD4   LSR     0,X
         LDAB    #1
 F_AD4A  DECA
         BNE     F_AD4
+        IF      FSIZE == 5
         STAB    F_W+7
 F_AD5   LDAB    F_W+7
+        ELSE
+F_AD5   TSTB
+        ENDIF
         BEQ     F_AD6
         LDAB    4,X
         ORAB    #1
@@ -1037,9 +1045,9 @@ FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
         COM     FACSGN
-        COMA
-        COMB
-        ADDD    #1
+        NEGA                    ; D = -D
+        NEGB
+        SBCA    #0
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D.
 FFLOATU CLR     FACSGN
@@ -1092,9 +1100,9 @@ F_FX2   TSTA
         BNE     F_FXO
         TSTB
         BNE     F_FXO
-F_FX3   COMA
-        COMB
-        ADDD    #1
+F_FX3   NEGA                    ; D = -D
+        NEGB
+        SBCA    #0
         CLC
         RTS
 F_FXO   SEC
@@ -1196,7 +1204,7 @@ F_SC7   LBRA    FDIVX
 F_SC9   RTS
         ELSE
 * Takes FAC (its 32 bits) and F_DEXP (signed, kept). Returns FAC = FAC *
-* 10^F_DEXP, not rounded. Destroys A, B, X, ARG, F_W, F_PX and F_CNT. Steps of
+* 10^F_DEXP, not rounded. Destroys A, B, X, ARG, F_W and F_CNT. Steps of
 * 10^8, 10^4, 10^2 and 10, all exact in 24 bits, each left unrounded with 32
 * bits, so that the 7 digits of FIN and FOUT come out right at every exponent.
 F_SCALE LDAB    F_DEXP
@@ -1215,9 +1223,9 @@ F_SC3   CBA
         DEX
         LSRA
         BRA     F_SC3
-F_SC4   STAA    F_PX
-        SUBB    F_PX
-        STAB    F_CNT
+F_SC4   NEGA                    ; what is left after this step
+        ABA
+        STAA    F_CNT
         LBSR    FLOADA
         TST     F_DEXP
         BMI     F_SC6
