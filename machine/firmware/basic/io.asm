@@ -119,8 +119,7 @@ ST_INPUT:
         LBSR    PRTSD
         LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
-        LDX     TXTPTR
-        STX     INPVAR
+        STX     INPVAR          ; (X = TXTPTR on both ways here)
 IN_ASK: BSR     IN_LINE
         LDAA    0,X
         BNE     IN_GO
