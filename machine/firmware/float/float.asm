@@ -198,10 +198,7 @@ F_RNX   RTS
 * Takes FAC. Returns FAC rounded to its 24-bit mantissa, to nearest, ties to
 * even: FACM+3 holds the half bit and those below it, FACEXT more of them.
 * Keeps X and B; destroys A.
-F_ROUND LDAA    FACM+3          ; most often rounded already
-        ORAA    FACEXT
-        BEQ     F_RNX
-        LDAA    FACM+3
+F_ROUND LDAA    FACM+3
         ASLA                    ; C = the half bit, then Z = nothing below it
         ORAA    FACEXT
         BCC     F_RN0
@@ -255,9 +252,13 @@ F_ADD   LDAA    ARGEXP
         LDX     #FACM
 F_AD1   CMPA    #40
         BCS     F_AD1A
+        IF      FSIZE == 5
         CPX     #FACM           ; the smaller lies below every bit that can
         BNE     F_RNX           ; matter: the result is the larger
         LBRA    FMOVFA
+        ELSE
+        LDAA    #40             ; FSIZE 4: shifted out whole, it leaves just
+        ENDIF                   ; the sticky bit
 F_AD1A  CLR     F_W+7           ; sticky: ORs what falls out
 F_AD2   SUBA    #8
         BCS     F_AD3
@@ -954,6 +955,27 @@ FINT    LDAA    FACEXP
         TST     FACSGN
         BMI     F_ONES
         LBRA    F_ZERO
+        IF      FSIZE == 4
+F_IN1   LDX     #FACM           ; FSIZE 4: the fraction shifted out, the ones
+        LDAB    #160            ; counted in A, and the integer normalised back
+        SUBB    FACEXP
+        CLRA
+F_IN2   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ADCA    #0
+        DECB
+        BNE     F_IN2
+        LDAB    #160
+        STAB    FACEXP
+        PSHA
+        LBSR    F_NORM
+        PULA
+        TST     FACSGN
+        BPL     F_NGX
+        TSTA
+        ELSE
 F_IN1   CLR     F_FLAG          ; ORs the fraction bits cleared
         LDX     #FACM+3
         LDAB    #160
@@ -983,6 +1005,7 @@ F_IN4   ASLA
 F_IN5   TST     FACSGN
         BPL     F_NGX
         TST     F_FLAG
+        ENDIF
         BEQ     F_NGX
         LDX     #FONE           ; negative with a fraction: one further down
         LBRA    FSUBX
@@ -1070,10 +1093,12 @@ FFIXU   BSR     F_FXSH
         RTS
 
 * Takes FAC. Returns D = the integer part of |FAC|, C = 1 when it is 65536 or
-* more. Destroys F_CNT. Below 256 only the top byte of the mantissa shifts.
+* more. Destroys F_CNT. With FSIZE 5,
+* below 256 only the top byte of the mantissa shifts.
 F_FXSH  LDAA    FACEXP
         CMPA    #129
         BCS     F_FS2
+        IF      FSIZE == 5
         CMPA    #137
         BCC     F_FS4
         LDAB    FACM            ; 1 to 255: B = FACM >> (136 - FACEXP)
@@ -1084,7 +1109,9 @@ F_FS5   LSRB
         BNE     F_FS5
 F_FS6   CLC                     ; A = 0
         RTS
-F_FS4   CMPA    #145
+F_FS4   EQU     *
+        ENDIF
+        CMPA    #145
         BCC     F_FXO
         LDAB    #144
         SUBB    FACEXP
@@ -1569,8 +1596,7 @@ F_OUB   STAB    F_CNT
         TST     F_SGN
         BPL     F_OUC
         LDAA    #'-'
-F_OUC   STAA    0,X
-        INX
+F_OUC   BSR     F_OPUT
         LDAB    F_FLAG
         ADDB    #2
         CMPB    #F_DIGS+2
@@ -1579,57 +1605,31 @@ F_OUC   STAA    0,X
         BMI     F_OUE
         INCB                    ; digits before the point, zeros if none left
 F_OUD   BSR     F_ODIG
-        STAA    0,X
-        INX
         DECB
         BNE     F_OUD
-        TST     F_CNT
-        BEQ     F_OUZ
-        LDAA    #'.'
-        STAA    0,X
-        INX
-        BRA     F_OUF
-F_OUE   LDAA    #'.'            ; below 1: the point, then zeros
-        STAA    0,X
-        INX
-        LDAA    #'0'
-F_OUE1  INCB
-        BEQ     F_OUF
-        STAA    0,X
-        INX
-        BRA     F_OUE1
-F_OUF   BSR     F_ODIG          ; the remaining digits
-        STAA    0,X
-        INX
-        TST     F_CNT
-        BNE     F_OUF
+        BSR     F_OFRAC
 F_OUZ   CLR     0,X
         LDX     #FBUF
         RTS
+F_OUE   LDAA    #'.'            ; below 1: the point, then zeros
+        BSR     F_OPUT
+        LDAA    #'0'
+F_OUE1  INCB
+        BEQ     F_OUF
+        BSR     F_OPUT
+        BRA     F_OUE1
+F_OUF   BSR     F_ODIGS         ; the remaining digits
+        BRA     F_OUZ
 F_OUH   BSR     F_ODIG
-        STAA    0,X
-        INX
-        TST     F_CNT
-        BEQ     F_OUI
-        LDAA    #'.'
-        STAA    0,X
-        INX
-F_OUI   TST     F_CNT
-        BEQ     F_OUJ
-        BSR     F_ODIG
-        STAA    0,X
-        INX
-        BRA     F_OUI
-F_OUJ   LDAA    #'E'
-        STAA    0,X
-        INX
+        BSR     F_OFRAC
+        LDAA    #'E'
+        BSR     F_OPUT
         LDAA    #'+'
         LDAB    F_FLAG
         BPL     F_OUK
         LDAA    #'-'
         NEGB
-F_OUK   STAA    0,X
-        INX
+F_OUK   BSR     F_OPUT
         LDAA    #'0'-1
 F_OUL   INCA
         SUBB    #10
@@ -1641,11 +1641,23 @@ F_OUL   INCA
         INX
         BRA     F_OUZ
 
-* A = the next digit of FBUF+6.., or '0' once the significant ones are used.
-* Keeps B and X.
+* Takes X, where the text goes. The point and the significant digits left, if
+* any (F_OFRAC), or those digits alone (F_ODIGS), written from X; X advanced.
+* Keeps B; destroys A.
+F_OFRAC TST     F_CNT
+        BEQ     F_ODX
+        LDAA    #'.'
+        BSR     F_OPUT
+F_ODIGS TST     F_CNT
+        BEQ     F_ODX
+        BSR     F_ODIG
+        BRA     F_ODIGS
+
+* Takes X. Writes at X the next digit of FBUF+6.., or '0' once the significant
+* ones are used (F_OPUT: A), and advances X. Keeps B.
 F_ODIG  LDAA    #'0'
         TST     F_CNT
-        BEQ     F_ODX
+        BEQ     F_OPUT
         DEC     F_CNT
         STX     F_PX
         LDX     F_W+6
@@ -1653,6 +1665,8 @@ F_ODIG  LDAA    #'0'
         INX
         STX     F_W+6
         LDX     F_PX
+F_OPUT  STAA    0,X
+        INX
 F_ODX   RTS
 
 * Takes the 40-bit FAC. Returns F_W[0..3] = it rounded to an integer (half
