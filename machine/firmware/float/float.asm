@@ -147,6 +147,13 @@ F_ST0   CLRB
 
 * Takes FAC. Returns ARG = FAC, both rounded. Destroys A and X.
 FMOVAF  BSR     F_ROUND
+        IF      FSIZE == 4
+        LDX     #ARGSGN-ARGEXP+1 ; FSIZE 4: a byte at a time
+F_MAF   LDAA    FACEXP-1,X
+        STAA    ARGEXP-1,X
+        DEX
+        BNE     F_MAF
+        ELSE
         LDX     FACEXP
         STX     ARGEXP
         LDX     FACM+1
@@ -155,9 +162,17 @@ FMOVAF  BSR     F_ROUND
         STX     ARGM+3
         LDAA    FACSGN
         STAA    ARGSGN
+        ENDIF
         RTS
 
 * Takes ARG. Returns FAC = ARG, with its extension. Destroys A and X.
+        IF      FSIZE == 4
+FMOVFA  LDX     #ARGSGN-ARGEXP+1 ; FSIZE 4: a byte at a time
+F_MFA   LDAA    ARGEXP-1,X
+        STAA    FACEXP-1,X
+        DEX
+        BNE     F_MFA
+        ELSE
 FMOVFA  LDX     ARGEXP
         STX     FACEXP
         LDX     ARGM+1
@@ -166,6 +181,7 @@ FMOVFA  LDX     ARGEXP
         STX     FACM+3
         LDAA    ARGSGN
         STAA    FACSGN
+        ENDIF
         RTS
 
         IF      FSIZE == 5
@@ -488,12 +504,21 @@ F_MUL   LDAA    FACEXP
         SUBD    #128
         TST     F_W
         BMI     F_MU1
+        IF      FSIZE == 5
         ASL     F_W+5           ; product below 1/2: one place left
         ROL     F_W+4
         ROL     F_W+3
         ROL     F_W+2
         ROL     F_W+1
         ROL     F_W
+        ELSE
+        LDX     #F_W            ; FSIZE 4: the product has 7 bytes; the bit
+        ASL     4,X             ; of F_W+5 that would come up is in the
+        ROL     3,X             ; sticky bit anyway
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        ENDIF
         SUBD    #1
 F_MU1   LDX     F_W
         STX     FACM
@@ -502,7 +527,9 @@ F_MU1   LDX     F_W
         PSHA
         LDAA    F_W+5
         ORAA    F_W+6
+        IF      FSIZE == 5
         ORAA    F_W+7
+        ENDIF
         BEQ     F_MU2
         LDAA    #1              ; sticky
 F_MU2   ORAA    F_W+4
@@ -796,14 +823,8 @@ F_DSN   LDD     F_W+2
         ELSE
 * FSIZE 4: 25 or 33 quotient bits (F_DIV33: 8 more for F_SCALE, which carries
 * 32 bits in FAC) on a 24-bit remainder R in F_W[0..2], whose 25th bit travels
-* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts. A power
-* of two only moves the exponent.
-        LDX     ARGM+1
-        BNE     F_DV2A
-        LDAA    ARGM
-        CMPA    #$80
-        LBEQ    F_DV7
-F_DV2A  LDX     FACM
+* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts.
+        LDX     FACM
         STX     F_W
         LDX     FACM+2
         STX     F_W+2
@@ -1223,7 +1244,9 @@ FIN     STX     F_PX
         STD     F_W+2
         STAA    F_DEXP
         STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
+        IF      FSIZE == 5
         STAA    F_CNT           ; 1 once a digit has been dropped
+        ENDIF
         BRA     F_IP1
 F_IPS   PSHX                    ; the first space of a run
 F_IPT   INX
@@ -1232,8 +1255,7 @@ F_IPT   INX
         BEQ     F_IPT
         CMPA    #'.'
         BEQ     F_IPU
-        SUBA    #'0'
-        CMPA    #10
+        LBSR    F_DIG1
         BCS     F_IPU
         PULX                    ; the run ends the number
         LBRA    F_IP9
@@ -1250,8 +1272,7 @@ F_IP1   LDAA    0,X
         STAB    F_FLAG
         INX
         BRA     F_IP1
-F_IP2   SUBA    #'0'
-        CMPA    #10
+F_IP2   BSR     F_DIG1
         BCC     F_IP9
         LDAB    F_FLAG
         ORAB    #$40
@@ -1314,11 +1335,18 @@ F_IP5   TST     F_FLAG
         BRA     F_IP4
         ENDIF
 F_IP9   LDAB    F_FLAG
-        BITB    #$40
-        BNE     F_IPA
+        ASLB                    ; a digit seen?
+        BMI     F_IPA
         LDX     F_PX
         LBSR    F_ZERO
         SEC
+        RTS
+
+* Takes X (F_DIGIT) or A, a character. Returns A = its value less '0' and C = 1
+* when it is a digit. Keeps B and X.
+F_DIGIT LDAA    0,X
+F_DIG1  SUBA    #'0'
+        CMPA    #10
         RTS
 F_IPA   LDAA    0,X
         CMPA    #'E'
@@ -1333,27 +1361,21 @@ F_IPA   LDAA    0,X
         BNE     F_IPC
         COM     F_FLAG
 F_IPB   INX
-F_IPC   LDAA    0,X
-        SUBA    #'0'
-        CMPA    #10
+F_IPC   BSR     F_DIGIT
         BCS     F_IPD
         LDX     F_PX
         BRA     F_IPE
-F_IPD   CLRB                    ; B = the exponent, held at 120 once past it
-F_IPF   LDAA    0,X
-        SUBA    #'0'
-        CMPA    #10
+F_IPD   CLRB                    ; B = the exponent, held below 120 once past it
+F_IPF   BSR     F_DIGIT
         BCC     F_IPG
         INX
-        CMPB    #120
-        BCC     F_IPF
-        STAA    F_SGN
+        CMPB    #11             ; from 11 on, 11 * 10 + the digit: 110 to 119
+        BCS     F_IPQ
+        LDAB    #11
+F_IPQ   STAA    F_SGN
         LDAA    #10
         MUL
         ADDB    F_SGN
-        CMPB    #120
-        BCS     F_IPF
-        LDAB    #120
         BRA     F_IPF
 F_IPG   TST     F_FLAG
         BPL     F_IPH
@@ -1451,9 +1473,8 @@ FOUT    LDAA    FACSGN
         BNE     F_OU1
         LDD     #$2030          ; " 0"
         STD     FBUF
-        CLR     FBUF+2
-        LDX     #FBUF
-        RTS
+        LDX     #FBUF+2
+        LBRA    F_OUZ
 F_OU1   CLR     FACSGN
         LDX     #F_TB
         LBSR    FSTORE
@@ -1498,6 +1519,7 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LBSR    FLOAD
         LBSR    F_SCALE
         LBSR    F_OINT
+        IF      FSIZE == 5
         LDX     F_W             ; 10^F_DIGS or more: one decade higher,
         CPX     #F_DHI          ; and no going down again
         BCS     F_OU4
@@ -1505,6 +1527,14 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LDX     F_W+2
         CPX     #F_DLO
         BCS     F_OU4
+        ELSE
+        LDD     F_W+2           ; FSIZE 4: 10^7 or more: one decade higher,
+        SUBD    #F_DLO          ; and no going down again (LDD keeps C)
+        LDD     F_W
+        SBCB    #F_DHI&$FF
+        SBCA    #F_DHI>>8
+        BCS     F_OU4
+        ENDIF
 F_OU3   TSX
         INC     0,X
         LDAA    F_FLAG
@@ -1513,6 +1543,7 @@ F_OU3   TSX
 F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         TST     0,X             ; decade lower (999999999 is not 1E+09)
         BNE     F_OU6
+        IF      FSIZE == 5
         LDX     F_W
         CPX     #F_D1HI
         BCS     F_OU5
@@ -1523,6 +1554,16 @@ F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         BHI     F_OU6
         TST     F_W+4           ; exactly 10^(F_DIGS - 1): was it rounded up?
         BPL     F_OU6
+        ELSE
+        LDAA    F_W+4           ; FSIZE 4: below 10^6 + the half bit (1 when
+        ASLA                    ; it was rounded up)? The number is below
+        LDD     F_W+2           ; 10^7 here: F_W is 0
+        SBCB    #F_D1LO&$FF
+        SBCA    #F_D1LO>>8
+        LDAA    F_W+1
+        SBCA    #F_D1HI
+        BCC     F_OU6
+        ENDIF
 F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
