@@ -61,6 +61,17 @@ PR_ITEM:
         BRA     PR_LP
 PR_STR: LBSR    PRTSD
         BRA     PR_LP
+PR_COMMA:
+        LDAA    PCOL            ; (X = TXTPTR, on the ',', kept below)
+        CMPA    #48
+        BLO     PR_ZONE
+        LBSR    NEWLINE
+        BRA     PR_SEMI
+PR_ZONE:
+        LBSR    PUTSP
+        LDAA    PCOL
+        ANDA    #15
+        BNE     PR_ZONE
 PR_SEMI:
         INX
         STX     TXTPTR
@@ -68,20 +79,6 @@ PR_AFTER:
         LBSR    ISEND
         BNE     PR_ITEM
         LBRA    RSTOUT
-PR_COMMA:
-        INX
-        STX     TXTPTR
-        LDAA    PCOL
-        CMPA    #48
-        BLO     PR_ZONE
-        LBSR    NEWLINE
-        BRA     PR_AFTER
-PR_ZONE:
-        LBSR    PUTSP
-        LDAA    PCOL
-        ANDA    #15
-        BNE     PR_ZONE
-        BRA     PR_AFTER
 * TAB(n): spaces up to column n; past the width they go on into the next
 * row, as SPC(n) does, rather than taking n modulo 64.
 PR_TAB: BSR     PR_ARG
@@ -122,8 +119,7 @@ ST_INPUT:
         LBSR    PRTSD
         LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
-        LDX     TXTPTR
-        STX     INPVAR
+        STX     INPVAR          ; (X = TXTPTR on both ways here)
 IN_ASK: BSR     IN_LINE
         LDAA    0,X
         BNE     IN_GO

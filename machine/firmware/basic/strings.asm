@@ -344,18 +344,8 @@ STRASG: PSHX
         LDD     1,X
         SUBD    SDSC
         BEQ     SA_SET
-        LDX     SDSC
 SA_COPY:
-        LDAB    0,X
-        LBSR    STRALLOC
-        STX     CDST
-        LDX     SDSC
-        LBSR    APPEND
-        LDX     SDSC
-        LDD     CDST
-        SUBB    0,X
-        SBCA    #0
-        STD     1,X             ; the temporary now names the copy
+        BSR     COPYTD
 SA_SET: LDX     SDSC
         LBSR    FRETMP
         LDAA    0,X
@@ -372,6 +362,22 @@ SA_SET: LDX     SDSC
         BLO     SA_DONE
         LBRA    SETOWN
 SA_DONE:
+        RTS
+
+* Takes SDSC = a temporary. Returns its string copied into fresh space and
+* the temporary naming the copy (not yet its owner). Destroys A, B, X, CDST and
+* what STRALLOC and APPEND destroy.
+COPYTD: LDX     SDSC
+        LDAB    0,X
+        LBSR    STRALLOC
+        STX     CDST
+        LDX     SDSC
+        LBSR    APPEND
+        LDX     SDSC
+        LDD     CDST
+        SUBB    0,X
+        SBCA    #0
+        STD     1,X
         RTS
 
 *---------------------------------------------------------------- functions
@@ -449,20 +455,12 @@ FS_LEN: LDAA    0,X
         INX
         INCB
         BRA     FS_LEN
-FS_GOT: STAB    CLEN
-        LBSR    STRALLOC
-        STX     CDST
-        LDAB    CLEN
-        CLRA
-        STD     MCNT
-        LDD     CP1
-        STD     MSRC
-        LDD     CDST
-        STD     MDST
-        LBSR    MOVEDN
-        LDX     CDST
-        LDAA    CLEN
-        LBRA    PUSHNEW
+FS_GOT: TBA
+        LDX     CP1
+        LBSR    PUSHTD          ; a temporary naming FOUT's text,
+        LBSR    COPYTD          ; copied into the string space,
+        LDX     SDSC            ; which the temporary owns
+        LBRA    SETOWN
 
 * CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
