@@ -93,12 +93,13 @@ F_ST0   CLRB
 
         ELSE
 * Takes X. Returns FAC = the 4-byte number at X; X kept. Destroys A and B.
-FLOAD   LDD     2,X
+FLOAD   CLRA
+        CLRB
+        STD     FACM+3          ; the low byte and the extension
+        LDD     2,X
         STD     FACM+1
         LDD     0,X
         STAA    FACEXP
-        CLR     FACM+3
-        CLR     FACEXT
         TBA
         ORAA    #$80
         STAA    FACM
@@ -109,12 +110,13 @@ FLOAD   LDD     2,X
         RTS
 
 * Takes X. Returns ARG = the 4-byte number at X; X kept. Destroys A and B.
-FLOADA  LDD     2,X
+FLOADA  CLRA
+        CLRB
+        STD     ARGM+3          ; the low byte and the extension
+        LDD     2,X
         STD     ARGM+1
         LDD     0,X
         STAA    ARGEXP
-        CLR     ARGM+3
-        CLR     ARGEXT
         TBA
         ORAA    #$80
         STAA    ARGM
@@ -231,8 +233,9 @@ F_RUP   INC     FACM+2          ; C stays 1 through the increments
         ROR     FACM            ; carried out: the mantissa becomes $800000
         INC     FACEXP
         BEQ     F_OVF
-F_RN0   CLR     FACM+3
-        CLR     FACEXT
+F_RN0   CLRA
+        STAA    FACM+3
+        STAA    FACEXT
 F_RNX   RTS
         ENDIF
 
@@ -958,9 +961,8 @@ F_ONES  LDD     #$8180          ; 1 with FACSGN kept
         STAA    FACEXP
         STAB    FACM
         LDD     #0
-        STAA    FACM+1
-        STD     FACM+2
-        STAA    FACEXT
+        STD     FACM+1
+        STD     FACM+3          ; and FACEXT
         RTS
 
 * Takes FAC. Returns FAC = the largest integer not above it. Destroys A, B,
