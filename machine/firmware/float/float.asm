@@ -470,6 +470,7 @@ F_NORM  LDAA    FACM
         STX     FACM+2
         CLR     FACEXT
         BRA     F_NORM
+        IF      FSIZE == 5
 F_NR3   ASL     FACEXT
         ROL     FACM+3
         ROL     FACM+2
@@ -479,15 +480,34 @@ F_NR3   ASL     FACEXT
         BEQ     F_ZERO
         TST     FACM
         BPL     F_NR3
+        ELSE
+F_NR3   LDX     #FACM           ; FSIZE 4: shifted by X
+F_NR4   ASL     4,X
+        ROL     3,X
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        DEC     FACEXP
+        BEQ     F_ZERO
+        TST     0,X
+        BPL     F_NR4
+        ENDIF
 F_NRX   RTS
 
 * Returns FAC = 0 (FACEXP, FACEXT and FACSGN cleared; with FSIZE 4 also
 * FACM+3, so that F_ROUND leaves a 0 alone). Keeps A, B and X.
+        IF      FSIZE == 5
 F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
-        IF      FSIZE == 4
-        CLR     FACM+3
+        ELSE
+F_ZERO  PSHA
+        CLRA
+        STAA    FACEXP
+        STAA    FACM+3
+        STAA    FACEXT
+        STAA    FACSGN
+        PULA
         ENDIF
         RTS
 
