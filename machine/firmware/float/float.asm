@@ -569,14 +569,12 @@ F_MU2   ORAA    F_W+4
 * Takes D, an exponent. Returns FACEXP = D: above 255 overflows, below 1 gives
 * FAC = 0. Keeps A, B and X.
 F_SETEX TSTA
-        BNE     F_SEX1
+        LBMI    F_ZERO
+        BNE     F_OVF2
         TSTB
-        BNE     F_SEX0
-        LBRA    F_ZERO
-F_SEX0  STAB    FACEXP
+        LBEQ    F_ZERO
+        STAB    FACEXP
         RTS
-F_SEX1  BPL     F_OVF2
-        LBRA    F_ZERO
 F_OVF2  LBRA    F_OVF
 
 * F_W[0..7] = FACM * ARGM, the full 64-bit product, a row for each byte b of
@@ -1696,11 +1694,10 @@ F_OUK   BSR     F_OPUT
 F_OUL   INCA
         SUBB    #10
         BCC     F_OUL
-        STAA    0,X
-        ADDB    #'0'+10
-        STAB    1,X
-        INX
-        INX
+        BSR     F_OPUT
+        TBA
+        ADDA    #'0'+10
+        BSR     F_OPUT
         BRA     F_OUZ
 
 * Takes X, where the text goes. The point and the significant digits left, if
