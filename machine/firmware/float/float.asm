@@ -2213,13 +2213,8 @@ F_PW4   LBSR    F_LDTB
         CLRA
         LDAB    FACEXP
         ADDD    F_TC
-        BLE     F_PWZ
-        TSTA
-        BNE     F_PWO
-        STAB    FACEXP
+        LBRA    F_SETEX
 F_PW9   RTS
-F_PWZ   LBRA    F_ZERO
-F_PWO   LBRA    F_OVF
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
