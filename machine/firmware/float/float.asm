@@ -1186,8 +1186,7 @@ F_SC2   LDAB    F_CNT
         BRA     F_SC2
 F_SC3   TSTB
         BEQ     F_SC9
-        LDX     #F_TA
-        LBSR    FSTORE
+        LBSR    F_STTA
         LBSR    F_ZERO          ; no factor yet
         LDX     #F_P1
 F_SC4   LSR     F_CNT
@@ -1204,8 +1203,7 @@ F_SC5   LDAB    #FSIZE
         TST     F_CNT
         BNE     F_SC4
         LBSR    FMOVAF
-        LDX     #F_TA
-        LBSR    FLOAD
+        LBSR    F_LDTA
         TST     F_DEXP          ; the last step is left unrounded
         BMI     F_SC6
         LBRA    F_MUL
@@ -1495,8 +1493,7 @@ FOUT    LDAA    FACSGN
         LDX     #FBUF+2
         LBRA    F_OUZ
 F_OU1   CLR     FACSGN
-        LDX     #F_TB
-        LBSR    FSTORE
+        LBSR    F_STTB
         IF      FSIZE == 5
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
         ANDA    #$7C            ; 5 mantissa bits after the leading one, in
@@ -1534,8 +1531,7 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         NEGA
         ADDA    #F_DIGS-1
         STAA    F_DEXP
-        LDX     #F_TB
-        LBSR    FLOAD
+        LBSR    F_LDTB
         LBSR    F_SCALE
         LBSR    F_OINT
         IF      FSIZE == 5
@@ -1863,8 +1859,7 @@ F_SQUARE
         LBSR    F_STTB
         LBSR    FMOVAF
         LBSR    FMUL
-        LDX     #F_TA
-        LBRA    FSTORE
+        LBRA    F_STTA
         ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
