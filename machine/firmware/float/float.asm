@@ -910,7 +910,9 @@ F_DVE   DEX                     ; the last byte: FACM+3 or FACEXT
         LDAB    F_W
         ORAB    F_W+1
         ORAB    F_W+2
+        IF      FSIZE == 5
         ORAB    F_W+3
+        ENDIF                   ; (FSIZE 4: F_W+3 is 0, shifted out)
         BEQ     F_DV6
         ORAA    #1              ; sticky
         IF      FSIZE == 5
@@ -1873,6 +1875,7 @@ FSQR    LDAA    FACEXP
         LBSR    F_STTB
         LDAB    FACEXP
         SUBB    #128
+        IF      F_POLYS
         LDAA    #128
         ASRB
         BCC     F_SQ0
@@ -1880,11 +1883,13 @@ FSQR    LDAA    FACEXP
         INCB
 F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
-        IF      F_POLYS
         LBSR    F_STTA
         LDX     #F_SQRT
         LBSR    F_POLY
         ELSE
+        ASRB                    ; the exponent halved, rounded up
+        ADCB    #0
+        STAB    F_SGN
         LDX     #FONE           ; y = 1, so that the first of five steps of
         LBSR    FLOAD           ; Newton's iteration gives (1 + m) / 2, within
         ENDIF                   ; 25 % of sqrt m
