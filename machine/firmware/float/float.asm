@@ -281,7 +281,11 @@ F_AD1   CMPA    #40
 F_AD1A  CLR     F_W+7           ; sticky: ORs what falls out
 F_AD2   SUBA    #8
         BCS     F_AD3
+        IF      FSIZE == 5
         STAA    F_W+6
+        ELSE
+        PSHA
+        ENDIF
         LDAB    4,X
         ORAB    F_W+7
         STAB    F_W+7
@@ -290,7 +294,11 @@ F_AD2   SUBA    #8
         LDD     0,X
         STD     1,X
         CLR     0,X
+        IF      FSIZE == 5
         LDAA    F_W+6
+        ELSE
+        PULA
+        ENDIF
         BRA     F_AD2
         IF      FSIZE == 5
 F_AD3   ADDA    #8
