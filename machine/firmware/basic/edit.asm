@@ -20,9 +20,10 @@ UC_DONE:
 CRUNCH: STX     MSRC
         LDX     #KBUF+4
         STX     MDST
-        CLR     CRMODE
-        CLR     INNAME
-        CLR     LNCTX
+        CLRA
+        STAA    CRMODE
+        STAA    INNAME
+        STAA    LNCTX
 CR_LP:  LDX     MSRC
         LDAA    0,X
         LBEQ    CR_END
