@@ -842,7 +842,7 @@ TEST_P(FloatBench, PowersWithIntegerExponentsAreExact)
     struct Case {
         double x, y;
         Packed result;
-        bool five_only = false; // 7^11 needs 31 bits; beyond 16 bits needs EXP and LOG
+        bool five_only = false; // 7^11 needs 31 bits; beyond 65535 needs EXP and LOG
     } cases[] = {
         {2, 10, P(1024)},
         {-2, 3, P(-8)},
@@ -854,8 +854,9 @@ TEST_P(FloatBench, PowersWithIntegerExponentsAreExact)
         {-3, -3, {}},
         {7, 11, P(1977326743), true},
         {1.5, 2, P(2.25)},
-        {-1, 40001, P(-1), true}, // beyond 16 bits: the parity still gives the sign
-        {-1, 40000, P(1), true},
+        {-1, 40001, P(-1)}, // up to 65535 by squaring, in both formats
+        {-1, 40000, P(1)},
+        {1, 65535, P(1)},
         {-1, 2147483649.0, P(-1), true},
         {10, 9, P(1e9)},
         {7, 8, P(5764801)}, // 23 bits: exact in both formats

@@ -147,6 +147,13 @@ F_ST0   CLRB
 
 * Takes FAC. Returns ARG = FAC, both rounded. Destroys A and X.
 FMOVAF  BSR     F_ROUND
+        IF      FSIZE == 4
+        LDX     #ARGSGN-ARGEXP+1 ; FSIZE 4: a byte at a time
+F_MAF   LDAA    FACEXP-1,X
+        STAA    ARGEXP-1,X
+        DEX
+        BNE     F_MAF
+        ELSE
         LDX     FACEXP
         STX     ARGEXP
         LDX     FACM+1
@@ -155,9 +162,17 @@ FMOVAF  BSR     F_ROUND
         STX     ARGM+3
         LDAA    FACSGN
         STAA    ARGSGN
+        ENDIF
         RTS
 
 * Takes ARG. Returns FAC = ARG, with its extension. Destroys A and X.
+        IF      FSIZE == 4
+FMOVFA  LDX     #ARGSGN-ARGEXP+1 ; FSIZE 4: a byte at a time
+F_MFA   LDAA    ARGEXP-1,X
+        STAA    FACEXP-1,X
+        DEX
+        BNE     F_MFA
+        ELSE
 FMOVFA  LDX     ARGEXP
         STX     FACEXP
         LDX     ARGM+1
@@ -166,6 +181,7 @@ FMOVFA  LDX     ARGEXP
         STX     FACM+3
         LDAA    ARGSGN
         STAA    FACSGN
+        ENDIF
         RTS
 
         IF      FSIZE == 5
@@ -273,9 +289,9 @@ F_AD2   SUBA    #8
         CLR     0,X
         LDAA    F_W+6
         BRA     F_AD2
+        IF      FSIZE == 5
 F_AD3   ADDA    #8
         BEQ     F_AD5
-        IF      FSIZE == 5
         CMPA    #4
         BCS     F_AD3A
         NEGA                    ; 4 to 7 places: multiplying each byte by
@@ -315,8 +331,12 @@ F_AD3C  ASLB
         ORAB    F_W+7           ; what fell out of the extension byte
         STAB    F_W+7
         BRA     F_AD5
-        ENDIF
 F_AD3A  LDAB    F_W+7
+        ELSE
+F_AD3   LDAB    F_W+7           ; FSIZE 4: the sticky bit in B
+        ADDA    #8
+        BEQ     F_AD5
+        ENDIF
 F_AD4   LSR     0,X
         ROR     1,X
         ROR     2,X
@@ -326,8 +346,12 @@ F_AD4   LSR     0,X
         LDAB    #1
 F_AD4A  DECA
         BNE     F_AD4
+        IF      FSIZE == 5
         STAB    F_W+7
 F_AD5   LDAB    F_W+7
+        ELSE
+F_AD5   TSTB
+        ENDIF
         BEQ     F_AD6
         LDAB    4,X
         ORAB    #1
@@ -488,12 +512,21 @@ F_MUL   LDAA    FACEXP
         SUBD    #128
         TST     F_W
         BMI     F_MU1
+        IF      FSIZE == 5
         ASL     F_W+5           ; product below 1/2: one place left
         ROL     F_W+4
         ROL     F_W+3
         ROL     F_W+2
         ROL     F_W+1
         ROL     F_W
+        ELSE
+        LDX     #F_W            ; FSIZE 4: the product has 7 bytes; the bit
+        ASL     4,X             ; of F_W+5 that would come up is in the
+        ROL     3,X             ; sticky bit anyway
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        ENDIF
         SUBD    #1
 F_MU1   LDX     F_W
         STX     FACM
@@ -502,7 +535,9 @@ F_MU1   LDX     F_W
         PSHA
         LDAA    F_W+5
         ORAA    F_W+6
+        IF      FSIZE == 5
         ORAA    F_W+7
+        ENDIF
         BEQ     F_MU2
         LDAA    #1              ; sticky
 F_MU2   ORAA    F_W+4
@@ -796,14 +831,8 @@ F_DSN   LDD     F_W+2
         ELSE
 * FSIZE 4: 25 or 33 quotient bits (F_DIV33: 8 more for F_SCALE, which carries
 * 32 bits in FAC) on a 24-bit remainder R in F_W[0..2], whose 25th bit travels
-* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts. A power
-* of two only moves the exponent.
-        LDX     ARGM+1
-        BNE     F_DV2A
-        LDAA    ARGM
-        CMPA    #$80
-        LBEQ    F_DV7
-F_DV2A  LDX     FACM
+* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts.
+        LDX     FACM
         STX     F_W
         LDX     FACM+2
         STX     F_W+2
@@ -894,9 +923,7 @@ FCMP    LDAA    FACEXP
         BEQ     F_CPX           ; both 0
         LDAA    ARGSGN          ; 0 against ARG: the opposite of ARG's sign
         COMA
-        ORAA    #1
-        TSTA
-        RTS
+        BRA     F_CP3
 F_CP1   LDAA    ARGEXP
         BEQ     F_CP4           ; FAC against 0: FAC's sign
         LDAA    FACSGN
@@ -1018,9 +1045,9 @@ FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
         COM     FACSGN
-        COMA
-        COMB
-        ADDD    #1
+        NEGA                    ; D = -D
+        NEGB
+        SBCA    #0
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D.
 FFLOATU CLR     FACSGN
@@ -1073,9 +1100,9 @@ F_FX2   TSTA
         BNE     F_FXO
         TSTB
         BNE     F_FXO
-F_FX3   COMA
-        COMB
-        ADDD    #1
+F_FX3   NEGA                    ; D = -D
+        NEGB
+        SBCA    #0
         CLC
         RTS
 F_FXO   SEC
@@ -1177,7 +1204,7 @@ F_SC7   LBRA    FDIVX
 F_SC9   RTS
         ELSE
 * Takes FAC (its 32 bits) and F_DEXP (signed, kept). Returns FAC = FAC *
-* 10^F_DEXP, not rounded. Destroys A, B, X, ARG, F_W, F_PX and F_CNT. Steps of
+* 10^F_DEXP, not rounded. Destroys A, B, X, ARG, F_W and F_CNT. Steps of
 * 10^8, 10^4, 10^2 and 10, all exact in 24 bits, each left unrounded with 32
 * bits, so that the 7 digits of FIN and FOUT come out right at every exponent.
 F_SCALE LDAB    F_DEXP
@@ -1196,9 +1223,9 @@ F_SC3   CBA
         DEX
         LSRA
         BRA     F_SC3
-F_SC4   STAA    F_PX
-        SUBB    F_PX
-        STAB    F_CNT
+F_SC4   NEGA                    ; what is left after this step
+        ABA
+        STAA    F_CNT
         LBSR    FLOADA
         TST     F_DEXP
         BMI     F_SC6
@@ -1223,7 +1250,9 @@ FIN     STX     F_PX
         STD     F_W+2
         STAA    F_DEXP
         STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
+        IF      FSIZE == 5
         STAA    F_CNT           ; 1 once a digit has been dropped
+        ENDIF
         BRA     F_IP1
 F_IPS   PSHX                    ; the first space of a run
 F_IPT   INX
@@ -1232,8 +1261,7 @@ F_IPT   INX
         BEQ     F_IPT
         CMPA    #'.'
         BEQ     F_IPU
-        SUBA    #'0'
-        CMPA    #10
+        LBSR    F_DIG1
         BCS     F_IPU
         PULX                    ; the run ends the number
         LBRA    F_IP9
@@ -1250,8 +1278,7 @@ F_IP1   LDAA    0,X
         STAB    F_FLAG
         INX
         BRA     F_IP1
-F_IP2   SUBA    #'0'
-        CMPA    #10
+F_IP2   BSR     F_DIG1
         BCC     F_IP9
         LDAB    F_FLAG
         ORAB    #$40
@@ -1314,11 +1341,18 @@ F_IP5   TST     F_FLAG
         BRA     F_IP4
         ENDIF
 F_IP9   LDAB    F_FLAG
-        BITB    #$40
-        BNE     F_IPA
+        ASLB                    ; a digit seen?
+        BMI     F_IPA
         LDX     F_PX
         LBSR    F_ZERO
         SEC
+        RTS
+
+* Takes X (F_DIGIT) or A, a character. Returns A = its value less '0' and C = 1
+* when it is a digit. Keeps B and X.
+F_DIGIT LDAA    0,X
+F_DIG1  SUBA    #'0'
+        CMPA    #10
         RTS
 F_IPA   LDAA    0,X
         CMPA    #'E'
@@ -1333,27 +1367,21 @@ F_IPA   LDAA    0,X
         BNE     F_IPC
         COM     F_FLAG
 F_IPB   INX
-F_IPC   LDAA    0,X
-        SUBA    #'0'
-        CMPA    #10
+F_IPC   BSR     F_DIGIT
         BCS     F_IPD
         LDX     F_PX
         BRA     F_IPE
-F_IPD   CLRB                    ; B = the exponent, held at 120 once past it
-F_IPF   LDAA    0,X
-        SUBA    #'0'
-        CMPA    #10
+F_IPD   CLRB                    ; B = the exponent, held below 120 once past it
+F_IPF   BSR     F_DIGIT
         BCC     F_IPG
         INX
-        CMPB    #120
-        BCC     F_IPF
-        STAA    F_SGN
+        CMPB    #11             ; from 11 on, 11 * 10 + the digit: 110 to 119
+        BCS     F_IPQ
+        LDAB    #11
+F_IPQ   STAA    F_SGN
         LDAA    #10
         MUL
         ADDB    F_SGN
-        CMPB    #120
-        BCS     F_IPF
-        LDAB    #120
         BRA     F_IPF
 F_IPG   TST     F_FLAG
         BPL     F_IPH
@@ -1451,9 +1479,8 @@ FOUT    LDAA    FACSGN
         BNE     F_OU1
         LDD     #$2030          ; " 0"
         STD     FBUF
-        CLR     FBUF+2
-        LDX     #FBUF
-        RTS
+        LDX     #FBUF+2
+        LBRA    F_OUZ
 F_OU1   CLR     FACSGN
         LDX     #F_TB
         LBSR    FSTORE
@@ -1498,6 +1525,7 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LBSR    FLOAD
         LBSR    F_SCALE
         LBSR    F_OINT
+        IF      FSIZE == 5
         LDX     F_W             ; 10^F_DIGS or more: one decade higher,
         CPX     #F_DHI          ; and no going down again
         BCS     F_OU4
@@ -1505,6 +1533,14 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LDX     F_W+2
         CPX     #F_DLO
         BCS     F_OU4
+        ELSE
+        LDD     F_W+2           ; FSIZE 4: 10^7 or more: one decade higher,
+        SUBD    #F_DLO          ; and no going down again (LDD keeps C)
+        LDD     F_W
+        SBCB    #F_DHI&$FF
+        SBCA    #F_DHI>>8
+        BCS     F_OU4
+        ENDIF
 F_OU3   TSX
         INC     0,X
         LDAA    F_FLAG
@@ -1513,6 +1549,7 @@ F_OU3   TSX
 F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         TST     0,X             ; decade lower (999999999 is not 1E+09)
         BNE     F_OU6
+        IF      FSIZE == 5
         LDX     F_W
         CPX     #F_D1HI
         BCS     F_OU5
@@ -1523,6 +1560,16 @@ F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         BHI     F_OU6
         TST     F_W+4           ; exactly 10^(F_DIGS - 1): was it rounded up?
         BPL     F_OU6
+        ELSE
+        LDAA    F_W+4           ; FSIZE 4: below 10^6 + the half bit (1 when
+        ASLA                    ; it was rounded up)? The number is below
+        LDD     F_W+2           ; 10^7 here: F_W is 0
+        SBCB    #F_D1LO&$FF
+        SBCA    #F_D1LO>>8
+        LDAA    F_W+1
+        SBCA    #F_D1HI
+        BCC     F_OU6
+        ENDIF
 F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
@@ -1684,6 +1731,7 @@ F_OINT  LDX     FACM
         BCS     F_OI3           ; there is always a shift
         BEQ     F_OI0
         ENDIF
+        IF      FSIZE == 5
 F_OI1   LSR     F_W
         ROR     F_W+1
         ROR     F_W+2
@@ -1692,6 +1740,17 @@ F_OI1   LSR     F_W
         DECB
         BNE     F_OI1
 F_OI0   TST     F_W+4
+        ELSE
+        LDX     #F_W
+F_OI1   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        DECB
+        BNE     F_OI1
+        TST     4,X
+        ENDIF
         BPL     F_OI2
         LDD     F_W+2
         ADDD    #1
@@ -1760,7 +1819,7 @@ F_POLYS EQU     FSIZE == 5 || FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN > 0
         IF      F_POLYS
 F_SQN   EQU     2               ; Newton steps of SQR
         ELSE
-F_SQN   EQU     4
+F_SQN   EQU     5
         ENDIF
 
         IF      F_POLYS
@@ -1798,7 +1857,7 @@ F_SQUARE
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (without the series,
-* four times from (1 + mantissa) / 2). Takes and returns
+* five times from 1). Takes and returns
 * FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
@@ -1819,10 +1878,9 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         LDX     #F_SQRT
         LBSR    F_POLY
         ELSE
-        LDX     #FONE           ; y = (1 + m) / 2, within 25 % of sqrt m: four
-        LBSR    FADDX           ; steps of Newton's iteration then
-        DEC     FACEXP
-        ENDIF
+        LDX     #FONE           ; y = 1, so that the first of five steps of
+        LBSR    FLOAD           ; Newton's iteration gives (1 + m) / 2, within
+        ENDIF                   ; 25 % of sqrt m
         LDAA    FACEXP
         ADDA    F_SGN
         STAA    FACEXP
@@ -2068,7 +2126,7 @@ F_LG2   LBSR    FFLOATD
         ENDIF
 
 * Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
-* F_TA-F_TC and the scratch bytes. An integer exponent that fits 16 bits goes
+* F_TA-F_TC and the scratch bytes. An integer exponent of 16 bits or less goes
 * by repeated squaring (exact while the results fit the mantissa; a negative
 * base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
 FPOW    LDAA    ARGEXP
@@ -2085,16 +2143,12 @@ F_PW1   LBSR    F_STTA
         LBSR    FCMP
         BEQ     F_PWI
         LBRA    F_PWF
-F_PWI   LBSR    FFIX
+F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
+        STAA    F_SGN
+        CLR     FACSGN
+        LBSR    FFIXU
         BCS     F_PWL
-        CLR     F_SGN
-        TSTA
-        BPL     F_PW0
-        COM     F_SGN
-        COMA
-        COMB
-        ADDD    #1
-F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
+        STD     F_PX            ; |n|, its bits taken from the bottom
         TST     F_SGN           ; x^-n = 1 / x'^n * 2^(-s*n), x = x' * 2^s
         BPL     F_PWS           ; with x' in [0.5, 1): x^n alone could leave
         TSTA                    ; the range when the result does not
@@ -2107,19 +2161,15 @@ F_PW0   STD     F_PX            ; |n|, its bits taken from the bottom
         ELSE
         LBEQ    F_DIVZ          ; 0^-n
         ENDIF
-        SUBA    #128            ; s
-        PSHA
-        BPL     F_PWK
-        NEGA
-F_PWK   MUL
-        STD     F_TC            ; s * n, signed
-        PULA
-        TSTA
-        BPL     F_PWM
-        LDD     #0
-        SUBD    F_TC
+        PSHB                    ; -s * n = 128 * n - (s + 128) * n
+        MUL
         STD     F_TC
-F_PWM   LDAA    #128
+        PULA
+        CLRB
+        LSRD
+        SUBD    F_TC
+        STD     F_TC            ; -s * n, signed
+        LDAA    #128
         STAA    F_TA
         BRA     F_PWS
 F_PWL   LBRA    F_PWB
@@ -2150,7 +2200,7 @@ F_PW4   LBSR    F_LDTB
         LBSR    FDIV
         CLRA
         LDAB    FACEXP
-        SUBD    F_TC
+        ADDD    F_TC
         BLE     F_PWZ
         TSTA
         BNE     F_PWO
