@@ -132,12 +132,12 @@ FSTORE  BSR     F_ROUND
         STAA    0,X
         LDD     FACM+1
         STD     2,X
-        LDAA    FACM
-        ANDA    #$7F
-        TST     FACSGN
-        BPL     F_ST1
-        ORAA    #$80
-F_ST1   STAA    1,X
+        LDAA    FACM            ; the sign in place of the top bit
+        ASLA
+        LDAB    FACSGN
+        ASLB
+        RORA
+        STAA    1,X
         RTS
 F_ST0   CLRB
         STD     0,X
@@ -844,29 +844,16 @@ F_DSN   LDD     F_W+2
         DEX
         LDAA    #$80
         STAA    0,X
-        LDD     F_W             ; R < ARGM ?
-        SUBD    ARGM
-        BNE     F_DV3
-        LDAA    F_W+2
-        CMPA    ARGM+2
-F_DV3   LDX     #FACM           ; (C kept)
+        BSR     F_DVT           ; R < ARGM ?
+        LDX     #FACM           ; (C kept)
         BCC     F_DVL           ; no: the loop starts with C = 0
         INC     F_W+6           ; yes: it starts from 2R, its 25th bit set
         BRA     F_DVN
-F_DVL   BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
-        LDAA    F_W             ; the high bytes decide, unless equal
-        CMPA    ARGM
-        BHI     F_DVS
-        BCS     F_DV0
-        LDD     F_W+1
-        SUBD    ARGM+1
-        BCS     F_DV0
-        STD     F_W+1
-        CLR     F_W
-        SEC
-        BRA     F_DVQ
 F_DV0   CLC                     ; R < ARGM: R stays
         BRA     F_DVQ
+F_DVL   BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
+        BSR     F_DVT
+        BCS     F_DV0
 F_DVS   LDD     F_W+1
         SUBD    ARGM+1
         STD     F_W+1
@@ -884,6 +871,12 @@ F_DVN   ASL     F_W+3           ; R and the dividend's low byte one place
         ROL     F_W+1
         ROL     F_W
         BRA     F_DVL
+* C = 1 when R (F_W[0..2]) < ARGM. Destroys A and B.
+F_DVT   LDD     F_W+1
+        SUBD    ARGM+1
+        LDAA    F_W
+        SBCA    ARGM
+        RTS
         ENDIF
         IF      FSIZE == 5
 F_DVE   LDAA    FACEXT          ; the half bit to the top
@@ -2325,11 +2318,11 @@ F_RN1   BSR     F_RNS
         ADCA    #$6E
         STAA    F_SEED
 F_RN2   BSR     F_RNS
-        CLR     FACM+3
-        LDAA    #128
+        LDD     #128*256
         STAA    FACEXP
-        CLR     FACSGN
-        CLR     FACEXT
+        STAB    FACM+3
+        STAB    FACSGN
+        STAB    FACEXT
         LBRA    F_NORM
 * FACM[0..2] = the seed. Destroys A and X.
 F_RNS   LDX     F_SEED
