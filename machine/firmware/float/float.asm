@@ -93,12 +93,13 @@ F_ST0   CLRB
 
         ELSE
 * Takes X. Returns FAC = the 4-byte number at X; X kept. Destroys A and B.
-FLOAD   LDD     2,X
+FLOAD   CLRA
+        CLRB
+        STD     FACM+3          ; the low byte and the extension
+        LDD     2,X
         STD     FACM+1
         LDD     0,X
         STAA    FACEXP
-        CLR     FACM+3
-        CLR     FACEXT
         TBA
         ORAA    #$80
         STAA    FACM
@@ -109,12 +110,13 @@ FLOAD   LDD     2,X
         RTS
 
 * Takes X. Returns ARG = the 4-byte number at X; X kept. Destroys A and B.
-FLOADA  LDD     2,X
+FLOADA  CLRA
+        CLRB
+        STD     ARGM+3          ; the low byte and the extension
+        LDD     2,X
         STD     ARGM+1
         LDD     0,X
         STAA    ARGEXP
-        CLR     ARGM+3
-        CLR     ARGEXT
         TBA
         ORAA    #$80
         STAA    ARGM
@@ -231,8 +233,9 @@ F_RUP   INC     FACM+2          ; C stays 1 through the increments
         ROR     FACM            ; carried out: the mantissa becomes $800000
         INC     FACEXP
         BEQ     F_OVF
-F_RN0   CLR     FACM+3
-        CLR     FACEXT
+F_RN0   CLRA
+        STAA    FACM+3
+        STAA    FACEXT
 F_RNX   RTS
         ENDIF
 
@@ -467,6 +470,7 @@ F_NORM  LDAA    FACM
         STX     FACM+2
         CLR     FACEXT
         BRA     F_NORM
+        IF      FSIZE == 5
 F_NR3   ASL     FACEXT
         ROL     FACM+3
         ROL     FACM+2
@@ -476,15 +480,34 @@ F_NR3   ASL     FACEXT
         BEQ     F_ZERO
         TST     FACM
         BPL     F_NR3
+        ELSE
+F_NR3   LDX     #FACM           ; FSIZE 4: shifted by X
+F_NR4   ASL     4,X
+        ROL     3,X
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        DEC     FACEXP
+        BEQ     F_ZERO
+        TST     0,X
+        BPL     F_NR4
+        ENDIF
 F_NRX   RTS
 
 * Returns FAC = 0 (FACEXP, FACEXT and FACSGN cleared; with FSIZE 4 also
 * FACM+3, so that F_ROUND leaves a 0 alone). Keeps A, B and X.
+        IF      FSIZE == 5
 F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
-        IF      FSIZE == 4
-        CLR     FACM+3
+        ELSE
+F_ZERO  PSHA
+        CLRA
+        STAA    FACEXP
+        STAA    FACM+3
+        STAA    FACEXT
+        STAA    FACSGN
+        PULA
         ENDIF
         RTS
 
@@ -546,14 +569,12 @@ F_MU2   ORAA    F_W+4
 * Takes D, an exponent. Returns FACEXP = D: above 255 overflows, below 1 gives
 * FAC = 0. Keeps A, B and X.
 F_SETEX TSTA
-        BNE     F_SEX1
+        LBMI    F_ZERO
+        BNE     F_OVF2
         TSTB
-        BNE     F_SEX0
-        LBRA    F_ZERO
-F_SEX0  STAB    FACEXP
+        LBEQ    F_ZERO
+        STAB    FACEXP
         RTS
-F_SEX1  BPL     F_OVF2
-        LBRA    F_ZERO
 F_OVF2  LBRA    F_OVF
 
 * F_W[0..7] = FACM * ARGM, the full 64-bit product, a row for each byte b of
@@ -958,9 +979,8 @@ F_ONES  LDD     #$8180          ; 1 with FACSGN kept
         STAA    FACEXP
         STAB    FACM
         LDD     #0
-        STAA    FACM+1
-        STD     FACM+2
-        STAA    FACEXT
+        STD     FACM+1
+        STD     FACM+3          ; and FACEXT
         RTS
 
 * Takes FAC. Returns FAC = the largest integer not above it. Destroys A, B,
@@ -1674,11 +1694,10 @@ F_OUK   BSR     F_OPUT
 F_OUL   INCA
         SUBB    #10
         BCC     F_OUL
-        STAA    0,X
-        ADDB    #'0'+10
-        STAB    1,X
-        INX
-        INX
+        BSR     F_OPUT
+        TBA
+        ADDA    #'0'+10
+        BSR     F_OPUT
         BRA     F_OUZ
 
 * Takes X, where the text goes. The point and the significant digits left, if
