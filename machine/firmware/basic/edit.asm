@@ -20,9 +20,10 @@ UC_DONE:
 CRUNCH: STX     MSRC
         LDX     #KBUF+4
         STX     MDST
-        CLR     CRMODE
-        CLR     INNAME
-        CLR     LNCTX
+        CLRA
+        STAA    CRMODE
+        STAA    INNAME
+        STAA    LNCTX
 CR_LP:  LDX     MSRC
         LDAA    0,X
         LBEQ    CR_END
@@ -395,15 +396,13 @@ EL_INS: LDX     T5              ; (the length counts the ending $00)
         BHI     EL_FULL
         LDD     VARTAB          ; open the gap
         STD     MSRC
-        ADDD    T1
-        STD     MDST
-        LDD     VARTAB
         SUBD    T0
         STD     MCNT
-        LBSR    MOVEUP
         LDD     VARTAB
         ADDD    T1
+        STD     MDST
         STD     VARTAB
+        LBSR    MOVEUP
         LDX     T0              ; the new line, its link set below
         STX     0,X
         LDD     LINNUM

@@ -388,7 +388,7 @@ COPYTD: LDX     SDSC
 FN_LEN: LBSR    PARSTRX
         LDAB    0,X
 FL_B:   CLRA
-        CLR     VALTYP
+        STAA    VALTYP
         LBRA    FFLOATU
 
 * ASC(s): the code of its first character; an empty string is an illegal

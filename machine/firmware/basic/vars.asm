@@ -144,15 +144,13 @@ FV_MAKE:
         LBSR    ROOMD
         LDD     STREND          ; the arrays move up by 7
         STD     MSRC
-        ADDD    #7
-        STD     MDST
-        LDD     STREND
         SUBD    ARYTAB
         STD     MCNT
-        LBSR    MOVEUP
         LDD     STREND
         ADDD    #7
+        STD     MDST
         STD     STREND
+        LBSR    MOVEUP
         LDD     ARYTAB
         ADDD    #7
         STD     ARYTAB
