@@ -691,17 +691,7 @@ FDIV    BSR     F_DIV
 * sticky bit; by a 16-bit mantissa a remainder that becomes 0 ends it early. Destroys A,
 * B, X, F_W. The remainder R sits in F_W[0..3]; its 33rd bit travels in the
 * carry between steps.
-        IF      FSIZE == 4
-* FSIZE 4: F_DIV gives 25 quotient bits (the mantissa and the half bit),
-* F_DIV33 the 33 that F_SCALE carries; F_W+4 = the end of the quotient bytes.
-F_DIV   LDX     #FACEXT
-        BRA     F_DIVB
-F_DIV33 LDX     #FACEXT+1
-F_DIVB  STX     F_W+4
-        LDAA    ARGEXP
-        ELSE
 F_DIV   LDAA    ARGEXP
-        ENDIF
         BNE     F_DV1
 F_DIVZ  LDAB    #ERR_DIV_ZERO
         LBRA    BASIC_ERROR
@@ -858,21 +848,18 @@ F_DSN   LDD     F_W+2
         STD     F_W
         BRA     F_DSL
         ELSE
-* FSIZE 4: 25 or 33 quotient bits (F_DIV33: 8 more for F_SCALE, which carries
-* 32 bits in FAC) on a 24-bit remainder R in F_W[0..2], whose 25th bit travels
-* in the carry; the dividend's 32 bits enter R from F_W+3 as it shifts.
+* FSIZE 4: the 33 quotient bits (F_SCALE carries 32 bits in FAC) on a 24-bit
+* remainder R in F_W[0..2], whose 25th bit travels in the carry; the
+* dividend's 32 bits enter R from F_W+3 as it shifts.
         LDX     FACM
         STX     F_W
         LDX     FACM+2
         STX     F_W+2
         LDX     #$0101          ; each quotient byte starts as a marker bit;
-        STX     FACM            ; the last (FACM+3 or FACEXT) gets just the
-        STX     FACM+2          ; half bit
-        CLR     FACEXT
-        LDX     F_W+4
-        DEX
+        STX     FACM            ; FACEXT gets just the half bit
+        STX     FACM+2
         LDAA    #$80
-        STAA    0,X
+        STAA    FACEXT
         BSR     F_DVT           ; R < ARGM ?
         LDX     #FACM           ; (C kept)
         BCC     F_DVL           ; no: the loop starts with C = 0
@@ -893,7 +880,7 @@ F_DVS   LDD     F_W+1
 F_DVQ   ROL     0,X
         BCC     F_DVN
         INX                     ; the marker came out: byte complete
-        CPX     F_W+4
+        CPX     #FACEXT+1
         BEQ     F_DVE
 F_DVN   ASL     F_W+3           ; R and the dividend's low byte one place
         ROL     F_W+2           ; left, C = the bit out of R
@@ -907,12 +894,7 @@ F_DVT   LDD     F_W+1
         SBCA    ARGM
         RTS
         ENDIF
-        IF      FSIZE == 5
 F_DVE   LDAA    FACEXT          ; the half bit to the top
-        ELSE
-F_DVE   DEX                     ; the last byte: FACM+3 or FACEXT
-        LDAA    0,X
-        ENDIF
         LSRA
         RORA
         LDAB    F_W
@@ -923,11 +905,7 @@ F_DVE   DEX                     ; the last byte: FACM+3 or FACEXT
         ENDIF                   ; (FSIZE 4: F_W+3 is 0, shifted out)
         BEQ     F_DV6
         ORAA    #1              ; sticky
-        IF      FSIZE == 5
 F_DV6   STAA    FACEXT
-        ELSE
-F_DV6   STAA    0,X
-        ENDIF
 F_DV7   LDAB    FACEXP
         CLRA
         SUBB    ARGEXP
@@ -1252,7 +1230,7 @@ F_SC4   NEGA                    ; what is left after this step
         BMI     F_SC6
         LBSR    F_MUL
         BRA     F_SC2
-F_SC6   LBSR    F_DIV33
+F_SC6   LBSR    F_DIV
         BRA     F_SC2
 F_SC9   RTS
         ENDIF
