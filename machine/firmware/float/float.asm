@@ -1056,7 +1056,7 @@ FFLOATU CLR     FACSGN
 F_FL1   STD     FACM            ; FSIZE 4: normalised as any other number
         LDX     #0
         STX     FACM+2
-        CLR     FACEXT
+        STX     FACM+3          ; and FACEXT
         LDAA    #144
         STAA    FACEXP
         LBRA    F_NORM
@@ -1141,9 +1141,9 @@ F_FS4   EQU     *
         ENDIF
         CMPA    #145
         BCC     F_FXO
-        LDAB    #144
-        SUBB    FACEXP
-        STAB    F_CNT
+        NEGA                    ; 144 - FACEXP places
+        ADDA    #144
+        STAA    F_CNT
         LDD     FACM
 F_FS1   DEC     F_CNT
         BMI     F_FS3
