@@ -931,6 +931,7 @@ F_CP1   LDAA    ARGEXP
         LDAA    FACSGN
         CMPA    ARGSGN
         BNE     F_CP4
+        IF      FSIZE == 5
         LDAA    FACEXP          ; same signs: compare the magnitudes
         CMPA    ARGEXP
         BNE     F_CP2
@@ -940,6 +941,15 @@ F_CP1   LDAA    ARGEXP
         LDX     FACM+2
         CPX     ARGM+2
         BNE     F_CP2
+        ELSE
+        LDX     #FACEXP         ; same signs: compare the magnitudes, the
+F_CPL   LDAA    0,X             ; exponent then the 3 mantissa bytes (FSIZE 4:
+        CMPA    ARGEXP-FACEXP,X ; the 4th is 0)
+        BNE     F_CP2
+        INX
+        CPX     #FACM+3
+        BNE     F_CPL
+        ENDIF
         CLRA
 F_CPX   RTS
 F_CP2   LDAA    FACSGN          ; C set: |FAC| < |ARG|
