@@ -1101,13 +1101,11 @@ FFIX    BSR     F_FXSH
         BCS     F_FXX
         TST     FACSGN
         BMI     F_FX2
-        TSTA
+        TSTA                    ; (C = 0)
         BMI     F_FXO
-        CLC
 F_FXX   RTS
-F_FX2   TSTA
-        BPL     F_FX3
-        CMPA    #$80            ; -32768 is the one magnitude above 32767
+F_FX2   CMPA    #$80            ; -32768 is the one magnitude above 32767
+        BCS     F_FX3
         BNE     F_FXO
         TSTB
         BNE     F_FXO
@@ -1125,9 +1123,8 @@ FFIXU   BSR     F_FXSH
         BCS     F_FXX
         TST     FACSGN
         BPL     F_FXX           ; C is 0 here
-        SUBD    #0
+        SUBD    #0              ; (C = 0)
         BNE     F_FXO           ; -1 or below
-        CLC
         RTS
 
 * Takes FAC. Returns D = the integer part of |FAC|, C = 1 when it is 65536 or
