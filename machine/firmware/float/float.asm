@@ -463,11 +463,13 @@ F_AD8N  LDAA    #0
 F_NORM  LDAA    FACM
         BMI     F_NRX
         BNE     F_NR3
+        IF      FSIZE == 5
         ORAA    FACM+1
         ORAA    FACM+2
         ORAA    FACM+3
         ORAA    FACEXT
         BEQ     F_ZERO
+        ENDIF                   ; (FSIZE 4: 0 runs the exponent down to 0)
         LDAA    FACEXP          ; a whole byte at a time
         SUBA    #8
         BLS     F_ZERO
