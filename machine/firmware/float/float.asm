@@ -405,11 +405,17 @@ F_AD6R  ROR     0,X
         INX
         DECB
         BNE     F_AD6R
+        BCC     F_AD6A
+        INCB                    ; B was 0
+        ORAB    FACEXT
+        STAB    FACEXT
         ENDIF
+        IF      FSIZE == 5
         BCC     F_AD6A
         LDAA    FACEXT
         ORAA    #1
         STAA    FACEXT
+        ENDIF
 F_AD6A  INC     FACEXP
         BNE     F_AD7
         LBRA    F_OVF
@@ -505,19 +511,18 @@ F_NR4   ASL     4,X
 F_NRX   RTS
 
 * Returns FAC = 0 (FACEXP, FACEXT and FACSGN cleared; with FSIZE 4 also
-* FACM+3, so that F_ROUND leaves a 0 alone). Keeps A, B and X.
+* FACM+3, so that F_ROUND leaves a 0 alone). Keeps B and X, and with FSIZE 5
+* A (FSIZE 4: A = 0).
         IF      FSIZE == 5
 F_ZERO  CLR     FACEXP
         CLR     FACEXT
         CLR     FACSGN
         ELSE
-F_ZERO  PSHA
-        CLRA
+F_ZERO  CLRA
         STAA    FACEXP
         STAA    FACM+3
         STAA    FACEXT
         STAA    FACSGN
-        PULA
         ENDIF
         RTS
 
@@ -577,7 +582,7 @@ F_MU2   ORAA    F_W+4
         STAA    FACEXT
         PULA
 * Takes D, an exponent. Returns FACEXP = D: above 255 overflows, below 1 gives
-* FAC = 0. Keeps A, B and X.
+* FAC = 0 (F_ZERO). Keeps B and X, and A but for a 0 with FSIZE 4.
 F_SETEX TSTA
         LBMI    F_ZERO
         BNE     F_OVF2
@@ -594,7 +599,8 @@ F_OVF2  LBRA    F_OVF
 * byte lands on a byte no earlier row has touched. Zero bytes of ARGM skip
 * their row, so the operand with the zero low byte goes to ARGM: small integers
 * and short decimals cost one or two rows. ARGEXT holds b, FACEXT the carry.
-* Destroys A, B, X and FACEXT; ARGEXT is left 0.
+* Destroys A, B, X and FACEXT; ARGEXT is left 0 (FSIZE 4: it keeps the last
+* byte b, ARG being reloaded before any further use).
 * With FSIZE 4 ARGM has 3 bytes (the 4th is 0) and the rows are never
 * shortened: FACM may carry 32 bits there (F_SCALE), and the code stays short.
 F_MULP  LDD     #0
@@ -661,7 +667,9 @@ F_MP6   LDAA    FACM
 F_MP2   DEX
         CPX     #ARGM
         BCC     F_MP1
+        IF      FSIZE == 5
         CLR     ARGEXT
+        ENDIF
         RTS
         IF      FSIZE == 5
 F_MP3   LDAA    FACM+2          ; the row from FACM+2, nothing carried yet
@@ -1423,20 +1431,29 @@ F_IPM   CLRA
         DEC     F_DEXP
         BRA     F_IPL
         ENDIF
+        IF      FSIZE == 5
 F_IPK   CLR     FACSGN
         LDX     F_W
-        IF      FSIZE == 5
         BNE     F_IPO
         LDD     F_W+2           ; below 65536: as FFLOATU, faster
         LBSR    F_FL1
         BRA     F_IPP
-        ENDIF
 F_IPO   STX     FACM
         LDX     F_W+2
         STX     FACM+2
         LDAA    #160
         STAA    FACEXP
         CLR     FACEXT
+        ELSE
+F_IPK   LDX     F_W
+        STX     FACM
+        LDX     F_W+2
+        STX     FACM+2
+        LDD     #160*256
+        STAA    FACEXP
+        STAB    FACEXT
+        STAB    FACSGN
+        ENDIF
         LBSR    F_NORM
 F_IPP   LBSR    F_SCALE
         LBSR    F_ROUND
