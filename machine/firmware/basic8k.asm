@@ -3,19 +3,13 @@
 * the monitor's entry table; its own key routine sits at $C9C8, where BASIC 14K
 * keeps its own, and the monitor's line input takes its keys from there
 * (KEYVEC) while BASIC 8K runs, so that the keyboard simulation types into it.
-*
-* The interpreter (basic/ and float/ with BASIC 8K's switches) does not fit the
-* 8 KiB yet. Assembled with -D B8_INTERPRETER=1 (the build does it as
-* basic8k_trial, over C000-FFFF, and says where it ends) the image is laid out
-* as the ROM will be; until it ends by $E000 the image packed is a line editor
-* that echoes each line and goes back to the monitor on an empty line.
+* The interpreter is basic/ and float/ assembled with BASIC 8K's switches, its
+* parts placed around the pinned key routine so that they fill the 8 KiB.
 
 KEYIN_MONITOR       EQU     0
 
         INCLUDE "hardware.inc"
         INCLUDE "monitor_entry.inc"
-
-        IFDEF   B8_INTERPRETER
 
 LANG_FR             EQU     0       ; English messages, READY
 FEAT_EXTRA          EQU     0
@@ -100,53 +94,6 @@ B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         INCLUDE "basic/edit.asm"
         INCLUDE "basic/strings.asm"
         INCLUDE "float/float.asm"
-B8_END  EQU     *               ; $E000 at the most once it fits
-
-        ELSE
-
-* Until then, the line editor.
-        ORG     $C000
-        JMP     B8_COLD
-        JMP     B8_WARM
-
-* Cold start: the banner, then the prompt.
-B8_COLD:
-        LDS     #STACK_TOP
-        BSR     B8_KEYS
-        LDX     #B8_TITLE
-        JSR     MON_OUTSTR
-* Warm start: the prompt.
-B8_WARM:
-        LDS     #STACK_TOP
-        BSR     B8_KEYS
-B8_LINE:
-        LDAA    #'>'
-        JSR     MON_OUTCH
-        JSR     MON_GETLINE
-        BCS     B8_LINE
-        TSTB
-        BEQ     B8_LEAVE
-        JSR     MON_OUTSTR
-        JSR     MON_CRLF
-        BRA     B8_LINE
-B8_LEAVE:
-        JMP     MON_ENTER
-
-* The monitor's line input reads keys with INCH below; X changed.
-B8_KEYS:
-        LDX     #INCH
-        STX     KEYVEC
-        RTS
-
-B8_TITLE:
-        FCC     "BASIC 8K"
-        FCB     CH_CR,0
-
-        ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
-        ORG     $C9C8
-        INCLUDE "keyin.asm"
-        ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
-        ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
-
+B8_END  EQU     *
+B8_ROOM EQU     $E000-B8_END    ; bytes left unused at the end of the ROM
         ASSERT  * <= $E000, "BASIC 8K overflows its 8 KiB"
-        ENDIF

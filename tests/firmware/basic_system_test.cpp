@@ -7,21 +7,6 @@
 
 namespace {
 
-// --press arguments that type `text` (and Enter) one key every 100000 cycles,
-// starting `from` cycles after the typed text.
-std::string presses(const std::string& text, long from)
-{
-    std::string args;
-    long at = from;
-    char hex[8];
-    for (const char c : text + "\r") {
-        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
-        args += " --press " + std::to_string(at) + ":" + hex;
-        at += 100000;
-    }
-    return args;
-}
-
 class BasicSystem : public FirmwareTest {};
 
 // Escape stops the program with the line; CONT goes on where it stopped.
@@ -70,16 +55,18 @@ TEST_F(BasicSystem, PanicButtonKeepsTheProgram)
         << screen_text(r);
 }
 
-// In the 8K configuration the Panic button goes back to the monitor; its G at
-// the warm start (4003 while BASIC 8K runs from RAM) finds the program kept.
+// In the 8K configuration the Panic button goes back to the monitor; its W, or
+// G at the warm start $C003, finds the program kept.
 TEST_F(BasicSystem, PanicButtonInBasicEightKKeepsTheProgram)
 {
-    const FirmwareRun r = run_basic(
-        true, "--screen --panic 100000" + presses("G 4003", 300000) + presses("LIST", 1200000),
-        {"10 GOTO 10", "CLS", "RUN"});
-    EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"READY", "RUN", "*G 4003", "READY", "LIST",
-                                                       "10 GOTO 10", "READY"}))
-        << screen_text(r);
+    for (const char* warm : {"W", "G C003"}) {
+        const FirmwareRun r = run_basic(
+            true, "--screen --panic 100000" + presses(warm, 300000) + presses("LIST", 1200000),
+            {"10 GOTO 10", "CLS", "RUN"});
+        EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"READY", "RUN", std::string("*") + warm,
+                                                           "READY", "LIST", "10 GOTO 10", "READY"}))
+            << screen_text(r);
+    }
 }
 
 // BASIC 8K saves its programs as records of type $03 and loads them back; each

@@ -54,7 +54,7 @@ TEST_F(FirmwareConsole, EditingAWrappedLineAtTheBottomOfTheScreen)
     const std::string a(40, 'a');
     const Case cases[] = {
         {"14k", remarks, {a + std::string(24, 'b'), std::string(5, 'b')}},
-        {"8k", "b\r\n" + remarks, {">" + a + std::string(23, 'b'), std::string(6, 'b')}},
+        {"8k", "b\r\n" + remarks, {a + std::string(24, 'b'), std::string(5, 'b')}},
     };
     for (const Case& c : cases) {
         write("typed.txt", c.lead_in + a + std::string(30, 'b'));

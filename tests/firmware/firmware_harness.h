@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,21 @@ inline std::string screen_text(const FirmwareRun& r)
     for (const std::string& row : r.screen)
         text += "|" + row + "\n";
     return text + r.err;
+}
+
+// --press arguments that type `text` (and Enter) one key every 100000 cycles,
+// starting `from` cycles after the typed text.
+inline std::string presses(const std::string& text, long from)
+{
+    std::string args;
+    long at = from;
+    char hex[8];
+    for (const char c : text + "\r") {
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+        args += " --press " + std::to_string(at) + ":" + hex;
+        at += 100000;
+    }
+    return args;
 }
 
 // The address of a label of a firmware image ("monitor", "basic8k", "basic14k") as
@@ -158,22 +174,14 @@ class FirmwareTest : public ::testing::Test {
         return r;
     }
 
-    // The same transcript on either BASIC; `arguments` name neither --basic nor
-    // the 32K of RAM. BASIC 8K's interpreter does not fit its ROM yet: it runs
-    // from RAM at $4000 in the 8K configuration, started with the monitor's G
-    // (machine/firmware/basic8k_ram.asm), and has the 16K below for itself, as
-    // BASIC 14K has with --ram 16k.
+    // The same transcript on either BASIC; `arguments` name no --basic. The 8K
+    // configuration starts in the monitor, whose B starts BASIC 8K.
     FirmwareRun run_basic(bool eight, const std::string& arguments,
                           std::vector<std::string> typed) const
     {
         if (!eight) return run("--basic 14k " + arguments, typed);
-        std::string args = arguments;
-        const size_t ram = args.find("--ram 16k");
-        if (ram != std::string::npos) args.erase(ram, 9);
-        typed.insert(typed.begin(), "g 4000");
-        return run("--basic 8k --ram 32k --load " +
-                       shell_quote(std::string(KX_BASIC8K_RAM_PATH) + "@4000") + " " + args,
-                   typed);
+        typed.insert(typed.begin(), "b");
+        return run("--basic 8k " + arguments, typed);
     }
 
     // Runs a transcript in 16K and compares the whole screen with it; on BASIC

@@ -74,39 +74,56 @@ TEST_F(FirmwareMonitor, ProgramsRunAndStopOnSwi)
     EXPECT_EQ(read("kestrelix-printer.txt"), "Ab\r");
 }
 
+// B starts BASIC 8K cold (its banner with the free memory, READY); the Panic
+// button goes back to the monitor, whose W finds the program kept and whose B
+// starts again with none.
 TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
 {
-    const FirmwareRun r = monitor({"b", "hello there", "", "w", "again", ""});
+    const FirmwareRun r =
+        monitor({"b", "10 PRINT 7"},
+                "--ram 16k --panic 100000" + presses("W", 200000) + presses("LIST", 700000));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PBUG Rev. 03.03", "B: BASIC", "*b",
-                                                       "BASIC 8K", ">hello there", "hello there",
-                                                       ">", "*w", ">again", "again", ">", "*"}))
+                                                       "PROTEUS III - BASIC 8K", "14288 BYTES FREE",
+                                                       "READY", "10 PRINT 7", "*W", "READY", "LIST",
+                                                       "10 PRINT 7", "READY"}))
         << screen_text(r);
+
+    const FirmwareRun cold = monitor({"b", "10 PRINT 7"}, "--panic 100000" + presses("B", 200000) +
+                                                              presses("LIST", 900000));
+    const std::vector<std::string> rows = cold.text_rows();
+    ASSERT_GE(rows.size(), 6u) << screen_text(cold);
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 6, rows.end()),
+              (std::vector<std::string>{"*B", "PROTEUS III - BASIC 8K", "30672 BYTES FREE", "READY",
+                                        "LIST", "READY"}))
+        << screen_text(cold);
 }
 
 // While BASIC 8K reads a line the firmware waits in BASIC 8K's own key routine
-// ($C9CD), and the keyboard simulation types there: 200 characters in three
-// lines come through as typed. The Panic button goes back to the monitor, whose
-// line input takes its keys from the monitor's routine again; W comes back.
+// ($C9CD), and the keyboard simulation types there: three program lines of 200
+// characters in all come through as typed, and LIST shows them back. The Panic
+// button goes back to the monitor, whose line input takes its keys from the
+// monitor's routine again.
 TEST_F(FirmwareMonitor, TypingGoesOnIntoBasicEightKAndPanicComesBack)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < 3; ++i) {
-        std::string line;
-        for (int n = 0; n < (i == 2 ? 40 : 80); ++n)
-            line += static_cast<char>('A' + (n * 7 + i) % 26);
+        std::string line = std::to_string(10 * (i + 1)) + " REM ";
+        while (line.size() < (i == 2 ? 40u : 80u))
+            line += static_cast<char>('A' + (line.size() * 7 + i) % 26);
         lines.push_back(line);
     }
     std::vector<std::string> typed = {"b"};
     typed.insert(typed.end(), lines.begin(), lines.end());
+    typed.push_back("CLS");
+    typed.push_back("LIST");
     const FirmwareRun r = monitor(typed, "--registers");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string shown; // the rows joined: a long line wraps onto the next row
     for (const std::string& row : r.screen)
         shown += row;
-    for (const std::string& line : lines) // echoed as typed, then printed back
-        EXPECT_NE(shown.find(">" + line + line + ">"), std::string::npos) << line << "\n"
-                                                                          << screen_text(r);
+    EXPECT_NE(shown.find("LIST" + lines[0] + lines[1] + lines[2] + "READY"), std::string::npos)
+        << screen_text(r);
     EXPECT_NE(r.out.find("PC=C9CD"), std::string::npos) << r.out;
 
     const FirmwareRun panic = monitor({"b", "one"}, "--panic 300000 --registers");
@@ -142,30 +159,33 @@ TEST_F(FirmwareMonitor, EscapeStopsADump)
 
 // The line editor: backspace (also the left arrow) deletes before the cursor,
 // the up arrow moves left without erasing, the right arrow moves right, typing
-// inserts; BASIC 8K shows the line it received.
+// inserts; BASIC 8K takes the line as edited.
 TEST_F(FirmwareMonitor, LineEditing)
 {
-    write("typed.txt", "b\r\nabxd");
+    write("typed.txt", "b\r\n10 PRINT \"abxd");
     const FirmwareRun r = run("--basic 8k --screen --type typed.txt --press 100000:0B "
                               "--press 200000:0B --press 300000:08 --press 400000:C3 "
                               "--press 500000:09 --press 600000:09 --press 700000:45 "
-                              "--press 800000:0D");
+                              "--press 800000:0D" +
+                              presses("RUN", 900000));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.shows(">acxdE")) << screen_text(r);
-    EXPECT_TRUE(r.shows("acxdE")) << screen_text(r);
+    EXPECT_TRUE(r.shows("10 PRINT \"acxdE")) << screen_text(r);
+    EXPECT_EQ(r.text_rows().at(r.text_rows().size() - 2), "acxdE") << screen_text(r);
 
     // 80 characters is the most a line holds; the rest are not taken.
     const FirmwareRun full = monitor({"b", std::string(90, 'q')});
-    EXPECT_TRUE(full.shows(">" + std::string(63, 'q'))) << screen_text(full);
-    EXPECT_TRUE(full.shows(std::string(17, 'q'))) << screen_text(full);
     EXPECT_TRUE(full.shows(std::string(64, 'q'))) << screen_text(full);
     EXPECT_TRUE(full.shows(std::string(16, 'q'))) << screen_text(full);
+    EXPECT_TRUE(full.shows("?LINE TOO LONG ERROR")) << screen_text(full);
 
-    // Escape abandons the line.
+    // Escape abandons the line: nothing runs, and the next line is taken.
     write("typed.txt", "b\r\nabc");
-    const FirmwareRun cancelled = run("--basic 8k --screen --type typed.txt --press 100000:1B");
-    EXPECT_TRUE(cancelled.shows(">abc")) << screen_text(cancelled);
-    EXPECT_EQ(cancelled.last_row(), ">") << screen_text(cancelled);
+    const FirmwareRun cancelled =
+        run("--basic 8k --screen --type typed.txt --press 100000:1B" + presses("PRINT 5", 200000));
+    EXPECT_TRUE(cancelled.shows("abc")) << screen_text(cancelled);
+    EXPECT_FALSE(cancelled.shows("?SYNTAX ERROR")) << screen_text(cancelled);
+    EXPECT_EQ(cancelled.last_row(), "READY") << screen_text(cancelled);
+    EXPECT_TRUE(cancelled.shows(" 5")) << screen_text(cancelled);
 }
 
 } // namespace

@@ -109,21 +109,10 @@ void boot_into(int slot, int basic_option, void (*after_boot)(const void*), cons
     }
 }
 
-struct RamImage {
-    const char* image_path;
-    const char* symbols_path;
-};
-
-// BASIC 8K's interpreter loaded at $4000 and started from the monitor.
-void start_basic8k_ram(const void* context)
+// BASIC 8K started from the monitor with its B.
+void start_basic8k(const void*)
 {
-    const RamImage& image = *static_cast<const RamImage*>(context);
-    std::FILE* file = std::fopen(image.image_path, "rb");
-    if (!file) fuzz_fail(std::string("cannot read ") + image.image_path);
-    const size_t read = std::fread(memory.ram + 0x4000, 1, 0x4000, file);
-    std::fclose(file);
-    if (read == 0) fuzz_fail(std::string("empty image ") + image.image_path);
-    if (!fuzz_type("G 4000\r", 5000000)) fuzz_fail("BASIC 8K did not start from RAM");
+    if (!fuzz_type("B\r", 5000000)) fuzz_fail("BASIC 8K did not start from the monitor");
 }
 
 } // namespace
@@ -137,15 +126,12 @@ void fuzz_boot(int basic_option)
     }
 }
 
-void fuzz_boot_basic8k_ram(const char* image_path, const char* symbols_path)
+void fuzz_boot_basic8k()
 {
-    const RamImage image{image_path, symbols_path};
-    boot_into(2, 0, start_basic8k_ram, &image);
-    if (symbols_for != 2) {
-        symbols_reset_state();
-        if (add_symbol_file(symbols_path) <= 0)
-            fuzz_fail(std::string("cannot read the symbols ") + symbols_path);
-        symbols_for = 2;
+    boot_into(2, 0, start_basic8k, nullptr);
+    if (symbols_for != 0) {
+        load_firmware_symbols(0);
+        symbols_for = 0;
     }
 }
 

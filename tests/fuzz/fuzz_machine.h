@@ -15,11 +15,9 @@
 // at its prompt (the first time; later boots start from a copy of that machine).
 void fuzz_boot(int basic_option);
 
-// Boots the 8K configuration (32K of RAM) and starts BASIC 8K's interpreter from
-// RAM: the image file loaded at $4000 and run with the monitor's G 4000, its
-// labels taken from its symbol file (the first time; later boots start from a
-// copy of that machine).
-void fuzz_boot_basic8k_ram(const char* image_path, const char* symbols_path);
+// Boots the 8K configuration (32K of RAM) and starts BASIC 8K with the
+// monitor's B (the first time; later boots start from a copy of that machine).
+void fuzz_boot_basic8k();
 
 // Runs until the firmware has waited for a key for a whole refresh period (true),
 // or until `bound` cycles have passed (false). An invalid opcode, which stalls the
