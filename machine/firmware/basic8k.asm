@@ -41,35 +41,32 @@ TAPE_ERR_BREAK      EQU     3       ; TAPE_FIND's code for Escape (tape.asm)
 
         ORG     $C000
         JMP     B8_COLD
-        JMP     B8_WARM
+* Warm start, at $C003: the program kept. Takes nothing, never returns (BASIC
+* sets the stack itself).
+B8_WARM:
+        BSR     B8_KEYS
+        LBRA    BASIC_WARM
 
-* Cold start: the RAM size (a byte at $4000 that keeps what is written there
+* Cold start: the RAM size (a byte at $4000 that changes when complemented
 * means 32K), the banner with the free memory, then BASIC's cold start. Takes
 * nothing, never returns.
 B8_COLD:
         LDS     #STACK_TOP
         BSR     B8_KEYS
         LDX     #$4000
-        LDAB    0,X
-        LDAA    #$A5
-        STAA    0,X
+        LDAA    0,X
+        COM     0,X
         CMPA    0,X
-        BNE     B8_RAM
-        STAB    0,X
+        BEQ     B8_RAM          ; (cold: what free RAM held is lost anyway)
         LDX     #$8000
 B8_RAM: STX     RAMTOP
         LDX     #B8_TITLE
-        LBSR    PRSTR
+        LBSR    PRLN
         LBSR    BASIC_FREE
         LBSR    PRTUNS
         LDX     #B8_FREE
-        LBSR    PRSTR
+        LBSR    PRLN
         LBRA    BASIC_COLD
-* Warm start: the program kept. Takes nothing, never returns.
-B8_WARM:
-        LDS     #STACK_TOP
-        BSR     B8_KEYS
-        LBRA    BASIC_WARM
 
 * The monitor's line input reads its keys with INCH below; X changed.
 B8_KEYS:
@@ -79,29 +76,29 @@ B8_KEYS:
 
 B8_TITLE:
         FCC     "PROTEUS III - BASIC 8K"
-        FCB     CH_CR,0
+        FCB     0
 B8_FREE:
         FCC     " BYTES FREE"
-        FCB     CH_CR,0
+        FCB     0
 
 * The parts in an order that fills the space below the pinned key routine
 * (basic.asm first: its direct-page map must be known before the code that
 * uses it).
         INCLUDE "basic/basic.asm"
-        INCLUDE "basic/texts.asm"
-        INCLUDE "basic/stmts.asm"
-        INCLUDE "basic/expr.asm"
+        INCLUDE "basic/io.asm"
+        INCLUDE "basic/vars.asm"
+        INCLUDE "basic/run.asm"
 B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
         ORG     $C9C8
         INCLUDE "keyin.asm"
         ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
-        INCLUDE "basic/run.asm"
+        INCLUDE "basic/texts.asm"
+        INCLUDE "basic/stmts.asm"
+        INCLUDE "basic/expr.asm"
         INCLUDE "basic/edit.asm"
-        INCLUDE "basic/vars.asm"
         INCLUDE "basic/strings.asm"
-        INCLUDE "basic/io.asm"
         INCLUDE "float/float.asm"
 B8_END  EQU     *               ; $E000 at the most once it fits
 
