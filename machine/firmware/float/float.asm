@@ -240,8 +240,7 @@ F_RNX   RTS
         ENDIF
 
 F_OVF   LDAB    #ERR_OVERFLOW
-        LBRA    BASIC_ERROR
-
+        FCB     $8C             ; CPX #: passes over the LDAB below
 F_ILLQ  LDAB    #ERR_ILLEGAL_QTY
         LBRA    BASIC_ERROR
 
@@ -1717,10 +1716,10 @@ F_OFRAC TST     F_CNT
         BEQ     F_ODX
         LDAA    #'.'
         BSR     F_OPUT
+F_ODL   BSR     F_ODIG
 F_ODIGS TST     F_CNT
-        BEQ     F_ODX
-        BSR     F_ODIG
-        BRA     F_ODIGS
+        BNE     F_ODL
+        RTS
 
 * Takes X. Writes at X the next digit of FBUF+6.., or '0' once the significant
 * ones are used (F_OPUT: A), and advances X. Keeps B.
