@@ -17,9 +17,24 @@ bool code_waiting()
     return (memory.io[io_index(IO_KEY_STATUS)] & 0x80) != 0;
 }
 
+// A key ages from its press, or from the last delivery when that came later: a
+// key that waited only for its turn while the firmware was reading is not stale.
 bool too_old(int slot)
 {
-    return key_queue.clock - key_queue.pressed_at[slot] > key_queue_max_age_cycles();
+    const int64_t since = std::max(key_queue.pressed_at[slot], key_queue.delivered_at);
+    return key_queue.clock - since > key_queue_max_age_cycles();
+}
+
+bool spacing_kept()
+{
+    return key_queue.clock - key_queue.delivered_at >=
+           static_cast<int64_t>(KEY_SPACING_MS) * std::max(1, machine_configuration.speed_khz);
+}
+
+void deliver(int virtual_key, int modifiers)
+{
+    key_queue.delivered_at = key_queue.clock;
+    key_down(virtual_key, modifiers);
 }
 
 // Drops the held keys that are too old, but the newest: it stands for the last
@@ -40,7 +55,7 @@ void deliver_next()
     const int modifiers = q.modifiers[q.first];
     q.first = (q.first + 1) % KEY_QUEUE_SIZE;
     --q.count;
-    key_down(vk, modifiers);
+    deliver(vk, modifiers);
 }
 
 void run_piece(int cycles)
@@ -61,7 +76,7 @@ void key_press(int virtual_key, int modifiers, bool auto_repeat)
 {
     KeyQueue& q = key_queue;
     if (q.count == 0 && !code_waiting()) {
-        key_down(virtual_key, modifiers);
+        deliver(virtual_key, modifiers);
         return;
     }
     // A key that sends nothing (Shift or Ctrl pressed, or held, for the next
@@ -70,7 +85,7 @@ void key_press(int virtual_key, int modifiers, bool auto_repeat)
                             key_table.codes[virtual_key & 0xFF][modifiers] != 0;
     if (!sends_code) return;
     if (auto_repeat && q.count == 0) {
-        key_down(virtual_key, modifiers); // the held key overwrites the register
+        deliver(virtual_key, modifiers); // the held key overwrites the register
         return;
     }
     int slot = (q.first + q.count) % KEY_QUEUE_SIZE;
@@ -93,7 +108,7 @@ void run_slice_feeding_keys(int budget)
     }
     int left = budget;
     while (left > 0 && key_queue.count > 0 && !is_paused()) {
-        if (!code_waiting()) {
+        if (!code_waiting() && spacing_kept()) {
             drop_old_keys();
             deliver_next();
         }

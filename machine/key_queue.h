@@ -11,6 +11,11 @@
 // and a key the firmware has not taken within KEY_QUEUE_MAX_AGE_MS of emulated
 // time is dropped; when the firmware is not reading at all, the newest of those
 // replaces the waiting code, as the last key pressed would on the machine.
+//
+// Held keys are handed over no faster than one per KEY_SPACING_MS of emulated
+// time, about the pace of the fastest typist: the firmware takes a key into its
+// one-key latch when a display strobe finds it, so keys fed back to back while it
+// prints (an error message, the prompt) would overwrite each other there.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +26,7 @@ enum : int {
     // a key taken by the firmware is followed by the next one soon after.
     KEY_FEED_CYCLES = 2000,
     KEY_QUEUE_MAX_AGE_MS = 100,
+    KEY_SPACING_MS = 25,
 };
 
 struct KeyQueue {
@@ -29,7 +35,8 @@ struct KeyQueue {
     int64_t pressed_at[KEY_QUEUE_SIZE]; // clock when the key was pressed
     int first;
     int count;
-    int64_t clock; // emulated cycles run through run_slice_feeding_keys
+    int64_t clock;        // emulated cycles run through run_slice_feeding_keys
+    int64_t delivered_at; // clock when the last key went to the registers
 };
 
 extern KeyQueue key_queue;

@@ -224,6 +224,13 @@ template <class Io> void visit_key_queue(Io& io)
     io.ranged(key_queue.first, 0, KEY_QUEUE_SIZE - 1);
     io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
     io.i64(key_queue.clock);
+    // Version 2 keeps the moment of the last delivery; before it, keys went on at once.
+    bool has_delivery = true;
+    if constexpr (Io::LOADING) has_delivery = io.version >= 2;
+    if (has_delivery)
+        io.i64(key_queue.delivered_at);
+    else
+        key_queue.delivered_at = INT64_MIN / 2;
 }
 
 // The drive's own fields are saved; a load only notes them (pending_tape) and
@@ -316,7 +323,7 @@ constexpr StateRecord RECORDS[] = {
     {"text_display", 1, visit_display, visit_display},
     {"frame_buffer", 1, visit_frame_buffer, visit_frame_buffer},
     {"key_table", 1, visit_key_table, visit_key_table},
-    {"key_queue", 1, visit_key_queue, visit_key_queue},
+    {"key_queue", 2, visit_key_queue, visit_key_queue},
     {"tape", 1, visit_tape, visit_tape},
     {"printer", 1, visit_printer, visit_printer},
     {"key_simulation", 2, visit_key_simulation, visit_key_simulation},

@@ -5,13 +5,16 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/screen_text.h"
 #include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
 
@@ -48,6 +51,11 @@ TEST_F(KeyQueueTest, KeysTypedBetweenTwoSlicesAllReachTheFirmwareInOrder)
     for (char c : std::string("10 PRINT"))
         key_press(static_cast<unsigned char>(c), 0);
     EXPECT_EQ(key_queue.count, 7); // the first went straight to the registers
+    run_slice_feeding_keys(78000);
+    // One key every KEY_SPACING_MS at most: only the first few in the first 78 ms.
+    EXPECT_EQ(typed(), std::string("10 PRINT").substr(0, typed().size()));
+    EXPECT_LE(typed().size(), 78u / KEY_SPACING_MS + 1);
+    run_slice_feeding_keys(78000);
     run_slice_feeding_keys(78000);
     EXPECT_EQ(typed(), "10 PRINT");
     EXPECT_EQ(key_queue.count, 0);
@@ -144,3 +152,32 @@ TEST_F(KeyQueueTest, AFullQueueDropsFurtherKeys)
 }
 
 } // namespace
+
+// The firmware takes a key found at a display strobe into its one-key latch:
+// keys typed while BASIC prints an error and its prompt must not be fed back to
+// back, or each would overwrite the one before in that latch.
+TEST(KeyQueueWithTheFirmware, KeysTypedWhileBasicPrintsAllArrive)
+{
+    start_clean_machine(); // BASIC 14K, 32K
+    hard_reset();
+    for (int tick = 0; tick < 20; ++tick)
+        run_slice_feeding_keys(78000); // the banner and the prompt
+    // One tick's worth of keys: a line in error, then the next line at once.
+    for (char c : std::string("ABC\rPRINT 7\r"))
+        key_press(static_cast<unsigned char>(c), 0);
+    for (int tick = 0; tick < 10; ++tick)
+        run_slice_feeding_keys(78000);
+    const std::vector<std::string> rows = screen_text();
+    auto row = [&](const std::string& text) {
+        for (const std::string& r : rows)
+            if (r.rfind(text, 0) == 0 && r.find_first_not_of(' ', text.size()) == std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(row("ABC"));
+    EXPECT_TRUE(row("PRINT 7"));
+    std::string shown;
+    for (const std::string& r : rows)
+        shown += r + "|\n";
+    EXPECT_TRUE(row(" 7")) << shown;
+}
