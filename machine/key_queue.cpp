@@ -17,17 +17,22 @@ bool code_waiting()
     return (memory.io[io_index(IO_KEY_STATUS)] & 0x80) != 0;
 }
 
-// A key ages from its press, or from the last delivery when that came later: a
-// key that waited only for its turn while the firmware was reading is not stale.
+// A key ages from its press, or from the moment the firmware took the key before
+// it when that came later: a key that only waited for a busy firmware to take the
+// one before is not stale; one behind a code the firmware never takes is.
 bool too_old(int slot)
 {
-    const int64_t since = std::max(key_queue.pressed_at[slot], key_queue.delivered_at);
+    const int64_t since = std::max(key_queue.pressed_at[slot], key_queue.taken_at);
     return key_queue.clock - since > key_queue_max_age_cycles();
 }
 
+// Called when no code waits: notes when the last key was taken, and answers
+// whether the next may go now.
 bool spacing_kept()
 {
-    return key_queue.clock - key_queue.delivered_at >=
+    KeyQueue& q = key_queue;
+    if (q.taken_at < q.delivered_at) q.taken_at = q.clock;
+    return q.clock - q.taken_at >=
            static_cast<int64_t>(KEY_SPACING_MS) * std::max(1, machine_configuration.speed_khz);
 }
 

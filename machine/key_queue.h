@@ -12,10 +12,11 @@
 // time is dropped; when the firmware is not reading at all, the newest of those
 // replaces the waiting code, as the last key pressed would on the machine.
 //
-// Held keys are handed over no faster than one per KEY_SPACING_MS of emulated
-// time, about the pace of the fastest typist: the firmware takes a key into its
-// one-key latch when a display strobe finds it, so keys fed back to back while it
-// prints (an error message, the prompt) would overwrite each other there.
+// A held key is handed over KEY_SPACING_MS of emulated time after the firmware
+// took the one before, about the pace of the fastest typist: the firmware takes a
+// key into its one-key latch when a display strobe finds it, so keys fed back to
+// back while it prints (an error message, the prompt) would overwrite each other
+// there.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,7 @@ struct KeyQueue {
     int count;
     int64_t clock;        // emulated cycles run through run_slice_feeding_keys
     int64_t delivered_at; // clock when the last key went to the registers
+    int64_t taken_at;     // clock when the firmware was first seen to have taken it
 };
 
 extern KeyQueue key_queue;

@@ -224,13 +224,16 @@ template <class Io> void visit_key_queue(Io& io)
     io.ranged(key_queue.first, 0, KEY_QUEUE_SIZE - 1);
     io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
     io.i64(key_queue.clock);
-    // Version 2 keeps the moment of the last delivery; before it, keys went on at once.
+    // Version 2 keeps the moments of the last delivery and of its taking; before it,
+    // keys went on at once.
     bool has_delivery = true;
     if constexpr (Io::LOADING) has_delivery = io.version >= 2;
-    if (has_delivery)
+    if (has_delivery) {
         io.i64(key_queue.delivered_at);
-    else
-        key_queue.delivered_at = INT64_MIN / 2;
+        io.i64(key_queue.taken_at);
+    } else {
+        key_queue.delivered_at = key_queue.taken_at = INT64_MIN / 2;
+    }
 }
 
 // The drive's own fields are saved; a load only notes them (pending_tape) and

@@ -154,30 +154,42 @@ TEST_F(KeyQueueTest, AFullQueueDropsFurtherKeys)
 } // namespace
 
 // The firmware takes a key found at a display strobe into its one-key latch:
-// keys typed while BASIC prints an error and its prompt must not be fed back to
-// back, or each would overwrite the one before in that latch.
-TEST(KeyQueueWithTheFirmware, KeysTypedWhileBasicPrintsAllArrive)
+// keys typed while BASIC works on a line (tokenising 26 letters takes it about
+// 140 ms) and then prints its error and prompt must not be fed back to back, or
+// each would overwrite the one before in that latch. The next line typed a key a
+// tick, as a quick typist does, and all within one tick.
+TEST(KeyQueueWithTheFirmware, KeysTypedWhileBasicWorksAllArrive)
 {
-    start_clean_machine(); // BASIC 14K, 32K
-    hard_reset();
-    for (int tick = 0; tick < 20; ++tick)
-        run_slice_feeding_keys(78000); // the banner and the prompt
-    // One tick's worth of keys: a line in error, then the next line at once.
-    for (char c : std::string("ABC\rPRINT 7\r"))
-        key_press(static_cast<unsigned char>(c), 0);
-    for (int tick = 0; tick < 10; ++tick)
-        run_slice_feeding_keys(78000);
-    const std::vector<std::string> rows = screen_text();
-    auto row = [&](const std::string& text) {
-        for (const std::string& r : rows)
-            if (r.rfind(text, 0) == 0 && r.find_first_not_of(' ', text.size()) == std::string::npos)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(row("ABC"));
-    EXPECT_TRUE(row("PRINT 7"));
-    std::string shown;
-    for (const std::string& r : rows)
-        shown += r + "|\n";
-    EXPECT_TRUE(row(" 7")) << shown;
+    for (const bool one_per_tick : {true, false}) {
+        SCOPED_TRACE(one_per_tick ? "one key a tick" : "all in one tick");
+        start_clean_machine(); // BASIC 14K, 32K
+        hard_reset();
+        for (int tick = 0; tick < 20; ++tick)
+            run_slice_feeding_keys(78000); // the banner and the prompt
+        const auto type = [](const std::string& text, bool tick_each) {
+            for (char c : text) {
+                key_press(static_cast<unsigned char>(c), 0);
+                if (tick_each) run_slice_feeding_keys(78000);
+            }
+        };
+        type("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", true);
+        type("RUN\r", one_per_tick);
+        for (int tick = 0; tick < 5; ++tick)
+            run_slice_feeding_keys(78000);
+        type("PRINT 7\r", one_per_tick);
+        for (int tick = 0; tick < 5; ++tick)
+            run_slice_feeding_keys(78000);
+        std::vector<std::string> rows = screen_text();
+        for (std::string& r : rows)
+            r.erase(r.find_last_not_of(' ') + 1);
+        const std::vector<std::string> expected = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                                   "ERREUR DE SYNTAXE",
+                                                   "PRET",
+                                                   "RUN",
+                                                   "PRET",
+                                                   "PRINT 7",
+                                                   " 7",
+                                                   "PRET"};
+        EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 11), expected);
+    }
 }
