@@ -57,7 +57,7 @@ struct Snapshot {
     MachineConfiguration machine_configuration;
 };
 
-Snapshot snapshots[3]; // the monitor and BASIC 8K, BASIC 14K, BASIC 8K from RAM
+Snapshot snapshots[3]; // the monitor, BASIC 14K, BASIC 8K started with B
 int symbols_for = -1;
 
 void boot_from_scratch(int basic_option)
