@@ -305,6 +305,7 @@ bool press_host_character(const QKeyEvent& event, int index)
 bool handle_key_press(const QKeyEvent& event)
 {
     track_ctrl_keys(event);
+    if (trigger_lit_bar_command(event.key())) return true;
     const int virtual_key = windows_virtual_key(event);
     // Alt combinations and F10 are the system's keys (menu access), not the machine's.
     const Qt::KeyboardModifiers modifiers = event.modifiers();

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -222,6 +223,34 @@ void give_keys_back_to_machine()
     if (bar->hasFocus() || lit != nullptr) host_state.display->setFocus(Qt::OtherFocusReason);
 }
 
+} // namespace
+
+bool trigger_lit_bar_command(int qt_key)
+{
+    QMenuBar* bar = host_state.menu;
+    if (bar == nullptr) return false;
+    if (qt_key != Qt::Key_Return && qt_key != Qt::Key_Enter && qt_key != Qt::Key_Space)
+        return false;
+    QAction* lit = bar->activeAction();
+    if (lit == nullptr || lit->menu() != nullptr || !lit->isEnabled()) return false;
+    bar->setActiveAction(nullptr);
+    lit->trigger();
+    return true;
+}
+
+namespace {
+
+// The same keys when the bar itself holds the focus.
+class BarCommandKeys : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress &&
+               trigger_lit_bar_command(static_cast<QKeyEvent*>(event)->key());
+    }
+};
+
 bool attach_menu(QMainWindow* window, const std::string& menu_name)
 {
     const MenuTemplate* layout = find_menu_template(menu_name);
@@ -229,6 +258,7 @@ bool attach_menu(QMainWindow* window, const std::string& menu_name)
     menu_actions.clear();
     auto* bar = new QMenuBar(window);
     add_menu_items(bar, layout->items);
+    bar->installEventFilter(new BarCommandKeys(bar));
     window->setMenuBar(bar);
     host_state.menu = bar;
     return true;

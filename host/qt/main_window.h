@@ -84,6 +84,10 @@ void main_window_update_status_bar();
 // asked for, empty otherwise.
 void show_pause_state();
 void set_menu_texts();
+// Qt's menu bar opens a pop-up with Return but does nothing for an entry of the
+// bar itself (Settings, Debugger): lit with F10 and the arrows, Return, Enter or
+// the space bar trigger it, as a click does. True when the key was taken so.
+bool trigger_lit_bar_command(int qt_key);
 // by_position: `item` is a place on the menu bar, otherwise a command number.
 void set_menu_item_text(int item, bool by_position, const char* text);
 // The text of a menu item as set (for the same addressing as above).

@@ -510,3 +510,31 @@ TEST_F(MainWindowTest, KeysReachTheMachineAtOnceAfterAMenuIsClosed)
 }
 
 } // namespace
+
+namespace {
+
+// An entry of the bar itself (as Settings and Debugger are), lit with F10 and the
+// arrows: Return triggers it, as a click does, and never reaches the machine.
+TEST_F(MainWindowTest, ReturnTriggersTheLitEntryOfTheBar)
+{
+    QAction* entry = host_state.menu->addAction("entry");
+    int triggered = 0;
+    QObject::connect(entry, &QAction::triggered, [&] { ++triggered; });
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        host_state.menu->setActiveAction(entry);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 36, 0, 0,
+                        key == Qt::Key_Space ? " " : "\r");
+        QApplication::sendEvent(host_state.display, &press);
+        EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)] & 0x80, 0) << key;
+    }
+    EXPECT_EQ(triggered, 3);
+    // Nothing lit: Return is the machine's again.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, "\r");
+    QApplication::sendEvent(host_state.display, &press);
+    EXPECT_EQ(triggered, 3);
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
+    delete entry;
+}
+
+} // namespace
