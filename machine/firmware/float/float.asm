@@ -718,6 +718,7 @@ F_DV2   LDAA    FACSGN
         CPX     #$8000
         BNE     F_DV2A
         LBRA    F_DV7
+        ENDIF
 F_DV2A  LDX     FACM
         STX     F_W
         LDX     FACM+2
@@ -727,6 +728,7 @@ F_DV2A  LDX     FACM
         STX     FACM+2
         LDAA    #$80
         STAA    FACEXT
+        IF      FSIZE == 5
         LDX     F_W             ; FACM < ARGM ?
         CPX     ARGM
         BNE     F_DV3
@@ -860,15 +862,6 @@ F_DSN   LDD     F_W+2
 * FSIZE 4: the 33 quotient bits (F_SCALE carries 32 bits in FAC) on a 24-bit
 * remainder R in F_W[0..2], whose 25th bit travels in the carry; the
 * dividend's 32 bits enter R from F_W+3 as it shifts.
-        LDX     FACM
-        STX     F_W
-        LDX     FACM+2
-        STX     F_W+2
-        LDX     #$0101          ; each quotient byte starts as a marker bit;
-        STX     FACM            ; FACEXT gets just the half bit
-        STX     FACM+2
-        LDAA    #$80
-        STAA    FACEXT
         BSR     F_DVT           ; R < ARGM ?
         LDX     #FACM           ; (C kept)
         BCC     F_DVL           ; no: the loop starts with C = 0
