@@ -12,6 +12,12 @@ KeyQueue key_queue;
 
 namespace {
 
+// Emulated milliseconds in cycles, at the configured speed.
+int64_t emulated_cycles(int milliseconds)
+{
+    return static_cast<int64_t>(milliseconds) * std::max(1, machine_configuration.speed_khz);
+}
+
 bool code_waiting()
 {
     return (memory.io[io_index(IO_KEY_STATUS)] & 0x80) != 0;
@@ -32,8 +38,7 @@ bool spacing_kept()
 {
     KeyQueue& q = key_queue;
     if (q.taken_at < q.delivered_at) q.taken_at = q.clock;
-    return q.clock - q.taken_at >=
-           static_cast<int64_t>(KEY_SPACING_MS) * std::max(1, machine_configuration.speed_khz);
+    return q.clock - q.taken_at >= emulated_cycles(KEY_SPACING_MS);
 }
 
 void deliver(int virtual_key, int modifiers)
@@ -73,8 +78,7 @@ void run_piece(int cycles)
 
 int64_t key_queue_max_age_cycles()
 {
-    return static_cast<int64_t>(KEY_QUEUE_MAX_AGE_MS) *
-           std::max(1, machine_configuration.speed_khz);
+    return emulated_cycles(KEY_QUEUE_MAX_AGE_MS);
 }
 
 void key_press(int virtual_key, int modifiers, bool auto_repeat)
