@@ -205,6 +205,7 @@ TK_LE     EQU   $A9
 TK_GE     EQU   $AA
 TK_NE     EQU   $AB
 TK_SGN    EQU   $AC
+TK_PEEK   EQU   $B7
 TK_TI     EQU   $C3
         IF      FEAT_EXTRA
 TK_LAST   EQU   $C3             ; the last function

@@ -36,7 +36,7 @@ KWTAB:
         FCB     'P'+$80
         FCC     "O"
         FCB     'N'+$80
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
         FCC     "DE"
         FCB     'F'+$80
         ELSE
@@ -90,7 +90,7 @@ KWTAB:
         FCB     '('+$80
         FCC     "T"
         FCB     'O'+$80
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
         FCC     "F"
         FCB     'N'+$80
         ELSE
@@ -132,7 +132,7 @@ KWTAB:
         ELSE
         FCB     $80,$80         ; SIN, COS: not in this BASIC
         ENDIF
-        IF      FEAT_EXTRA
+        IF      FEAT_TRIG
         FCC     "TA"
         FCB     'N'+$80
         ELSE
@@ -360,7 +360,7 @@ ER_17:
         FCC     "CAN'T CONTINUE"
         FCB     0
 ER_18:
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
         FCC     "UNDEFINED FUNCTION"
         ENDIF
         FCB     0               ; (no FN here)

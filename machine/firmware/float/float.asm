@@ -527,31 +527,17 @@ F_SN2   LDAA    F_SGN
         LBRA    FNEG
 F_SN3   RTS
 
-        IF      FEAT_EXTRA
-* TAN: one reduction, both series; sin r / cos r, or -cos r / sin r in the odd
-* quadrants.
-FTAN    LBSR    F_TRED
-        STAB    F_SGN
-        LBSR    F_SQUARE
-        LDX     #F_COST
-        LBSR    F_POLY
+* TAN = SIN / COS, each to its last place (COS is never exactly 0).
+FTAN    LDX     #F_TC
+        LBSR    FSTORE          ; x
+        BSR     FCOS
         LDX     #F_TC
-        LBSR    FSTORE
-        LDX     #F_SINT
-        LBSR    F_POLY
-        LDX     #F_TB
-        LBSR    FMULX
-        LDAA    F_SGN
-        LSRA
-        BCS     F_TN1
+        LBSR    FLOADA
+        LBSR    FSTORE          ; cos x, and x to FAC
+        LBSR    FMOVFA
+        BSR     FSIN
         LDX     #F_TC
         LBRA    FDIVX
-F_TN1   LBSR    FMOVAF
-        LDX     #F_TC
-        LBSR    FLOAD
-        LBSR    FDIV
-        LBRA    FNEG
-        ENDIF
         ENDIF
 
         IF      FEAT_ATN
