@@ -228,9 +228,10 @@ F_PART  SET     13
 *---------------------------------------------------------------- functions
 
 * Whether the series below are built: always with 5 bytes; with 4 only for
-* the functions (BASIC 8K's SQR then starts from a guess of its own).
+* the functions. SQR starts from a parabola (F_SQRT) with 5 bytes and from 1
+* with 4, where the steps are short and the bytes of the ROM are not.
 F_POLYS EQU     FSIZE == 5 || FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN > 0
-        IF      F_POLYS
+        IF      FSIZE == 5
 F_SQN   EQU     2               ; Newton steps of SQR
         ELSE
 F_SQN   EQU     5
@@ -269,8 +270,8 @@ F_SQUARE
         ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
-* the mantissa, good to 0.5 %, with the exponent halved (without the series,
-* five times from 1). Takes and returns
+* the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
+* times from 1). Takes and returns
 * FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
@@ -279,7 +280,7 @@ FSQR    LDAA    FACEXP
         LBSR    F_STTB
         LDAB    FACEXP
         SUBB    #128
-        IF      F_POLYS
+        IF      FSIZE == 5
         LDAA    #128
         ASRB
         BCC     F_SQ0

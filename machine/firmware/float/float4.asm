@@ -953,13 +953,6 @@ F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2
         ENDIF
 
-        IF      F_POLYS
-* sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
-F_SQRT  FCB     2
-        FCB     $7F,$A1,$F4,$D0 ; -0.3163209024
-        FCB     $81,$06,$A8,$92 ; 1.052019382
-        FCB     $7F,$04,$BF,$FF ; 0.2592773139
-        ENDIF
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
