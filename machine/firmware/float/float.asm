@@ -315,41 +315,6 @@ F_SQ1   LBSR    F_STTA
 F_SQX   RTS
 F_ILLQ2 LBRA    F_ILLQ
 
-        IF      FEAT_EXPLOG
-* x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
-* short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
-* and C2 = K - C1; r = (x - n * C1) - n * C2. Leaves r in FAC, n in F_TA and,
-* as an integer, in D. Destroys B, X, ARG, F_W, F_TB, F_CNT and F_PX.
-F_REDUCE
-        STX     F_PX
-        LBSR    F_STTB
-        LDX     F_PX
-        LBSR    FMULX
-        LDX     #FHALF
-        LBSR    FADDX
-        LBSR    FINT
-        LBSR    F_STTA
-        LBSR    FFIX
-        STD     F_CNT
-        LDX     F_PX
-        LDAB    #FSIZE
-        ABX
-        LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FSUBX
-        LBSR    F_STTB          ; n * C1 - x
-        LBSR    F_LDTA
-        LDX     F_PX
-        LDAB    #2*FSIZE
-        ABX
-        LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FADDX
-        LBSR    FNEG
-        LDD     F_CNT
-        RTS
-        ENDIF
-
 * FSTORE to, FLOAD from the temporaries F_TA and F_TB. Destroy A, B and X.
 F_STTB  LDX     #F_TB
         LBRA    FSTORE
@@ -597,27 +562,44 @@ F_AT4   TST     F_SGN
         ENDIF
 
         IF      FEAT_EXPLOG
-* EXP: x = n * ln 2 + r, then the series of e^r and n added to the exponent.
+* EXP: x = n * ln 2 + r, n = INT(x / ln 2 + 1/2), then the series of e^r and
+* n added to the exponent. r = (x - n * C1) - n * C2, with C1 ln 2 to 16 bits
+* (24 with 5 bytes), so that n * C1 and x - n * C1 are exact for |n| < 256,
+* and C2 the rest of ln 2.
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
         TST     FACSGN          ; |x| >= 128: far out of range
-        BPL     F_OVF3
+        LBPL    F_OVF
         LBRA    F_ZERO
-F_OVF3  LBRA    F_OVF
-F_EX1   LDX     #F_LOG2E
-        LBSR    F_REDUCE
+F_EX1   LBSR    F_STTB          ; x
+        LDX     #F_LOG2E
+        LBSR    FMULX
+        LDX     #FHALF
+        LBSR    FADDX
+        LBSR    FINT
+        LBSR    F_STTA          ; n
+        LBSR    FFIX
         PSHB
         PSHA
+        LDX     #F_LN2A
+        LBSR    FMULX
+        LDX     #F_TB
+        LBSR    FSUBX
+        LBSR    F_STTB          ; n * C1 - x
+        LBSR    F_LDTA
+        LDX     #F_LN2B
+        LBSR    FMULX
+        LDX     #F_TB
+        LBSR    FADDX
+        LBSR    FNEG            ; r
         LBSR    F_STTA
         LDX     #F_EXPT
         LBSR    F_POLY
-        PULA
+        PULA                    ; n + the exponent of e^r
         PULB
-        STD     F_PX
-        LDAB    FACEXP
-        CLRA
-        ADDD    F_PX
+        ADDB    FACEXP
+        ADCA    #0
         LBRA    F_SETEX
 F_EXX   RTS
 
