@@ -425,7 +425,7 @@ KX_HOT int step(Core& c, CodePage& code_page)
 // code ends with its own fetch and jump to the next one, rather than all
 // sharing one jump: the processor's branch predictor then learns which opcode
 // tends to follow which, the dearest part of an interpreter's loop.
-template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
+template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address, int stop_address2)
 {
     Core c = core_load();
     const int64_t start = c.cycles;
@@ -472,7 +472,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
             }                                                                                      \
             c.cycles += stepped.cycles;                                                            \
             ++instructions;                                                                        \
-            if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done;                              \
+            if (STOP_AT_ADDRESS && (c.r.pc == stop_address || c.r.pc == stop_address2)) goto done;                              \
             if (c.cycles >= end) goto done;                                                        \
         }                                                                                          \
         code = code_page.bytes + (pc & (PAGE_SIZE - 1));                                           \
@@ -492,7 +492,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
     c.r.pc = execute<0x##h##l>(c, next, operand); \
     c.cycles += OPCODE_TABLE[0x##h##l].cycles; \
     ++instructions; \
-    if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done; \
+    if (STOP_AT_ADDRESS && (c.r.pc == stop_address || c.r.pc == stop_address2)) goto done; \
     if (c.cycles >= end) goto done; \
     KX_DISPATCH();
 #define KX_THREADED_ROW(h) \
@@ -518,7 +518,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
     return Stretch{c.cycles - start, instructions, invalid};
 }
 #else
-template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
+template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address, int stop_address2)
 {
     Core c = core_load();
     const int64_t start = c.cycles;
@@ -535,7 +535,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
         c.cycles += n;
         ++instructions;
         if constexpr (STOP_AT_ADDRESS) {
-            if (c.r.pc == stop_address) break;
+            if (c.r.pc == stop_address || c.r.pc == stop_address2) break;
         }
     } while (c.cycles < end);
     core_store(c);
@@ -547,12 +547,12 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
 
 Stretch run_stretch(int64_t quiet)
 {
-    return stretch_loop<false>(quiet, -1);
+    return stretch_loop<false>(quiet, -1, -1);
 }
 
-Stretch run_stretch_until(int64_t quiet, int stop_address)
+Stretch run_stretch_until(int64_t quiet, int stop_address, int stop_address2)
 {
-    return stretch_loop<true>(quiet, stop_address);
+    return stretch_loop<true>(quiet, stop_address, stop_address2);
 }
 
 int cpu_step()

@@ -1,6 +1,7 @@
-// Keys pressed faster than the machine runs: held while a code waits, handed to
-// the firmware as it takes each one; never running on once released (auto-repeats
-// replace, keys left unread too long are dropped).
+// Keys pressed faster than the firmware takes them: held while a code waits,
+// handed to the firmware as it takes each one, however long it is busy; never
+// running on once released (auto-repeats are not queued, and keys behind a code a
+// program polls past for too long are dropped).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 #include "machine/screen_text.h"
 #include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
@@ -22,6 +24,12 @@ namespace {
 
 constexpr int ROUTINE = KEY_ROUTINE_WAIT;
 constexpr int TYPED = 0x0300;
+constexpr int POLLING = 0x0410; // reads the key status and ignores it, for ever
+
+void run(int cycles)
+{
+    machine_run(cycles);
+}
 
 class KeyQueueTest : public ::testing::Test {
   protected:
@@ -32,6 +40,8 @@ class KeyQueueTest : public ::testing::Test {
         std::memcpy(memory.ram + ROUTINE, KEY_ROUTINE, sizeof KEY_ROUTINE);
         memory.ram[0x0400] = 0x20; // BRA to itself: a program that reads no key
         memory.ram[0x0401] = 0xFE;
+        const uint8_t polling[] = {0xB6, 0x80, 0x07, 0x20, 0xFB}; // LDAA $8007, BRA back
+        std::memcpy(memory.ram + POLLING, polling, sizeof polling);
         memory.io[io_index(IO_KEY_STATUS)] = 0;
         cpu.pc = ROUTINE;
         cpu.x = TYPED;
@@ -51,53 +61,53 @@ TEST_F(KeyQueueTest, KeysTypedBetweenTwoSlicesAllReachTheFirmwareInOrder)
     for (char c : std::string("10 PRINT"))
         key_press(static_cast<unsigned char>(c), 0);
     EXPECT_EQ(key_queue.count, 7); // the first went straight to the registers
-    run_slice_feeding_keys(78000);
-    // One key every KEY_SPACING_MS at most: only the first few in the first 78 ms.
-    EXPECT_EQ(typed(), std::string("10 PRINT").substr(0, typed().size()));
-    EXPECT_LE(typed().size(), 78u / KEY_SPACING_MS + 1);
-    run_slice_feeding_keys(78000);
-    run_slice_feeding_keys(78000);
+    run(78000);
     EXPECT_EQ(typed(), "10 PRINT");
     EXPECT_EQ(key_queue.count, 0);
 }
 
-TEST_F(KeyQueueTest, AKeyLeftUnreadIsReplacedByTheLastOneOnlyOnceTooOld)
+TEST_F(KeyQueueTest, AKeyPolledPastIsReplacedByTheLastOneOnlyOnceTooOld)
 {
-    cpu.pc = 0x0400; // reads no key
+    cpu.pc = POLLING; // looks at the key status, never takes the key
     key_press('A', 0);
     key_press('B', 0);
     key_press('C', 0);
-    run_slice_feeding_keys(78000); // 78 ms: still held
+    run(78000); // 78 ms of polling: still held
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'A');
     EXPECT_EQ(key_queue.count, 2);
-    run_slice_feeding_keys(78000); // past 100 ms: B is dropped, C takes the register
+    run(78000); // past 100 ms: B is dropped, C takes the register
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'C');
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
     EXPECT_EQ(key_queue.count, 0);
 }
 
-TEST_F(KeyQueueTest, KeysHeldTooLongAreDroppedWhenTheFirmwareReadsAgain)
+TEST_F(KeyQueueTest, KeysTypedWhileTheFirmwareIsBusyAllArrive)
 {
+    // A program that reads nothing for a second (storing a line, a long
+    // computation): the keys do not age, and all of them come once it reads.
+    cpu.pc = 0x0400;
+    for (char c : std::string("XYZ"))
+        key_press(c, 0);
+    for (int tick = 0; tick < 13; ++tick)
+        run(78000);
+    EXPECT_EQ(key_queue.count, 2);
     // About 120 ms of a delay loop, then the key routine.
     const uint8_t delay[] = {0x86, 94,   0x5A, 0x26,         0xFD,          0x4A,
                              0x26, 0xFA, 0x7E, ROUTINE >> 8, ROUTINE & 0xFF};
-    std::memcpy(memory.ram + 0x0410, delay, sizeof delay);
-    cpu.pc = 0x0410;
+    std::memcpy(memory.ram + 0x0420, delay, sizeof delay);
+    cpu.pc = 0x0420;
     cpu.b = 0;
-    key_press('X', 0);
-    key_press('Y', 0);
-    key_press('Z', 0);
-    run_slice_feeding_keys(200000);
-    EXPECT_EQ(typed(), "XZ"); // Y was too old when X was taken; Z, the last, is kept
+    run(200000);
+    EXPECT_EQ(typed(), "XYZ");
 }
 
-TEST_F(KeyQueueTest, AutoRepeatReplacesTheNewestKeyInsteadOfQueueing)
+TEST_F(KeyQueueTest, AutoRepeatsAreNeverQueued)
 {
     cpu.pc = 0x0400;    // a game that is not reading now
     key_press(0x27, 0); // right arrow, the first press
     for (int i = 0; i < 20; ++i)
         key_press(0x27, 0, true);
-    EXPECT_EQ(key_queue.count, 0); // each repeat overwrote the register
+    EXPECT_EQ(key_queue.count, 0); // the repeats found the register taken: dropped
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x09);
     key_press(0x10, 1, true); // a held Shift repeating leaves the code alone
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
@@ -105,10 +115,10 @@ TEST_F(KeyQueueTest, AutoRepeatReplacesTheNewestKeyInsteadOfQueueing)
     key_press('B', 0);
     key_press('B', 0, true);
     key_press('B', 0, true);
-    EXPECT_EQ(key_queue.count, 2); // A, B: the repeats took B's place
+    EXPECT_EQ(key_queue.count, 2); // A, B: not the repeats
     // Released: once the program reads, the arrow and the two keys, nothing more.
     cpu.pc = ROUTINE;
-    run_slice_feeding_keys(78000);
+    run(78000);
     EXPECT_EQ(typed(), "\tAB");
     EXPECT_EQ(key_queue.count, 0);
 }
@@ -126,10 +136,11 @@ TEST_F(KeyQueueTest, AnInvalidOpcodeEndsTheWholeBudgetWhileKeysAreFed)
     memory.ram[ROUTINE + 16] = 0x00;
     key_press('A', 0);
     key_press('B', 0);
-    run_slice_feeding_keys(78000);
+    const RunResult ran = machine_run(78000);
     EXPECT_EQ(typed(), "A");
     EXPECT_EQ(cpu.pc, 0x0403); // stopped one past the invalid opcode
-    EXPECT_LT(key_queue.clock, KEY_FEED_CYCLES);
+    EXPECT_TRUE(ran.invalid_opcode);
+    EXPECT_LT(ran.cycles, KEY_FEED_CYCLES);
     EXPECT_EQ(key_queue.count, 1); // B waits for the next tick
 }
 
@@ -165,20 +176,20 @@ TEST(KeyQueueWithTheFirmware, KeysTypedWhileBasicWorksAllArrive)
         start_clean_machine(); // BASIC 14K, 32K
         hard_reset();
         for (int tick = 0; tick < 20; ++tick)
-            run_slice_feeding_keys(78000); // the banner and the prompt
+            run(78000); // the banner and the prompt
         const auto type = [](const std::string& text, bool tick_each) {
             for (char c : text) {
                 key_press(static_cast<unsigned char>(c), 0);
-                if (tick_each) run_slice_feeding_keys(78000);
+                if (tick_each) run(78000);
             }
         };
         type("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", true);
         type("RUN\r", one_per_tick);
         for (int tick = 0; tick < 5; ++tick)
-            run_slice_feeding_keys(78000);
+            run(78000);
         type("PRINT 7\r", one_per_tick);
         for (int tick = 0; tick < 5; ++tick)
-            run_slice_feeding_keys(78000);
+            run(78000);
         std::vector<std::string> rows = screen_text();
         for (std::string& r : rows)
             r.erase(r.find_last_not_of(' ') + 1);

@@ -16,11 +16,13 @@
 #include "machine/display.h"
 #include "machine/file_read.h"
 #include "machine/firmware.h"
+#include "machine/keyboard.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/platform.h"
 #include "machine/printer.h"
+#include "machine/scheduler.h"
 #include "machine/tape.h"
 #include "settings/screenshot.h"
 #include "settings/settings.h"
@@ -35,7 +37,6 @@ namespace {
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int EXIT_OUTPUT_FAILED = 1;
 constexpr int EXIT_BREAK_NOT_REACHED = 4;
-constexpr int TICK_MILLISECONDS = 78;
 
 const RunOptions* active_options = nullptr;
 
@@ -53,8 +54,8 @@ const char* const USAGE =
     "  --until-idle            run until the firmware waits for a key (the default\n"
     "                          without --cycles)\n"
     "  --max-cycles N          give up after N cycles, exit status 3 (default 2000000000)\n"
-    "  --press N:CODE          put key CODE (hex) in the keyboard registers N cycles after\n"
-    "                          the typed text (or the start)\n"
+    "  --press N:CODE          press the key that sends CODE (hex) N cycles after the\n"
+    "                          typed text (or the start), through the key queue\n"
     "  --panic N               press the Panic button N cycles after the typed text\n"
     "  --mark CHAR             report each time CHAR is sent to the display\n"
     "  --screen                print the 16 text rows\n"
@@ -92,7 +93,7 @@ void print_warning(int row)
     static bool printed[MESSAGE_ROWS + 1];
     const int slot = row >= 0 && row < MESSAGE_ROWS ? row : MESSAGE_ROWS;
     const uint64_t now = run_total_cycles();
-    const uint64_t tick = static_cast<uint64_t>(TICK_MILLISECONDS) * settings.speed_khz;
+    const uint64_t tick = static_cast<uint64_t>(tick_cycles());
     if (printed[slot] && now - last_printed[slot] < tick) return;
     printed[slot] = true;
     last_printed[slot] = now;
@@ -232,6 +233,17 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
     keysim_use_firmware_addresses();
+    // --press types on the machine's keyboard: the code must be one a key sends.
+    for (const TimedEvent& event : options.events) {
+        int virtual_key = 0;
+        int modifiers = 0;
+        if (event.kind == EVENT_PRESS && !key_for_code(event.key_code, virtual_key, modifiers)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02X", event.key_code);
+            return usage_error(std::string("no key of the machine sends the code ") + code +
+                               " (--press)");
+        }
+    }
     if (!options.state_path.empty()) {
         const StateLoadResult loaded = read_state_file(options.state_path);
         if (loaded.status != STATE_LOADED) {
