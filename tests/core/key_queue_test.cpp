@@ -4,6 +4,7 @@
 // program polls past for too long are dropped).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -164,43 +165,85 @@ TEST_F(KeyQueueTest, AFullQueueDropsFurtherKeys)
 
 } // namespace
 
-// The firmware takes a key found at a display strobe into its one-key latch:
-// keys typed while BASIC works on a line (tokenising 26 letters takes it about
-// 140 ms) and then prints its error and prompt must not be fed back to back, or
-// each would overwrite the one before in that latch. The next line typed a key a
-// tick, as a quick typist does, and all within one tick.
-TEST(KeyQueueWithTheFirmware, KeysTypedWhileBasicWorksAllArrive)
+// Keys typed while the firmware works on a line (BASIC 14K stores a line of 26
+// letters for 150-300 ms, then prints its error and prompt) must all arrive, in
+// order: those typed while it is busy wait, without ageing, until it reads the
+// keyboard again, and none goes while its one-key latch is full. Each case on
+// BASIC 14K, BASIC 8K and the monitor: a key a tick, all in one tick, a key every
+// 30 ms and every 20 ms of the machine's time.
+TEST(KeyQueueWithTheFirmware, EveryKeyTypedArrivesOnceInOrder)
 {
-    for (const bool one_per_tick : {true, false}) {
-        SCOPED_TRACE(one_per_tick ? "one key a tick" : "all in one tick");
-        start_clean_machine(); // BASIC 14K, 32K
-        hard_reset();
-        for (int tick = 0; tick < 20; ++tick)
-            run(78000); // the banner and the prompt
-        const auto type = [](const std::string& text, bool tick_each) {
-            for (char c : text) {
-                key_press(static_cast<unsigned char>(c), 0);
-                if (tick_each) run(78000);
-            }
-        };
-        type("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", true);
-        type("RUN\r", one_per_tick);
-        for (int tick = 0; tick < 5; ++tick)
-            run(78000);
-        type("PRINT 7\r", one_per_tick);
-        for (int tick = 0; tick < 5; ++tick)
-            run(78000);
+    enum Firmware { BASIC14K, BASIC8K, MONITOR };
+    struct Pace {
+        const char* name;
+        int cycles_between; // 0: every key of the line at once, then one tick
+    };
+    const Pace paces[] = {
+        {"one key a tick", 78000}, {"all in one tick", 0}, {"30 ms", 30000}, {"20 ms", 20000}};
+    const auto type = [](const std::string& text, const Pace& pace) {
+        for (char c : text) {
+            key_press(static_cast<unsigned char>(c), 0);
+            if (pace.cycles_between > 0) machine_run(pace.cycles_between);
+        }
+        if (pace.cycles_between == 0) machine_run(78000);
+    };
+    const auto settle = [] {
+        for (int tick = 0; tick < 40; ++tick)
+            machine_run(78000);
+    };
+    const auto shown = [] {
         std::vector<std::string> rows = screen_text();
         for (std::string& r : rows)
             r.erase(r.find_last_not_of(' ') + 1);
-        const std::vector<std::string> expected = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-                                                   "ERREUR DE SYNTAXE",
-                                                   "PRET",
-                                                   "RUN",
-                                                   "PRET",
-                                                   "PRINT 7",
-                                                   " 7",
-                                                   "PRET"};
-        EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 11), expected);
-    }
+        return rows;
+    };
+    const auto screen_dump = [] {
+        std::string text;
+        for (const std::string& row : screen_text())
+            text += "|" + row + "\n";
+        return text;
+    };
+    const auto has = [](const std::vector<std::string>& rows, const std::string& row) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    for (const Firmware firmware : {BASIC14K, BASIC8K, MONITOR})
+        for (const Pace& pace : paces) {
+            SCOPED_TRACE(std::string(firmware == BASIC14K  ? "BASIC 14K, "
+                                     : firmware == BASIC8K ? "BASIC 8K, "
+                                                           : "monitor, ") +
+                         pace.name);
+            start_clean_machine();
+            machine_configuration.basic_option = firmware == BASIC14K ? 1 : 0;
+            hard_reset();
+            settle(); // the banner and the prompt
+            if (firmware == BASIC8K) {
+                type("B\r", paces[0]);
+                settle();
+            }
+            const std::string line = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            type(line + "\r", paces[0]); // the long line, as typed by a user
+            if (firmware == MONITOR) {
+                type("D F800\r", pace);
+                settle();
+                // The whole dump, the long line's error scrolled away: the command
+                // arrived whole.
+                const std::vector<std::string> rows = shown();
+                EXPECT_TRUE(has(rows, "F808 EF 7E F9 0C 7E F8 C7 7E  o^y.^xg^")) << screen_dump();
+                EXPECT_EQ(rows[rows.size() - 2].rfind("F878 80 00", 0), 0u) << screen_dump();
+                EXPECT_EQ(key_queue.count, 0);
+                continue;
+            }
+            type("RUN\r", pace);
+            settle();
+            type("PRINT 7\r", pace);
+            settle();
+            const std::vector<std::string> rows = shown();
+            const auto at = std::find(rows.begin(), rows.end(), line);
+            ASSERT_NE(at, rows.end()) << screen_dump();
+            const std::string ready = firmware == BASIC14K ? "PRET" : "READY";
+            const std::vector<std::string> after(at + 2, at + 8);
+            const std::vector<std::string> expected = {ready, "RUN", ready, "PRINT 7", " 7", ready};
+            EXPECT_EQ(after, expected) << screen_dump();
+            EXPECT_EQ(key_queue.count, 0);
+        }
 }
