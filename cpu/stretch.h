@@ -12,8 +12,8 @@ struct Stretch {
 
 // Runs from cpu.pc until at least quiet cycles have run, or an invalid opcode;
 // run_stretch_until also stops once an instruction leaves pc at stop_address or
-// stop_address2 (-1 for none).
+// other_stop_address (-1: none).
 // The registers and slice_progress.cycles are up to date on return, and whenever
 // an instruction reaches a device.
 Stretch run_stretch(int64_t quiet);
-Stretch run_stretch_until(int64_t quiet, int stop_address, int stop_address2 = -1);
+Stretch run_stretch_until(int64_t quiet, int stop_address, int other_stop_address);
