@@ -8,14 +8,16 @@
 #include "host/message_table.h"
 #include "machine/file_read.h"
 #include "machine/machine_text.h"
-#include "settings/file_replace.h"
+#include "machine/platform.h"
 
 int write_state_file(const std::string& path)
 {
     const std::vector<uint8_t> image = state_save();
-    return replace_file(path, [&image](std::FILE* file) {
+    const std::error_code error = platform_replace_file(path, [&image](std::FILE* file) {
         return std::fwrite(image.data(), 1, image.size(), file) == image.size();
     });
+    if (!error) return 0;
+    return error.category() == std::generic_category() ? error.value() : EIO;
 }
 
 StateLoadResult read_state_file(const std::string& path)

@@ -29,7 +29,7 @@ namespace {
 
 constexpr uint64_t MAX_RUN_CYCLES = 4000000000ULL;
 constexpr int MAX_LINE_NUMBER = 63999;
-constexpr int RUN_PIECE = 20000; // cycles run before looking at the other wait address
+constexpr int RUN_PIECE = 100000;
 // The longest line each BASIC's line input takes: BASIC 14K's own buffer, and
 // the monitor's, through which BASIC 8K reads.
 constexpr size_t LINE_MAX_14K = 250;
@@ -103,12 +103,10 @@ bool run_until_waiting()
 {
     uint64_t run = 0;
     while (run < MAX_RUN_CYCLES) {
-        for (const int address : {key_simulation.wait_address, key_simulation.other_wait_address}) {
-            if (address < 0) continue;
-            run_slice_until(RUN_PIECE, address);
-            run += static_cast<uint64_t>(slice_progress.cycles);
-            if (keysim_at_wait_address(cpu.pc)) return true;
-        }
+        run_slice_until(RUN_PIECE, key_simulation.wait_address,
+                        key_simulation.other_wait_address);
+        run += static_cast<uint64_t>(slice_progress.cycles);
+        if (keysim_at_wait_address(cpu.pc)) return true;
     }
     return false;
 }

@@ -7,7 +7,6 @@
 #include "machine/machine_text.h"
 #include "machine/platform.h"
 #include "machine/tape.h"
-#include "settings/file_replace.h"
 #include "tools/tape/tape_tool.h"
 
 int tape_tool_fail(const std::string& message)
@@ -59,10 +58,10 @@ int tape_tool_write(const std::string& path, const std::string& bytes)
                                   std::strerror(errno));
         return 0;
     }
-    const int failed = replace_file(path, [&bytes](std::FILE* file) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const std::error_code failed = platform_replace_file(path, [&bytes](std::FILE* file) {
+        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
-    return failed ? tape_tool_fail("cannot write " + path + ": " + std::strerror(failed)) : 0;
+    return failed ? tape_tool_fail("cannot write " + path + ": " + failed.message()) : 0;
 }
 
 bool tape_tool_record_name(const std::string& given, bool basic, std::string& codes,
