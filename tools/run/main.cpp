@@ -86,7 +86,8 @@ const char* const USAGE =
 
 int usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "kestrelix-run: %s\n", message.c_str());
+    // A path from the command line may hold control bytes: never raw to a terminal.
+    std::fprintf(stderr, "kestrelix-run: %s\n", escaped_control_bytes(message).c_str());
     return EXIT_BAD_ARGUMENTS;
 }
 
