@@ -19,6 +19,7 @@
 #include "machine/keyboard.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
+#include "machine/machine_text.h"
 #include "machine/memory.h"
 #include "machine/platform.h"
 #include "machine/printer.h"
@@ -48,7 +49,12 @@ const char* const USAGE =
     "  --firmware FILE         replacement firmware images\n"
     "  --load FILE@ADDR        write a binary file into memory after the reset (hex)\n"
     "  --go ADDR               start at ADDR (hex) instead of the reset vector\n"
-    "  --type FILE|-           type a text file (or standard input) into the machine\n"
+    "  --type FILE|-           type a text file (or standard input) into the machine:\n"
+    "                          UTF-8 (else Windows-1252), any line end a Return,\n"
+    "                          characters the machine cannot show left out (counted\n"
+    "                          on standard error)\n"
+    "  --type-raw FILE|-       type the bytes as they are (a-z as the machine's lower\n"
+    "                          case, carriage return a Return, other controls skipped)\n"
     "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
     "  --cycles N              run N cycles (0: load and inspect without running)\n"
     "  --until-idle            run until the firmware waits for a key (the default\n"
@@ -81,7 +87,8 @@ const char* const USAGE =
 
 int usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "kestrelix-run: %s\n", message.c_str());
+    // A path from the command line may hold control bytes: never raw to a terminal.
+    std::fprintf(stderr, "kestrelix-run: %s\n", escaped_control_bytes(message).c_str());
     return EXIT_BAD_ARGUMENTS;
 }
 
@@ -179,7 +186,16 @@ bool start_typing(const RunOptions& options, std::string& error)
         error = read_failure(from_stdin ? "standard input" : options.type_path, status, max_bytes);
         return false;
     }
-    load_text_bytes(bytes);
+    if (options.type_raw) {
+        load_text_bytes(bytes);
+    } else {
+        size_t dropped = 0;
+        load_text_bytes(machine_codes_from_text(bytes, dropped));
+        if (dropped > 0)
+            std::fprintf(stderr,
+                         "kestrelix-run: %zu character%s the machine cannot show left out\n",
+                         dropped, dropped == 1 ? "" : "s");
+    }
     if (key_simulation.text.empty()) {
         error = "nothing to type in " + options.type_path;
         return false;
