@@ -205,6 +205,7 @@ TK_LE     EQU   $A9
 TK_GE     EQU   $AA
 TK_NE     EQU   $AB
 TK_SGN    EQU   $AC
+TK_PEEK   EQU   $B7
 TK_TI     EQU   $C3
         IF      FEAT_EXTRA
 TK_LAST   EQU   $C3             ; the last function
@@ -520,12 +521,8 @@ BASIC_ERROR:
         CLR     AUTOON
         ENDIF
         LBSR    NLIFCOL
-        IF      LANG_FR
-        ELSE
-        LDAA    #'?'
-        LBSR    PUTCH
-        ENDIF
         PULB
+        IF      LANG_FR
         LDX     #ERRMSGS        ; message B: past the B - 1 before it
 BE_MSG: DECB
         BEQ     BE_PRINT
@@ -537,8 +534,16 @@ BE_SKIP:
         BRA     BE_MSG
 BE_PRINT:
         LBSR    PRSTR
-        IF      LANG_FR
         ELSE
+        LDAA    #'?'            ; "?", the code's two letters, " ERROR"
+        LBSR    PUTCH
+        ASLB
+        LDX     #ERRMSGS-2
+        ABX
+        LDAA    0,X
+        LBSR    PUTCH
+        LDAA    1,X
+        LBSR    PUTCH
         LDX     #MSG_ERROR
         LBSR    PRSTR
         ENDIF

@@ -619,7 +619,7 @@ ST_DIM: LDAA    #1
         BEQ     ST_DIM
         RTS
 
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
 * DEF FN name ( variable ) = expression: the entry keeps the text of the
 * expression and the address of the variable.
 ST_DEF: LBSR    CHKDIRECT
@@ -646,6 +646,8 @@ ST_DEF: LBSR    CHKDIRECT
         STD     0,X
         LDD     T0
         STD     2,X
+        ELSE
+ST_DEF  EQU     SYNERR
         ENDIF
 * DATA: passed over when run (READ reads it).
 ST_DATA:
