@@ -60,6 +60,7 @@ GOTOX:  STX     CURLPTR
         LDAB    #4
         ABX
         STX     TXTPTR
+        STX     STMTST          ; a statement starts here
         IF      FEAT_EXTRA
         LDAA    TRFLG
         BEQ     GX_DONE
@@ -86,10 +87,13 @@ GD_NONE:
         LDAB    #ERR_LINE
         LBRA    BASIC_ERROR
 
-* GOSUB line: a frame that returns to the end of the statement, then the jump.
+* GOSUB line: a frame that returns to the end of the statement, the rest of
+* it passed over unread as RETURN would (GOSUB 100"NOTE), then the jump.
 ST_GOSUB:
         LBSR    GETTGT
         PSHX
+GS_PUSH:
+        LBSR    SKIPSTMT
         BSR     PUSHGOS
         PULX
         BRA     GOTOX
@@ -160,6 +164,7 @@ IF_FALSE:
         DEX
         STX     TXTPTR
 IF_DONE:
+        STX     STMTST          ; the statement after THEN starts here
         RTS
 
 * ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
@@ -181,10 +186,8 @@ ON_HIT: LBSR    GETTGT
         PSHX
         LDAA    T0+1
         CMPA    #TK_GOSUB
-        BNE     ON_GO
-        LBSR    SKIPSTMT
-        LBSR    PUSHGOS
-ON_GO:  PULX
+        LBEQ    GS_PUSH
+        PULX
         LBRA    GOTOX
 
 *---------------------------------------------------------------- FOR / NEXT
@@ -543,11 +546,13 @@ ST_STOP:
 
 * CONT: the program goes on where END, STOP or the break key left it.
 ST_CONT:
-        LDX     OLDTXT
+        LDAA    OLDTXT
         BNE     CO_OK
         LDAB    #ERR_CONT
         LBRA    BASIC_ERROR
-CO_OK:  STX     TXTPTR
+CO_OK:  LDX     OLDTXT
+        STX     TXTPTR
+        STX     STMTST          ; where a statement may start
         LDX     OLDLP
 * Takes X = a line. Returns CURLPTR = X and CURLIN = its number; X kept,
 * D destroyed.
