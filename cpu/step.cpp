@@ -406,10 +406,10 @@ KX_HOT int step(Core& c, CodePage& code_page)
         code_page.number = pc >> PAGE_SHIFT;
         code_page.bytes = memory_pages.read[code_page.number];
     }
-    const int offset = pc & (PAGE_SIZE - 1);
+    const int offset = pc & (MAP_PAGE_SIZE - 1);
     // The three bytes an instruction can start with, read directly: the same as
     // reading them through the bus when the page's reads are plain loads.
-    if (code_page.bytes != nullptr && offset <= PAGE_SIZE - 3) [[likely]] {
+    if (code_page.bytes != nullptr && offset <= MAP_PAGE_SIZE - 3) [[likely]] {
         const uint8_t* code = code_page.bytes + offset;
         return step_from(c, [code, pc](uint16_t address) {
             return static_cast<int>(code[static_cast<uint16_t>(address - pc)]);
@@ -466,7 +466,7 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
                 code_page.number = pc >> PAGE_SHIFT;                                               \
                 code_page.bytes = memory_pages.read[code_page.number];                             \
             }                                                                                      \
-            if (code_page.bytes != nullptr && (pc & (PAGE_SIZE - 1)) <= PAGE_SIZE - 3) [[likely]]  \
+            if (code_page.bytes != nullptr && (pc & (MAP_PAGE_SIZE - 1)) <= MAP_PAGE_SIZE - 3) [[likely]]  \
                 break;                                                                             \
             const Stepped stepped = step_through_bus(c);                                           \
             c = stepped.c;                                                                         \
@@ -479,7 +479,7 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
             if (STOPS > 0 && stops_at(c.r.pc)) goto done;                                          \
             if (c.cycles >= end) goto done;                                                        \
         }                                                                                          \
-        code = code_page.bytes + (pc & (PAGE_SIZE - 1));                                           \
+        code = code_page.bytes + (pc & (MAP_PAGE_SIZE - 1));                                           \
         next = static_cast<uint16_t>(pc + 1);                                                      \
         goto* LABELS[code[0]];                                                                     \
     } while (false)
