@@ -91,8 +91,8 @@ GD_NONE:
 * it passed over unread as RETURN would (GOSUB 100"NOTE), then the jump.
 ST_GOSUB:
         LBSR    GETTGT
-        PSHX
 GS_PUSH:
+        PSHX
         LBSR    SKIPSTMT
         BSR     PUSHGOS
         PULX
@@ -116,6 +116,27 @@ PUSHGOS:
         RTS
 PG_FULL:
         LBRA    ERRMEM
+
+* ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
+ST_ON:  LBSR    GETBYTE
+        STAB    T0
+        LBSR    GETC
+        STAA    T0+1
+        CMPA    #TK_GOTO
+        BEQ     ON_LP
+        CMPA    #TK_GOSUB
+        BNE     IF_BAD
+ON_LP:  DEC     T0
+        BEQ     ON_HIT
+        LBSR    GETLNUM
+        LBSR    ISCOMMA
+        BEQ     ON_LP
+        RTS
+ON_HIT: LBSR    GETTGT
+        LDAA    T0+1
+        CMPA    #TK_GOSUB
+        BEQ     GS_PUSH
+        LBRA    GOTOX
 
 * RETURN drops the FOR frames opened since its GOSUB.
 ST_RETURN:
@@ -166,29 +187,6 @@ IF_FALSE:
 IF_DONE:
         STX     STMTST          ; the statement after THEN starts here
         RTS
-
-* ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
-ST_ON:  LBSR    GETBYTE
-        STAB    T0
-        LBSR    GETC
-        STAA    T0+1
-        CMPA    #TK_GOTO
-        BEQ     ON_LP
-        CMPA    #TK_GOSUB
-        BNE     IF_BAD
-ON_LP:  DEC     T0
-        BEQ     ON_HIT
-        LBSR    GETLNUM
-        LBSR    ISCOMMA
-        BEQ     ON_LP
-        RTS
-ON_HIT: LBSR    GETTGT
-        PSHX
-        LDAA    T0+1
-        CMPA    #TK_GOSUB
-        LBEQ    GS_PUSH
-        PULX
-        LBRA    GOTOX
 
 *---------------------------------------------------------------- FOR / NEXT
 
