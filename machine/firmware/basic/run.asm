@@ -1,13 +1,11 @@
 * The statement loop: break test, statement separators, the step to the next
 * line, and the dispatch of a statement by its token.
 
-RUNLP:  LDAA    KEYLATCH        ; a key waiting? only then ask BRKCHK
-        BNE     RL_KEY
-        TST     IO_KEY_STATUS
-        BMI     RL_KEY
 * A statement starts only where STMTST = TXTPTR: past a ':', at the start of a
 * line (GOTOX), after THEN, where CONT resumes. Anywhere else the statement
-* before ended without a separator: a syntax error.
+* before ended without a separator: a syntax error. The break test comes
+* after, so that CONT never resumes between two such statements.
+RUNLP:
 RL_1:   LDX     TXTPTR
         LDAA    0,X
         BEQ     RL_EOL
@@ -19,6 +17,10 @@ RL_COL: INX
         BRA     RL_1
 RL_ST:  CPX     STMTST
         BNE     EX_BAD
+        LDAB    KEYLATCH        ; a key waiting? only then ask BRKCHK
+        BNE     RL_KEY
+        TST     IO_KEY_STATUS
+        BMI     RL_KEY
 * Takes X = TXTPTR = STMTST, A = the statement's first byte. Runs the
 * statement and goes back to RUNLP. Destroys everything.
 EXEC:   LDX     #TDSTK          ; no temporary string outlives a statement
@@ -60,9 +62,9 @@ RL_END: LDX     CURLIN          ; the end of the program cannot be continued
 RL_READY:
         LBRA    READY
 
-RL_KEY: LBSR    BRKCHK
+RL_KEY: LBSR    BRKCHK          ; (A and X kept)
         BCS     DOBRK
-        BRA     RL_1
+        BRA     EXEC
 
 * Break key: the statement to run next is kept for CONT.
 DOBRK:  LDX     CURLIN
