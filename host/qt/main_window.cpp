@@ -489,7 +489,7 @@ void session_commit_data()
 void timer_tick()
 {
     // The debugger runs the machine alone: typing waits until it closes.
-    machine_tick(TICK_MILLISECONDS * settings.speed_khz, debugger_window.open);
+    machine_tick(debugger_window.open);
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }

@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
     EXPECT_EQ(part(2), "");
 }
 
-TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
+TEST_F(MainWindowTest, TickRunsTheMachineAndTheTypingUnlessPaused)
 {
     // A tight loop in RAM (BRA to itself) shows whether the tick ran instructions.
     // The typing waits for the firmware there too, so that each step types one
@@ -317,19 +317,17 @@ TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
     EXPECT_FALSE(run_tick_from_start());
     set_paused(0);
 
-    // Typing: ten steps in a row, and no slice of its own even though not paused
-    // (without warp, which would run more).
+    // Typing goes in inside the tick's run, with the machine's clock going; the
+    // pause stops the machine's time, and the text waits.
     warp.while_typing = false;
     load_text_bytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     key_simulation.state = SIM_TYPING;
-    EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(key_simulation.index, 10);
-    // Typing also goes on while paused.
     set_paused(1);
     EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(key_simulation.index, 20);
-    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+    EXPECT_EQ(key_simulation.index, 0);
     set_paused(0);
+    EXPECT_TRUE(run_tick_from_start());
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
 
     // Once the text is typed, the same tick runs the machine again.
     load_text_bytes("ABC");
