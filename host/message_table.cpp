@@ -770,6 +770,23 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Nothing runs while paused or while the debugger\n"
      "window is open. These choices are kept in\n"
      "kestrelix-extra.ini."},
+    {MESSAGE_PRINTER_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
+     "it is not a regular file"},
+    {MESSAGE_PRINTER_OUTPUT_LOST,
+     "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
+     "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
+    {MESSAGE_STATUS_PRINTER_LOST, "Imprimante : erreur", "Printer: error"},
+    {MESSAGE_CONFIG_NOT_WRITTEN,
+     "Les réglages n'ont pas pu être enregistrés dans le fichier\n%s\n(%s).\n\nIls "
+     "seront ceux d'avant au prochain démarrage.",
+     "The settings could not be saved in the file\n%s\n(%s).\n\nThe next start will "
+     "use the earlier ones."},
+    {MESSAGE_EXTRA_SETTINGS_UNUSABLE,
+     "Le fichier de réglages\n%s\nn'est pas utilisé (%s) : le mode du clavier, les "
+     "cassettes récentes et les points d'arrêt gardent leurs valeurs par défaut et ne "
+     "seront pas enregistrés.",
+     "The settings file\n%s\nis not used (%s): the keyboard mode, the recent tapes and "
+     "the breakpoints keep their defaults and will not be saved."},
 };
 
 // Retired rows: both columns read "?".

@@ -529,8 +529,7 @@ StateLoadResult state_load(const uint8_t* bytes, size_t size)
         machine_state_restored();
         return result;
     }
-    if (printer_file.file) std::fclose(printer_file.file);
-    printer_file.file = nullptr;
+    printer_close_file();
     mount_pending_tape(result);
     machine_state_restored();
     return result;

@@ -40,6 +40,7 @@
 #include "machine/firmware.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/printer.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -433,6 +434,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.is_paused = main_window_is_paused;
     host_hooks.choose_file = run_file_chooser;
     host_hooks.tape_mounted = recent_tapes_add;
+    host_hooks.printer_failed = show_printer_failure;
     install_tape_window_hooks();
 
     load_settings();
@@ -569,12 +571,18 @@ void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
     // The pause first: a paused machine does not run, warp or not.
-    const char* text = host_state.paused ? message_text(MESSAGE_STATUS_PAUSED)
-                       : warp_wanted()   ? message_text(MESSAGE_STATUS_WARP)
-                                         : "";
+    // Then printer output being lost, until a line is printed whole again; the
+    // part's tip (and the printer window) say which file and why.
+    const char* text = host_state.paused    ? message_text(MESSAGE_STATUS_PAUSED)
+                       : warp_wanted()      ? message_text(MESSAGE_STATUS_WARP)
+                       : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
+                                            : "";
     const QString shown = QString::fromUtf8(text);
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
+    const QString tip =
+        printer_file.fault ? QString::fromStdString(printer_lost_text()) : QString();
+    if (host_state.status_parts[3]->toolTip() != tip) host_state.status_parts[3]->setToolTip(tip);
 }
 
 void main_window_update_status_bar()

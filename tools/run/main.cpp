@@ -208,6 +208,17 @@ bool start_typing(const RunOptions& options, std::string& error)
 
 } // namespace
 
+// Printer output that could not be written is lost: said once each time it
+// begins (a full disk, a FIFO in the file's place), and the run ends with 1.
+bool printer_lost = false;
+
+void report_printer_failure()
+{
+    printer_lost = true;
+    std::fprintf(stderr, "kestrelix-run: the printer's output is lost: %s: %s\n",
+                 printer_path().c_str(), printer_fault_reason().c_str());
+}
+
 int main(int argc, char** argv)
 {
     // Typed text and transcripts are the same bytes on every system.
@@ -233,6 +244,7 @@ int main(int argc, char** argv)
 
     host_hooks_reset();
     host_hooks.post_warning = print_warning;
+    host_hooks.printer_failed = report_printer_failure;
     machine_reset_state();
     settings_reset();
     settings.language = options.language;
@@ -284,7 +296,7 @@ int main(int argc, char** argv)
     if (tape_lost)
         std::fprintf(stderr, "kestrelix-run: cannot write the tape %s: %s\n", tape_path().c_str(),
                      tape.save_error.c_str());
-    printer_reset_state();
+    printer_reset_state(); // a line still open is closed, and a failure told
 
     if (result == RUN_MAX_CYCLES)
         std::fprintf(stderr, "kestrelix-run: still running after %llu cycles (--max-cycles)\n",
@@ -294,7 +306,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrelix-run: no --break was reached\n");
         status = EXIT_BREAK_NOT_REACHED;
     }
-    if (tape_lost) status = EXIT_OUTPUT_FAILED;
+    if (tape_lost || printer_lost) status = EXIT_OUTPUT_FAILED;
     if (options.screen) print_screen(stdout);
     for (const AddressRange& range : options.dumps)
         print_dump(stdout, range.start, range.end);
