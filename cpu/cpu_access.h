@@ -49,10 +49,10 @@ KX_HOT int read_byte(Core& c, int address)
 {
     const int a = address & 0xFFFF;
     if (const uint8_t* page = memory_pages.read[a >> PAGE_SHIFT]) [[likely]]
-        return page[a & (PAGE_SIZE - 1)];
+        return page[a & (MAP_PAGE_SIZE - 1)];
     if (a != memory.watch_address) {
         if (const uint8_t* page = memory_pages.unwatched_read[a >> PAGE_SHIFT])
-            return page[a & (PAGE_SIZE - 1)];
+            return page[a & (MAP_PAGE_SIZE - 1)];
     }
     return core_read_slow(a, pack_registers(c.r), c.r.cc, c.cycles);
 }
@@ -61,12 +61,12 @@ KX_HOT void write_byte(Core& c, int address, int value)
 {
     const int a = address & 0xFFFF;
     if (uint8_t* page = memory_pages.write[a >> PAGE_SHIFT]) [[likely]] {
-        page[a & (PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
+        page[a & (MAP_PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
         return;
     }
     if (a != memory.watch_address) {
         if (uint8_t* page = memory_pages.unwatched_write[a >> PAGE_SHIFT]) {
-            page[a & (PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
+            page[a & (MAP_PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
             return;
         }
     }

@@ -24,6 +24,15 @@ extern const uint8_t FIRMWARE_BUILTIN[FIRMWARE_SIZE];
 // The images in use: the built-in ones unless a replacement was loaded.
 extern uint8_t firmware[FIRMWARE_SIZE];
 
+// 16 KiB views: the 8K block starts at BASIC 8K, the 14K block at the monitor.
+inline const uint8_t* firmware_block_8k()
+{
+    return firmware + FIRMWARE_BASIC8K_OFFSET;
+}
+inline const uint8_t* firmware_block_14k()
+{
+    return firmware + FIRMWARE_MONITOR_OFFSET;
+}
 inline const uint8_t* firmware_chargen()
 {
     return firmware + FIRMWARE_CHARGEN_OFFSET;

@@ -14,9 +14,9 @@ constinit MachineMemory memory = {{}, {}, RAM_LIMIT_32K, BASIC_14K, 0, BREAK_NON
 namespace {
 
 // Where writes that change nothing go; never read.
-uint8_t ignored_writes[PAGE_SIZE];
+uint8_t ignored_writes[MAP_PAGE_SIZE];
 // Unmapped pages and the ROM ranges a configuration hides.
-constexpr uint8_t ZERO_PAGE[PAGE_SIZE] = {};
+constexpr uint8_t ZERO_PAGE[MAP_PAGE_SIZE] = {};
 
 constexpr const uint8_t* rom_of(int basic)
 {

@@ -58,7 +58,7 @@ struct MachineMemory {
 extern MachineMemory memory;
 
 constexpr int PAGE_SHIFT = 8;
-constexpr int PAGE_SIZE = 1 << PAGE_SHIFT;
+constexpr int MAP_PAGE_SIZE = 1 << PAGE_SHIFT;
 constexpr int PAGE_COUNT = 0x10000 >> PAGE_SHIFT;
 
 // What every page of the address space is, decided in one place (memory_map_refresh)
@@ -89,7 +89,7 @@ inline int bus_read(int address)
 {
     const int a = address & 0xFFFF;
     if (const uint8_t* page = memory_pages.read[a >> PAGE_SHIFT]) [[likely]]
-        return page[a & (PAGE_SIZE - 1)];
+        return page[a & (MAP_PAGE_SIZE - 1)];
     return bus_read_slow(a);
 }
 
@@ -97,7 +97,7 @@ inline void bus_write(int address, int value)
 {
     const int a = address & 0xFFFF;
     if (uint8_t* page = memory_pages.write[a >> PAGE_SHIFT]) [[likely]] {
-        page[a & (PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
+        page[a & (MAP_PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
         return;
     }
     bus_write_slow(a, value);
