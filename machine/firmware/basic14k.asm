@@ -43,7 +43,8 @@ RESET_14K:
 * Program reset (the Panic button): printer-only output undone, the program
 * kept, BASIC's warm start. A program stopped by SWI ends the same way. The
 * RAM size is found again and the cursor brought back on the screen, since a
-* program may have POKEd anything there.
+* program may have POKEd anything there; a code it left in the key registers
+* goes too, or the first output's strobe would take it for a key typed.
 PANIC_14K:
         SEI
         LDS     #STACK_TOP
@@ -53,6 +54,7 @@ PANIC_14K:
         STAA    CURSOR
         LDAA    #OM_SCREEN
         STAA    OUTMODE
+        JSR     KEY_TAKEN
         CLR     KEYLATCH
         CLI
         JMP     BASIC_WARM

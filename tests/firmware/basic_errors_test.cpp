@@ -13,6 +13,13 @@ struct ErrorCase {
 
 const ErrorCase ERRORS[] = {
     {"10 PRINT \"A\":X", "ERREUR DE SYNTAXE EN LIGNE 10", "?SN ERROR IN 10"},
+    // Two statements without a ':' between them, whatever kind ends first.
+    {"10 A=1 B=2", "ERREUR DE SYNTAXE EN LIGNE 10", "?SN ERROR IN 10"},
+    {"10 A=1 PRINT 5", "ERREUR DE SYNTAXE EN LIGNE 10", "?SN ERROR IN 10"},
+    {"10 FOR I=1 TO 2 PRINT I:NEXT", "ERREUR DE SYNTAXE EN LIGNE 10", "?SN ERROR IN 10"},
+    {"10 IF 1 THEN CLS PRINT", "ERREUR DE SYNTAXE EN LIGNE 10", "?SN ERROR IN 10"},
+    {"10 POKE 512,1 A=2", "ERREUR DE SYNTAXE EN LIGNE 10", "?SN ERROR IN 10"},
+    {"A=1 PRINT 5", "ERREUR DE SYNTAXE", "?SN ERROR"},
     {"10 NEXT", "NEXT SANS FOR EN LIGNE 10", "?NF ERROR IN 10"},
     {"10 GOSUB 20:NEXT", "NEXT SANS FOR EN LIGNE 10",
      "?NF ERROR IN 10"}, // NEXT does not look past a GOSUB

@@ -75,7 +75,7 @@ MEMSIZ  RMB     2               ; top of the string space
 CSP     RMB     2               ; top frame of the control stack
 DATPTR  RMB     2               ; READ position, 0 = start of the program
 DATLP   RMB     2               ; line of the READ position
-OLDTXT  RMB     2               ; where CONT resumes, 0 = it cannot
+OLDTXT  RMB     2               ; where CONT resumes; high byte 0 = it cannot
 OLDLP   RMB     2
 STKLIM  RMB     2               ; the processor stack may not go below
 TDP     RMB     2               ; next free temporary string descriptor
@@ -278,8 +278,7 @@ BW_VCHK:
         STX     CSP
         LDX     #TDSTK
         STX     TDP
-        LDX     #0
-        STX     OLDTXT
+        CLR     OLDTXT
         BRA     BW_VARS
         ELSE
         STX     VARTAB
@@ -460,9 +459,8 @@ ML_DIRECT:
         STD     0,X             ; the link points at the two $00 past the line
         LDD     #$FFFF          ; (CURLIN is already)
         STD     2,X
-        LDX     #KBUF+4
-        STX     TXTPTR
-        LBRA    RL_1
+        LDX     #KBUF+3         ; as past a ':' before the line
+        LBRA    RL_COL
 
 * X = text: skips spaces; A = the first other character.
 SKIPSP: LDAA    0,X
@@ -515,8 +513,7 @@ BASIC_ERROR:
         LBSR    RSTOUT
         LDX     #CSTOP
         STX     CSP
-        LDX     #0
-        STX     OLDTXT
+        CLR     OLDTXT
         IF      FEAT_EXTRA
         CLR     AUTOON
         ENDIF
