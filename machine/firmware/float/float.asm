@@ -492,7 +492,8 @@ F_SN2   LDAA    F_SGN
         LBRA    FNEG
 F_SN3   RTS
 
-* TAN = SIN / COS, each to its last place (COS is never exactly 0).
+* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
+* returns FAC; destroys what SIN does.
 FTAN    LDX     #F_TC
         LBSR    FSTORE          ; x
         BSR     FCOS
@@ -508,6 +509,8 @@ FTAN    LDX     #F_TC
         IF      FEAT_ATN
 * ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
 * atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN,
+* F_FLAG, F_CNT and F_PX.
 FATN    LDAA    FACSGN
         STAA    F_SGN
         CLR     FACSGN
@@ -605,6 +608,8 @@ F_LGQ   LBRA    F_ILLQ
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT
+* and F_PX.
 FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
         TST     FACSGN
@@ -721,6 +726,7 @@ F_PW4   LBSR    F_LDTB
 F_PW9   RTS
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
+* (Part of FPOW, with its registers.)
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP

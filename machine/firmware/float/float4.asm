@@ -513,7 +513,7 @@ FFLOATD CLR     FACSGN
         NEGB
         SBCA    #0
         BRA     F_FL1
-* FAC = the unsigned 16-bit integer in D.
+* FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
 F_FL1   STD     FACM            ; normalised as any other number
         LDX     #0

@@ -569,7 +569,8 @@ F_DTZ2  INX
         BRA     F_DTZ2
 F_DTE   STD     F_W
         BRA     F_DVE
-* The same with ARGM's low half zero: only the high halves subtract.
+* The same with ARGM's low half zero: only the high halves subtract (part of
+* F_DIV, with its registers).
 F_DSL   BCS     F_DSF
         LDD     F_W
         SUBD    ARGM
@@ -713,7 +714,7 @@ FFLOATD CLR     FACSGN
         NEGB
         SBCA    #0
         BRA     F_FL1
-* FAC = the unsigned 16-bit integer in D.
+* FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
 F_FL1   LDX     #0
         STX     FACM+2
