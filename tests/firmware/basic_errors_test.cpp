@@ -109,6 +109,32 @@ TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
 
 // The tape read error: the record's data damaged on the tape. The program
 // in memory stays as it was.
+// SIN, COS and TAN reduce a large argument in a frame of up to 41 bytes on the
+// processor stack. At every depth of parentheses, up to the one refused as too
+// complex, SIN(1E38) answers and the strings below the stack stay whole.
+TEST_F(BasicErrors, TrigonometryAtTheDeepestExpressionKeepsTheStrings)
+{
+    bool refused = false;
+    for (int depth = 50; depth <= 62; depth++) {
+        const std::string open(depth, '('), close(depth, ')');
+        const FirmwareRun r =
+            run("--basic 14k --screen",
+                {"10 A$=\"ABCDEFGHIJ\"+\"KLMNOPQRSTUVWXYZ\"",
+                 "20 PRINT " + open + "SIN(1E38)+SIN(-1E38)+COS(-1E38)-COS(1E38)" + close,
+                 "30 PRINT A$", "CLS", "RUN"});
+        const std::vector<std::string> rows = r.text_rows();
+        if (rows.size() == 4 && rows[2] == "FORMULE TROP COMPLEXE EN LIGNE 20") {
+            refused = true;
+            continue;
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"PRET", "RUN", " 0", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                                   "PRET"}))
+            << "depth " << depth << "\n"
+            << screen_text(r);
+    }
+    EXPECT_TRUE(refused) << "no depth reached the limit of the expressions";
+}
+
 TEST_F(BasicErrors, DamagedTapeRecordIsRefusedAndKeepsTheProgram)
 {
     write("t.k7", "");
