@@ -770,6 +770,16 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Nothing runs while paused or while the debugger\n"
      "window is open. These choices are kept in\n"
      "kestrelix-extra.ini."},
+    {MESSAGE_WEB_SPEED, "Vitesse", "Speed"},
+    {MESSAGE_WEB_OPEN_FILE, "Ouvrir un fichier...", "Open a file..."},
+    {MESSAGE_WEB_NEW_TAPE, "Nouvelle cassette", "New tape"},
+    {MESSAGE_WEB_DOWNLOAD_TAPE, "Télécharger la cassette", "Download the tape"},
+    {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
+    {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
+    {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
+    {MESSAGE_WEB_CONFIRM_HARD_RESET,
+     "Démarrage à froid ? Le programme en mémoire sera perdu.",
+     "Hard reset? The program in memory will be lost."},
 };
 
 // Retired rows: both columns read "?".

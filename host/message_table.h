@@ -187,7 +187,15 @@ enum MessageRow : int {
     MESSAGE_MENU_WARP_WHILE_TYPING = 269,
     MESSAGE_STATUS_WARP = 270,
     MESSAGE_HELP_WARP = 271,
-    MESSAGE_ROWS = 272, // one past the last row
+    MESSAGE_WEB_SPEED = 272,
+    MESSAGE_WEB_OPEN_FILE = 273,
+    MESSAGE_WEB_NEW_TAPE = 274,
+    MESSAGE_WEB_DOWNLOAD_TAPE = 275,
+    MESSAGE_WEB_DOWNLOAD_STATE = 276,
+    MESSAGE_WEB_SAVE_PRINTER = 277,
+    MESSAGE_WEB_NO_TAPE = 278,
+    MESSAGE_WEB_CONFIRM_HARD_RESET = 279,
+    MESSAGE_ROWS = 280, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
