@@ -76,7 +76,7 @@ bool platform_flush_to_disk(std::FILE* file)
 #endif
 }
 
-std::error_code platform_replace_file(const std::string& from, const std::string& to)
+std::error_code platform_rename_over(const std::string& from, const std::string& to)
 {
 #ifdef _WIN32
     // The C library's rename refuses to replace an existing file on Windows;

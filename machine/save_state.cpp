@@ -172,12 +172,23 @@ template <class Io> void visit_cpu(Io& io)
     io.u8(cpu.cc);
 }
 
+// How far a counter may run past its period: the last instruction of a stretch
+// ends beyond the moment it was due (and one that stops at an invalid operation
+// code is not followed by the test).
+constexpr int32_t SLICE_OVERRUN = 64;
+// The blink period is BLINK_PERIOD in every machine; any far larger value would
+// let the counter overflow before it is tested.
+constexpr int32_t BLINK_PERIOD_MAX = 1 << 30;
+
+// Counters out of these ranges would overflow in run_slice or hold back the
+// periodic interrupt for good: such a record is refused.
 template <class Io> void visit_slice(Io& io)
 {
     io.i32(slice.blink_cycles);
-    io.ranged(slice.blink_period, 1, INT32_MAX);
-    io.i32(slice.tick_cycles);
-    io.i32(slice.tick_count);
+    io.ranged(slice.blink_period, 1, BLINK_PERIOD_MAX);
+    io.check(slice.blink_cycles >= 0 && slice.blink_cycles <= slice.blink_period + SLICE_OVERRUN);
+    io.ranged(slice.tick_cycles, 0, TICK_CYCLES + SLICE_OVERRUN);
+    io.ranged(slice.tick_count, 0, TICKS_PER_REFRESH - 1);
 }
 
 template <class Io> void visit_memory(Io& io)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "machine/platform.h"
 #include "tools/asm/assembler.h"
 
 namespace {
@@ -32,27 +33,12 @@ bool parse_hex(const std::string& text, int* value)
 }
 
 // Writes through a temporary file renamed into place, so a reader never sees a
-// half-written file.
+// half-written file and a failed write leaves the old one as it was.
 bool write_file(const std::string& path, const void* data, size_t size)
 {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return !platform_replace_file(path, [data, size](std::FILE* file) {
+        return size == 0 || std::fwrite(data, 1, size, file) == size;
+    });
 }
 
 } // namespace

@@ -118,11 +118,11 @@ int64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
 
 // Runs part of a slice through run_slice, adds what it executed to the counters
 // and returns it; ended tells whether an invalid opcode ended the slice there.
-int64_t run_part(int budget, bool watching, int wait_address, bool& ended)
+int64_t run_part(int budget, bool watching, bool& ended)
 {
     run_counters.in_slice = true;
     if (watching)
-        run_slice_until(budget, wait_address);
+        run_slice_until(budget, key_simulation.wait_address, key_simulation.other_wait_address);
     else
         run_slice(budget);
     run_counters.in_slice = false;
@@ -133,18 +133,14 @@ int64_t run_part(int budget, bool watching, int wait_address, bool& ended)
 }
 
 // One slice of the emulator's timer. While the run waits for the firmware to be
-// idle, the slice also stops each time the processor reaches the wait loop;
-// while --break, --trace or --instructions watch, it goes one instruction at a
-// time.
+// idle, the slice also stops each time the processor reaches a wait loop (the 8K
+// configuration has two, the monitor's and BASIC 8K's); while --break, --trace
+// or --instructions watch, it goes one instruction at a time.
 void run_one_slice(RunPlan& plan, int budget)
 {
     int64_t ran = 0;
-    const int wait_address = key_simulation.wait_address;
     const bool watching = plan.typed && plan.stop_on_idle;
-    // With a second wait loop (the 8K configuration: the monitor's and BASIC
-    // 8K's) the slice cannot stop at both: it goes one instruction at a time.
-    const bool one_by_one =
-        after_instruction || (watching && key_simulation.other_wait_address >= 0);
+    const bool one_by_one = after_instruction != nullptr;
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
@@ -153,8 +149,7 @@ void run_one_slice(RunPlan& plan, int budget)
         while (done < stretch) {
             const int address = cpu.pc;
             bool ended = false;
-            done += run_part(one_by_one ? 1 : static_cast<int>(stretch - done), watching,
-                             wait_address, ended);
+            done += run_part(one_by_one ? 1 : static_cast<int>(stretch - done), watching, ended);
             if (ended) {
                 report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
                 // The emulator's slice also ends here and the rest of its tick passes

@@ -22,9 +22,9 @@
 #include "machine/file_read.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
+#include "machine/platform.h"
 #include "machine/tape.h"
 #include "machine/tape_records.h"
-#include "settings/file_replace.h"
 #include "settings/settings.h"
 
 namespace {
@@ -133,10 +133,10 @@ int write_output(const std::string& path, const std::string& bytes)
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return 0;
     }
-    const int failed = replace_file(path, [&bytes](std::FILE* file) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const std::error_code failed = platform_replace_file(path, [&bytes](std::FILE* file) {
+        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
-    return failed ? fail("cannot write " + path + ": " + std::strerror(failed)) : 0;
+    return failed ? fail("cannot write " + path + ": " + failed.message()) : 0;
 }
 
 int extract(const std::string& tape_file, const std::string& name, const std::string& output)
