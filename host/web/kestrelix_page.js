@@ -131,6 +131,11 @@ function frame(now) {
 function followFiles(now) {
   if (kx.lastFollow !== undefined && now - kx.lastFollow < 1000) return;
   kx.lastFollow = now;
+  // A recording that has stopped growing goes to the tape's file.
+  const length = Module._kx_tape_length();
+  if (Module._kx_tape_modified() && length === kx.tapeLength) Module._kx_tape_save();
+  if (length !== kx.tapeLength) showCatalogue();
+  kx.tapeLength = length;
   const tapeTime = fileTime(TAPE_FILE);
   if (tapeTime !== kx.tapeTime) {
     kx.tapeTime = tapeTime;

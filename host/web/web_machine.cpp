@@ -37,6 +37,7 @@ struct WebHost {
     int last_warning;        // its row
     int tape_serial;         // bumped when the tape's catalogue or counter may have changed
     double pending_ms;       // host time not yet run, under one tick
+    double cycles_run;       // by the slices since the start, for the page's figures
     std::string text_result; // the last string handed to the page
     std::vector<uint8_t> state;
 };
@@ -190,7 +191,13 @@ EMSCRIPTEN_KEEPALIVE void kx_run(double elapsed_ms)
     while (web.pending_ms >= TICK_MS) {
         web.pending_ms -= TICK_MS;
         machine_tick(TICK_MS * settings.speed_khz, false);
+        web.cycles_run += static_cast<double>(last_tick.slices) * TICK_MS * settings.speed_khz;
     }
+}
+
+EMSCRIPTEN_KEEPALIVE double kx_cycles_run()
+{
+    return web.cycles_run;
 }
 
 EMSCRIPTEN_KEEPALIVE int kx_frame_serial()
@@ -235,6 +242,8 @@ EMSCRIPTEN_KEEPALIVE void kx_key_virtual(int virtual_key, int modifiers, int aut
 EMSCRIPTEN_KEEPALIVE void kx_type_text(const char* utf8)
 {
     load_host_text(utf8, key_simulation.state != SIM_IDLE);
+    keysim_use_firmware_addresses();
+    key_simulation.state = SIM_TYPING;
 }
 
 EMSCRIPTEN_KEEPALIVE int kx_typing()
@@ -316,6 +325,12 @@ EMSCRIPTEN_KEEPALIVE void kx_tape_wind_to_record(int index)
     if (index < 0 || index >= static_cast<int>(lines.size())) return;
     tape_seek(catalogue_program_start(tape.data.data(), tape.length, lines[index].marker));
     ++web.tape_serial;
+}
+
+// A recording not yet on the tape's file.
+EMSCRIPTEN_KEEPALIVE int kx_tape_modified()
+{
+    return tape.modified ? 1 : 0;
 }
 
 // Writes a recording still in memory to the tape's file; 0 when it worked.
