@@ -22,6 +22,7 @@
 #include "machine/machine_text.h"
 #include "machine/printer.h"
 #include "machine/save_state.h"
+#include "machine/scheduler.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "machine/tape_catalogue.h"
@@ -36,7 +37,7 @@ struct WebHost {
     int warning_serial;      // bumped at every posted warning
     int last_warning;        // its row
     int tape_serial;         // bumped when the tape's catalogue or counter may have changed
-    double pending_ms;       // host time not yet run, under one tick
+    double pending_cycles;   // due by the host clock, not yet run (under one)
     double cycles_run;       // by the slices since the start, for the page's figures
     std::string text_result; // the last string handed to the page
     std::vector<uint8_t> state;
@@ -44,10 +45,11 @@ struct WebHost {
 
 WebHost web;
 
-constexpr int TICK_MS = 78;
 // A frame that arrives late (a tab in the background, a slow machine) runs at
 // most this much emulated time, so the page never stalls catching up.
-constexpr double MAX_CATCH_UP_MS = 4 * TICK_MS;
+constexpr double MAX_CATCH_UP_MS = 4 * TICK_MILLISECONDS;
+// Warp's share of a 60 Hz frame, leaving the page time to draw and take events.
+constexpr int64_t WARP_FRAME_MICROSECONDS = 12000;
 
 void web_refresh_display()
 {
@@ -114,7 +116,7 @@ constexpr PageText PAGE_TEXTS[] = {
     {"notape", MESSAGE_WEB_NO_TAPE},
     {"statesaved", MESSAGE_STATE_SAVED},
     {"stateempty", MESSAGE_STATE_SLOT_EMPTY},
-    {"confirmreset", MESSAGE_WEB_CONFIRM_HARD_RESET},
+    {"confirmreset", MESSAGE_CONFIRM_HARD_RESET},
 };
 
 } // namespace
@@ -183,16 +185,33 @@ EMSCRIPTEN_KEEPALIVE void kx_set_paused(int paused)
     web.paused = paused != 0;
 }
 
-// Runs the machine for the host time that passed since the last frame, in ticks
-// of the desktop's length, so every timing of the machine is the desktop's.
+// Runs the machine for the host time that passed since the last frame: the
+// cycles due by then at the machine's speed, through the one scheduler, so every
+// timing of the machine is the desktop's. In warp, runs of a tick's cycles follow
+// one another until the frame's share of host time is used.
 EMSCRIPTEN_KEEPALIVE void kx_run(double elapsed_ms)
 {
-    web.pending_ms += elapsed_ms > MAX_CATCH_UP_MS ? MAX_CATCH_UP_MS : elapsed_ms;
-    while (web.pending_ms >= TICK_MS) {
-        web.pending_ms -= TICK_MS;
-        machine_tick(TICK_MS * settings.speed_khz, false);
-        web.cycles_run += static_cast<double>(last_tick.slices) * TICK_MS * settings.speed_khz;
+    if (web.paused) {
+        web.pending_cycles = 0;
+        return;
     }
+    if (warp_running(false)) {
+        const int64_t start = warp.clock_us();
+        do {
+            const RunResult run = machine_run(tick_cycles());
+            web.cycles_run += static_cast<double>(run.cycles);
+            if (run.invalid_opcode) break;
+        } while (warp.clock_us() - start < WARP_FRAME_MICROSECONDS && warp_running(false));
+        refresh_display();
+        return;
+    }
+    const double due_ms = elapsed_ms > MAX_CATCH_UP_MS ? MAX_CATCH_UP_MS : elapsed_ms;
+    web.pending_cycles += due_ms * machine_configuration.speed_khz;
+    const int budget = static_cast<int>(web.pending_cycles);
+    if (budget <= 0) return;
+    web.pending_cycles -= budget;
+    const RunResult run = machine_run(budget);
+    web.cycles_run += static_cast<double>(run.cycles);
 }
 
 EMSCRIPTEN_KEEPALIVE double kx_cycles_run()
