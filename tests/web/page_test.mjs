@@ -64,6 +64,9 @@ async function dropFile(page, name, bytes) {
 }
 
 let k7 = null;
+// The FOR loop of the figures, the same as the native runner's in scripts/test-web.
+const LOOP_TURNS = 30000;
+const WARP_TURNS = 300000;
 
 await check('boots to PRET, a typed program runs, CSAVE records on a new tape that a reload keeps', async () => {
   const context = await browser.createBrowserContext();
@@ -153,31 +156,34 @@ await check('figures: a core at 1000 kHz, emulated MHz in warp', async () => {
   const context = await browser.createBrowserContext();
   const {page} = await openPage(context);
   await waitForScreen(page, /^PRET$/);
-  await typeLine(page, '10 FOR I=1 TO 30000:A=A+1:NEXT:PRINT "FIN"');
-  const busy = await page.evaluate(async () => {
-    const run = Module._kx_run;
-    let spent = 0;
-    Module._kx_run = elapsed => {
-      const start = performance.now();
-      run(elapsed);
-      spent += performance.now() - start;
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  // The share of a core the page's main thread keeps busy over a few seconds.
+  const busyShare = async seconds => {
+    const metric = async () => {
+      const {metrics} = await session.send('Performance.getMetrics');
+      return metrics.find(m => m.name === 'TaskDuration').value;
     };
-    const start = performance.now();
-    await new Promise(resolve => setTimeout(resolve, 3000));
-    Module._kx_run = run;
-    return spent / (performance.now() - start);
-  });
-  figures.push(`share of a core running the machine at 1000 kHz (idle at the prompt): ${(busy * 100).toFixed(1)}%`);
+    const before = await metric();
+    const started = Date.now();
+    await new Promise(resolve => setTimeout(resolve, seconds * 1000));
+    return (await metric() - before) / ((Date.now() - started) / 1000);
+  };
+  figures.push(`share of a core at 1000 kHz, at the prompt: ${(100 * await busyShare(3)).toFixed(1)}%`);
+  await typeLine(page, `10 FOR I=1 TO ${LOOP_TURNS}:A=A+1:NEXT:PRINT "FIN"`);
   await typeLine(page, 'RUN');
-  const warp = await page.evaluate(async () => {
-    document.querySelector('#warp').click();
-    const cycles = Module._kx_cycles_run;
-    const before = cycles();
-    const start = performance.now();
-    await new Promise(resolve => setTimeout(resolve, 2000));
-    return (cycles() - before) / ((performance.now() - start) * 1000);
-  });
-  figures.push(`emulated MHz in warp (FOR loop in BASIC 14K): ${warp.toFixed(1)}`);
+  figures.push(`share of a core at 1000 kHz, running a FOR loop: ${(100 * await busyShare(3)).toFixed(1)}%`);
+  await waitForScreen(page, /^FIN$/, 120000);
+  await typeLine(page, 'NEW');
+  await typeLine(page, `10 FOR I=1 TO ${WARP_TURNS}:A=A+1:NEXT:PRINT "FIN"`);
+  await page.click('#warp');
+  await page.focus('#screen');
+  const before = await page.evaluate(() => Module._kx_cycles_run());
+  const started = Date.now();
+  await typeLine(page, 'RUN');
+  await waitForScreen(page, /^FIN$/, 120000);
+  const warp = (await page.evaluate(() => Module._kx_cycles_run()) - before) / ((Date.now() - started) * 1000);
+  figures.push(`emulated MHz in warp, the same FOR loop in BASIC 14K: ${warp.toFixed(0)}`);
   await context.close();
 });
 
