@@ -25,6 +25,9 @@ struct HostHooks {
     // Every character strobed to the display, before the controller handles it,
     // for tools that watch the firmware's output.
     void (*display_character)(int character);
+    // A recording could not go to its tape file because another program changed
+    // the file since the drive read it: the recording stays in memory (tape.conflict).
+    void (*tape_conflict)(const std::string& path);
 };
 
 extern HostHooks host_hooks;
@@ -79,6 +82,10 @@ inline void tape_save_failed(const std::string& path, const std::string& reason)
 inline void tape_mounted(const std::string& path)
 {
     host_hooks.tape_mounted(path);
+}
+inline void tape_conflict(const std::string& path)
+{
+    host_hooks.tape_conflict(path);
 }
 inline void display_character(int character)
 {

@@ -187,7 +187,20 @@ enum MessageRow : int {
     MESSAGE_MENU_WARP_WHILE_TYPING = 269,
     MESSAGE_STATUS_WARP = 270,
     MESSAGE_HELP_WARP = 271,
-    MESSAGE_ROWS = 272, // one past the last row
+    MESSAGE_TAPE_PROTECTED_ADVICE = 272,
+    MESSAGE_TAPE_NO_TAPE_RECORDING = 273,
+    MESSAGE_TAPE_TOO_LARGE = 274,
+    MESSAGE_TAPE_UNREADABLE = 275,
+    MESSAGE_TAPE_IN_USE = 276,
+    MESSAGE_TAPE_CHANGED_ELSEWHERE = 277, // the reason of a refused write-back
+    MESSAGE_TAPE_CONFLICT = 278,          // %s: the tape file
+    MESSAGE_TAPE_RELOAD = 279,
+    MESSAGE_TAPE_SAVE_AS = 280,
+    MESSAGE_TAPE_NO_TAPE = 281,
+    MESSAGE_STATE_TAPE_PROTECTED = 282, // %s: the tape file
+    MESSAGE_STATE_TAPE_REFUSED = 283,   // %s: the tape file
+    MESSAGE_TAPE_READ_AGAIN = 284,      // %s: the tape file
+    MESSAGE_ROWS = 285,                 // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -174,9 +174,19 @@ TEST_F(TapeTest, RecordingInsideTheImageOverwrites)
 
 TEST_F(TapeTest, ProtectedOrEmptyDriveRefusesBytes)
 {
-    tape_write_byte(1); // no tape: lost without a message
+    // No tape: the recording is lost, and said so once per recording.
+    tape_write_byte(1);
+    tape_write_byte(2);
     EXPECT_EQ(tape_read_byte(), 0);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_NO_TAPE_RECORDING});
+    tape_clock(TAPE_QUIET_CYCLES - 1);
+    tape_write_byte(3); // the same recording
+    EXPECT_EQ(warnings.size(), 1u);
+    tape_clock(TAPE_QUIET_CYCLES);
+    tape_write_byte(4); // the next one
+    EXPECT_EQ(warnings, std::vector<int>(2, MESSAGE_TAPE_NO_TAPE_RECORDING));
+    tape_clock(TAPE_QUIET_CYCLES);
+    warnings.clear();
     make_file("t.k7", 10);
     mount("t.k7");
     tape_write_byte(1);
@@ -256,7 +266,7 @@ TEST_F(TapeTest, FailedWriteBackNeverReleasesTheRecording)
     expect_kept("another mount");
     tape_load(0);
     expect_kept("hard reset");
-    EXPECT_EQ(tape.position, 0);
+    EXPECT_EQ(tape.position, 51); // a reset does not wind the tape
 
     // An existing file is never replaced by it; a new name takes the recording.
     chooser_answer = path("other.k7");
@@ -283,7 +293,7 @@ TEST_F(TapeTest, FailedWriteBackNeverReleasesTheRecording)
     EXPECT_TRUE(failures.empty());
     saved = contents("moved.k7");
     ASSERT_EQ(saved.size(), 100u);
-    EXPECT_EQ(static_cast<uint8_t>(saved[0]), 0xBB); // the hard reset rewound it
+    EXPECT_EQ(static_cast<uint8_t>(saved[51]), 0xBB);
 }
 
 // No temporary can be made beside the tape (a folder the user may not write, a
@@ -325,7 +335,7 @@ TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
 #ifndef _WIN32 // Windows has no unreadable mode, only a read-only one
     if (geteuid() != 0) {
         EXPECT_FALSE(tape.loaded);
-        EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+        EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_UNREADABLE});
     }
 #endif
     tape_unload();
@@ -352,11 +362,19 @@ TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
     }
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 
-    // The hard reset's remount refuses them silently.
-    tape_set_path(path(refused.back()), 1);
+    // The start-up's mount refuses them too, and says why; a stored tape that is
+    // simply gone leaves the drive empty without a word.
+    tape_set_path(path("folder.k7"), 1);
     tape_load(0);
     EXPECT_FALSE(tape.loaded);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+    warnings.clear();
+    for (const char* gone : {"dangling.k7", "never.k7"}) {
+        tape_set_path(path(gone), 1);
+        tape_load(0);
+        EXPECT_FALSE(tape.loaded) << gone;
+        EXPECT_TRUE(warnings.empty()) << gone;
+    }
 }
 
 TEST_F(TapeTest, LongPathsMountAndSave)
@@ -462,7 +480,7 @@ TEST_F(TapeTest, ChooserDecidesWhatIsMounted)
     EXPECT_TRUE(tape.loaded);
     EXPECT_TRUE(fs::exists(dir / "fresh.k7"));
     EXPECT_EQ(tape.length, 0);
-    EXPECT_TRUE(tape.write_protected);
+    EXPECT_FALSE(tape.write_protected); // the user has just made it
     EXPECT_TRUE(warnings.empty());
 
     chooser_answer = path("missing/x.k7"); // cannot be created
@@ -473,19 +491,31 @@ TEST_F(TapeTest, ChooserDecidesWhatIsMounted)
     EXPECT_TRUE(tape.file_name.empty());
 }
 
-TEST_F(TapeTest, HardResetRemountRewindsOrLeavesTheDriveEmpty)
+// A hard reset (from the menu, or a Settings change that restarts the machine)
+// keeps the tape where it is: rewinding it made the next CSAVE overwrite the
+// first program. It writes a recording back.
+TEST_F(TapeTest, HardResetKeepsTheTapeWhereItIs)
 {
     make_file("t.k7", 50);
     mount("t.k7", true);
     tape_seek(30);
     tape_write_byte(0x22);
-    tape_load(0); // saved, then read again at position 0
-    EXPECT_EQ(tape.position, 0);
-    EXPECT_EQ(tape.data[30], 0x22);
-    fs::remove(dir / "t.k7");
     tape_load(0);
-    EXPECT_FALSE(tape.loaded);
-    EXPECT_TRUE(warnings.empty()); // silent in this mode
+    EXPECT_EQ(tape.position, 31);
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(static_cast<uint8_t>(contents("t.k7")[30]), 0x22);
+    tape_write_byte(0x33); // recording goes on after the earlier program
+    EXPECT_EQ(tape.data[30], 0x22);
+    EXPECT_EQ(tape.data[31], 0x33);
+
+    // Only the start-up's mount, of an empty drive, starts at 0.
+    tape_save();
+    tape_reset_state();
+    tape_set_path(path("t.k7"), 1);
+    tape_load(0);
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_EQ(tape.position, 0);
 }
 
 TEST_F(TapeTest, PathsSplitAtTheLastSeparator)

@@ -258,7 +258,9 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultOne)
     }
 }
 
-TEST(DialogKeys, TapeAndHelpWindowsTakeNoEnterOrEscape)
+// The tape window closes with Escape, as a dialog does; the help window takes
+// neither key.
+TEST(DialogKeys, WhichWindowsTakeEnterAndEscape)
 {
     struct Case {
         const char* dialog;
@@ -266,8 +268,8 @@ TEST(DialogKeys, TapeAndHelpWindowsTakeNoEnterOrEscape)
         bool dialog_keys;
     };
     const Case cases[] = {
-        {"kestrelixcassette", 881, false}, {"kestrelixcassette", 851, false},
-        {"kestrelixhelp", 800, false},     {"kestrelixkeybsimulation", 752, true},
+        {"kestrelixcassette", 881, true}, {"kestrelixcassette", 851, true},
+        {"kestrelixhelp", 800, false},    {"kestrelixkeybsimulation", 752, true},
         {"kestrelixdebug", 915, true},
     };
     for (const Case& c : cases) {
