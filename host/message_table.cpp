@@ -913,6 +913,41 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
     {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
     {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
+    {MESSAGE_TAPE_PROTECTED_ADVICE,
+     "Décochez \"Protection\" dans la fenêtre du lecteur de cassette",
+     "Untick \"Protection\" in the tape unit window"},
+    {MESSAGE_TAPE_NO_TAPE_RECORDING,
+     "Pas de cassette dans le lecteur : l'enregistrement est perdu.",
+     "No tape in the recorder: the recording is lost."},
+    {MESSAGE_TAPE_TOO_LARGE, "Fichier K7 trop grand pour la mémoire",
+     "K7 file too large for memory"},
+    {MESSAGE_TAPE_UNREADABLE, "Fichier K7 illisible", "K7 file cannot be read"},
+    {MESSAGE_TAPE_IN_USE,
+     "Cette cassette est déjà dans le lecteur d'un autre programme :\n"
+     "elle est montée protégée en écriture.",
+     "This tape is in another program's recorder:\nit is mounted write-protected."},
+    {MESSAGE_TAPE_CHANGED_ELSEWHERE,
+     "le fichier a été modifié par un autre programme depuis sa lecture",
+     "the file was changed by another program since it was read"},
+    {MESSAGE_TAPE_CONFLICT,
+     "Le fichier de la cassette\n%s\na été modifié par un autre programme pendant "
+     "un enregistrement.\n\n"
+     "Recharger : reprendre le fichier tel qu'il est, l'enregistrement est abandonné.\n"
+     "Enregistrer sous : garder l'enregistrement dans un autre fichier.",
+     "The tape file\n%s\nwas changed by another program while a recording was made.\n\n"
+     "Reload: take the file as it is now and drop the recording.\n"
+     "Save as: keep the recording in another file."},
+    {MESSAGE_TAPE_RELOAD, "Recharger", "Reload"},
+    {MESSAGE_TAPE_SAVE_AS, "Enregistrer sous...", "Save as..."},
+    {MESSAGE_TAPE_NO_TAPE, "(pas de cassette)", "(no tape)"},
+    {MESSAGE_STATE_TAPE_PROTECTED, "Cassette %s protégée en écriture", "Tape %s write-protected"},
+    {MESSAGE_STATE_TAPE_REFUSED,
+     "L'état nomme la cassette %s,\nqui n'est pas un fichier .k7 existant : le lecteur "
+     "reste vide.",
+     "The state names the tape %s,\nwhich is not an existing .k7 file: the drive is left "
+     "empty."},
+    {MESSAGE_TAPE_READ_AGAIN, "Cassette %s relue : modifiée par un autre programme",
+     "Tape %s read again: changed by another program"},
 };
 
 // Retired rows: both columns read "?".

@@ -215,7 +215,20 @@ enum MessageRow : int {
     MESSAGE_WEB_DOWNLOAD_STATE = 297,
     MESSAGE_WEB_SAVE_PRINTER = 298,
     MESSAGE_WEB_NO_TAPE = 299,
-    MESSAGE_ROWS = 300, // one past the last row
+    MESSAGE_TAPE_PROTECTED_ADVICE = 300,
+    MESSAGE_TAPE_NO_TAPE_RECORDING = 301,
+    MESSAGE_TAPE_TOO_LARGE = 302,
+    MESSAGE_TAPE_UNREADABLE = 303,
+    MESSAGE_TAPE_IN_USE = 304,
+    MESSAGE_TAPE_CHANGED_ELSEWHERE = 305, // the reason of a refused write-back
+    MESSAGE_TAPE_CONFLICT = 306,          // %s: the tape file
+    MESSAGE_TAPE_RELOAD = 307,
+    MESSAGE_TAPE_SAVE_AS = 308,
+    MESSAGE_TAPE_NO_TAPE = 309,
+    MESSAGE_STATE_TAPE_PROTECTED = 310, // %s: the tape file
+    MESSAGE_STATE_TAPE_REFUSED = 311,   // %s: the tape file
+    MESSAGE_TAPE_READ_AGAIN = 312,      // %s: the tape file
+    MESSAGE_ROWS = 313, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

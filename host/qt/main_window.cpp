@@ -613,13 +613,23 @@ void main_window_update_status_bar()
     if (tape.file_name.empty()) {
         host_state.status_parts[1]->clear();
         host_state.status_parts[2]->clear();
+        host_state.status_parts[2]->setToolTip(QString());
         return;
     }
+    // The length rounded up: a tape under 512 bytes is not "0000" long.
     char counter[32];
-    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9, tape.length >> 9);
+    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9,
+                  static_cast<int>((static_cast<long long>(tape.length) + 511) / 512));
     host_state.status_parts[1]->setText(counter);
-    const std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
-    host_state.status_parts[2]->setText(QString::fromUtf8(name.c_str()));
+    std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
+    if (tape.write_protected && !host_state.tape_note.empty() &&
+        host_state.tape_note_path == tape_path())
+        name += "  " + host_state.tape_note;
+    const QString shown = QString::fromUtf8(name.c_str());
+    if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);
+    const QString full_path = QString::fromUtf8(tape_path().c_str());
+    if (host_state.status_parts[2]->toolTip() != full_path)
+        host_state.status_parts[2]->setToolTip(full_path);
 }
 
 void set_menu_texts()
@@ -647,6 +657,7 @@ void set_menu_texts()
     if (host_state.menu != nullptr) host_state.menu->update();
     show_pause_state();
     printer_window_set_texts();
+    tape_window_set_texts();
 }
 
 QString shown_menu_text(const QString& text)
