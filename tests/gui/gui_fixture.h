@@ -25,6 +25,7 @@
 #include "machine/firmware.h"
 #include "machine/key_queue.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -63,10 +64,13 @@ class MainWindowTest : public ::testing::Test {
 
     void write_default_config() const
     {
-        Settings defaults = settings;
+        const Settings kept = settings;
+        const MachineConfiguration kept_machine = machine_configuration;
         settings_reset();
-        const std::vector<uint8_t> bytes = config_bytes({settings, true, ""});
-        settings = defaults;
+        const std::vector<uint8_t> bytes =
+            config_bytes({settings, machine_configuration, true, ""});
+        settings = kept;
+        machine_configuration = kept_machine;
         std::ofstream out(program_folder / CONFIG_FILE_NAME, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }

@@ -104,8 +104,8 @@ bool boot_machine(const std::string& tape_file, bool writable)
     host_hooks.post_warning = [](int) {};
     machine_reset_state();
     settings_reset();
-    settings.basic_option = 1;
-    settings.ram_option = 1;
+    machine_configuration.basic_option = 1;
+    machine_configuration.ram_option = 1;
     settings_apply_to_machine();
     std::error_code error;
     tape_set_path(std::filesystem::absolute(tape_file, error).string(), 1);
@@ -113,7 +113,7 @@ bool boot_machine(const std::string& tape_file, bool writable)
     hard_reset();
     keysim_use_firmware_addresses();
     // The listing is detokenised with the firmware's own keyword table (KWTAB).
-    load_firmware_symbols(settings.basic_option);
+    load_firmware_symbols(machine_configuration.basic_option);
     return run_until_waiting() && tape.loaded;
 }
 
