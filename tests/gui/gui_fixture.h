@@ -20,6 +20,7 @@
 
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
+#include "host/machine_tick.h"
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
 #include "machine/firmware.h"
@@ -31,6 +32,16 @@
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "tests/core/clean_machine.h"
+
+// The window's clock in tests: every reading is a whole tick later, so that each
+// timer_tick runs the pieces of one tick (the very first runs one piece), whatever
+// the host's own speed.
+inline int64_t test_tick_clock()
+{
+    static int64_t now = 0;
+    now += TICK_MILLISECONDS * 1000;
+    return now;
+}
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -48,6 +59,7 @@ class MainWindowTest : public ::testing::Test {
         debugger_window_reset();
         ASSERT_TRUE(start_up());
         window()->timer->stop();
+        warp.clock_us = test_tick_clock;
         QApplication::processEvents();
     }
 
