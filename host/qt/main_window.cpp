@@ -469,7 +469,7 @@ bool start_up(const std::string& menu_name)
     auto* timer = new QTimer(window);
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, window, timer_tick);
-    timer->start(TICK_MILLISECONDS);
+    timer->start(PIECE_TIMER_MILLISECONDS);
     window->timer = timer;
 
     hard_reset();
@@ -502,7 +502,7 @@ void session_commit_data()
 void timer_tick()
 {
     // The debugger runs the machine alone: typing waits until it closes.
-    machine_tick(debugger_window.open);
+    machine_pace(debugger_window.open);
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }

@@ -346,9 +346,10 @@ TEST_F(MainWindowTest, TickRunsTheMachineAndTheTypingUnlessPaused)
     EXPECT_EQ(key_simulation.state, SIM_IDLE);
 }
 
-TEST_F(MainWindowTest, TimerIsPreciseAndTicksEvery78Milliseconds)
+TEST_F(MainWindowTest, TimerIsPreciseAndWakesForEveryPieceOfTheTick)
 {
-    EXPECT_EQ(window()->timer->interval(), 78);
+    // Four pieces of 19.5 ms make a tick of 78 ms.
+    EXPECT_EQ(window()->timer->interval(), 19);
     EXPECT_EQ(window()->timer->timerType(), Qt::PreciseTimer);
 }
 

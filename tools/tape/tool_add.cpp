@@ -129,8 +129,8 @@ bool boot_machine(int basic_option)
     host_hooks.post_warning = [](int) {};
     machine_reset_state();
     settings_reset();
-    settings.basic_option = basic_option;
-    settings.ram_option = 1;
+    machine_configuration.basic_option = basic_option;
+    machine_configuration.ram_option = 1;
     settings_apply_to_machine();
     hard_reset();
     keysim_use_firmware_addresses();
