@@ -187,7 +187,28 @@ enum MessageRow : int {
     MESSAGE_MENU_WARP_WHILE_TYPING = 269,
     MESSAGE_STATUS_WARP = 270,
     MESSAGE_HELP_WARP = 271,
-    MESSAGE_ROWS = 272, // one past the last row
+    MESSAGE_PRINTER_NOT_REGULAR_FILE = 272, // a reason: FIFO, device or folder in its place
+    MESSAGE_PRINTER_OUTPUT_LOST = 273,      // %s: the printer file, %s: the reason
+    MESSAGE_STATUS_PRINTER_LOST = 274,
+    MESSAGE_CONFIG_NOT_WRITTEN = 275,      // %s: the configuration file, %s: the reason
+    MESSAGE_EXTRA_SETTINGS_UNUSABLE = 276, // %s: the extra settings file, %s: the reason
+    MESSAGE_MENU_QUICK_SCREENSHOT = 277,
+    MESSAGE_MENU_FULL_SCREEN = 278,
+    MESSAGE_CONFIRM_HARD_RESET = 279,
+    MESSAGE_HARD_RESET_CAPTION = 280,
+    MESSAGE_CREATE_CAPTION = 281,
+    MESSAGE_REPLACE_CAPTION = 282,
+    MESSAGE_COMMAND_LINE_FOLDER = 283, // %s: the folder
+    MESSAGE_KEYBOARD_HELP_INTRO = 284,
+    MESSAGE_KEYBOARD_HELP_HEADER = 285,
+    MESSAGE_KEYBOARD_HELP_DIGITS = 286,
+    MESSAGE_KEYBOARD_HELP_LETTERS = 287,
+    MESSAGE_KEYBOARD_HELP_OTHERS = 288,
+    MESSAGE_KEYBOARD_HELP_GRAPHICS = 289,
+    MESSAGE_KEYBOARD_HELP_SOLID_BLOCK = 290,
+    MESSAGE_KEYBOARD_HELP_KEY_NAMES = 291, // one name a line
+    MESSAGE_KEYBOARD_HELP_KEPT_KEYS = 292,
+    MESSAGE_ROWS = 293, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
