@@ -103,8 +103,7 @@ bool run_until_waiting()
 {
     uint64_t run = 0;
     while (run < MAX_RUN_CYCLES) {
-        run_slice_until(RUN_PIECE, key_simulation.wait_address,
-                        key_simulation.other_wait_address);
+        run_slice_until(RUN_PIECE, key_simulation.wait_address, key_simulation.other_wait_address);
         run += static_cast<uint64_t>(slice_progress.cycles);
         if (keysim_at_wait_address(cpu.pc)) return true;
     }
