@@ -906,6 +906,13 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "                  keyboard\n"
      "  Shift+Insert    the same (Ctrl+V alone stays the code ^V)\n"
      "  Tab (held)      full speed while it is held down\n"},
+    {MESSAGE_WEB_SPEED, "Vitesse", "Speed"},
+    {MESSAGE_WEB_OPEN_FILE, "Ouvrir un fichier...", "Open a file..."},
+    {MESSAGE_WEB_NEW_TAPE, "Nouvelle cassette", "New tape"},
+    {MESSAGE_WEB_DOWNLOAD_TAPE, "Télécharger la cassette", "Download the tape"},
+    {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
+    {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
+    {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
 };
 
 // Retired rows: both columns read "?".

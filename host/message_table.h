@@ -208,7 +208,14 @@ enum MessageRow : int {
     MESSAGE_KEYBOARD_HELP_SOLID_BLOCK = 290,
     MESSAGE_KEYBOARD_HELP_KEY_NAMES = 291, // one name a line
     MESSAGE_KEYBOARD_HELP_KEPT_KEYS = 292,
-    MESSAGE_ROWS = 293, // one past the last row
+    MESSAGE_WEB_SPEED = 293,
+    MESSAGE_WEB_OPEN_FILE = 294,
+    MESSAGE_WEB_NEW_TAPE = 295,
+    MESSAGE_WEB_DOWNLOAD_TAPE = 296,
+    MESSAGE_WEB_DOWNLOAD_STATE = 297,
+    MESSAGE_WEB_SAVE_PRINTER = 298,
+    MESSAGE_WEB_NO_TAPE = 299,
+    MESSAGE_ROWS = 300, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
