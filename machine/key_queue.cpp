@@ -124,10 +124,10 @@ void run_slice_feeding_keys(int budget)
         const int piece = std::min<int>(KEY_FEED_CYCLES, left);
         run_piece(piece);
         left -= piece;
-        if (slice_progress.invalid_opcode) return;
+        if (slice_progress.invalid_opcode || slice_progress.break_hit) return;
     }
     if (left > 0 && !is_paused()) run_piece(left);
-    if (slice_progress.invalid_opcode || key_queue.count == 0) return;
+    if (slice_progress.invalid_opcode || slice_progress.break_hit || key_queue.count == 0) return;
     // The firmware has left the waiting code unread for too long: it is not
     // reading keys, and the last key pressed takes the register.
     drop_old_keys();
