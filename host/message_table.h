@@ -187,7 +187,26 @@ enum MessageRow : int {
     MESSAGE_MENU_WARP_WHILE_TYPING = 269,
     MESSAGE_STATUS_WARP = 270,
     MESSAGE_HELP_WARP = 271,
-    MESSAGE_ROWS = 272, // one past the last row
+    MESSAGE_DEBUGGER_CHECK_EXEC = 272,
+    MESSAGE_DEBUGGER_CHECK_READ = 273,
+    MESSAGE_DEBUGGER_CHECK_WRITE = 274,
+    MESSAGE_DEBUGGER_BAD_BREAKPOINT_WHY = 275, // %s: the text, %s: the reason
+    MESSAGE_DEBUGGER_WHY_KINDS = 276,
+    MESSAGE_DEBUGGER_WHY_RANGE = 277,      // %s: the word
+    MESSAGE_DEBUGGER_WHY_COUNT = 278,      // %s: the word
+    MESSAGE_DEBUGGER_WHY_UNKNOWN = 279,    // %s: the name
+    MESSAGE_DEBUGGER_WHY_NUMBER = 280,     // %s: the word
+    MESSAGE_DEBUGGER_WHY_COMPARISON = 281, // %s: the condition
+    MESSAGE_DEBUGGER_BAD_REGISTER = 282,   // %s: the box, %s: its text, %d: the digits
+    MESSAGE_DEBUGGER_LOADED = 283,         // %d: the bytes, %s: the address
+    MESSAGE_DEBUGGER_STOPPED_BY = 284,     // %s: the instruction that touched the data
+    MESSAGE_DEBUGGER_COPY = 285,
+    MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM = 286,
+    MESSAGE_DEBUGGER_TIP_EXEC = 287,
+    MESSAGE_DEBUGGER_TIP_STEP_OUT = 288,
+    MESSAGE_DEBUGGER_TIP_RUN_TO = 289,
+    MESSAGE_DEBUGGER_HELP_KEYS = 290,
+    MESSAGE_ROWS = 291, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -488,8 +488,13 @@ void session_commit_data()
 
 void timer_tick()
 {
-    // The debugger runs the machine alone: typing waits until it closes.
-    machine_tick(TICK_MILLISECONDS * settings.speed_khz, debugger_window.open);
+    // While the debugger is open it alone runs the machine, at its speed, with
+    // the keys typed here fed to it as usual.
+    if (debugger_window_running()) {
+        debugger_window_tick(TICK_MILLISECONDS * settings.speed_khz);
+    } else {
+        machine_tick(TICK_MILLISECONDS * settings.speed_khz, debugger_window.open);
+    }
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }

@@ -1,6 +1,7 @@
 // The debugger window as a user drives it: F9 and the menu, the pause it holds,
-// the register boxes, Exec in its modes with the run timer, the patch group, the
-// binary loader and copying a list to the clipboard.
+// the register boxes, Exec in its modes run by the main window's tick, the patch
+// group, the binary loader, copying a list to the clipboard, its keys and size.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -27,12 +28,9 @@ class DebuggerWindowTest : public MainWindowTest {
     static void press_f9() { send_key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, 75); }
     static void click(int id) { dialog().send(DIALOG_COMMAND, id); }
     static void type_into(int id, const char* text) { set_control_text(dialog(), id, text); }
-    static void run_tick() { dialog().send(DIALOG_TIMER, DEBUG_RUN_TIMER); }
-    static bool timer_running()
-    {
-        const auto found = dialog().timers.find(DEBUG_RUN_TIMER);
-        return found != dialog().timers.end() && found->second->isActive();
-    }
+    // A run goes through the main window's own tick.
+    static void run_tick() { timer_tick(); }
+    static bool timer_running() { return debugger.running; }
     // A small program in RAM: 1000 LDAA #$41; 1002 JSR 1100; 1005 BRA 1005.
     // 1100 STAA $2000; 1103 RTS.
     static void load_program()
@@ -85,14 +83,26 @@ TEST_F(DebuggerWindowTest, RegisterBoxesShowApplyAndDiscard)
 {
     cpu = Cpu6800{0x41, 0x00, 0x0000, 0x01FF, 0xC003, 0xD0};
     press_f9();
-    EXPECT_EQ(control_text(dialog(), DEBUG_PC), "c003");
+    EXPECT_EQ(control_text(dialog(), DEBUG_PC), "C003");
     EXPECT_EQ(control_text(dialog(), DEBUG_FLAGS), " 0 1 0 0 0 0");
     EXPECT_EQ(list_count(dialog(), DEBUG_PC_LISTING), 20);
     EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "C003");
     EXPECT_EQ(list_count(dialog(), DEBUG_PORTS), 2);
 
-    type_into(DEBUG_PC, "12G4");
-    type_into(DEBUG_A, "");
+    // A box that is no value of its register is refused with the reason, and
+    // nothing changes.
+    for (const char* bad : {"12G4", "zz", "", "12345"}) {
+        BoxAnswerer ok(QMessageBox::Ok);
+        type_into(DEBUG_PC, bad);
+        type_into(DEBUG_A, "00");
+        click(DEBUG_APPLY);
+        ASSERT_EQ(ok.texts.size(), 1u) << bad;
+        EXPECT_NE(ok.texts[0].find("PC"), std::string::npos) << ok.texts[0];
+        EXPECT_EQ(cpu.pc, 0xC003) << bad;
+        EXPECT_EQ(cpu.a, 0x41) << bad;
+    }
+    type_into(DEBUG_PC, " 12 ");
+    type_into(DEBUG_A, "0");
     click(DEBUG_APPLY);
     EXPECT_EQ(cpu.pc, 0x0012);
     EXPECT_EQ(cpu.a, 0x00);
@@ -166,7 +176,7 @@ TEST_F(DebuggerWindowTest, StepOverAJsrStopsAfterItAndKeepsTheAtBox)
 TEST_F(DebuggerWindowTest, PatchGroupRefreshModifyAndLoad)
 {
     press_f9();
-    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "f000");
+    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "F000");
     EXPECT_EQ(list_count(dialog(), DEBUG_MEMORY_DUMP), 256);
 
     type_into(DEBUG_ADDRESS, "0100");
@@ -190,17 +200,21 @@ TEST_F(DebuggerWindowTest, PatchGroupRefreshModifyAndLoad)
         out = chosen;
         return kind == 7 ? 0 : -1;
     };
+    // The address as typed, without Refresh, and the answer in the status line.
     type_into(DEBUG_ADDRESS, "0200");
-    click(DEBUG_REFRESH);
     click(DEBUG_LOAD_BINARY);
     EXPECT_EQ(memory.ram[0x0200], 0x01);
     EXPECT_EQ(memory.ram[0x0202], 0x03);
     EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 12), "0200\t01\t02\t0");
+    char loaded[128];
+    std::snprintf(loaded, sizeof loaded, message_text(MESSAGE_DEBUGGER_LOADED), 3, "0200");
+    EXPECT_EQ(control_text(dialog(), DEBUG_COPY_HINT), loaded);
     std::filesystem::remove(path);
 }
 
-TEST_F(DebuggerWindowTest, DoubleClickCopiesTheSelectedLinesAfterAsking)
+TEST_F(DebuggerWindowTest, CtrlCCopiesTheSelectedLinesAndADoubleClickSetsABreakpoint)
 {
+    load_program();
     press_f9();
     auto* list = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_MEMORY_DUMP));
     ASSERT_NE(list, nullptr);
@@ -208,15 +222,9 @@ TEST_F(DebuggerWindowTest, DoubleClickCopiesTheSelectedLinesAfterAsking)
     for (int row : {1, 3, 4})
         list->item(row)->setSelected(true);
     QApplication::clipboard()->setText("before");
-    {
-        BoxAnswerer cancel(QMessageBox::Cancel);
-        dialog().send(DIALOG_COMMAND, DEBUG_MEMORY_DUMP, NOTIFY_DOUBLE_CLICK);
-        ASSERT_EQ(cancel.texts.size(), 1u);
-        EXPECT_EQ(cancel.texts[0], message_text(MESSAGE_COPY_SELECTION));
-    }
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "before");
-    BoxAnswerer ok(QMessageBox::Ok);
-    dialog().send(DIALOG_COMMAND, DEBUG_MEMORY_DUMP, NOTIFY_DOUBLE_CLICK);
+    list->setFocus();
+    ASSERT_FALSE(list->actions().isEmpty()); // the context menu's Copy, with Ctrl+C
+    list->actions().front()->trigger();
     const std::string text = QApplication::clipboard()->text().toStdString();
     std::string expected;
     for (int row : {1, 3, 4}) {
@@ -226,6 +234,18 @@ TEST_F(DebuggerWindowTest, DoubleClickCopiesTheSelectedLinesAfterAsking)
         expected += line + "\r\n";
     }
     EXPECT_EQ(text, expected);
+    EXPECT_EQ(list->actions().front()->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    // A double click on a line of the PC listing: an execution breakpoint
+    // there, and a second one takes it away.
+    auto* listing = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_PC_LISTING));
+    listing->setCurrentRow(1); // 1002 JSR 1100
+    dialog().send(DIALOG_COMMAND, DEBUG_PC_LISTING, NOTIFY_DOUBLE_CLICK);
+    ASSERT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BREAKPOINT_LIST, 1), "[x] X 1002  (0)");
+    listing->setCurrentRow(1);
+    dialog().send(DIALOG_COMMAND, DEBUG_PC_LISTING, NOTIFY_DOUBLE_CLICK);
+    EXPECT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 1);
 }
 
 TEST_F(DebuggerWindowTest, TypingWaitsWhileTheWindowIsOpen)
