@@ -956,6 +956,16 @@ bool debugger_window_running()
     return debugger_window.dialog != nullptr && debugger.running;
 }
 
+void debugger_window_machine_replaced()
+{
+    if (debugger_window.dialog == nullptr) return;
+    stop_execution();
+    end_run_pause();
+    history_reset_state();
+    refresh_after_step();
+    refresh_dump_group();
+}
+
 void debugger_window_tick(int slice_cycles)
 {
     if (!debugger_window_running()) return;

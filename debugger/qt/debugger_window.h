@@ -23,6 +23,9 @@ void debugger_window_reset();
 // A run of the debugger goes on: the main window's tick then runs the machine
 // through debugger_window_tick, with its slice's cycles, instead of its own slice.
 bool debugger_window_running();
+// The machine was replaced under the open window (a state loaded): any run
+// ends, the history is forgotten and every view shows the new machine.
+void debugger_window_machine_replaced();
 void debugger_window_tick(int slice_cycles);
 
 // Control ids of the window (its template is "kestrelixdebug").

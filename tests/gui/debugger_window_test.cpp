@@ -17,6 +17,7 @@
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
 #include "host/qt/main_window.h"
+#include "machine/key_queue.h"
 #include "machine/memory.h"
 #include "settings/qt/file_chooser.h"
 
@@ -424,6 +425,119 @@ TEST_F(DebuggerExtrasTest, BasicViewShowsTheProgramItsLineAndVariables)
     EXPECT_EQ(list_text(dialog(), DEBUG_BASIC_PROGRAM, 1), "> 20 A=A+1");
     ASSERT_GE(list_count(dialog(), DEBUG_BASIC_VARIABLES), 1);
     EXPECT_EQ(list_text(dialog(), DEBUG_BASIC_VARIABLES, 0), "A = 1");
+}
+
+} // namespace
+
+namespace {
+
+// While a run goes on, the keys typed in the main window reach the machine: a
+// program that waits for a key and stores it runs on with it.
+TEST_F(DebuggerWindowTest, KeysReachTheMachineWhileTheDebuggerRunsIt)
+{
+    // 1000 LDAA $8007; 1003 BPL 1000; 1005 LDAA $8006; 1008 STAA $2000; 100B BRA 100B
+    const uint8_t code[] = {0xB6, 0x80, 0x07, 0x2A, 0xFB, 0xB6, 0x80,
+                            0x06, 0xB7, 0x20, 0x00, 0x20, 0xFE};
+    std::copy(std::begin(code), std::end(code), memory.ram + 0x1000);
+    cpu.pc = 0x1000;
+    cpu.cc |= CC_I;
+    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    press_f9();
+    type_into(DEBUG_ADDRESS, "2000");
+    click(DEBUG_REFRESH);
+    type_into(DEBUG_AT, "100B");
+    check_control(dialog(), DEBUG_BREAK_EXEC, true);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    run_tick();
+    ASSERT_TRUE(debugger.running);
+    EXPECT_FALSE(host_state.paused); // the run lifts the window's pause
+    key_press(0x41, 0, false);       // A, from the main window's keyboard
+    for (int tick = 0; tick < 5 && debugger.running; ++tick)
+        run_tick();
+    EXPECT_FALSE(debugger.running);
+    EXPECT_EQ(cpu.pc, 0x100B);
+    ASSERT_NE(memory.ram[0x2000], 0);
+    EXPECT_TRUE(host_state.paused);
+    // The dump shows the new byte at the stop, without Refresh.
+    char line[16];
+    std::snprintf(line, sizeof line, "2000\t%02X", memory.ram[0x2000]);
+    EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 7), line);
+}
+
+TEST_F(DebuggerWindowTest, TheKeysOfTheTradeAndTheirTips)
+{
+    load_program();
+    press_f9();
+    dialog().show();
+    dialog().activateWindow();
+    QApplication::setActiveWindow(&dialog());
+    auto key = [](int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, qt_key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, qt_key, modifiers);
+        QApplication::sendEvent(dialog().focusWidget() ? dialog().focusWidget() : &dialog(),
+                                &press);
+        QApplication::sendEvent(dialog().focusWidget() ? dialog().focusWidget() : &dialog(),
+                                &release);
+    };
+    key(Qt::Key_F11); // step into: LDAA #$41
+    EXPECT_EQ(cpu.pc, 0x1002);
+    key(Qt::Key_F10); // step over the JSR
+    EXPECT_TRUE(debugger.running);
+    run_tick();
+    EXPECT_EQ(cpu.pc, 0x1005);
+    EXPECT_EQ(memory.ram[0x2000], 0x41);
+    key(Qt::Key_F5); // go: runs until Stop
+    EXPECT_TRUE(debugger.running);
+    click(DEBUG_STOP);
+    EXPECT_NE(dialog_control(dialog(), DEBUG_EXEC)->toolTip().indexOf("F5"), -1);
+    EXPECT_NE(dialog_control(dialog(), DEBUG_STEP_OUT)->toolTip().indexOf("F11"), -1);
+    EXPECT_NE(dialog_control(dialog(), DEBUG_RUN_TO_LINE)->toolTip().indexOf("F10"), -1);
+}
+
+TEST_F(DebuggerWindowTest, TheWindowGrowsItsViewsAndTheFrenchBoxesAreFrench)
+{
+    settings.language = 0;
+    press_f9();
+    EXPECT_EQ(control_text(dialog(), DEBUG_BREAK_WRITE),
+              message_text(MESSAGE_DEBUGGER_CHECK_WRITE));
+    EXPECT_EQ(control_text(dialog(), DEBUG_BREAK_READ), "Lecture");
+    QWidget* listing = dialog_control(dialog(), DEBUG_PC_LISTING);
+    QWidget* dump = dialog_control(dialog(), DEBUG_MEMORY_DUMP);
+    QWidget* list = dialog_control(dialog(), DEBUG_BREAKPOINT_LIST);
+    const QSize listing_before = listing->size(), dump_before = dump->size(),
+                list_before = list->size();
+    dialog().resize(dialog().width() + 300, dialog().height() + 300);
+    EXPECT_GT(listing->height(), listing_before.height());
+    EXPECT_GT(dump->height(), dump_before.height());
+    EXPECT_GT(list->height(), list_before.height());
+    EXPECT_GT(list->width(), list_before.width());
+    // Nothing overlaps its neighbour below.
+    EXPECT_LE(listing->geometry().bottom(),
+              dialog_control(dialog(), DEBUG_MEMORY_GROUP)->geometry().top());
+    EXPECT_LE(dump->geometry().bottom(),
+              dialog_control(dialog(), DEBUG_COPY_HINT)->geometry().top());
+}
+
+TEST_F(DebuggerWindowTest, AQuickLoadAsksFirstWhileTheDebuggerIsOpen)
+{
+    cpu.pc = 0x0100;
+    main_window_action(COMMAND_QUICK_SAVE)->trigger();
+    cpu.pc = 0x0200;
+    press_f9();
+    {
+        BoxAnswerer cancel(QMessageBox::Cancel);
+        main_window_action(COMMAND_QUICK_LOAD)->trigger();
+        ASSERT_EQ(cancel.texts.size(), 1u);
+        EXPECT_EQ(cancel.texts[0], message_text(MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM));
+    }
+    EXPECT_EQ(cpu.pc, 0x0200);
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        main_window_action(COMMAND_QUICK_LOAD)->trigger();
+    }
+    EXPECT_EQ(cpu.pc, 0x0100);
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "0100");
 }
 
 } // namespace
