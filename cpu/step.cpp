@@ -432,9 +432,13 @@ KX_HOT int step(Core& c, CodePage& code_page)
 // code ends with its own fetch and jump to the next one, rather than all
 // sharing one jump: the processor's branch predictor then learns which opcode
 // tends to follow which, the dearest part of an interpreter's loop.
-template <bool STOP_AT_ADDRESS, bool MARKS> Stretch stretch_loop(int64_t quiet, int stop_address)
+template <int STOPS, bool MARKS>
+Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
 {
     Core c = core_load();
+    const auto stops_at = [stop_address, other_stop_address](int pc) {
+        return pc == stop_address || (STOPS > 1 && pc == other_stop_address);
+    };
     const int64_t start = c.cycles;
     c.end = start + quiet;
     int64_t instructions = 0;
@@ -484,7 +488,7 @@ template <bool STOP_AT_ADDRESS, bool MARKS> Stretch stretch_loop(int64_t quiet, 
             }                                                                                      \
             c.cycles += stepped.cycles;                                                            \
             ++instructions;                                                                        \
-            if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done;                              \
+            if (STOPS > 0 && stops_at(c.r.pc)) goto done;                                          \
             if (c.cycles >= c.end) goto done;                                                      \
         }                                                                                          \
         code = code_page.bytes + (pc & (MAP_PAGE_SIZE - 1));                                       \
@@ -504,7 +508,7 @@ template <bool STOP_AT_ADDRESS, bool MARKS> Stretch stretch_loop(int64_t quiet, 
     c.r.pc = execute<0x##h##l>(c, next, operand); \
     c.cycles += OPCODE_TABLE[0x##h##l].cycles; \
     ++instructions; \
-    if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done; \
+    if (STOPS > 0 && stops_at(c.r.pc)) goto done; \
     if (c.cycles >= c.end) goto done; \
     KX_DISPATCH();
 #define KX_THREADED_ROW(h) \
@@ -530,9 +534,13 @@ template <bool STOP_AT_ADDRESS, bool MARKS> Stretch stretch_loop(int64_t quiet, 
     return Stretch{c.cycles - start, instructions, invalid};
 }
 #else
-template <bool STOP_AT_ADDRESS, bool MARKS> Stretch stretch_loop(int64_t quiet, int stop_address)
+template <int STOPS, bool MARKS>
+Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
 {
     Core c = core_load();
+    const auto stops_at = [stop_address, other_stop_address](int pc) {
+        return pc == stop_address || (STOPS > 1 && pc == other_stop_address);
+    };
     const int64_t start = c.cycles;
     c.end = start + quiet;
     int64_t instructions = 0;
@@ -550,9 +558,7 @@ template <bool STOP_AT_ADDRESS, bool MARKS> Stretch stretch_loop(int64_t quiet, 
         }
         c.cycles += n;
         ++instructions;
-        if constexpr (STOP_AT_ADDRESS) {
-            if (c.r.pc == stop_address) break;
-        }
+        if (STOPS > 0 && stops_at(c.r.pc)) break;
     } while (c.cycles < c.end);
     core_store(c);
     return Stretch{c.cycles - start, instructions, invalid};
@@ -565,14 +571,18 @@ template <bool STOP_AT_ADDRESS, bool MARKS> Stretch stretch_loop(int64_t quiet, 
 // that a run without them pays nothing for them.
 Stretch run_stretch(int64_t quiet)
 {
-    if (break_marks.armed) return stretch_loop<false, true>(quiet, -1);
-    return stretch_loop<false, false>(quiet, -1);
+    if (break_marks.armed) return stretch_loop<0, true>(quiet, -1, -1);
+    return stretch_loop<0, false>(quiet, -1, -1);
 }
 
-Stretch run_stretch_until(int64_t quiet, int stop_address)
+Stretch run_stretch_until(int64_t quiet, int stop_address, int other_stop_address)
 {
-    if (break_marks.armed) return stretch_loop<true, true>(quiet, stop_address);
-    return stretch_loop<true, false>(quiet, stop_address);
+    if (break_marks.armed) {
+        if (other_stop_address < 0) return stretch_loop<1, true>(quiet, stop_address, -1);
+        return stretch_loop<2, true>(quiet, stop_address, other_stop_address);
+    }
+    if (other_stop_address < 0) return stretch_loop<1, false>(quiet, stop_address, -1);
+    return stretch_loop<2, false>(quiet, stop_address, other_stop_address);
 }
 
 int cpu_step()

@@ -12,7 +12,7 @@
 #include "debugger/history.h"
 #include "debugger/peek.h"
 #include "host/machine_tick.h"
-#include "machine/key_queue.h"
+#include "machine/scheduler.h"
 #include "machine/memory.h"
 #include "settings/settings.h"
 
@@ -127,24 +127,36 @@ bool start_run_to(int address)
 
 namespace {
 
-// The instruction at PC and the tests after it, as the run tick makes them;
-// true when the run stops there (outcome then says how).
-bool tested_instruction(TickOutcome& outcome, bool feed_keys)
+// One instruction under test, in two halves around its execution: what it will
+// touch is worked out before it runs, the break tests come after.
+struct TestedInstruction {
+    TickOutcome* outcome;
+    int p0, opcode;
+    bool lines, data;
+    InstructionAccess access;
+};
+
+void before_tested(TestedInstruction& t)
 {
+    t.p0 = cpu.pc;
+    t.opcode = debugger.step_out_stack >= 0 ? peek_byte(t.p0) : 0;
+    t.lines = breakpoints_watch_basic_lines();
+    t.data = t.lines || breakpoints_watch_data();
+    t.access = InstructionAccess{};
+    if (t.data) t.access = instruction_access(t.p0);
+    memory.break_flag = BREAK_NONE;
+}
+
+// True when the run stops after the instruction (outcome then says how).
+bool after_tested(TestedInstruction& t)
+{
+    TickOutcome& outcome = *t.outcome;
+    const int p0 = t.p0;
+    const int opcode = t.opcode;
+    const bool lines = t.lines;
+    const bool data = t.data;
+    const InstructionAccess& access = t.access;
     {
-        const int p0 = cpu.pc;
-        const int opcode = debugger.step_out_stack >= 0 ? peek_byte(p0) : 0;
-        const bool lines = breakpoints_watch_basic_lines();
-        const bool data = lines || breakpoints_watch_data();
-        InstructionAccess access{};
-        if (data) access = instruction_access(p0);
-        memory.break_flag = BREAK_NONE;
-        if (feed_keys) {
-            if (debugger.open && debugger.record_history) history_record();
-            run_slice_feeding_keys(1);
-        } else {
-            execute_one_instruction();
-        }
         debugger.resume_at = -1;
         ++outcome.instructions;
         const int pc = cpu.pc;
@@ -207,8 +219,12 @@ TickOutcome debugger_run_tick(int budget)
 {
     TickOutcome outcome{false, cpu.pc, STOP_NONE, 0, -1};
     if (!debugger.running) return outcome;
-    for (int i = 0; i < budget; ++i)
-        if (tested_instruction(outcome, false)) return outcome;
+    TestedInstruction tested{&outcome, 0, 0, false, false, {}};
+    for (int i = 0; i < budget; ++i) {
+        before_tested(tested);
+        execute_one_instruction();
+        if (after_tested(tested)) return outcome;
+    }
     return outcome;
 }
 
@@ -302,11 +318,11 @@ TickOutcome run_with_marks(int64_t cycles)
     while (used < cycles && debugger.running) {
         break_marks_clear_hit();
         memory.break_flag = BREAK_NONE;
-        const int64_t clock = key_queue.clock;
-        run_slice_feeding_keys(static_cast<int>(std::min<int64_t>(cycles - used, INT32_MAX)));
-        used += std::max(LEAST_SLICE_CYCLES, key_queue.clock - clock);
-        outcome.instructions += static_cast<int>(slice_progress.instructions);
-        if (!slice_progress.break_hit) continue;
+        const RunResult run =
+            machine_run(static_cast<int>(std::min<int64_t>(cycles - used, INT32_MAX)));
+        used += std::max(LEAST_SLICE_CYCLES, run.cycles);
+        outcome.instructions += static_cast<int>(run.instructions);
+        if (!run.break_marked) continue;
         if (marks_stop(watch, types, outcome)) break;
         break_marks.resume_at = cpu.pc; // the run goes on past this instruction's mark
     }
@@ -316,13 +332,27 @@ TickOutcome run_with_marks(int64_t cycles)
     return outcome;
 }
 
+// The scheduler's watched run: one instruction at a time, the history recorded
+// before each and the break tests after it.
 TickOutcome run_tested(int64_t cycles)
 {
     TickOutcome outcome{false, cpu.pc, STOP_NONE, 0, -1};
+    TestedInstruction tested{&outcome, 0, 0, false, false, {}};
+    RunWatch watch;
+    watch.context = &tested;
+    watch.before_instruction = [](void* context) {
+        before_tested(*static_cast<TestedInstruction*>(context));
+        if (debugger.open && debugger.record_history) history_record();
+    };
+    watch.after_instruction = [](void* context, int) {
+        return after_tested(*static_cast<TestedInstruction*>(context));
+    };
     int64_t used = 0;
     while (used < cycles && debugger.running) {
-        if (tested_instruction(outcome, true)) break;
-        used += std::max(LEAST_SLICE_CYCLES, slice_progress.cycles);
+        const RunResult run =
+            machine_run(static_cast<int>(std::min<int64_t>(cycles - used, INT32_MAX)), watch);
+        used += std::max(LEAST_SLICE_CYCLES, run.cycles);
+        if (run.stopped) break;
     }
     return outcome;
 }

@@ -51,7 +51,8 @@ void host_hooks_reset()
                            nothing,
                            nothing_failed,
                            nothing_path,
-                           nothing_int};
+                           nothing_int,
+                           nothing};
     program_dir = current_directory();
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,7 +31,26 @@ bool platform_flush_to_disk(std::FILE* file);
 // Puts `from` in the place of `to`, replacing a file already there in one step:
 // a reader sees the old file or the new one, never none. The error, empty when
 // it worked (both files are then as they were otherwise).
-std::error_code platform_replace_file(const std::string& from, const std::string& to);
+std::error_code platform_rename_over(const std::string& from, const std::string& to);
+
+// Replaces the whole contents of the file at `path` (created when missing) so
+// that it is never left half-written: `write` fills a temporary file made beside
+// it under a name no other writer uses ("<name>.<process>-<n>.kxtmp"), with the
+// old file's permissions (the user's umask for a new one); it is flushed to the
+// disk, closed, then renamed over the old file. A link is followed, so the file
+// it points at is replaced. When no temporary can be made, the old file is never
+// written in place: the error says why and the old file is as it was. `write`
+// answers false when a write failed (errno then says why). Temporaries left by
+// writers that are gone (killed during a write) are removed first.
+std::error_code platform_replace_file(const std::string& path,
+                                      const std::function<bool(std::FILE*)>& write);
+
+// For tests: when not 0, the next temporary files cannot be created and fail
+// with this errno value (as in a folder the user may not write, or a full disk).
+extern int platform_temporary_fault;
+
+// The file a replacement writes: `path`, or the file a link there points at.
+std::string platform_replace_target(const std::string& path);
 
 // Creates the file and opens it for writing bytes, only when no file of that
 // name exists yet: the test and the creation are one step. nullptr otherwise,
@@ -54,6 +74,12 @@ enum PlatformOpenStatus : int {
 // rather than the name. nullptr with the reason in `status` otherwise.
 std::FILE* platform_open_regular_file(const std::string& path, size_t max_bytes,
                                       PlatformOpenStatus& status);
+
+// Opens a regular file for appending bytes, created when missing, without
+// blocking on a FIFO (which waits for a reader) and checking the file that was
+// opened rather than the name. nullptr otherwise: PLATFORM_OPEN_NOT_REGULAR for
+// a FIFO, a device or a folder, PLATFORM_OPEN_FAILED with errno saying why.
+std::FILE* platform_open_regular_for_append(const std::string& path, PlatformOpenStatus& status);
 
 // Standard input and output carry bytes as they are: no CR LF translation and no
 // end of file at a Ctrl-Z, so a program reads and prints the same bytes everywhere.

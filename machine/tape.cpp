@@ -28,69 +28,6 @@ std::string system_reason(int error_number)
     return std::generic_category().message(error_number);
 }
 
-// Writes the image into an open file and closes it; the reason on failure.
-bool write_image(std::FILE* file, std::string& reason)
-{
-    errno = 0;
-    const size_t count = static_cast<size_t>(tape.length);
-    bool ok = count == 0 || std::fwrite(tape.data.data(), 1, count, file) == count;
-    // The bytes must be on the disk before the rename puts them in the tape's
-    // place, or a crash right after it could still leave a short tape file.
-    ok = platform_flush_to_disk(file) && ok;
-    if (!ok) reason = system_reason(errno ? errno : EIO);
-    const int closed = std::fclose(file);
-    if (ok && closed != 0) {
-        ok = false;
-        reason = system_reason(errno ? errno : EIO);
-    }
-    return ok;
-}
-
-// The file the write-back must replace: a link is followed, so the tape it points
-// at is updated rather than the link turned into a file of its own.
-std::string write_back_target()
-{
-    const std::string path = tape_path();
-    std::error_code error;
-    if (std::filesystem::is_symlink(platform_path(path), error)) {
-        const std::filesystem::path resolved =
-            std::filesystem::weakly_canonical(platform_path(path), error);
-        if (!error) return platform_path_text(resolved);
-    }
-    return path;
-}
-
-// A tape file that is no longer a plain file, or that the user may not write, is
-// left alone, as a plain open for writing would: the rename alone needs only the
-// folder to be writable. Checked without opening it (a FIFO would block).
-bool target_writable(const std::string& target, std::string& reason)
-{
-    std::error_code error;
-    const std::filesystem::file_status status =
-        std::filesystem::status(platform_path(target), error);
-    if (!std::filesystem::exists(status)) return true;
-    if (!std::filesystem::is_regular_file(status)) {
-        reason = system_reason(std::filesystem::is_directory(status) ? EISDIR : EINVAL);
-        return false;
-    }
-    if (const int denied = platform_write_access(target); denied != 0) {
-        reason = system_reason(denied);
-        return false;
-    }
-    return true;
-}
-
-// A temporary file left by an interrupted write-back goes before a new one is
-// made; a folder of that name is not ours and stays.
-void remove_stale_temporary(const std::string& temporary)
-{
-    std::error_code error;
-    const std::filesystem::file_status status =
-        std::filesystem::symlink_status(platform_path(temporary), error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-        std::filesystem::remove(platform_path(temporary), error);
-}
-
 // The failure is kept for the box; the image stays in memory, still modified.
 int save_failed(const std::string& reason)
 {
@@ -230,33 +167,11 @@ bool tape_create_if_missing(const std::string& path)
 int tape_save()
 {
     if (!tape.loaded || !tape.modified) return 0;
-    const std::string target = write_back_target();
-    std::string reason;
-    if (!target_writable(target, reason)) return save_failed(reason);
-    const std::string temporary = target + ".kxtmp";
-    remove_stale_temporary(temporary);
-    std::FILE* file = platform_create_new_file(temporary);
-    if (!file) {
-        // No temporary file can be made beside the tape (a folder the user may not
-        // write, a folder in its way): the tape is written in place.
-        std::FILE* in_place = platform_fopen(target, "wb");
-        if (!in_place) return save_failed(system_reason(errno));
-        if (!write_image(in_place, reason)) return save_failed(reason);
-        tape.modified = false;
-        tape.save_error.clear();
-        return 0;
-    }
-    if (!write_image(file, reason)) {
-        platform_remove(temporary);
-        return save_failed(reason);
-    }
-    std::error_code error;
-    const auto permissions = std::filesystem::status(platform_path(target), error).permissions();
-    if (!error) std::filesystem::permissions(platform_path(temporary), permissions, error);
-    if (const std::error_code replaced = platform_replace_file(temporary, target)) {
-        platform_remove(temporary);
-        return save_failed(replaced.message());
-    }
+    const std::error_code error = platform_replace_file(tape_path(), [](std::FILE* file) {
+        const size_t count = static_cast<size_t>(tape.length);
+        return count == 0 || std::fwrite(tape.data.data(), 1, count, file) == count;
+    });
+    if (error) return save_failed(error.message());
     tape.modified = false;
     tape.save_error.clear();
     return 0;

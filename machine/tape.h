@@ -3,12 +3,11 @@
 // register, and written back to its file when it changed.
 //
 // Choices of our own beyond the recorder's plain behaviour:
-// - The write-back never leaves a half-written tape file: the image goes to a
-//   temporary file in the same folder ("<tape>.kxtmp", a stale one from an
-//   interrupted write-back is removed first), which is then renamed over the old
-//   one. Only when no temporary file can be made there is the tape written in
-//   place. If any step fails `modified` stays true and the reason is kept, so the
-//   user is told and the next save tries again.
+// - The write-back never leaves a half-written tape file: it goes through the
+//   platform's replace-by-rename (a temporary file of the writer's own beside the
+//   tape, renamed over it), and when no temporary can be made the old tape is left
+//   as it was, never rewritten in place. If any step fails `modified` stays true
+//   and the reason is kept, so the user is told and the next save tries again.
 // - A recording is never released while it is not on its file: unloading,
 //   mounting another tape and the hard reset stop when the write-back fails,
 //   keep the image, and report the path and the reason (tape_save_failed hook).

@@ -6,8 +6,8 @@
 
 #include "host/host_hooks.h"
 #include "machine/file_read.h"
+#include "machine/platform.h"
 #include "machine/tape.h"
-#include "settings/file_replace.h"
 
 ConfigFileState config_file_state;
 
@@ -123,7 +123,7 @@ void write_config()
     if (!config_file_state.loaded) return;
     const std::vector<uint8_t> bytes =
         config_bytes({settings, tape.write_protected, tape.directory + tape.file_name});
-    replace_file(config_file_path(), [&bytes](std::FILE* file) {
+    platform_replace_file(config_file_path(), [&bytes](std::FILE* file) {
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
 }

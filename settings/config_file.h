@@ -4,8 +4,8 @@
 //
 // Choices of our own beyond the plain layout:
 // - The file is written to a temporary file beside it and renamed over the old
-//   one, so an exit cut short never leaves a truncated file; only when no
-//   temporary file can be created there is it written in place.
+//   one, so an exit cut short never leaves a truncated file; when no temporary
+//   file can be created there the old file stays as it was.
 // - The reader takes basic_option and cursor_option only as 0 or 1, ram_option
 //   only as 0 to 2: any other value would map no ROM or a size the machine lacks.
 // - Paths have no length limit.

@@ -10,7 +10,6 @@
 #include "host/host_hooks.h"
 #include "machine/frame_buffer.h"
 #include "machine/platform.h"
-#include "settings/file_replace.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ std::vector<uint8_t> bitmap_headers()
 
 int write_bitmap(const std::string& path, int* error_number)
 {
-    const int error = replace_file(path, [](std::FILE* file) {
+    const std::error_code error = platform_replace_file(path, [](std::FILE* file) {
         const std::vector<uint8_t> headers = bitmap_headers();
         if (std::fwrite(headers.data(), 1, headers.size(), file) != headers.size()) return false;
         std::vector<uint8_t> row(FRAME_WIDTH * 4);
@@ -66,8 +65,11 @@ int write_bitmap(const std::string& path, int* error_number)
         }
         return true;
     });
-    if (error_number != nullptr) *error_number = error;
-    return error == 0 ? 0 : -1;
+    if (error_number != nullptr)
+        *error_number = !error                                        ? 0
+                        : error.category() == std::generic_category() ? error.value()
+                                                                      : EIO;
+    return error ? -1 : 0;
 }
 
 std::string quick_screenshot_name(int number, const char* extension)

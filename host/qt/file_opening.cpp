@@ -35,7 +35,7 @@ void open_host_file(const std::string& path, int gone)
     }
 }
 
-std::string command_line_usage()
+void take_settings_language()
 {
     settings_reset();
     std::string bytes;
@@ -44,6 +44,11 @@ std::string command_line_usage()
         if (parse_config(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), contents))
             settings.language = contents.settings.language;
     }
+}
+
+std::string command_line_usage()
+{
+    take_settings_language();
     return message_text(MESSAGE_COMMAND_LINE_USAGE);
 }
 

@@ -20,6 +20,9 @@ void open_host_file(const std::string& path, int gone);
 // The usage text of --help, in the language of the configuration file in the
 // current folder (read only, nothing written).
 std::string command_line_usage();
+// Settings back to their defaults, with the language of the configuration file
+// in the current folder when there is one: for texts printed before the start-up.
+void take_settings_language();
 // Once the window has started: each problem on standard error and, all together,
 // in one box; then the tape is mounted and the text typed.
 void apply_command_line(const CommandLine& line);

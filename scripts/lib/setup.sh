@@ -12,7 +12,8 @@ kx_install_packages() {
         shift
     fi
     local wanted=("$@")
-    [ ${#wanted[@]} -eq 0 ] && read -r -a wanted <<<"$KX_PACKAGES"
+    # -d '': the whole list, over every line (a plain read stops at the first).
+    [ ${#wanted[@]} -eq 0 ] && { read -r -d '' -a wanted <<<"$KX_PACKAGES" || true; }
     local missing=()
     for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

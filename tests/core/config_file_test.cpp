@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/host_hooks.h"
+#include "machine/platform.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
@@ -251,7 +253,7 @@ TEST_F(ConfigFileTest, LaterStringsAndAnUnendedPathAreRead)
     EXPECT_EQ(tape.file_name, "a.k7");
 }
 
-TEST_F(ConfigFileTest, TheWriteReplacesTheFileWholeOrWritesInPlaceWithoutATemporary)
+TEST_F(ConfigFileTest, TheWriteReplacesTheFileWholeOrLeavesItAsItWas)
 {
     put_file(std::vector<uint8_t>(100, 0xAA));
     ASSERT_FALSE(load());
@@ -261,12 +263,14 @@ TEST_F(ConfigFileTest, TheWriteReplacesTheFileWholeOrWritesInPlaceWithoutATempor
     EXPECT_EQ(file_bytes()[1], 1);
     EXPECT_FALSE(fs::exists(dir / "kestrelix.ini.kxtmp"));
 
-    // No temporary file can be created there (something else holds its name).
-    fs::create_directory(dir / "kestrelix.ini.kxtmp");
+    // No temporary file can be created there (a folder the user may not write, a
+    // full disk): the file is left as it was, never rewritten in place.
+    const std::vector<uint8_t> before = file_bytes();
+    platform_temporary_fault = EACCES;
     settings.language = 0;
     write_config();
-    EXPECT_EQ(file_bytes()[1], 0);
-    EXPECT_TRUE(fs::is_directory(dir / "kestrelix.ini.kxtmp"));
+    platform_temporary_fault = 0;
+    EXPECT_EQ(file_bytes(), before);
 }
 
 TEST(VersionText, BuildDateBecomesYearMonthDay)

@@ -11,7 +11,7 @@
 #include "debugger/history.h"
 #include "debugger/stepping.h"
 #include "debugger/symbols.h"
-#include "machine/key_queue.h"
+#include "machine/scheduler.h"
 
 namespace {
 
@@ -235,12 +235,12 @@ TEST_F(BreakMarksRun, ARunWithoutAStopUsesTheWholeTickAtTheMachinesSpeed)
     start(c);
     debugger.record_history = false;
     start_execution(RUN_GO, -1);
-    const int64_t clock = key_queue.clock;
+    const uint64_t clock = machine_clock_cycles();
     const TickOutcome outcome = debugger_run_cycles(78000);
     EXPECT_FALSE(outcome.stopped);
     EXPECT_TRUE(debugger.running);
-    EXPECT_GE(key_queue.clock - clock, 78000);
-    EXPECT_LT(key_queue.clock - clock, 78000 + 16);
+    EXPECT_GE(machine_clock_cycles() - clock, 78000u);
+    EXPECT_LT(machine_clock_cycles() - clock, 78000u + 16);
     // The same with the history recording, which keeps the last instructions.
     debugger.record_history = true;
     debugger_run_cycles(78000);

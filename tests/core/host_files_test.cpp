@@ -190,14 +190,14 @@ TEST_F(HostFiles, ReplacingAFileTakesItsPlaceOrLeavesBothAlone)
 {
     write(dir / "new", "new\r\n");
     write(dir / "old", "old, and longer\n");
-    ASSERT_FALSE(platform_replace_file((dir / "new").string(), (dir / "old").string()));
+    ASSERT_FALSE(platform_rename_over((dir / "new").string(), (dir / "old").string()));
     EXPECT_EQ(read(dir / "old"), "new\r\n");
     EXPECT_FALSE(fs::exists(dir / "new"));
 
     // A folder in the way: an error, and nothing moves.
     write(dir / "new", "again");
     fs::create_directories(dir / "folder");
-    EXPECT_TRUE(platform_replace_file((dir / "new").string(), (dir / "folder").string()));
+    EXPECT_TRUE(platform_rename_over((dir / "new").string(), (dir / "folder").string()));
     EXPECT_EQ(read(dir / "new"), "again");
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
 }

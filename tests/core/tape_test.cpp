@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "host/host_hooks.h"
 #include "host/message_table.h"
+#include "machine/platform.h"
 #include "machine/tape.h"
 #include "tests/core/clean_machine.h"
 
@@ -284,36 +286,30 @@ TEST_F(TapeTest, FailedWriteBackNeverReleasesTheRecording)
     EXPECT_EQ(static_cast<uint8_t>(saved[0]), 0xBB); // the hard reset rewound it
 }
 
-TEST_F(TapeTest, WriteBackWithoutATemporaryFileGoesInPlaceAndStaleOnesGo)
+// No temporary can be made beside the tape (a folder the user may not write, a
+// full disk): the tape file is never rewritten in place, the recording stays in
+// memory with the reason, and the next save tries again.
+TEST_F(TapeTest, WriteBackWithoutATemporaryFileLeavesTheOldTapeWhole)
 {
     make_file("t.k7", 100);
-    make_file("victim", 5);
+    const std::string before = contents("t.k7");
     mount("t.k7", true);
-
-    // No temporary can be made beside the tape: written in place.
-    fs::create_directories(dir / "t.k7.kxtmp" / "inside");
     tape_write_byte(0x11);
+    platform_temporary_fault = ENOSPC;
+    EXPECT_EQ(tape_save(), -1);
+    platform_temporary_fault = 0;
+    EXPECT_TRUE(tape.modified);
+    EXPECT_EQ(tape.save_error, std::generic_category().message(ENOSPC));
+    EXPECT_EQ(contents("t.k7"), before);
+    EXPECT_EQ(tape.data[0], 0x11);
+
+    // A folder of the old temporary's name is in nobody's way now.
+    fs::create_directories(dir / "t.k7.kxtmp" / "inside");
     EXPECT_EQ(tape_save(), 0);
     EXPECT_FALSE(tape.modified);
     EXPECT_EQ(static_cast<uint8_t>(contents("t.k7")[0]), 0x11);
     EXPECT_EQ(contents("t.k7").size(), 100u);
-    EXPECT_TRUE(fs::is_directory(dir / "t.k7.kxtmp")); // not ours: left alone
-    fs::remove_all(dir / "t.k7.kxtmp");
-
-    // A stale temporary, file or link, is removed; a link is never written through.
-    const auto stale_cases = {"file", "link"};
-    for (const std::string stale : stale_cases) {
-        if (stale == "file")
-            make_file("t.k7.kxtmp", 3);
-        else if (std::error_code no_links;
-                 fs::create_symlink(dir / "victim", dir / "t.k7.kxtmp", no_links), no_links)
-            continue; // no links on this system
-        tape_write_byte(0x22);
-        EXPECT_EQ(tape_save(), 0) << stale;
-        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "t.k7.kxtmp"))) << stale;
-        EXPECT_EQ(contents("t.k7").size(), 100u) << stale;
-    }
-    EXPECT_EQ(contents("victim").size(), 5u);
+    EXPECT_TRUE(fs::is_directory(dir / "t.k7.kxtmp"));
 }
 
 TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)

@@ -13,6 +13,7 @@
 #include "host/message_table.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -23,10 +24,14 @@ struct ProgramRun {
     std::string out;
 };
 
-ProgramRun run_program(const fs::path& dir, const std::string& arguments)
+// environment: how the program is started ("QT_QPA_PLATFORM=offscreen", or env
+// -u ... for a machine without a window system); errors: where standard error goes.
+ProgramRun run_program(const fs::path& dir, const std::string& arguments,
+                       const std::string& environment = "QT_QPA_PLATFORM=offscreen",
+                       const std::string& errors = "2>/dev/null")
 {
-    const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" +
-                                KX_GUI_PATH + "' " + arguments + " 2>/dev/null";
+    const std::string command = "cd '" + dir.string() + "' && " + environment + " '" + KX_GUI_PATH +
+                                "' " + arguments + " " + errors;
     ProgramRun run{-1, ""};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -59,6 +64,41 @@ TEST(CommandLineProgram, HelpPrintsTheUsageInTheSettingsLanguage)
     run = run_program(dir, "-h");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, message_text_in(MESSAGE_COMMAND_LINE_USAGE, 1));
+    fs::remove_all(dir);
+}
+
+// No window system at all (no DISPLAY, no Wayland, Qt's default platform): Qt
+// would end the program with an abort, so the usage and a wrong argument are
+// answered before it starts.
+TEST(CommandLineProgram, HelpAndAWrongArgumentNeedNoWindowSystem)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("kx_cli_nodisplay_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    settings.language = 0; // the program's, with no configuration file
+    const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    struct Case {
+        const char* arguments;
+        int status;
+        std::string out; // standard output and error together
+    };
+    const Case cases[] = {
+        {"--help", 0, message_text_in(MESSAGE_COMMAND_LINE_USAGE, 0)},
+        {"-style fusion -h", 0, message_text_in(MESSAGE_COMMAND_LINE_USAGE, 0)},
+        {"--bogus", 2,
+         std::string("kestrelix: ") + fill_message(MESSAGE_COMMAND_LINE_UNKNOWN_OPTION, "--bogus") +
+             "\n"},
+        {"missing.k7", 2,
+         std::string("kestrelix: ") +
+             fill_message(MESSAGE_COMMAND_LINE_MISSING_FILE, "missing.k7") + "\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = run_program(dir, c.arguments, no_display, "2>&1");
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir / CONFIG_FILE_NAME)); // nothing written
     fs::remove_all(dir);
 }
 

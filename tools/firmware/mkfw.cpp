@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/firmware.h"
+#include "machine/platform.h"
 
 namespace {
 
@@ -127,15 +128,11 @@ int main(int argc, char** argv)
         text << byte << ((i % 16 == 15) ? "\n" : "");
     }
     text << "};\n";
-    std::string tmp = out + ".tmp";
-    {
-        std::ofstream file(tmp, std::ios::binary);
-        file << text.str();
-        if (!file) fail("cannot write " + tmp);
-    }
-    // Unlike std::rename on Windows, this replaces the source of an earlier build.
-    std::error_code error;
-    std::filesystem::rename(tmp, out, error);
-    if (error) fail("cannot write " + out);
+    const std::string bytes = text.str();
+    // Replaces the source of an earlier build, never leaving half of one.
+    const std::error_code error = platform_replace_file(out, [&bytes](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+    if (error) fail("cannot write " + out + ": " + error.message());
     return 0;
 }
