@@ -25,6 +25,7 @@
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/machine_tick.h"
+#include "machine/scheduler.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
 #include "host/qt/display_output.h"
@@ -501,8 +502,13 @@ void session_commit_data()
 
 void timer_tick()
 {
-    // The debugger runs the machine alone: typing waits until it closes.
-    machine_pace(debugger_window.open);
+    // While the debugger is open it alone runs the machine, at its speed, with
+    // the keys typed here fed to it as usual.
+    if (debugger_window_running()) {
+        debugger_window_tick(tick_cycles());
+    } else {
+        machine_pace(debugger_window.open);
+    }
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }
