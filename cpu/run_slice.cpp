@@ -39,7 +39,8 @@ void stop_on_invalid_opcode()
 // instruction at which something is due (the budget spent, the blink period or
 // the sub-period passed), and the counters and their tests are brought up to date
 // there. Until then no test could have fired, so nothing is observed out of order.
-template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address)
+template <bool STOP_AT_ADDRESS>
+void run_slice_loop(int budget, int stop_address, int other_stop_address)
 {
     slice_progress = SliceProgress{0, 0, false};
     int64_t remaining = budget;
@@ -50,11 +51,13 @@ template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address
         const int64_t tick_due = static_cast<int64_t>(TICK_CYCLES) - slice.tick_cycles + 1;
         const int64_t quiet = std::max<int64_t>(1, std::min({remaining, blink_due, tick_due}));
 
-        const Stretch stretch =
-            STOP_AT_ADDRESS ? run_stretch_until(quiet, stop_address) : run_stretch(quiet);
+        const Stretch stretch = STOP_AT_ADDRESS
+                                    ? run_stretch_until(quiet, stop_address, other_stop_address)
+                                    : run_stretch(quiet);
         const int64_t run = stretch.cycles;
         slice_progress.instructions += stretch.instructions;
-        const bool stopped = STOP_AT_ADDRESS && cpu.pc == stop_address;
+        const bool stopped =
+            STOP_AT_ADDRESS && (cpu.pc == stop_address || cpu.pc == other_stop_address);
 
         remaining -= run;
         slice.blink_cycles += static_cast<int32_t>(run);
@@ -86,10 +89,10 @@ template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address
 
 void run_slice(int budget)
 {
-    run_slice_loop<false>(budget, -1);
+    run_slice_loop<false>(budget, -1, -1);
 }
 
-void run_slice_until(int budget, int stop_address)
+void run_slice_until(int budget, int stop_address, int other_stop_address)
 {
-    run_slice_loop<true>(budget, stop_address);
+    run_slice_loop<true>(budget, stop_address, other_stop_address);
 }

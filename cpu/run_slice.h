@@ -40,9 +40,10 @@ enum : int32_t {
 
 void run_slice(int budget);
 // run_slice that also returns early, between two instructions, once pc reaches
-// stop_address. Running the rest of the budget afterwards is the same as not
-// having stopped.
-void run_slice_until(int budget, int stop_address);
+// stop_address or other_stop_address (-1: none; the 8K configuration has two
+// wait loops, the monitor's and BASIC 8K's). Running the rest of the budget
+// afterwards is the same as not having stopped.
+void run_slice_until(int budget, int stop_address, int other_stop_address = -1);
 void cpu_interrupt(int vector_offset);
 void program_reset();
 // The processor's part of the power-on reset (machine/machine.h has the whole):

@@ -425,9 +425,13 @@ KX_HOT int step(Core& c, CodePage& code_page)
 // code ends with its own fetch and jump to the next one, rather than all
 // sharing one jump: the processor's branch predictor then learns which opcode
 // tends to follow which, the dearest part of an interpreter's loop.
-template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
+// STOPS: how many of the two stop addresses are looked at (0, 1 or 2).
+template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
 {
     Core c = core_load();
+    const auto stops_at = [stop_address, other_stop_address](int pc) {
+        return pc == stop_address || (STOPS > 1 && pc == other_stop_address);
+    };
     const int64_t start = c.cycles;
     const int64_t end = start + quiet;
     int64_t instructions = 0;
@@ -472,7 +476,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
             }                                                                                      \
             c.cycles += stepped.cycles;                                                            \
             ++instructions;                                                                        \
-            if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done;                              \
+            if (STOPS > 0 && stops_at(c.r.pc)) goto done;                                          \
             if (c.cycles >= end) goto done;                                                        \
         }                                                                                          \
         code = code_page.bytes + (pc & (MAP_PAGE_SIZE - 1));                                           \
@@ -492,7 +496,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
     c.r.pc = execute<0x##h##l>(c, next, operand); \
     c.cycles += OPCODE_TABLE[0x##h##l].cycles; \
     ++instructions; \
-    if (STOP_AT_ADDRESS && c.r.pc == stop_address) goto done; \
+    if (STOPS > 0 && stops_at(c.r.pc)) goto done; \
     if (c.cycles >= end) goto done; \
     KX_DISPATCH();
 #define KX_THREADED_ROW(h) \
@@ -518,9 +522,12 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
     return Stretch{c.cycles - start, instructions, invalid};
 }
 #else
-template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_address)
+template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
 {
     Core c = core_load();
+    const auto stops_at = [stop_address, other_stop_address](int pc) {
+        return pc == stop_address || (STOPS > 1 && pc == other_stop_address);
+    };
     const int64_t start = c.cycles;
     const int64_t end = start + quiet;
     int64_t instructions = 0;
@@ -534,9 +541,7 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
         }
         c.cycles += n;
         ++instructions;
-        if constexpr (STOP_AT_ADDRESS) {
-            if (c.r.pc == stop_address) break;
-        }
+        if (STOPS > 0 && stops_at(c.r.pc)) break;
     } while (c.cycles < end);
     core_store(c);
     return Stretch{c.cycles - start, instructions, invalid};
@@ -547,12 +552,13 @@ template <bool STOP_AT_ADDRESS> Stretch stretch_loop(int64_t quiet, int stop_add
 
 Stretch run_stretch(int64_t quiet)
 {
-    return stretch_loop<false>(quiet, -1);
+    return stretch_loop<0>(quiet, -1, -1);
 }
 
-Stretch run_stretch_until(int64_t quiet, int stop_address)
+Stretch run_stretch_until(int64_t quiet, int stop_address, int other_stop_address)
 {
-    return stretch_loop<true>(quiet, stop_address);
+    if (other_stop_address < 0) return stretch_loop<1>(quiet, stop_address, -1);
+    return stretch_loop<2>(quiet, stop_address, other_stop_address);
 }
 
 int cpu_step()

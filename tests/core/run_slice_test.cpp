@@ -273,6 +273,28 @@ TEST_F(RunSlice, MatchesThePerInstructionLoop)
     EXPECT_GT(memory.ram[0x0050], 0); // the interrupt was taken along the way
 }
 
+// The runner waits for the 8K configuration's two wait loops at once: the slice
+// stops at whichever the processor reaches first, between two instructions, and
+// passes by neither (a slice that ran on instruction by instruction to watch two
+// loops made BASIC 8K many times slower on the host).
+TEST_F(RunSlice, UntilStopsAtEitherAddress)
+{
+    struct Case {
+        int stop;
+        int other;
+        int pc; // where the slice ends
+    };
+    for (Case c : {Case{0x0105, -1, 0x0105}, Case{0x0140, 0x0103, 0x0103},
+                   Case{0x0102, 0x0140, 0x0102}, Case{0x04F0, 0x04F8, 0x0132}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.stop << " " << c.other);
+        cpu.pc = 0x0100;
+        slice_reset_state();
+        run_slice_until(100, c.stop, c.other); // 50 NOPs when it stops at neither
+        EXPECT_EQ(cpu.pc, c.pc);
+        EXPECT_EQ(slice_progress.cycles, 2 * (c.pc - 0x0100));
+    }
+}
+
 class Resets : public RunSlice {};
 
 TEST_F(Resets, ProgramResetTouchesOnlyPcAndTheBlinkCounters)

@@ -71,10 +71,9 @@ void disturb_machine()
     key_table.codes[65][1] = 0x41;
     key_queue.virtual_key[3] = 66;
     key_queue.modifiers[3] = 1;
-    key_queue.pressed_at[3] = 1234567890123;
+    key_queue.age = 1234567890123;
     key_queue.first = 3;
     key_queue.count = 1;
-    key_queue.clock = 9876543210;
     printer.line_open = true;
     printer.after_cr = true;
     load_text_bytes("PRINT 1\r");
@@ -82,7 +81,7 @@ void disturb_machine()
     key_simulation.chars_per_step = 1;
     key_simulation.state = SIM_TYPING;
     key_simulation.path = "/somewhere/listing.bas";
-    key_simulation.missed_steps = 3;
+    key_simulation.waited_cycles = 3;
     key_simulation.cycles_run = 555;
     key_simulation.instructions_run = 66;
     keysim_use_firmware_addresses(); // follows memory.basic, as a load rebuilds it

@@ -90,6 +90,8 @@ class BoxAnswerer {
     std::vector<std::string> captions;
     std::vector<int> paused_while_open;
     std::vector<std::string> button_texts; // the text of the button it clicks
+    std::vector<QMessageBox::Icon> icons;
+    std::vector<int> widths; // as shown, to hold the caption whole
 
   private:
     void poll()
@@ -103,6 +105,8 @@ class BoxAnswerer {
             captions.push_back(box->windowTitle().toStdString());
             paused_while_open.push_back(is_paused());
             button_texts.push_back(box->button(button_)->text().toStdString());
+            icons.push_back(box->icon());
+            widths.push_back(box->width());
         } else if (++polls_ >= 3) {
             box->button(button_)->click();
         }

@@ -228,7 +228,10 @@ TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
     press(TAPE_PROTECTION); // recording allowed
     type_and_wait("10 PRINT 6*7\nCSAVE \"DEMO\"\n");
     // The hard reset writes the tape back and mounts it again, as a new start does.
-    run_command(COMMAND_HARD_RESET);
+    {
+        BoxAnswerer yes(QMessageBox::Yes); // it asks first
+        run_command(COMMAND_HARD_RESET);
+    }
     EXPECT_NE(contents("prog.k7").find("TZDEMO\r"), std::string::npos);
     EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0000 : DEMO"});
     run_ticks(40);

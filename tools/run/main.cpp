@@ -16,11 +16,14 @@
 #include "machine/display.h"
 #include "machine/file_read.h"
 #include "machine/firmware.h"
+#include "machine/keyboard.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
+#include "machine/machine_text.h"
 #include "machine/memory.h"
 #include "machine/platform.h"
 #include "machine/printer.h"
+#include "machine/scheduler.h"
 #include "machine/tape.h"
 #include "settings/screenshot.h"
 #include "settings/settings.h"
@@ -35,7 +38,6 @@ namespace {
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int EXIT_OUTPUT_FAILED = 1;
 constexpr int EXIT_BREAK_NOT_REACHED = 4;
-constexpr int TICK_MILLISECONDS = 78;
 
 const RunOptions* active_options = nullptr;
 
@@ -47,14 +49,19 @@ const char* const USAGE =
     "  --firmware FILE         replacement firmware images\n"
     "  --load FILE@ADDR        write a binary file into memory after the reset (hex)\n"
     "  --go ADDR               start at ADDR (hex) instead of the reset vector\n"
-    "  --type FILE|-           type a text file (or standard input) into the machine\n"
+    "  --type FILE|-           type a text file (or standard input) into the machine:\n"
+    "                          UTF-8 (else Windows-1252), any line end a Return,\n"
+    "                          characters the machine cannot show left out (counted\n"
+    "                          on standard error)\n"
+    "  --type-raw FILE|-       type the bytes as they are (a-z as the machine's lower\n"
+    "                          case, carriage return a Return, other controls skipped)\n"
     "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
     "  --cycles N              run N cycles (0: load and inspect without running)\n"
     "  --until-idle            run until the firmware waits for a key (the default\n"
     "                          without --cycles)\n"
     "  --max-cycles N          give up after N cycles, exit status 3 (default 2000000000)\n"
-    "  --press N:CODE          put key CODE (hex) in the keyboard registers N cycles after\n"
-    "                          the typed text (or the start)\n"
+    "  --press N:CODE          press the key that sends CODE (hex) N cycles after the\n"
+    "                          typed text (or the start), through the key queue\n"
     "  --panic N               press the Panic button N cycles after the typed text\n"
     "  --mark CHAR             report each time CHAR is sent to the display\n"
     "  --screen                print the 16 text rows\n"
@@ -80,7 +87,8 @@ const char* const USAGE =
 
 int usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "kestrelix-run: %s\n", message.c_str());
+    // A path from the command line may hold control bytes: never raw to a terminal.
+    std::fprintf(stderr, "kestrelix-run: %s\n", escaped_control_bytes(message).c_str());
     return EXIT_BAD_ARGUMENTS;
 }
 
@@ -92,7 +100,7 @@ void print_warning(int row)
     static bool printed[MESSAGE_ROWS + 1];
     const int slot = row >= 0 && row < MESSAGE_ROWS ? row : MESSAGE_ROWS;
     const uint64_t now = run_total_cycles();
-    const uint64_t tick = static_cast<uint64_t>(TICK_MILLISECONDS) * settings.speed_khz;
+    const uint64_t tick = static_cast<uint64_t>(tick_cycles());
     if (printed[slot] && now - last_printed[slot] < tick) return;
     printed[slot] = true;
     last_printed[slot] = now;
@@ -178,7 +186,16 @@ bool start_typing(const RunOptions& options, std::string& error)
         error = read_failure(from_stdin ? "standard input" : options.type_path, status, max_bytes);
         return false;
     }
-    load_text_bytes(bytes);
+    if (options.type_raw) {
+        load_text_bytes(bytes);
+    } else {
+        size_t dropped = 0;
+        load_text_bytes(machine_codes_from_text(bytes, dropped));
+        if (dropped > 0)
+            std::fprintf(stderr,
+                         "kestrelix-run: %zu character%s the machine cannot show left out\n",
+                         dropped, dropped == 1 ? "" : "s");
+    }
     if (key_simulation.text.empty()) {
         error = "nothing to type in " + options.type_path;
         return false;
@@ -244,6 +261,17 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
     keysim_use_firmware_addresses();
+    // --press types on the machine's keyboard: the code must be one a key sends.
+    for (const TimedEvent& event : options.events) {
+        int virtual_key = 0;
+        int modifiers = 0;
+        if (event.kind == EVENT_PRESS && !key_for_code(event.key_code, virtual_key, modifiers)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02X", event.key_code);
+            return usage_error(std::string("no key of the machine sends the code ") + code +
+                               " (--press)");
+        }
+    }
     if (!options.state_path.empty()) {
         const StateLoadResult loaded = read_state_file(options.state_path);
         if (loaded.status != STATE_LOADED) {
