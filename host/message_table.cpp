@@ -799,7 +799,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Exec button. Warp chosen in the menu lasts until\n"
      "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
-    {MESSAGE_PRINTER_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
+    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
      "it is not a regular file"},
     {MESSAGE_PRINTER_OUTPUT_LOST,
      "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",

@@ -187,7 +187,7 @@ enum MessageRow : int {
     MESSAGE_MENU_WARP_WHILE_TYPING = 269,
     MESSAGE_STATUS_WARP = 270,
     MESSAGE_HELP_WARP = 271,
-    MESSAGE_PRINTER_NOT_REGULAR_FILE = 272, // a reason: FIFO, device or folder in its place
+    MESSAGE_NOT_REGULAR_FILE = 272, // a reason: FIFO, device or folder in its place
     MESSAGE_PRINTER_OUTPUT_LOST = 273,      // %s: the printer file, %s: the reason
     MESSAGE_STATUS_PRINTER_LOST = 274,
     MESSAGE_CONFIG_NOT_WRITTEN = 275,      // %s: the configuration file, %s: the reason

@@ -485,18 +485,30 @@ void run_exit_sequence()
         auto* window = static_cast<MainWindow*>(host_state.main_window);
         if (window->timer != nullptr) window->timer->stop();
     }
+    std::string unsaved; // why the configuration could not be written
     if (host_state.settings_loaded) {
-        write_config();
+        if (const std::error_code error = write_config())
+            unsaved = fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(), error.message());
         tape_save();
     }
     release_display();
+    // Said once, everything else done first, and the exit goes on: the next
+    // start takes the older file. (A quit signal closes the box.)
+    if (!unsaved.empty()) {
+        std::fprintf(stderr, "kestrelix: %s\n", unsaved.c_str());
+        warning_box(unsaved);
+    }
     if (host_state.main_loop_running) QCoreApplication::exit(0);
 }
 
 void session_commit_data()
 {
     if (!host_state.settings_loaded || host_state.exit_done) return;
-    write_config();
+    // The session is ending: no box, which could hold it up.
+    if (const std::error_code error = write_config())
+        std::fprintf(
+            stderr, "kestrelix: %s\n",
+            fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(), error.message()).c_str());
     tape_save();
 }
 
