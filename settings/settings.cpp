@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "cpu/run_slice.h"
+#include "machine/display.h"
 #include "machine/machine.h"
 
 Settings settings;
@@ -29,6 +30,9 @@ void settings_apply_to_machine()
     machine_configuration.speed_khz = settings.speed_khz;
     // Acts from the next tick, without waiting for a hard reset.
     slice_options.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
+    // The "Cursor" box: unticked, the machine's marker is not drawn.
+    if (display_options.show_cursor != settings.cursor_option)
+        display_show_cursor(settings.cursor_option);
 }
 
 namespace {

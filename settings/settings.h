@@ -11,7 +11,7 @@ struct Settings {
     bool stop_on_invalid_opcode;
     int zoom_width_percent;  // of 560 pixels
     int zoom_height_percent; // of 432 pixels
-    bool cursor_option;
+    bool cursor_option;      // the machine's cursor is drawn (display_options.show_cursor)
     bool reserved_flag;
     int debug_at_address;
     int debug_dump_address;

@@ -111,6 +111,34 @@ TEST_F(MainWindowTest, FullScreenInAndOut)
     EXPECT_EQ(host_state.status_parts[0]->text(), before);
 }
 
+// Below 100 % and at scales that are not whole, every stroke still shows: a
+// one-pixel column of the frame leaves a trace however the columns fall, and
+// both 150 % columns of a stroke pair come out alike.
+TEST_F(MainWindowTest, PictureIsSmoothedWhereTheScaleIsNotWhole)
+{
+    EXPECT_TRUE(picture_scale_is_whole(QSize(560, 432)));
+    EXPECT_TRUE(picture_scale_is_whole(QSize(1120, 864)));
+    EXPECT_FALSE(picture_scale_is_whole(QSize(280, 216)));
+    EXPECT_FALSE(picture_scale_is_whole(QSize(840, 648)));
+    for (int odd : {0, 1}) {
+        SCOPED_TRACE(odd);
+        for (uint32_t& pixel : frame_buffer.pixels)
+            pixel = 0;
+        for (int y = 0; y < FRAME_HEIGHT; ++y)
+            frame_buffer.pixels[y * FRAME_WIDTH + 100 + odd] = 0xFFFFFF;
+        settings.zoom_width_percent = settings.zoom_height_percent = 50;
+        resize_to_zoom();
+        settle();
+        const QImage shown = host_state.display->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(280, 216));
+        int brightest = 0;
+        for (int x = 45; x < 56; ++x)
+            brightest = std::max(brightest, qGray(shown.pixel(x, 100)));
+        EXPECT_GT(brightest, 64);
+    }
+    frame_buffer_reset_state();
+}
+
 TEST_F(MainWindowTest, PictureIsStretchedWithoutSmoothing)
 {
     // A checkerboard of single pixels: smoothing would blend it into grey.
