@@ -78,7 +78,7 @@ void release_image()
 void mount_failed(int mode)
 {
     release_image();
-    tape.directory = program_dir;
+    tape.directory.clear(); // unknown again: the chooser starts in the program folder
     if (mode != 0) post_warning(MESSAGE_TAPE_OPEN_ERROR);
     update_status_bar();
 }
@@ -274,7 +274,8 @@ void tape_set_path(const std::string& path, int number)
     if (number != 1) return;
     const size_t cut = path.find_last_of("/\\");
     if (cut == std::string::npos) {
-        tape.directory = program_dir;
+        // No folder: none is known (the configuration then stores none).
+        tape.directory.clear();
         tape.file_name.clear();
         return;
     }
@@ -286,5 +287,6 @@ void tape_reset_state()
 {
     tape = TapeDrive{};
     tape.write_protected = true;
-    tape.directory = program_dir;
+    // Unknown until a tape is chosen; the chooser starts in the program folder.
+    tape.directory.clear();
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -585,6 +586,21 @@ int main_window_is_paused()
     return host_state.paused ? 1 : 0;
 }
 
+namespace {
+QString status_note;            // a short message of its own in part 3
+QDeadlineTimer status_note_end; // until then
+} // namespace
+
+void show_status_note(const QString& text, int milliseconds)
+{
+    status_note = text;
+    status_note_end = QDeadlineTimer(milliseconds);
+    show_pause_state();
+    // Gone by itself even when nothing else asks for the bar.
+    if (host_state.main_window != nullptr)
+        QTimer::singleShot(milliseconds + 10, host_state.main_window, show_pause_state);
+}
+
 void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
@@ -592,7 +608,8 @@ void show_pause_state()
     const char* text = host_state.paused ? message_text(MESSAGE_STATUS_PAUSED)
                        : warp_wanted()   ? message_text(MESSAGE_STATUS_WARP)
                                          : "";
-    const QString shown = QString::fromUtf8(text);
+    if (!status_note.isEmpty() && status_note_end.hasExpired()) status_note.clear();
+    const QString shown = status_note.isEmpty() ? QString::fromUtf8(text) : status_note;
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
 }

@@ -10,6 +10,7 @@ void load_settings()
     settings_reset();
     tape.write_protected = true;
     tape.file_name.clear();
+    tape.directory.clear(); // none known until the file names one or a tape is chosen
     if (!read_config()) open_about_box();
     settings_apply_to_machine();
 }

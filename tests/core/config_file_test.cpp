@@ -76,9 +76,7 @@ TEST_F(ConfigFileTest, FirstStartShowsNothingReadAndExitWritesTheDefaults)
     write_config();
     std::vector<uint8_t> expected = {2,    0,    1,    0x01, 0x03, 0xE8, 1,    0x00,
                                      0x64, 0x00, 0x64, 0,    0,    0xF0, 0x00, 1};
-    for (char c : program_dir)
-        expected.push_back(static_cast<uint8_t>(c));
-    expected.push_back(0);
+    expected.push_back(0); // no tape folder became known: the zero byte alone
     EXPECT_EQ(file_bytes(), expected);
     EXPECT_FALSE(fs::exists(dir / "kestrelix.ini.kxtmp"));
 }
@@ -124,7 +122,7 @@ TEST_F(ConfigFileTest, EveryValidFieldIsTakenAndExactly16BytesMeanNoTape)
     EXPECT_EQ(settings.debug_dump_address, 0x5678);
     EXPECT_FALSE(settings.cursor_option);
     EXPECT_TRUE(tape.file_name.empty());
-    EXPECT_EQ(tape.directory, program_dir);
+    EXPECT_EQ(tape.directory, ""); // none known
 }
 
 TEST_F(ConfigFileTest, AFieldThatFailsItsTestAloneKeepsItsDefault)
@@ -259,7 +257,7 @@ TEST_F(ConfigFileTest, TheWriteReplacesTheFileWholeOrLeavesItAsItWas)
     ASSERT_FALSE(load());
     settings.language = 1;
     write_config();
-    EXPECT_EQ(file_bytes().size(), 16 + program_dir.size() + 1);
+    EXPECT_EQ(file_bytes().size(), 16u + 1u);
     EXPECT_EQ(file_bytes()[1], 1);
     EXPECT_FALSE(fs::exists(dir / "kestrelix.ini.kxtmp"));
 

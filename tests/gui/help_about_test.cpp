@@ -74,7 +74,8 @@ TEST_F(HelpAboutTest, AFirstStartShowsTheAboutBoxAndTheExitWritesTheDefaults)
     EXPECT_EQ(bytes.substr(0, 16), std::string("\x02\x00\x01\x01\x03\xE8\x01\x00\x64\x00\x64"
                                                "\x00\x00\xF0\x00\x01",
                                                16));
-    EXPECT_EQ(bytes.substr(16), program_dir + std::string(1, '\0'));
+    // No tape folder became known: the path is the zero byte alone.
+    EXPECT_EQ(bytes.substr(16), std::string(1, '\0'));
 }
 
 TEST_F(HelpAboutTest, GeneralHelpInTheLanguageThenTheSameWindowStays)
