@@ -35,6 +35,15 @@ void settings_apply_to_machine()
         display_show_cursor(settings.cursor_option);
 }
 
+int language_for_locale(const std::string& name)
+{
+    const bool french =
+        name.size() >= 2 && (name[0] == 'f' || name[0] == 'F') &&
+        (name[1] == 'r' || name[1] == 'R') &&
+        (name.size() == 2 || name[2] == '_' || name[2] == '-' || name[2] == '.' || name[2] == '@');
+    return french ? 0 : 1;
+}
+
 namespace {
 struct SettingsDefaults {
     SettingsDefaults() { settings_reset(); }

@@ -1,6 +1,8 @@
 // The user's settings, kept in the configuration file between runs.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 struct Settings {
@@ -26,3 +28,7 @@ void settings_reset();
 // hard reset, the stop on an invalid opcode from the next tick. Call it
 // whenever those settings change (at load, Apply and OK).
 void settings_apply_to_machine();
+
+// The language setting for a locale name ("fr_FR", "fr-CA", "en_US.UTF-8"...):
+// 0 French for any name in French, 1 English for every other, empty included.
+int language_for_locale(const std::string& name);

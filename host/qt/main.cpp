@@ -50,6 +50,8 @@ int main(int argc, char** argv)
         std::fputs(command_line_usage().c_str(), stdout);
         return 0;
     }
+    // At once, not after a box of the start-up (a first start's About box).
+    report_command_line_problems(command_line);
     machine_reset_state();
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);

@@ -280,4 +280,18 @@ TEST(VersionText, BuildDateBecomesYearMonthDay)
     EXPECT_EQ(make_version_text("2015.04.15"), "2015.04.15");
 }
 
+// A first start speaks the desktop's language: French for a French locale only.
+TEST(DesktopLanguage, FrenchOnlyForAFrenchLocale)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"fr_FR.UTF-8", 0}, {"fr-CA", 0},       {"fr", 0},
+        {"FR_be", 0},       {"fr@euro", 0},     {"en_US", 1},
+        {"de_DE", 1},       {"C", 1},           {"", 1},
+        {"fra", 1},         {"french", 1},      {"f", 1},
+        {"POSIX", 1},       {"en-GB.UTF-8", 1},
+    };
+    for (const auto& [name, language] : cases)
+        EXPECT_EQ(language_for_locale(name), language) << name;
+}
+
 } // namespace
