@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "host/qt/host_state.h"
+#include "host/qt/main_window.h"
 #include "host/qt/message_boxes.h"
 #include "machine/display.h"
 #include "machine/frame_buffer.h"
@@ -254,4 +255,5 @@ void set_full_screen(int mode)
         if (window_mode_geometry.isValid()) window->setGeometry(window_mode_geometry);
     }
     if (host_state.display != nullptr) host_state.display->setFocus();
+    update_view_menu_checks();
 }

@@ -231,6 +231,11 @@ void give_keys_back_to_machine()
 
 } // namespace
 
+void update_view_menu_checks()
+{
+    update_view_checks();
+}
+
 bool trigger_lit_bar_command(int qt_key)
 {
     QMenuBar* bar = host_state.menu;

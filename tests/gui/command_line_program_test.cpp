@@ -14,6 +14,9 @@
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/state_file.h"
+#include "settings/version_text.h"
+
+#include "kx_build_date.h" // KX_BUILD_DATE, KX_VERSION_TEXT
 
 namespace {
 
@@ -74,6 +77,21 @@ TEST(CommandLineProgram, HelpPrintsTheUsageInTheSettingsLanguage)
     const ProgramRun run = run_program(dir, "-h", "env -u LANGUAGE LC_ALL=fr_FR.UTF-8");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, message_text_in(MESSAGE_COMMAND_LINE_USAGE, 1));
+    fs::remove_all(dir);
+}
+
+// --version: the version text the title shows, before anything else happens.
+TEST(CommandLineProgram, VersionPrintsTheVersionText)
+{
+    EXPECT_EQ(make_version_text(KX_BUILD_DATE), KX_VERSION_TEXT);
+    const fs::path dir = fs::temp_directory_path() / ("kx_cli_version_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* arguments : {"--version", "-platform offscreen --version", "x.k7 --version"}) {
+        const ProgramRun run = run_program(dir, arguments, "env -u DISPLAY -u QT_QPA_PLATFORM");
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_EQ(run.out, std::string("kestrelix ") + KX_VERSION_TEXT + "\n") << arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir / CONFIG_FILE_NAME)); // nothing written
     fs::remove_all(dir);
 }
 

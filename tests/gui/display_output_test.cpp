@@ -109,6 +109,26 @@ TEST_F(MainWindowTest, FullScreenInAndOut)
     EXPECT_EQ(host_state.status_parts[0]->text(), "stale"); // until the next update
     update_status_bar();
     EXPECT_EQ(host_state.status_parts[0]->text(), before);
+
+    // F11 goes in and out, as View > Full screen does; its check mark follows
+    // whichever key or item changed the mode.
+    for (const bool by_key : {true, false}) {
+        SCOPED_TRACE(by_key);
+        for (const bool full : {true, false}) {
+            if (by_key)
+                send_key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, 95);
+            else
+                main_window_action(COMMAND_FULL_SCREEN)->trigger();
+            settle();
+            EXPECT_EQ(host_state.full_screen, full);
+            EXPECT_EQ(menu_item_checked(COMMAND_FULL_SCREEN), full);
+        }
+    }
+    send_key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, 95);
+    send_key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, 117); // leaves it too
+    settle();
+    EXPECT_FALSE(host_state.full_screen);
+    EXPECT_FALSE(menu_item_checked(COMMAND_FULL_SCREEN));
 }
 
 // Below 100 % and at scales that are not whole, every stroke still shows: a

@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "tools/bench/programs.h"
 #include "tools/bench/typing.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ Result measure(const BenchProgram& program)
 
 int main(int argc, char** argv)
 {
+    if (answer_version_option(argc, argv, "kestrelix-bench")) return 0;
     bool json = false;
     int typing = -1; // -1 the programs, 0 typing without warp, 1 with
     for (int i = 1; i < argc; ++i) {

@@ -26,6 +26,7 @@
 #include "machine/tape.h"
 #include "machine/tape_records.h"
 #include "settings/settings.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ constexpr int MAX_LINE_NUMBER = 63999;
 const char* const USAGE = "usage: kestrelix-tape list TAPE.k7\n"
                           "       kestrelix-tape extract TAPE.k7 NAME [-o FILE]\n"
                           "       kestrelix-tape add TAPE.k7 LISTING.bas [--name NAME]\n"
-                          "       kestrelix-tape add TAPE.k7 FILE.bin --start ADDR --name NAME\n";
+                          "       kestrelix-tape add TAPE.k7 FILE.bin --start ADDR --name NAME\n"
+                          "       kestrelix-tape --version\n";
 
 int fail(const std::string& message)
 {
@@ -266,6 +268,7 @@ int add_memory(const std::string& tape_file, const std::string& binary,
 
 int main(int argc, char** argv)
 {
+    if (answer_version_option(argc, argv, "kestrelix-tape")) return 0;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(USAGE, stdout);
