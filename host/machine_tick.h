@@ -1,21 +1,20 @@
-// One tick of the main window's 78 ms clock, as the machine sees it: the
-// keyboard simulation's steps while a text is being typed, otherwise one slice of
-// the tick's cycles, or nothing but a refresh while paused.
+// One tick of the main window's 78 ms clock, as the machine sees it: one run of
+// the tick's cycles through the scheduler (machine/scheduler.h), in which the
+// keys held and a text being typed go in, or nothing but a refresh while paused.
 //
-// Warp changes only how much emulated time a tick runs: instead of one slice (or
-// one round of typing steps) the tick runs whole slices, or rounds, one after the
-// other until a budget of host time is used. Everything the machine times (cursor
-// blink, refresh and interrupt, the key queue's ages, the tape) is counted in
-// emulated cycles, so it all stays right, only sooner. The budget stays well under
-// the tick so that the window still handles its events and repaints between two.
-// Warp never runs a machine that is paused (the pause, an invalid opcode's stop)
-// or held by the debugger, and an invalid opcode ends the tick as it ends a slice.
+// Warp changes only how much emulated time a tick runs: instead of one tick's
+// cycles the tick runs them again and again until a budget of host time is used.
+// Everything the machine times (cursor blink, refresh and interrupt, the key
+// queue's ages, the tape) is counted in emulated cycles, so it all stays right,
+// only sooner. The budget stays well under the tick so that the window still
+// handles its events and repaints between two. Warp never runs a machine that is
+// paused (the pause, an invalid opcode's stop) or held by the debugger, and an
+// invalid opcode ends the tick as it ends a slice.
 #pragma once
 
 #include <cstdint>
 
 enum : int {
-    SIMULATION_STEPS_PER_TICK = 10,
     WARP_BUDGET_MICROSECONDS = 60000, // of the 78 ms tick
 };
 
@@ -34,9 +33,8 @@ extern Warp warp;
 
 // What the last tick ran, for tests and tools.
 struct TickReport {
-    int slices;       // slices of the tick's cycles
-    int typing_steps; // keyboard simulation steps
-    bool warped;      // warp was running: more than one slice or round could run
+    int slices;  // runs of the tick's cycles
+    bool warped; // warp was running: more than one run could go
 };
 
 extern TickReport last_tick;
@@ -46,10 +44,9 @@ bool warp_wanted();
 // And the machine may run in it now: not paused, not held (the debugger is open).
 bool warp_running(bool held);
 
-// One tick. slice_cycles: the tick's cycles at the machine's speed (78 x speed in
-// kHz). held: the debugger is open and runs the machine alone, so neither the
-// typing nor a slice runs.
-void machine_tick(int slice_cycles, bool held);
+// One tick of tick_cycles() at the machine's speed. held: the debugger is open
+// and runs the machine alone, so nothing runs here, typing included.
+void machine_tick(bool held);
 
 // Not toggled, no key held, warp while typing, the budget above, the steady clock.
 void warp_reset_state();

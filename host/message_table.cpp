@@ -782,6 +782,23 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "window is open. Warp chosen in the menu lasts until\n"
      "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
+    {MESSAGE_PRINTER_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
+     "it is not a regular file"},
+    {MESSAGE_PRINTER_OUTPUT_LOST,
+     "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
+     "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
+    {MESSAGE_STATUS_PRINTER_LOST, "Imprimante : erreur", "Printer: error"},
+    {MESSAGE_CONFIG_NOT_WRITTEN,
+     "Les réglages n'ont pas pu être enregistrés dans le fichier\n%s\n(%s).\n\nIls "
+     "seront ceux d'avant au prochain démarrage.",
+     "The settings could not be saved in the file\n%s\n(%s).\n\nThe next start will "
+     "use the earlier ones."},
+    {MESSAGE_EXTRA_SETTINGS_UNUSABLE,
+     "Le fichier de réglages\n%s\nn'est pas utilisé (%s) : le mode du clavier, les "
+     "cassettes récentes et les points d'arrêt gardent leurs valeurs par défaut et ne "
+     "seront pas enregistrés.",
+     "The settings file\n%s\nis not used (%s): the keyboard mode, the recent tapes and "
+     "the breakpoints keep their defaults and will not be saved."},
     {MESSAGE_MENU_QUICK_SCREENSHOT, "Copi&e d'écran rapide          F12",
      "Quick screenshot          F12"},
     {MESSAGE_MENU_FULL_SCREEN, "Plein écran          F11", "Full screen          F11"},
@@ -891,6 +908,48 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "                  keyboard\n"
      "  Shift+Insert    the same (Ctrl+V alone stays the code ^V)\n"
      "  Tab (held)      full speed while it is held down\n"},
+    {MESSAGE_WEB_SPEED, "Vitesse", "Speed"},
+    {MESSAGE_WEB_OPEN_FILE, "Ouvrir un fichier...", "Open a file..."},
+    {MESSAGE_WEB_NEW_TAPE, "Nouvelle cassette", "New tape"},
+    {MESSAGE_WEB_DOWNLOAD_TAPE, "Télécharger la cassette", "Download the tape"},
+    {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
+    {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
+    {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
+    {MESSAGE_TAPE_PROTECTED_ADVICE,
+     "Décochez \"Protection\" dans la fenêtre du lecteur de cassette",
+     "Untick \"Protection\" in the tape unit window"},
+    {MESSAGE_TAPE_NO_TAPE_RECORDING,
+     "Pas de cassette dans le lecteur : l'enregistrement est perdu.",
+     "No tape in the recorder: the recording is lost."},
+    {MESSAGE_TAPE_TOO_LARGE, "Fichier K7 trop grand pour la mémoire",
+     "K7 file too large for memory"},
+    {MESSAGE_TAPE_UNREADABLE, "Fichier K7 illisible", "K7 file cannot be read"},
+    {MESSAGE_TAPE_IN_USE,
+     "Cette cassette est déjà dans le lecteur d'un autre programme :\n"
+     "elle est montée protégée en écriture.",
+     "This tape is in another program's recorder:\nit is mounted write-protected."},
+    {MESSAGE_TAPE_CHANGED_ELSEWHERE,
+     "le fichier a été modifié par un autre programme depuis sa lecture",
+     "the file was changed by another program since it was read"},
+    {MESSAGE_TAPE_CONFLICT,
+     "Le fichier de la cassette\n%s\na été modifié par un autre programme pendant "
+     "un enregistrement.\n\n"
+     "Recharger : reprendre le fichier tel qu'il est, l'enregistrement est abandonné.\n"
+     "Enregistrer sous : garder l'enregistrement dans un autre fichier.",
+     "The tape file\n%s\nwas changed by another program while a recording was made.\n\n"
+     "Reload: take the file as it is now and drop the recording.\n"
+     "Save as: keep the recording in another file."},
+    {MESSAGE_TAPE_RELOAD, "Recharger", "Reload"},
+    {MESSAGE_TAPE_SAVE_AS, "Enregistrer sous...", "Save as..."},
+    {MESSAGE_TAPE_NO_TAPE, "(pas de cassette)", "(no tape)"},
+    {MESSAGE_STATE_TAPE_PROTECTED, "Cassette %s protégée en écriture", "Tape %s write-protected"},
+    {MESSAGE_STATE_TAPE_REFUSED,
+     "L'état nomme la cassette %s,\nqui n'est pas un fichier .k7 existant : le lecteur "
+     "reste vide.",
+     "The state names the tape %s,\nwhich is not an existing .k7 file: the drive is left "
+     "empty."},
+    {MESSAGE_TAPE_READ_AGAIN, "Cassette %s relue : modifiée par un autre programme",
+     "Tape %s read again: changed by another program"},
 };
 
 // Retired rows: both columns read "?".

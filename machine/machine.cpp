@@ -10,6 +10,7 @@
 #include "machine/keysim.h"
 #include "machine/memory.h"
 #include "machine/printer.h"
+#include "machine/scheduler.h"
 #include "machine/tape.h"
 
 namespace {
@@ -61,4 +62,5 @@ void machine_reset_state()
     tape_reset_state();
     printer_reset_state();
     keysim_reset_state();
+    scheduler_reset_state();
 }

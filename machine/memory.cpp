@@ -4,6 +4,7 @@
 
 #include "machine/display.h"
 #include "machine/firmware.h"
+#include "machine/key_queue.h"
 #include "machine/printer.h"
 #include "machine/tape.h"
 
@@ -80,6 +81,7 @@ int read_mapped(int a)
     if (a == IO_TAPE_STATUS) return TAPE_STATUS_VALUE;
     if (a == IO_TAPE_DATA) return tape_read_byte() & 0xFF;
     if (a == IO_PRINTER_STATUS) return PRINTER_STATUS_VALUE;
+    if (a == IO_KEY_STATUS) key_queue_status_read();
     return memory.io[io_index(a)];
 }
 

@@ -225,25 +225,51 @@ template <class Io> void visit_key_table(Io& io)
             io.i32(code);
 }
 
+// Version 3 holds up to KEY_QUEUE_SIZE keys and the age of the waiting one;
+// versions 1 and 2 held 32 keys with the moment each was pressed, and the moments
+// of the last delivery: the keys are kept, in order, and start with no age.
+constexpr int OLD_KEY_QUEUE_SIZE = 32;
+
 template <class Io> void visit_key_queue(Io& io)
 {
-    for (int i = 0; i < KEY_QUEUE_SIZE; ++i) {
-        io.i32(key_queue.virtual_key[i]);
-        io.i32(key_queue.modifiers[i]);
-        io.i64(key_queue.pressed_at[i]);
+    bool old_layout = false;
+    if constexpr (Io::LOADING) old_layout = io.version < 3;
+    if (!old_layout) {
+        for (int i = 0; i < KEY_QUEUE_SIZE; ++i) {
+            io.i32(key_queue.virtual_key[i]);
+            io.i32(key_queue.modifiers[i]);
+        }
+        io.ranged(key_queue.first, 0, KEY_QUEUE_SIZE - 1);
+        io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
+        io.i64(key_queue.age);
+        // The machine's clock starts again with the next run: no moment is kept.
+        if constexpr (Io::LOADING) key_queue.last_poll = key_queue.free_since = -1;
+        return;
     }
-    io.ranged(key_queue.first, 0, KEY_QUEUE_SIZE - 1);
-    io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
-    io.i64(key_queue.clock);
-    // Version 2 keeps the moments of the last delivery and of its taking; before it,
-    // keys went on at once.
-    bool has_delivery = true;
-    if constexpr (Io::LOADING) has_delivery = io.version >= 2;
-    if (has_delivery) {
-        io.i64(key_queue.delivered_at);
-        io.i64(key_queue.taken_at);
-    } else {
-        key_queue.delivered_at = key_queue.taken_at = INT64_MIN / 2;
+    if constexpr (Io::LOADING) {
+        int keys[OLD_KEY_QUEUE_SIZE][2];
+        int64_t unused = 0;
+        for (auto& key : keys) {
+            io.i32(key[0]);
+            io.i32(key[1]);
+            io.i64(unused);
+        }
+        int first = 0;
+        int count = 0;
+        io.ranged(first, 0, OLD_KEY_QUEUE_SIZE - 1);
+        io.ranged(count, 0, OLD_KEY_QUEUE_SIZE);
+        io.i64(unused);
+        if (io.version >= 2) {
+            io.i64(unused);
+            io.i64(unused);
+        }
+        key_queue_reset_state();
+        for (int i = 0; i < count; ++i) {
+            const auto& key = keys[(first + i) % OLD_KEY_QUEUE_SIZE];
+            key_queue.virtual_key[i] = key[0];
+            key_queue.modifiers[i] = key[1];
+        }
+        key_queue.count = count;
     }
 }
 
@@ -297,7 +323,7 @@ template <class Io> void visit_key_simulation(Io& io)
     io.text(k.path);
     io.ranged(k.wait_address, 0, 0xFFFF);
     io.ranged(k.read_address, 0, 0xFFFF);
-    io.i32(k.missed_steps);
+    io.i32(k.waited_cycles); // steps missed before version 3: a harmless few cycles
     io.u64(k.cycles_run);
     io.u64(k.instructions_run);
     bool has_other_pair = true;
@@ -337,7 +363,7 @@ constexpr StateRecord RECORDS[] = {
     {"text_display", 1, visit_display, visit_display},
     {"frame_buffer", 1, visit_frame_buffer, visit_frame_buffer},
     {"key_table", 1, visit_key_table, visit_key_table},
-    {"key_queue", 2, visit_key_queue, visit_key_queue},
+    {"key_queue", 3, visit_key_queue, visit_key_queue},
     {"tape", 1, visit_tape, visit_tape},
     {"printer", 1, visit_printer, visit_printer},
     {"key_simulation", 2, visit_key_simulation, visit_key_simulation},
@@ -427,36 +453,29 @@ bool load_records(const std::vector<RecordSpan>& spans, StateLoadResult& result)
     return true;
 }
 
-// The tape file the state names, mounted again without creating or writing anything.
+// The tape file the state names, mounted again without creating or writing
+// anything: only an existing regular *.k7 file, and always write-protected, so a
+// state cannot choose a file for the machine to write into.
 void mount_pending_tape(StateLoadResult& result)
 {
-    std::vector<uint8_t>().swap(tape.data);
-    tape.loaded = false;
-    tape.modified = false;
-    tape.capacity = tape.length = tape.position = 0;
     tape.save_error.clear();
-    tape.write_protected = pending_tape.write_protected;
-    tape.directory = pending_tape.directory;
-    tape.file_name.clear();
-    if (!pending_tape.loaded) return;
-    result.tape_path = pending_tape.directory + pending_tape.file_name;
-    std::string bytes;
-    if (pending_tape.file_name.empty() ||
-        read_regular_file(result.tape_path, TAPE_MAX_LENGTH, bytes) != FILE_READ_OK) {
-        result.tape = STATE_TAPE_MISSING;
+    if (!pending_tape.loaded) {
+        tape_mount_restored(std::string(), 0);
+        tape.directory = pending_tape.directory.empty() ? tape.directory : pending_tape.directory;
         return;
     }
-    tape.file_name = pending_tape.file_name;
-    tape.length = static_cast<int>(bytes.size());
-    tape.capacity = tape.length + TAPE_SPARE_BYTES;
-    tape.data.assign(bytes.begin(), bytes.end());
-    tape.data.resize(static_cast<size_t>(tape.capacity), 0);
-    tape.loaded = true;
-    tape.position = std::min(pending_tape.position, tape.length + 1);
-    const bool same = tape.length == pending_tape.length &&
-                      state_hash(tape.data.data(), bytes.size()) == pending_tape.hash;
+    result.tape_path = pending_tape.directory + pending_tape.file_name;
+    const int mounted = pending_tape.file_name.empty()
+                            ? -1
+                            : tape_mount_restored(result.tape_path, pending_tape.position);
+    if (mounted != 0) {
+        result.tape = mounted == -2 ? STATE_TAPE_REFUSED : STATE_TAPE_MISSING;
+        return;
+    }
+    const bool same =
+        tape.length == pending_tape.length &&
+        state_hash(tape.data.data(), static_cast<size_t>(tape.length)) == pending_tape.hash;
     result.tape = same ? STATE_TAPE_SAME : STATE_TAPE_CHANGED;
-    tape_mounted(result.tape_path);
 }
 
 } // namespace
@@ -503,8 +522,7 @@ StateLoadResult state_load(const uint8_t* bytes, size_t size)
         machine_state_restored();
         return result;
     }
-    if (printer_file.file) std::fclose(printer_file.file);
-    printer_file.file = nullptr;
+    printer_close_file();
     mount_pending_tape(result);
     machine_state_restored();
     return result;

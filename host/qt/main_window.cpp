@@ -42,6 +42,7 @@
 #include "machine/firmware.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/printer.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -450,6 +451,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.is_paused = main_window_is_paused;
     host_hooks.choose_file = run_file_chooser;
     host_hooks.tape_mounted = recent_tapes_add;
+    host_hooks.printer_failed = show_printer_failure;
     install_tape_window_hooks();
 
     load_settings();
@@ -506,7 +508,7 @@ void session_commit_data()
 void timer_tick()
 {
     // The debugger runs the machine alone: typing waits until it closes.
-    machine_tick(TICK_MILLISECONDS * settings.speed_khz, debugger_window.open);
+    machine_tick(debugger_window.open);
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }
@@ -610,13 +612,20 @@ void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
     // The pause first: a paused machine does not run, warp or not.
-    const char* text = host_state.paused ? message_text(MESSAGE_STATUS_PAUSED)
-                       : warp_wanted()   ? message_text(MESSAGE_STATUS_WARP)
-                                         : "";
+    // Then printer output being lost, until a line is printed whole again; the
+    // part's tip (and the printer window) say which file and why.
+    const char* text = host_state.paused    ? message_text(MESSAGE_STATUS_PAUSED)
+                       : warp_wanted()      ? message_text(MESSAGE_STATUS_WARP)
+                       : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
+                                            : "";
+    // A short message of its own (a quick save's) first, while it lasts.
     if (!status_note.isEmpty() && status_note_end.hasExpired()) status_note.clear();
     const QString shown = status_note.isEmpty() ? QString::fromUtf8(text) : status_note;
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
+    const QString tip =
+        printer_file.fault ? QString::fromStdString(printer_lost_text()) : QString();
+    if (host_state.status_parts[3]->toolTip() != tip) host_state.status_parts[3]->setToolTip(tip);
 }
 
 void main_window_update_status_bar()
@@ -627,13 +636,23 @@ void main_window_update_status_bar()
     if (tape.file_name.empty()) {
         host_state.status_parts[1]->clear();
         host_state.status_parts[2]->clear();
+        host_state.status_parts[2]->setToolTip(QString());
         return;
     }
+    // The length rounded up: a tape under 512 bytes is not "0000" long.
     char counter[32];
-    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9, tape.length >> 9);
+    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9,
+                  static_cast<int>((static_cast<long long>(tape.length) + 511) / 512));
     host_state.status_parts[1]->setText(counter);
-    const std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
-    host_state.status_parts[2]->setText(QString::fromUtf8(name.c_str()));
+    std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
+    if (tape.write_protected && !host_state.tape_note.empty() &&
+        host_state.tape_note_path == tape_path())
+        name += "  " + host_state.tape_note;
+    const QString shown = QString::fromUtf8(name.c_str());
+    if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);
+    const QString full_path = QString::fromUtf8(tape_path().c_str());
+    if (host_state.status_parts[2]->toolTip() != full_path)
+        host_state.status_parts[2]->setToolTip(full_path);
 }
 
 void set_menu_texts()
@@ -661,6 +680,7 @@ void set_menu_texts()
     if (host_state.menu != nullptr) host_state.menu->update();
     show_pause_state();
     printer_window_set_texts();
+    tape_window_set_texts();
 }
 
 QString shown_menu_text(const QString& text)

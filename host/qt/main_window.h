@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <string>
 
+#include "machine/scheduler.h" // TICK_MILLISECONDS
+
 class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -12,7 +14,6 @@ class QDropEvent;
 class QTimer;
 
 enum : int {
-    TICK_MILLISECONDS = 78,
     COMMAND_TAPE = 9001,
     COMMAND_SCREENSHOT = 9010,
     COMMAND_COPY_SCREEN = 9011,      // Ctrl+Shift+C

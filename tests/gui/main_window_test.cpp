@@ -152,6 +152,8 @@ class ChangedTape {
     ChangedTape()
     {
         write_file("AB");
+        // Mounted afresh, as at a start-up (a hard reset keeps a mounted tape).
+        tape_reset_state();
         tape_set_path(path_, 1);
         tape_load(0);
         tape.write_protected = false;
@@ -283,12 +285,12 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
     tape.position = 1300;
     tape.write_protected = true;
     update_status_bar();
-    EXPECT_EQ(part(1), "0002/0009");
+    EXPECT_EQ(part(1), "0002/0010"); // the length in started blocks
     EXPECT_EQ(part(2), "(R) jeux.k7");
     tape.write_protected = false;
     tape.position = 0;
     update_status_bar();
-    EXPECT_EQ(part(1), "0000/0009");
+    EXPECT_EQ(part(1), "0000/0010");
     EXPECT_EQ(part(2), "(W) jeux.k7");
     EXPECT_EQ(part(3), "");
 
@@ -303,7 +305,7 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
     EXPECT_EQ(part(2), "");
 }
 
-TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
+TEST_F(MainWindowTest, TickRunsTheMachineAndTheTypingUnlessPaused)
 {
     // A tight loop in RAM (BRA to itself) shows whether the tick ran instructions.
     // The typing waits for the firmware there too, so that each step types one
@@ -326,19 +328,17 @@ TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
     EXPECT_FALSE(run_tick_from_start());
     set_paused(0);
 
-    // Typing: ten steps in a row, and no slice of its own even though not paused
-    // (without warp, which would run more).
+    // Typing goes in inside the tick's run, with the machine's clock going; the
+    // pause stops the machine's time, and the text waits.
     warp.while_typing = false;
     load_text_bytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     key_simulation.state = SIM_TYPING;
-    EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(key_simulation.index, 10);
-    // Typing also goes on while paused.
     set_paused(1);
     EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(key_simulation.index, 20);
-    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+    EXPECT_EQ(key_simulation.index, 0);
     set_paused(0);
+    EXPECT_TRUE(run_tick_from_start());
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
 
     // Once the text is typed, the same tick runs the machine again.
     load_text_bytes("ABC");

@@ -149,7 +149,7 @@ TEST_F(WarpTest, HeldKeyWarpsWhileDownAndNeverReachesTheMachine)
 
 // A 300-line listing from a file through the typing window, then run: the sum
 // shows every line stored once. Auto-warp puts it in within a few ticks (ten
-// lines a tick without warp) and goes off with its end.
+// a tick's cycles at a time without warp) and goes off with its end.
 TEST_F(WarpTest, ListingTypedFromAFileGoesInWhole)
 {
     if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
@@ -178,7 +178,10 @@ TEST_F(WarpTest, ListingTypedFromAFileGoesInWhole)
         }
     }
     fs::remove(file);
-    EXPECT_LT(ticks, 30); // 302 lines at ten a tick would take 31
+    // The typing keeps the machine's time, some 49,000 cycles a line: a warped
+    // tick of the fake clock runs six ticks' cycles, where 302 lines without warp
+    // would take some 190 ticks.
+    EXPECT_LT(ticks, 40);
     EXPECT_EQ(status_text(), "");
     EXPECT_FALSE(warp_wanted());
     run_ticks(20);
