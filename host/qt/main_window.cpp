@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -231,6 +232,11 @@ void give_keys_back_to_machine()
 }
 
 } // namespace
+
+void update_view_menu_checks()
+{
+    update_view_checks();
+}
 
 bool trigger_lit_bar_command(int qt_key)
 {
@@ -605,6 +611,21 @@ int main_window_is_paused()
     return host_state.paused ? 1 : 0;
 }
 
+namespace {
+QString status_note;            // a short message of its own in part 3
+QDeadlineTimer status_note_end; // until then
+} // namespace
+
+void show_status_note(const QString& text, int milliseconds)
+{
+    status_note = text;
+    status_note_end = QDeadlineTimer(milliseconds);
+    show_pause_state();
+    // Gone by itself even when nothing else asks for the bar.
+    if (host_state.main_window != nullptr)
+        QTimer::singleShot(milliseconds + 10, host_state.main_window, show_pause_state);
+}
+
 void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
@@ -615,7 +636,9 @@ void show_pause_state()
                        : warp_wanted()      ? message_text(MESSAGE_STATUS_WARP)
                        : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
                                             : "";
-    const QString shown = QString::fromUtf8(text);
+    // A short message of its own (a quick save's) first, while it lasts.
+    if (!status_note.isEmpty() && status_note_end.hasExpired()) status_note.clear();
+    const QString shown = status_note.isEmpty() ? QString::fromUtf8(text) : status_note;
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
     const QString tip =

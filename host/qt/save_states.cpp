@@ -30,10 +30,12 @@ void show_box(const std::string& text, bool failed)
         host_state.main_window->activateWindow();
 }
 
+// Two seconds: long enough to be read, the next ticks leave it alone meanwhile.
+constexpr int STATUS_NOTE_MILLISECONDS = 2000;
+
 void show_status(const std::string& text)
 {
-    if (host_state.status_parts[3] != nullptr)
-        host_state.status_parts[3]->setText(QString::fromUtf8(text.c_str()));
+    show_status_note(QString::fromUtf8(text.c_str()), STATUS_NOTE_MILLISECONDS);
 }
 
 } // namespace
