@@ -41,12 +41,16 @@
 F_PART  SET     1
         INCLUDE "format.inc"
 
+* The package's errors: overflow, and the illegal quantity. Never return.
 F_OVF   LDAB    #ERR_OVERFLOW
         LBRA    BASIC_ERROR
 F_ILLQ  EQU     FCERR           ; the interpreter's entry (ERR_ILLEGAL_QTY)
 
 *---------------------------------------------------------------- + and -
 
+* Takes FAC and ARG (the X forms FSUBX and FADDX first load ARG from the packed
+* number at X). Returns FAC = FAC - ARG or FAC + ARG, rounded. Destroys A, B,
+* X, ARG's mantissa (FSUB: ARG's sign too), F_W+6 and F_W+7.
 FSUBX   LBSR    FLOADA
 FSUB    COM     ARGSGN
         BRA     FADD
@@ -60,6 +64,8 @@ F_PART  SET     2
 
 *---------------------------------------------------------------- multiply
 
+* Takes FAC and ARG (FMULX first loads ARG from X). Returns FAC = FAC * ARG,
+* rounded. Destroys A, B, X, ARG and F_W.
 FMULX   LBSR    FLOADA
 FMUL    BSR     F_MUL
         LBRA    F_ROUND
@@ -70,6 +76,8 @@ F_PART  SET     3
 
 *---------------------------------------------------------------- divide
 
+* Takes FAC and ARG (FDIVX first loads ARG from X). Returns FAC = FAC / ARG,
+* rounded; ARG = 0 is the division by zero. Destroys A, B, X and F_W.
 FDIVX   LBSR    FLOADA
 FDIV    BSR     F_DIV
         LBRA    F_ROUND

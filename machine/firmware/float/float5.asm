@@ -1007,7 +1007,8 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E8, 1E9) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer. Destroys A, B and the package's scratch.
+* at that integer. Destroys A, B, ARG and the package's scratch (FBUF holds
+* the text; F_DIGS and the F_D constants below are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 9
 F_DHI   EQU     $3B9A           ; 10^F_DIGS, high and low halves
 F_DLO   EQU     $CA00
