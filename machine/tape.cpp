@@ -166,6 +166,7 @@ void refresh_everything()
 void lock_mounted_tape()
 {
     platform_unlock_file(tape.lock);
+    if (tape.takes_no_lock) return;
     bool elsewhere = false;
     tape.lock = platform_lock_file(tape_path(), elsewhere);
     tape.in_use_elsewhere = elsewhere;
@@ -240,7 +241,7 @@ void begin_access()
 // ended; false when it still holds the tape.
 bool may_record()
 {
-    if (tape.lock != PLATFORM_NO_LOCK || !tape.in_use_elsewhere) return true;
+    if (tape.takes_no_lock || tape.lock != PLATFORM_NO_LOCK || !tape.in_use_elsewhere) return true;
     bool elsewhere = false;
     tape.lock = platform_lock_file(tape_path(), elsewhere);
     tape.in_use_elsewhere = elsewhere;

@@ -110,6 +110,7 @@ bool boot_machine(const std::string& tape_file, bool writable)
     std::error_code error;
     tape_set_path(std::filesystem::absolute(tape_file, error).string(), 1);
     tape.write_protected = !writable;
+    tape.takes_no_lock = true;
     hard_reset();
     keysim_use_firmware_addresses();
     // The listing is detokenised with the firmware's own keyword table (KWTAB).
@@ -235,7 +236,9 @@ int add_basic(const std::string& tape_file, const std::string& listing_path, std
     if (!type_text("NEW\r" + typed)) return fail("the machine stopped taking the listing");
     if (basic_program().size() != line_count)
         return fail(listing_path + ": the program does not fit in BASIC 14K's memory");
+    const int length_before = tape.length;
     if (!type_text("CSAVE\"" + name + "\"\r")) return fail("the machine could not save");
+    if (tape.length <= length_before) return fail("nothing was recorded on " + tape_file);
     if (tape_save() != 0) return fail("cannot write " + tape_file + ": " + tape.save_error);
     return 0;
 }
