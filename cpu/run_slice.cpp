@@ -8,6 +8,7 @@
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "machine/display.h"
+#include "machine/memory.h"
 #include "machine/tape.h"
 
 namespace {
@@ -16,13 +17,13 @@ constexpr int PERIODIC_INTERRUPT_OFFSET = 8; // vector 0xFFF8
 
 SliceCounters slice = {0, BLINK_PERIOD, 0, 0};
 SliceOptions slice_options = {false};
-SliceProgress slice_progress = {0, 0, false};
+SliceProgress slice_progress = {0, 0, false, false};
 
 void slice_reset_state()
 {
     slice = SliceCounters{0, BLINK_PERIOD, 0, 0};
     slice_options = SliceOptions{false};
-    slice_progress = SliceProgress{0, 0, false};
+    slice_progress = SliceProgress{0, 0, false, false};
 }
 
 namespace {
@@ -40,9 +41,10 @@ void stop_on_invalid_opcode()
 // instruction at which something is due (the budget spent, the blink period or
 // the sub-period passed), and the counters and their tests are brought up to date
 // there. Until then no test could have fired, so nothing is observed out of order.
-template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address)
+template <bool STOP_AT_ADDRESS>
+void run_slice_loop(int budget, int stop_address, int other_stop_address)
 {
-    slice_progress = SliceProgress{0, 0, false};
+    slice_progress = SliceProgress{0, 0, false, false};
     int64_t remaining = budget;
     while (remaining > 0) {
         // At least one instruction, even if a counter is already past its period:
@@ -51,11 +53,13 @@ template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address
         const int64_t tick_due = static_cast<int64_t>(TICK_CYCLES) - slice.tick_cycles + 1;
         const int64_t quiet = std::max<int64_t>(1, std::min({remaining, blink_due, tick_due}));
 
-        const Stretch stretch =
-            STOP_AT_ADDRESS ? run_stretch_until(quiet, stop_address) : run_stretch(quiet);
+        const Stretch stretch = STOP_AT_ADDRESS
+                                    ? run_stretch_until(quiet, stop_address, other_stop_address)
+                                    : run_stretch(quiet);
         const int64_t run = stretch.cycles;
         slice_progress.instructions += stretch.instructions;
-        const bool stopped = STOP_AT_ADDRESS && cpu.pc == stop_address;
+        const bool stopped =
+            STOP_AT_ADDRESS && (cpu.pc == stop_address || cpu.pc == other_stop_address);
 
         remaining -= run;
         slice.blink_cycles += static_cast<int32_t>(run);
@@ -81,6 +85,10 @@ template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address
             }
         }
         if (stopped) return;
+        if (break_marks.hit) {
+            slice_progress.break_hit = true;
+            return;
+        }
     }
 }
 
@@ -88,10 +96,10 @@ template <bool STOP_AT_ADDRESS> void run_slice_loop(int budget, int stop_address
 
 void run_slice(int budget)
 {
-    run_slice_loop<false>(budget, -1);
+    run_slice_loop<false>(budget, -1, -1);
 }
 
-void run_slice_until(int budget, int stop_address)
+void run_slice_until(int budget, int stop_address, int other_stop_address)
 {
-    run_slice_loop<true>(budget, stop_address);
+    run_slice_loop<true>(budget, stop_address, other_stop_address);
 }

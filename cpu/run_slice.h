@@ -28,6 +28,7 @@ struct SliceProgress {
     int64_t cycles;       // executed by this run_slice
     int64_t instructions; // completed, brought up to date when run_slice returns
     bool invalid_opcode;  // it ended at one; cpu.pc is one past it
+    bool break_hit;       // the debugger's break marks ended it early (break_marks)
 };
 
 extern SliceProgress slice_progress;
@@ -40,9 +41,10 @@ enum : int32_t {
 
 void run_slice(int budget);
 // run_slice that also returns early, between two instructions, once pc reaches
-// stop_address. Running the rest of the budget afterwards is the same as not
-// having stopped.
-void run_slice_until(int budget, int stop_address);
+// stop_address or other_stop_address (-1: none; the 8K configuration has two
+// wait loops, the monitor's and BASIC 8K's). Running the rest of the budget
+// afterwards is the same as not having stopped.
+void run_slice_until(int budget, int stop_address, int other_stop_address = -1);
 void cpu_interrupt(int vector_offset);
 void program_reset();
 // The processor's part of the power-on reset (machine/machine.h has the whole):

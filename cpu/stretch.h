@@ -11,8 +11,9 @@ struct Stretch {
 };
 
 // Runs from cpu.pc until at least quiet cycles have run, or an invalid opcode;
-// run_stretch_until also stops once an instruction leaves pc at stop_address.
+// run_stretch_until also stops once an instruction leaves pc at stop_address or
+// other_stop_address (-1: none).
 // The registers and slice_progress.cycles are up to date on return, and whenever
 // an instruction reaches a device.
 Stretch run_stretch(int64_t quiet);
-Stretch run_stretch_until(int64_t quiet, int stop_address);
+Stretch run_stretch_until(int64_t quiet, int stop_address, int other_stop_address);

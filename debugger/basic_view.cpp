@@ -5,80 +5,30 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "debugger/basic_listing.h"
 #include "debugger/peek.h"
 #include "debugger/symbols.h"
+#include "machine/machine_text.h"
 #include "machine/memory.h"
 
 namespace {
 
-constexpr int INTTOK = 0x01; // a line number: 2 bytes, then 2 of its line's address
-constexpr int NUMTOK = 0x02; // a packed number
-constexpr int HEXTOK = 0x03; // a packed number written &H
-constexpr int KEYWORD_TABLE_LIMIT = 1024;
-
-// The keyword of a token, from the firmware's table: keywords in token order
-// from $80, the last character of each with bit 7 set.
-std::string keyword(int token)
+// The dialect of the BASIC in memory, its keyword table read from the ROM
+// through the firmware's symbols; read again when the symbols or the
+// configuration change.
+const BasicDialect& dialect()
 {
-    static std::vector<std::string> table;
-    static int table_address = -2;
+    static BasicDialect cached;
+    static int table_address = -2, basic = -1;
     const int address = symbol_address("KWTAB");
-    if (address != table_address) {
-        table.clear();
+    if (address != table_address || memory.basic != basic) {
         table_address = address;
-        std::string word;
-        for (int i = 0; address >= 0 && i < KEYWORD_TABLE_LIMIT && table.size() < 128; ++i) {
-            const int byte = peek_byte(address + i);
-            if (byte == 0) break;
-            word += static_cast<char>(byte & 0x7F);
-            if (byte & 0x80) {
-                table.push_back(word);
-                word.clear();
-            }
-        }
+        basic = memory.basic;
+        cached.keywords = basic_keyword_table(peek_byte, address);
+        cached.number_bytes = memory.basic == 1 ? 5 : 4;
+        cached.hex_constants = memory.basic == 1;
     }
-    const size_t index = static_cast<size_t>(token - 0x80);
-    return index < table.size() ? table[index] : "?";
-}
-
-std::string detokenise(int address, int end)
-{
-    std::string text;
-    bool quoted = false;
-    for (int a = address; a < end;) {
-        const int byte = peek_byte(a);
-        if (byte == 0) break;
-        if (quoted || (byte >= 0x20 && byte < 0x80)) {
-            if (byte == '"') quoted = !quoted;
-            text += static_cast<char>(byte);
-            ++a;
-        } else if (byte == INTTOK) {
-            text += std::to_string(peek_word(a + 1));
-            a += 5;
-        } else if (byte == NUMTOK) {
-            text += basic_number_text(basic_number(a + 1));
-            a += 1 + BASIC_NUMBER_BYTES;
-        } else if (byte == HEXTOK) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "&H%X",
-                          static_cast<unsigned>(static_cast<long>(basic_number(a + 1))));
-            text += hex;
-            a += 1 + BASIC_NUMBER_BYTES;
-        } else if (byte >= 0x80) {
-            const std::string word = keyword(byte);
-            if (!text.empty() && std::isalnum(static_cast<unsigned char>(text.back())) &&
-                std::isalnum(static_cast<unsigned char>(word[0])))
-                text += ' ';
-            text += word;
-            if (std::isalpha(static_cast<unsigned char>(word.back()))) text += ' ';
-            ++a;
-        } else {
-            ++a; // a control byte the tokeniser never makes
-        }
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
+    return cached;
 }
 
 std::string variable_name(int first, int second)
@@ -94,10 +44,10 @@ std::string string_value(int descriptor)
 {
     const int length = peek_byte(descriptor);
     const int start = peek_word(descriptor + 1);
-    std::string text = "\"";
+    std::string codes;
     for (int i = 0; i < length; ++i)
-        text += static_cast<char>(peek_byte(start + i));
-    return text + "\"";
+        codes += static_cast<char>(peek_byte(start + i));
+    return "\"" + text_from_machine_codes(codes) + "\"";
 }
 
 } // namespace
@@ -140,14 +90,9 @@ std::vector<BasicLine> basic_program()
 {
     std::vector<BasicLine> lines;
     if (!basic_present()) return lines;
-    const int end = peek_word(BASIC_VARTAB);
-    int address = BASIC_TXTTAB;
-    while (lines.size() < BASIC_MAX_LINES && address < end) {
-        const int next = peek_word(address);
-        if (next == 0 || next <= address) break;
-        lines.push_back(BasicLine{peek_word(address + 2), address, detokenise(address + 4, next)});
-        address = next;
-    }
+    for (const ListedLine& line :
+         basic_listed_lines(peek_byte, BASIC_TXTTAB, peek_word(BASIC_VARTAB), dialect()))
+        lines.push_back(BasicLine{line.number, line.address, text_from_machine_codes(line.codes)});
     return lines;
 }
 

@@ -37,9 +37,10 @@ struct BasicLine {
     int address; // of its header
     std::string text;
 };
-// The program from TXTTAB, detokenised with the interpreter's own keyword table
-// (KWTAB in the firmware's symbols). Stops at the end link, at a link that does
-// not go forward, or past BASIC_MAX_LINES.
+// The program from TXTTAB as LIST prints it (debugger/basic_listing.h), in UTF-8
+// (machine/machine_text.h), with the interpreter's own keyword table (KWTAB in
+// the firmware's symbols). Stops at the end link, at a link that does not go
+// forward, or past BASIC_MAX_LINES.
 std::vector<BasicLine> basic_program();
 
 struct BasicVariable {

@@ -34,3 +34,16 @@ struct CommandLine {
 // there, a name of another kind or a second file of a kind is a problem and is
 // left out; the rest still counts. "--" ends the options.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+// The arguments without the options Qt takes for itself (-platform NAME,
+// -style=NAME, -reverse...), so that they can be read before Qt has started:
+// `--help` must work where no window system can be reached.
+std::vector<std::string> without_qt_options(const std::vector<std::string>& arguments);
+
+// Where the window system can be reached, as far as the environment tells
+// (platform: the -platform option's value or QT_QPA_PLATFORM, empty for the
+// default): on X11 or Wayland, only with DISPLAY or WAYLAND_DISPLAY set.
+bool window_system_named(const std::string& platform, const char* display,
+                         const char* wayland_display);
+// The -platform option's value among the arguments, or "".
+std::string platform_option(const std::vector<std::string>& arguments);

@@ -52,6 +52,7 @@ void host_hooks_reset()
                            nothing_failed,
                            nothing_path,
                            nothing_int,
+                           nothing,
                            nothing_path};
     program_dir = current_directory();
 }

@@ -16,13 +16,13 @@ struct MessageEntry {
 };
 
 constexpr MessageEntry SHOWN_ROWS[] = {
-    {MESSAGE_WINDOW_TITLE, " KESTRELIX %s - Emulateur des Proteus III",
+    {MESSAGE_WINDOW_TITLE, " KESTRELIX %s - Émulateur des Proteus III",
      " KESTRELIX %s - Proteus III emulator"},
-    {MESSAGE_ABOUT_TITLE, " A propos de KESTRELIX", " About KESTRELIX"},
+    {MESSAGE_ABOUT_TITLE, " À propos de KESTRELIX", " About KESTRELIX"},
     {MESSAGE_ABOUT_VERSION, "KESTRELIX - Version %s", "KESTRELIX - Version %s"},
-    {MESSAGE_ABOUT_SUMMARY, "Emulateur pour %s des PROTEUS III.", "PROTEUS III emulator for %s."},
+    {MESSAGE_ABOUT_SUMMARY, "Émulateur pour %s des PROTEUS III.", "PROTEUS III emulator for %s."},
     {MESSAGE_ABOUT_AUTHOR, "© 2026 les développeurs de kestrelix\nLogiciel libre, licence MIT",
-     "© 2026 the kestrelix developers\nFree software, MIT licence"},
+     "© 2026 the kestrelix developers\nFree software, MIT license"},
     {MESSAGE_ABOUT_LICENSE_TITLE, "Licence", "License"},
     {MESSAGE_ABOUT_LICENSE,
      "Ce programme est un logiciel libre sous licence MIT : chacun peut l'utiliser, le "
@@ -31,8 +31,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "garantie d'aucune sorte.\n\n"
      "Le moniteur, les BASIC et le générateur de caractères de la machine émulée ont été "
      "écrits pour cet émulateur et sont distribués aux mêmes conditions.",
-     "This program is free software under the MIT licence: anyone may use, copy, modify and "
-     "distribute it, provided the copyright notice and the licence (file LICENSE) go with "
+     "This program is free software under the MIT license: anyone may use, copy, modify and "
+     "distribute it, provided the copyright notice and the license (file LICENSE) go with "
      "every copy. It is provided \"as is\", without warranty of any kind.\n\n"
      "The monitor, the BASICs and the character generator of the emulated machine were "
      "written for this emulator and are distributed on the same terms."},
@@ -41,9 +41,9 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_FATAL_CAPTION, " KESTRELIX - Erreur fatale", " KESTRELIX - Fatal error"},
     {MESSAGE_CONFIRM_CAPTION, " KESTRELIX - Confirmation", " KESTRELIX - Acknowledgment"},
     {MESSAGE_REBOOT_NEEDED, "Redémarrage nécessaire - Voulez-vous continuer ?",
-     "Reboot needed - Do you want to continue ?"},
+     "Reboot needed - Do you want to continue?"},
     {MESSAGE_WARNING_ADVICE,
-     "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou modifiez les\noptions avant "
+     "Si l'anomalie persiste, réinitialisez\nl'ordinateur émulé ou modifiez les\noptions avant "
      "de cliquer sur OK",
      "In case of repetitive warning,\nreset emulated computer or modify\noptions settings before "
      "clicking OK"},
@@ -51,16 +51,16 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Window registration failed"},
     {MESSAGE_WINDOW_CREATION_FAILED, "Erreur de création de la fenêtre", "Window creation failed"},
     {MESSAGE_DISPLAY_BUFFER_FAILED, "Erreur CreateDIBSection", "CreateDIBSection Failed"},
-    {MESSAGE_COPY_SELECTION, "Copier la sélection dans le presse-papier ?",
-     "Copy selected lines to the clipboard ?"},
+    {MESSAGE_COPY_SELECTION, "Copier la sélection dans le presse-papiers ?",
+     "Copy selected lines to the clipboard?"},
     {MESSAGE_TAPE_OPEN_ERROR, "Erreur d'ouverture du fichier K7", "K7 file open error"},
-    {MESSAGE_INVALID_OPCODE, "Code operation 6800 invalide", "Illegal 6800 operation code"},
+    {MESSAGE_INVALID_OPCODE, "Code opération 6800 invalide", "Illegal 6800 operation code"},
     {MESSAGE_END_OF_TAPE, "Fin de cassette. Rembobinage nécessaire.",
      "End of tape. Please rewind."},
     {MESSAGE_TAPE_PROTECTED, "Fichier K7 protégé en écriture", "K7 is write protected"},
     {MESSAGE_MENU_FILE, "&Fichier", "&File"},
     {MESSAGE_MENU_TAPE, "Cassette...", "Tape..."},
-    {MESSAGE_MENU_SCREENSHOT, "Copier l' écran...          F12", "Save screenshot...     F12"},
+    {MESSAGE_MENU_SCREENSHOT, "Copier l'écran...", "Save screenshot..."},
     {MESSAGE_MENU_PAUSE, "Pause processeur       Pause", "Processor pause        Pause"},
     {MESSAGE_MENU_PROGRAM_RESET, "Initialisation prog.      Arrêt Défil",
      "Reset program           Scroll Lock"},
@@ -70,7 +70,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_MENU_SIMULATE_KEYBOARD, "Simuler le clavier...", "Simulate keyboard..."},
     {MESSAGE_MENU_DEBUGGER, "Mise au point", "Debugger"},
     {MESSAGE_MENU_HELP, "&Aide", "&Help"},
-    {MESSAGE_MENU_ABOUT, "A propos de KESTRELIX...", "About KESTRELIX..."},
+    {MESSAGE_MENU_ABOUT, "À propos de KESTRELIX...", "About KESTRELIX..."},
     {MESSAGE_MENU_HELP_CONTENTS, "Aide de KESTRELIX...", "KESTRELIX help..."},
     {MESSAGE_MENU_KEYBOARD_HELP, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
     {MESSAGE_SETTINGS_APPLY, "Appliquer", "Apply"},
@@ -97,10 +97,10 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_TYPING_BROWSE, "Parcourir...", "Browse..."},
     {MESSAGE_TYPING_HELP,
      "Deux méthodes de simulation du clavier sont possibles :\n"
-     "- Copier un texte dans le presse-papier et cliquer sur \"Simuler avec le presse-papier\".\n"
+     "- Copier un texte dans le presse-papiers et cliquer sur \"Simuler avec le presse-papiers\".\n"
      "- Sélectionner un fichier texte dans le cadre ci-dessus et cliquer sur \"Simuler avec "
      "le fichier texte\".",
-     "Two keyboard simulation ways are available :\n"
+     "Two keyboard simulation ways are available:\n"
      "- Copy some text to the clipboard and click 'Simulate with the clipboard'.\n"
      "- Select a text file in the box above and click 'Simulate with the text file'."},
     {MESSAGE_TYPING_REFRESH_EVERY_KEY, "Rafraîchissement de l'écran après chaque caractère",
@@ -108,7 +108,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_TYPING_REFRESH_EVERY_LINE, "Après chaque ligne (plus rapide)",
      "After every new line (faster)"},
     {MESSAGE_TYPING_QUIT, "Abandonner", "Quit"},
-    {MESSAGE_TYPING_FROM_CLIPBOARD, "Simuler avec le presse-papier", "Simulate with the clipboard"},
+    {MESSAGE_TYPING_FROM_CLIPBOARD, "Simuler avec le presse-papiers",
+     "Simulate with the clipboard"},
     {MESSAGE_TYPING_FROM_FILE, "Simuler avec le fichier texte", "Simulate with the text file"},
     {MESSAGE_SCREENSHOT_SAVED, "Nouvelle copie d'écran effectuée", "New screenshot saved"},
     {MESSAGE_SCREENSHOT_LIMIT, "Le nombre maximum de copies d'écrans est 99",
@@ -117,7 +118,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_TAPE_TITLE, " KESTRELIX - Lecteur de cassette", " KESTRELIX - Tape unit"},
     {MESSAGE_TAPE_LOAD, "Charger .k7", "Load .k7"},
     {MESSAGE_TAPE_UNLOAD, "Retirer .k7", "Unload .k7"},
-    {MESSAGE_CLIPBOARD_ERROR, "Accès au presse-papier impossible", "Clipboard access error"},
+    {MESSAGE_CLIPBOARD_ERROR, "Accès au presse-papiers impossible", "Clipboard access error"},
     {MESSAGE_DEBUGGER_TITLE, " KESTRELIX - Mise au point", " KESTRELIX - Debugger"},
     {MESSAGE_DEBUGGER_REGISTERS, "Registres du micro-processeur 6800 (modifiables)",
      "6800 microprocessor registers (boxes are editable)"},
@@ -141,8 +142,10 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_MODIFY, "Modifier", "Modify"},
     {MESSAGE_DEBUGGER_LOAD_BINARY, "Charger un fichier binaire", "Load binary file"},
     {MESSAGE_DEBUGGER_COPY_HINT,
-     "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
-     "In every listboxes : double-clic to copy selected data to clipboard"},
+     "Listes : Ctrl+C ou clic droit pour copier la sélection ; double-clic sur une ligne de "
+     "désassemblage : point d'arrêt",
+     "Lists: Ctrl+C or right click copies the selection; double click on a disassembly line: "
+     "breakpoint"},
     {MESSAGE_DEBUGGER_LOAD_NOT_REGULAR, "Ce n'est pas un fichier ordinaire : rien n'a été chargé.",
      "This is not a regular file: nothing was loaded."},
     {MESSAGE_DEBUGGER_LOAD_TOO_LARGE,
@@ -183,14 +186,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
     {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
     {MESSAGE_FILTER_BITMAP, "Images bitmap (*.bmp)", "Bitmap Files (*.bmp)"},
-    {MESSAGE_FILTER_LISTINGS, "Listings (*.txt)", "Listings (*.txt)"},
+    {MESSAGE_FILTER_LISTINGS, "Listings (*.txt *.bas)", "Listings (*.txt *.bas)"},
     {MESSAGE_FILTER_BINARY, "Fichiers binaires (*.bin)", "Binary files (*.bin)"},
     {MESSAGE_CHOOSER_OPEN_TITLE, " KESTRELIX - Ouvrir", " KESTRELIX - Open"},
     {MESSAGE_CHOOSER_SAVE_TITLE, " KESTRELIX - Enregistrer sous", " KESTRELIX - Save as"},
     {MESSAGE_CHOOSER_CREATE, "Le fichier %s n'existe pas.\nVoulez-vous le créer ?",
-     "%s does not exist.\nDo you want to create it ?"},
+     "%s does not exist.\nDo you want to create it?"},
     {MESSAGE_CHOOSER_REPLACE, "Le fichier %s existe déjà.\nVoulez-vous le remplacer ?",
-     "%s already exists.\nDo you want to replace it ?"},
+     "%s already exists.\nDo you want to replace it?"},
     {MESSAGE_SCREENSHOT_WRITE_FAILED, "La copie d'écran n'a pas pu être enregistrée :\n%s\n\n%s",
      "The screenshot could not be saved:\n%s\n\n%s"},
     {MESSAGE_HELP_GENERAL,
@@ -222,7 +225,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "droit + un chiffre un caractère graphique. Le\n"
      "tableau complet est dans \"Clavier de KESTRELIX...\"\n"
      "(menu Aide).\n"
-     "Echap, ou Ctrl gauche + C, arrête un programme BASIC\n"
+     "Échap, ou Ctrl gauche + C, arrête un programme BASIC\n"
      "en cours (CONT le reprend).\n"
      "Touches gardées par l'émulateur :\n"
      "- Pause : arrête ou relance le processeur émulé.\n"
@@ -240,10 +243,11 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  fenêtre seulement.\n"
      "- F9 : la fenêtre de mise au point.\n"
      "- Page précédente : plein écran ; Page suivante :\n"
-     "  retour au mode fenêtre.\n"
+     "  retour au mode fenêtre. F11 passe de l'un à\n"
+     "  l'autre (Affichage > Plein écran).\n"
      "- Alt + la lettre soulignée ouvre un menu.\n"
      "- Ctrl + Maj + V ou Maj + Inser : colle le\n"
-     "  presse-papier, tapé dans la machine comme au\n"
+     "  presse-papiers, tapé dans la machine comme au\n"
      "  clavier (Ctrl + V seul reste le code de contrôle\n"
      "  de la machine).\n"
      "\n"
@@ -267,12 +271,12 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Copier l'écran... : enregistre l'écran sous le nom\n"
      "de votre choix (560 x 432 points, BMP).\n"
      "Simuler le clavier... : tape dans la machine le\n"
-     "contenu d'un fichier texte ou du presse-papier,\n"
+     "contenu d'un fichier texte ou du presse-papiers,\n"
      "comme au clavier (pratique pour charger un listing\n"
      "BASIC). é est tapé comme le é de la machine ; les\n"
      "caractères que la machine ne peut pas afficher sont\n"
      "omis.\n"
-     "Coller le presse-papier : tape le presse-papier,\n"
+     "Coller le presse-papiers : tape le presse-papiers,\n"
      "comme Ctrl + Maj + V ; un collage pendant qu'un\n"
      "texte est tapé vient à sa suite. Un double-clic sur\n"
      "un programme de la liste de la cassette rembobine\n"
@@ -308,9 +312,17 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Pour les spécialistes : registres du processeur\n"
      "modifiables, points d'arrêt, exécution pas à pas,\n"
      "désassemblage, examen et modification de la mémoire,\n"
-     "chargement d'un fichier binaire. Dans les listes, un\n"
-     "double-clic copie les lignes choisies dans le\n"
-     "presse-papier.\n"
+     "chargement d'un fichier binaire. Dans les listes,\n"
+     "Ctrl+C ou le menu du clic droit copie les lignes\n"
+     "choisies dans le presse-papiers ; un double-clic sur\n"
+     "une ligne de désassemblage y pose ou ôte un point\n"
+     "d'arrêt d'exécution.\n"
+     "Touches de la fenêtre : F5 exécuter ou continuer,\n"
+     "F10 passer le sous-programme, F11 pas à pas, Maj+F11\n"
+     "sortir du sous-programme, Ctrl+F10 exécuter jusqu'à\n"
+     "la ligne choisie. La machine tourne alors à sa\n"
+     "vitesse (et en vitesse maximale) et le clavier de la\n"
+     "fenêtre principale lui parvient.\n"
      "Un point d'arrêt se tape dans la case de la liste :\n"
      "TYPES ADRESSE[-ADRESSE] [CONDITION] [#N]. TYPES est\n"
      "une ou plusieurs lettres parmi X (exécution), R\n"
@@ -333,12 +345,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "et l'image étirée à la taille de la fenêtre. Sinon,\n"
      "en plein écran et dans une fenêtre agrandie à la\n"
      "main, l'image garde ses proportions à une échelle\n"
-     "entière, pour que chaque point ait la même taille.\n"
-     "Ces choix sont gardés dans kestrelix-extra.ini.\n"
+     "entière, pour que chaque point ait la même taille\n"
+     "(l'image est lissée aux autres échelles). Ces choix\n"
+     "sont gardés dans kestrelix-extra.ini. Plein écran\n"
+     "(F11) : F11 ou Page suivante en sort.\n"
      "\n"
      "Menu Aide\n"
      "\\\n"
-     "A propos de KESTRELIX... : version et licence. Aide\n"
+     "À propos de KESTRELIX... : version et licence. Aide\n"
      "de KESTRELIX... : ce texte. Clavier de KESTRELIX...\n"
      ": le tableau des touches.\n"
      "\n"
@@ -400,7 +414,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  window mode only.\n"
      "- F9: the debugger window.\n"
      "- Page Up: full screen; Page Down: back to window\n"
-     "  mode.\n"
+     "  mode. F11 switches between the two (View > Full\n"
+     "  screen).\n"
      "- Escape also closes most dialog boxes; Alt + the\n"
      "  underlined letter opens a menu.\n"
      "- Ctrl + Shift + V or Shift + Insert: pastes the\n"
@@ -462,9 +477,16 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "\\\n"
      "For specialists: editable processor registers,\n"
      "breakpoints, single steps, disassembly, memory dump\n"
-     "and patch, loading a binary file. In the lists, a\n"
-     "double click copies the selected lines to the\n"
-     "clipboard.\n"
+     "and patch, loading a binary file. In the lists,\n"
+     "Ctrl+C or the right click menu copies the selected\n"
+     "lines to the clipboard; a double click on a\n"
+     "disassembly line sets or clears an execution\n"
+     "breakpoint there.\n"
+     "Keys of the window: F5 run or continue, F10 step\n"
+     "over, F11 step into, Shift+F11 step out, Ctrl+F10\n"
+     "run to the selected line. The machine then runs at\n"
+     "its speed (and in warp) and the keys of the main\n"
+     "window reach it.\n"
      "A breakpoint is typed in the box of the list as\n"
      "KINDS ADDRESS[-ADDRESS] [CONDITION] [#N]. KINDS is\n"
      "one or more of X (execution), R (read), W (write),\n"
@@ -486,12 +508,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "picture stretched to fill the window. Otherwise, in\n"
      "full screen and in a window resized by hand, the\n"
      "picture keeps its proportions at a whole scale, so\n"
-     "that every dot has the same size. These choices are\n"
-     "kept in kestrelix-extra.ini.\n"
+     "that every dot has the same size (the picture is\n"
+     "smoothed at other scales). These choices are kept\n"
+     "in kestrelix-extra.ini. Full screen (F11): F11 or\n"
+     "Page Down leaves it.\n"
      "\n"
      "Help menu\n"
      "\\\n"
-     "About KESTRELIX...: version and licence. KESTRELIX\n"
+     "About KESTRELIX...: version and license. KESTRELIX\n"
      "help...: this text. KESTRELIX keyboard...:\n"
      "the table of keys.\n"
      "\n"
@@ -534,7 +558,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "The tape could not be written to its file:\n%s\n(%s)\n\n"
      "OK to quit anyway: the recording will be lost.\n"
      "Cancel to stay: \"Load .k7\" with a new file name will write it elsewhere."},
-    {MESSAGE_MENU_PASTE, "Co&ller le presse-papier     Ctrl+Maj+V",
+    {MESSAGE_MENU_PASTE, "Co&ller le presse-papiers     Ctrl+Maj+V",
      "Paste &clipboard           Ctrl+Shift+V"},
     {MESSAGE_MENU_SAVE_STATE, "Sauve&garder l'état...", "Sa&ve state..."},
     {MESSAGE_MENU_LOAD_STATE, "C&harger un état...", "Loa&d state..."},
@@ -642,6 +666,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  FICHIER.k7            monte la cassette dans le lecteur\n"
      "  FICHIER.bas, .txt     tape le texte dans la machine une fois démarrée\n"
      "  -h, --help            affiche ce texte\n"
+     "  --version             affiche la version\n"
      "  --                    la suite n'est faite que de noms de fichiers\n"
      "\n"
      "Sans argument, le programme démarre comme d'habitude. Les options de Qt\n"
@@ -652,6 +677,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  FILE.k7               mounts the tape in the recorder\n"
      "  FILE.bas, .txt        types the text into the machine once it has started\n"
      "  -h, --help            prints this text\n"
+     "  --version             prints the version\n"
      "  --                    only file names follow\n"
      "\n"
      "Without arguments the program starts as usual. Qt's options (-platform,\n"
@@ -746,13 +772,16 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Le temps de la machine (curseur, interruptions,\n"
      "clavier, cassette) reste juste : il passe seulement\n"
      "plus vite. Un texte tapé par la simulation du\n"
-     "clavier ou collé du presse-papier passe en vitesse\n"
+     "clavier ou collé du presse-papiers passe en vitesse\n"
      "maximale jusqu'à sa fin (Affichage > Vitesse\n"
      "maximale pendant la frappe d'un texte, coché au\n"
      "départ) : un long listing entre en une seconde.\n"
-     "Rien ne tourne en pause ni pendant que la fenêtre\n"
-     "de mise au point est ouverte. Ces choix sont gardés\n"
-     "dans kestrelix-extra.ini.",
+     "Rien ne tourne en pause ; la fenêtre de mise au\n"
+     "point ouverte, la machine ne tourne que sous son\n"
+     "bouton Exécuter. La vitesse maximale choisie dans\n"
+     "le menu ne vaut que jusqu'à la fin du programme ;\n"
+     "le choix pendant la frappe est gardé dans\n"
+     "kestrelix-extra.ini.",
      "\n"
      "Warp\n"
      "\\\n"
@@ -767,9 +796,144 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "the clipboard goes in at full speed until its end\n"
      "(View > Warp while typing a text or a paste, on at\n"
      "first): a long listing goes in within a second.\n"
-     "Nothing runs while paused or while the debugger\n"
-     "window is open. These choices are kept in\n"
+     "Nothing runs while paused; while the debugger\n"
+     "window is open the machine runs only under its\n"
+     "Exec button. Warp chosen in the menu lasts until\n"
+     "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
+    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
+     "it is not a regular file"},
+    {MESSAGE_PRINTER_OUTPUT_LOST,
+     "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
+     "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
+    {MESSAGE_STATUS_PRINTER_LOST, "Imprimante : erreur", "Printer: error"},
+    {MESSAGE_CONFIG_NOT_WRITTEN,
+     "Les réglages n'ont pas pu être enregistrés dans le fichier\n%s\n(%s).\n\nIls "
+     "seront ceux d'avant au prochain démarrage.",
+     "The settings could not be saved in the file\n%s\n(%s).\n\nThe next start will "
+     "use the earlier ones."},
+    {MESSAGE_EXTRA_SETTINGS_UNUSABLE,
+     "Le fichier de réglages\n%s\nn'est pas utilisé (%s) : le mode du clavier, les "
+     "cassettes récentes et les points d'arrêt gardent leurs valeurs par défaut et ne "
+     "seront pas enregistrés.",
+     "The settings file\n%s\nis not used (%s): the keyboard mode, the recent tapes and "
+     "the breakpoints keep their defaults and will not be saved."},
+    {MESSAGE_MENU_QUICK_SCREENSHOT, "Copi&e d'écran rapide          F12",
+     "Quick screenshot          F12"},
+    {MESSAGE_MENU_FULL_SCREEN, "Plein écran          F11", "Full screen          F11"},
+    {MESSAGE_CONFIRM_HARD_RESET, "Démarrage à froid ? Le programme en mémoire sera perdu.",
+     "Hard reset? The program in memory will be lost."},
+    {MESSAGE_HARD_RESET_CAPTION, " KESTRELIX - Démarrage à froid", " KESTRELIX - Hard reset"},
+    {MESSAGE_CREATE_CAPTION, " KESTRELIX - Créer le fichier ?", " KESTRELIX - Create the file?"},
+    {MESSAGE_REPLACE_CAPTION, " KESTRELIX - Remplacer le fichier ?",
+     " KESTRELIX - Replace the file?"},
+    {MESSAGE_COMMAND_LINE_FOLDER, "C'est un dossier, pas un fichier : %s",
+     "This is a folder, not a file: %s"},
+    {MESSAGE_KEYBOARD_HELP_INTRO,
+     "==============================================================\n"
+     "          CLAVIER DU PROTEUS III SUR UN CLAVIER PC FRANÇAIS\n"
+     "==============================================================\n"
+     "\n"
+     "Le clavier du PC se lit de deux façons, au choix dans le\n"
+     "menu Affichage :\n"
+     "- Caractères du PC (par défaut) : chaque touche envoie le\n"
+     "  caractère que la disposition du PC lui donne (avec Maj,\n"
+     "  AltGr et les touches mortes), les lettres en majuscules ;\n"
+     "  le tableau vaut alors pour Ctrl droit, Ctrl gauche et les\n"
+     "  touches sans caractère (Entrée, flèches, Échap...).\n"
+     "- Positions AZERTY du Proteus : chaque touche est lue à sa\n"
+     "  place sur un clavier AZERTY, comme dans le tableau, quelle\n"
+     "  que soit la disposition du PC ; les lettres suivent celle\n"
+     "  du PC. AltGr y compte comme Ctrl gauche.\n"
+     "\n"
+     "Colonnes :\n"
+     "  Seule      la touche sans modificateur\n"
+     "  Maj        avec Majuscule\n"
+     "  Ctrl D     avec Ctrl droit, la touche HERE IS de la\n"
+     "             machine : minuscules et graphiques\n"
+     "  Maj+CD     avec Majuscule et Ctrl droit (HERE IS)\n"
+     "  Ctrl G     avec Ctrl gauche : codes de contrôle (^A = code 01)\n"
+     "Une case vide : la combinaison n'envoie rien.\n"
+     "© et un code : un caractère graphique de la machine (voir\n"
+     "la fin).\n"
+     "CR retour chariot, BS retour arrière, HT, LF, VT déplacements du\n"
+     "curseur, ESC échappement, SP espace.\n",
+     "==============================================================\n"
+     "            THE PROTEUS III KEYBOARD ON A PC KEYBOARD\n"
+     "==============================================================\n"
+     "\n"
+     "The PC keyboard is read one of two ways, chosen in the View\n"
+     "menu:\n"
+     "- Host characters (the default): each key sends the\n"
+     "  character the PC's layout gives it (Shift, AltGr and dead\n"
+     "  keys included), letters as capitals; the table then holds\n"
+     "  for right Ctrl, left Ctrl and the keys without a character\n"
+     "  (Return, arrows, Escape...).\n"
+     "- Proteus AZERTY positions: each key is read by its place on\n"
+     "  a French AZERTY keyboard, as in the table, whatever the\n"
+     "  PC's layout; only the letters follow the PC's layout.\n"
+     "  AltGr counts as left Ctrl there.\n"
+     "The keys are named by their caps on a French AZERTY keyboard,\n"
+     "the machine's own layout.\n"
+     "\n"
+     "Columns:\n"
+     "  Alone      the key without a modifier\n"
+     "  Shift      with Shift\n"
+     "  RCtrl      with right Ctrl, the machine's HERE IS key:\n"
+     "             lower case and graphics\n"
+     "  Sh+RCtl    with Shift and right Ctrl (HERE IS)\n"
+     "  LCtrl      with left Ctrl: control codes (^A = code 01)\n"
+     "An empty cell: the combination sends nothing.\n"
+     "© and a code: a graphic character of the machine (see the\n"
+     "end).\n"
+     "CR carriage return, BS backspace, HT, LF, VT cursor moves,\n"
+     "ESC escape, SP space.\n"},
+    {MESSAGE_KEYBOARD_HELP_HEADER, "  Touche PC      Seule    Maj      Ctrl D   Maj+CD   Ctrl G",
+     "  PC key         Alone    Shift    RCtrl    Sh+RCtl  LCtrl"},
+    {MESSAGE_KEYBOARD_HELP_DIGITS, "Chiffres", "Digits"},
+    {MESSAGE_KEYBOARD_HELP_LETTERS, "Lettres", "Letters"},
+    {MESSAGE_KEYBOARD_HELP_OTHERS, "Ponctuation et touches spéciales",
+     "Punctuation and special keys"},
+    {MESSAGE_KEYBOARD_HELP_GRAPHICS, "Caractères graphiques", "Graphic characters"},
+    {MESSAGE_KEYBOARD_HELP_SOLID_BLOCK, "(pavé plein)", "(solid block)"},
+    // One name a line, in the order of the keyboard text's special keys.
+    {MESSAGE_KEYBOARD_HELP_KEY_NAMES,
+     "Espace\nEntrée\nRetour arr.\nÉchap\nFlèche gauche\nFlèche haut\nFlèche droite\nFlèche bas",
+     "Space\nReturn\nBackspace\nEscape\nLeft arrow\nUp arrow\nRight arrow\nDown arrow"},
+    {MESSAGE_KEYBOARD_HELP_KEPT_KEYS,
+     "Touches gardées par l'émulateur\n"
+     "  Pause           arrête ou relance le processeur\n"
+     "  Arrêt Défil     bouton Panic : relance le programme, qui\n"
+     "                  reste en mémoire\n"
+     "  F12             copie d'écran rapide kestrelixNN.bmp\n"
+     "  F9              fenêtre de mise au point\n"
+     "  Page préc.      plein écran\n"
+     "  Page suiv.      retour à la fenêtre\n"
+     "  F11             plein écran ou retour à la fenêtre\n"
+     "  Ctrl+Maj+V      colle le presse-papiers, tapé comme au\n"
+     "                  clavier\n"
+     "  Maj+Inser       de même (Ctrl+V seul reste le code ^V)\n"
+     "  Tab (tenue)     vitesse maximale tant qu'elle est enfoncée\n",
+     "Keys the emulator keeps\n"
+     "  Pause           stops or restarts the processor\n"
+     "  Scroll Lock     Panic button: restarts the program, which\n"
+     "                  stays in memory\n"
+     "  F12             quick screenshot kestrelixNN.bmp\n"
+     "  F9              debugger window\n"
+     "  Page Up         full screen\n"
+     "  Page Down       back to the window\n"
+     "  F11             full screen or back to the window\n"
+     "  Ctrl+Shift+V    pastes the clipboard, typed as from the\n"
+     "                  keyboard\n"
+     "  Shift+Insert    the same (Ctrl+V alone stays the code ^V)\n"
+     "  Tab (held)      full speed while it is held down\n"},
+    {MESSAGE_WEB_SPEED, "Vitesse", "Speed"},
+    {MESSAGE_WEB_OPEN_FILE, "Ouvrir un fichier...", "Open a file..."},
+    {MESSAGE_WEB_NEW_TAPE, "Nouvelle cassette", "New tape"},
+    {MESSAGE_WEB_DOWNLOAD_TAPE, "Télécharger la cassette", "Download the tape"},
+    {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
+    {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
+    {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
     {MESSAGE_TAPE_PROTECTED_ADVICE,
      "Décochez \"Protection\" dans la fenêtre du lecteur de cassette",
      "Untick \"Protection\" in the tape unit window"},
@@ -805,6 +969,39 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "empty."},
     {MESSAGE_TAPE_READ_AGAIN, "Cassette %s relue : modifiée par un autre programme",
      "Tape %s read again: changed by another program"},
+    {MESSAGE_DEBUGGER_CHECK_EXEC, "Exéc.", "Exec"},
+    {MESSAGE_DEBUGGER_CHECK_READ, "Lecture", "Read"},
+    {MESSAGE_DEBUGGER_CHECK_WRITE, "Écriture", "Write"},
+    {MESSAGE_DEBUGGER_BAD_BREAKPOINT_WHY, "Ce n'est pas un point d'arrêt : %s\n%s",
+     "This is not a breakpoint: %s\n%s"},
+    {MESSAGE_DEBUGGER_WHY_KINDS, "Il faut X, R, W ou L, puis une adresse.",
+     "Expected X, R, W or L, then an address."},
+    {MESSAGE_DEBUGGER_WHY_RANGE, "Ni une adresse ni une plage : %s",
+     "Not an address or a range: %s"},
+    {MESSAGE_DEBUGGER_WHY_COUNT, "Pas un nombre de passages : %s", "Not a count: %s"},
+    {MESSAGE_DEBUGGER_WHY_UNKNOWN, "Registre, indicateur ou adresse inconnu : %s",
+     "Unknown register, flag or address: %s"},
+    {MESSAGE_DEBUGGER_WHY_NUMBER, "Pas un nombre : %s", "Not a number: %s"},
+    {MESSAGE_DEBUGGER_WHY_COMPARISON, "Pas de comparaison (=, <>, <, <=, >, >=) dans %s",
+     "No comparison (=, <>, <, <=, >, >=) in %s"},
+    {MESSAGE_DEBUGGER_BAD_REGISTER,
+     "Valeur refusée pour %s : \"%s\" (1 à %d chiffres hexadécimaux). Rien n'a été changé.",
+     "Value refused for %s: \"%s\" (1 to %d hexadecimal digits). Nothing was changed."},
+    {MESSAGE_DEBUGGER_LOADED, "%d octets chargés en $%s", "%d bytes loaded at $%s"},
+    {MESSAGE_DEBUGGER_STOPPED_BY, "Arrêt sur une donnée, par l'instruction %s",
+     "Data break, by the instruction %s"},
+    {MESSAGE_DEBUGGER_COPY, "Copier", "Copy"},
+    {MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM,
+     "La fenêtre de mise au point est ouverte : charger cet état abandonne la session en "
+     "cours. Le charger quand même ?",
+     "The debugger window is open: loading this state discards the session being debugged. "
+     "Load it anyway?"},
+    {MESSAGE_DEBUGGER_TIP_EXEC,
+     "F5 : exécuter ou continuer (Normal), F11 : pas à pas, F10 : passer le sous-programme",
+     "F5: run or continue (Go...), F11: step into, F10: step over"},
+    {MESSAGE_DEBUGGER_TIP_STEP_OUT, "Maj+F11", "Shift+F11"},
+    {MESSAGE_DEBUGGER_TIP_RUN_TO, "Ctrl+F10 : jusqu'à la ligne choisie du désassemblage",
+     "Ctrl+F10: up to the selected line of the disassembly"},
 };
 
 // Retired rows: both columns read "?".

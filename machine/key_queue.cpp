@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "cpu/run_slice.h"
-#include "host/host_hooks.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 
-KeyQueue key_queue;
+KeyQueue key_queue = {{}, {}, 0, 0, 0, -1, -1};
 
 namespace {
+
+KeyQueue& q = key_queue;
 
 // Emulated milliseconds in cycles, at the configured speed.
 int64_t emulated_cycles(int milliseconds)
@@ -18,49 +19,42 @@ int64_t emulated_cycles(int milliseconds)
     return static_cast<int64_t>(milliseconds) * std::max(1, machine_configuration.speed_khz);
 }
 
-bool code_waiting()
+bool register_free()
 {
-    return (memory.io[io_index(IO_KEY_STATUS)] & 0x80) != 0;
+    return (memory.io[io_index(IO_KEY_STATUS)] & 0x80) == 0;
 }
 
-// A key ages from its press, or from the moment the firmware took the key before
-// it when that came later: a key that only waited for a busy firmware to take the
-// one before is not stale; one behind a code the firmware never takes is.
-bool too_old(int slot)
+bool latch_empty()
 {
-    const int64_t since = std::max(key_queue.pressed_at[slot], key_queue.taken_at);
-    return key_queue.clock - since > key_queue_max_age_cycles();
+    return memory.ram[KEY_LATCH_ADDRESS] == 0;
 }
 
-// Called when no code waits: notes when the last key was taken, and answers
-// whether the next may go now.
-bool spacing_kept()
+// The firmware clears the status, then the data: a key put in between would
+// lose its code. The data back at 0, or the register free for a moment (a
+// program that clears only the status), tells the clearing is over.
+bool can_take_now()
 {
-    KeyQueue& q = key_queue;
-    if (q.taken_at < q.delivered_at) q.taken_at = q.clock;
-    return q.clock - q.taken_at >= emulated_cycles(KEY_SPACING_MS);
+    if (!register_free()) {
+        q.free_since = -1;
+        return false;
+    }
+    const int64_t now = static_cast<int64_t>(machine_clock_cycles());
+    if (q.free_since < 0 || q.free_since > now) q.free_since = now;
+    const bool settled =
+        memory.io[io_index(IO_KEY_DATA)] == 0 || now - q.free_since >= KEY_SETTLE_CYCLES;
+    return settled && latch_empty();
 }
 
 void deliver(int virtual_key, int modifiers)
 {
-    key_queue.delivered_at = key_queue.clock;
+    q.age = 0;
+    q.last_poll = -1;
+    q.free_since = -1;
     key_down(virtual_key, modifiers);
-}
-
-// Drops the held keys that are too old, but the newest: it stands for the last
-// key pressed.
-void drop_old_keys()
-{
-    KeyQueue& q = key_queue;
-    while (q.count > 1 && too_old(q.first)) {
-        q.first = (q.first + 1) % KEY_QUEUE_SIZE;
-        --q.count;
-    }
 }
 
 void deliver_next()
 {
-    KeyQueue& q = key_queue;
     const int vk = q.virtual_key[q.first];
     const int modifiers = q.modifiers[q.first];
     q.first = (q.first + 1) % KEY_QUEUE_SIZE;
@@ -68,10 +62,10 @@ void deliver_next()
     deliver(vk, modifiers);
 }
 
-void run_piece(int cycles)
+bool sends_code(int virtual_key, int modifiers)
 {
-    run_slice(cycles);
-    key_queue.clock += slice_progress.cycles;
+    return modifiers >= 0 && modifiers < KEY_MODIFIER_COLUMNS &&
+           key_table.codes[virtual_key & 0xFF][modifiers] != 0;
 }
 
 } // namespace
@@ -83,58 +77,50 @@ int64_t key_queue_max_age_cycles()
 
 void key_press(int virtual_key, int modifiers, bool auto_repeat)
 {
-    KeyQueue& q = key_queue;
-    if (q.count == 0 && !code_waiting()) {
+    if (q.count == 0 && can_take_now()) {
         deliver(virtual_key, modifiers);
         return;
     }
     // A key that sends nothing (Shift or Ctrl pressed, or held, for the next
     // character, most often) would only withdraw the code that waits: it is let go.
-    const bool sends_code = modifiers >= 0 && modifiers < KEY_MODIFIER_COLUMNS &&
-                            key_table.codes[virtual_key & 0xFF][modifiers] != 0;
-    if (!sends_code) return;
-    if (auto_repeat && q.count == 0) {
-        deliver(virtual_key, modifiers); // the held key overwrites the register
-        return;
-    }
-    int slot = (q.first + q.count) % KEY_QUEUE_SIZE;
-    if (auto_repeat) {
-        slot = (q.first + q.count - 1) % KEY_QUEUE_SIZE;
-    } else {
-        if (q.count == KEY_QUEUE_SIZE) return;
-        ++q.count;
-    }
+    if (auto_repeat || !sends_code(virtual_key, modifiers) || q.count == KEY_QUEUE_SIZE) return;
+    const int slot = (q.first + q.count) % KEY_QUEUE_SIZE;
+    ++q.count;
     q.virtual_key[slot] = virtual_key;
     q.modifiers[slot] = modifiers;
-    q.pressed_at[slot] = q.clock;
 }
 
-void run_slice_feeding_keys(int budget)
+void key_queue_feed()
 {
-    if (key_queue.count == 0) {
-        run_piece(budget);
+    if (q.count == 0) return;
+    if (can_take_now()) {
+        deliver_next();
         return;
     }
-    int left = budget;
-    while (left > 0 && key_queue.count > 0 && !is_paused()) {
-        if (!code_waiting() && spacing_kept()) {
-            drop_old_keys();
-            deliver_next();
-        }
-        const int piece = std::min<int>(KEY_FEED_CYCLES, left);
-        run_piece(piece);
-        left -= piece;
-        if (slice_progress.invalid_opcode) return;
-    }
-    if (left > 0 && !is_paused()) run_piece(left);
-    if (slice_progress.invalid_opcode || key_queue.count == 0) return;
-    // The firmware has left the waiting code unread for too long: it is not
+    if (q.age <= key_queue_max_age_cycles()) return;
+    // The firmware has polled past the waiting code for too long: it is not
     // reading keys, and the last key pressed takes the register.
-    drop_old_keys();
-    if (too_old(key_queue.first)) deliver_next();
+    q.first = (q.first + q.count - 1) % KEY_QUEUE_SIZE;
+    q.count = 1;
+    deliver_next();
+}
+
+int key_queue_piece(int left)
+{
+    return q.count > 0 ? std::min(left, static_cast<int>(KEY_FEED_CYCLES)) : left;
+}
+
+void key_queue_status_read()
+{
+    if (q.count == 0) return;
+    const int64_t now = static_cast<int64_t>(machine_clock_cycles());
+    if (q.last_poll >= 0 && now >= q.last_poll &&
+        now - q.last_poll <= emulated_cycles(KEY_POLL_GAP_MS))
+        q.age += now - q.last_poll;
+    q.last_poll = now;
 }
 
 void key_queue_reset_state()
 {
-    key_queue = KeyQueue{};
+    q = KeyQueue{{}, {}, 0, 0, 0, -1, -1};
 }

@@ -1,5 +1,6 @@
 #include "machine/keysim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -8,6 +9,7 @@
 #include "machine/file_read.h"
 #include "machine/machine_text.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 
 KeySimulation key_simulation;
 
@@ -27,21 +29,17 @@ void finish()
     k.state = SIM_IDLE;
 }
 
-// Runs the firmware up to the wait address, out of the step's budget of cycles;
-// false when the budget ran out first.
-bool run_to_wait_address(int64_t& spent)
+// The next code the text types from index on, skipping what is not typed; 0 at
+// the end. index is left on the byte after it.
+int next_code(int& index)
 {
-    while (!keysim_at_wait_address(cpu.pc)) {
-        if (spent >= SIM_WAIT_BOUND_CYCLES) return false;
-        const int n = cpu_step();
-        // An invalid opcode still moved on by one byte; count it as the least an
-        // instruction takes so that the bound still holds.
-        const int cycles = n > 0 ? n : 2;
-        spent += cycles;
-        k.cycles_run += n > 0 ? n : 0;
-        ++k.instructions_run;
+    int code = -1;
+    while (code < 0) {
+        // The text always ends with a 0, so index never passes it.
+        code = keysim_translate(k.text[static_cast<size_t>(index)]);
+        ++index;
     }
-    return true;
+    return code;
 }
 
 } // namespace
@@ -55,45 +53,64 @@ int keysim_translate(int b)
     return b;
 }
 
+bool keysim_typing()
+{
+    if (k.state != SIM_TYPING) return false;
+    if (!k.text.empty()) return true;
+    k.state = SIM_IDLE; // a text that failed to load ends here
+    return false;
+}
+
+int keysim_feed()
+{
+    int index = k.index;
+    const int code = next_code(index);
+    if (code == 0) {
+        finish();
+        return 0;
+    }
+    k.index = index;
+    k.waited_cycles = 0;
+    memory.io[io_index(IO_KEY_DATA)] = static_cast<uint8_t>(code);
+    memory.io[io_index(IO_KEY_STATUS)] = 0x80;
+    cpu.pc =
+        static_cast<uint16_t>(cpu.pc == k.wait_address ? k.read_address : k.other_read_address);
+    // Nothing runs between the last character and the end of the text: a driver
+    // that times something from that end sees it at once.
+    int after = k.index;
+    if (next_code(after) == 0) finish();
+    return code;
+}
+
+void keysim_ran(int64_t cycles, int64_t instructions)
+{
+    k.cycles_run += static_cast<uint64_t>(cycles);
+    k.instructions_run += static_cast<uint64_t>(instructions);
+    if (k.state != SIM_TYPING) return;
+    k.waited_cycles += static_cast<int32_t>(std::min<int64_t>(cycles, SIM_MAX_WAIT_CYCLES));
+    if (k.waited_cycles >= SIM_MAX_WAIT_CYCLES) finish();
+}
+
 void keyboard_simulation_step()
 {
-    if (k.text.empty()) {
-        k.state = SIM_IDLE;
-        return;
-    }
-    k.state = SIM_IN_STEP;
-    int fed = 0;
+    if (!keysim_typing()) return;
+    RunWatch watch;
+    watch.stop_after_line = true;
+    watch.stop_when_typed = true;
     int64_t spent = 0; // the bound covers the whole step, so a tick stays short
-    while (fed < k.chars_per_step) {
-        const int start = k.index;
-        int code = -1;
-        while (code < 0) {
-            // The text always ends with a 0, so index never passes it.
-            code = keysim_translate(k.text[k.index]);
-            ++k.index;
-        }
-        if (code == 0) {
-            finish();
+    while (spent < SIM_WAIT_BOUND_CYCLES) {
+        const RunResult run = machine_run(static_cast<int>(SIM_WAIT_BOUND_CYCLES - spent), watch);
+        // An invalid opcode ends a run at once, perhaps before any cycle: it
+        // counts as the least an instruction takes, so that the bound still holds.
+        spent += std::max<int64_t>(run.cycles, run.invalid_opcode ? 2 : 0);
+        if (run.line_typed || k.state != SIM_TYPING) {
+            // A step that ends with the text, not with a line, shows nothing more.
+            if (run.line_typed) refresh_display();
             return;
         }
-        if (!run_to_wait_address(spent)) {
-            k.index = start;
-            if (fed == 0 && ++k.missed_steps >= SIM_MAX_MISSED_STEPS) {
-                finish();
-                return;
-            }
-            break;
-        }
-        k.missed_steps = 0;
-        memory.io[io_index(IO_KEY_DATA)] = static_cast<uint8_t>(code);
-        memory.io[io_index(IO_KEY_STATUS)] = 0x80;
-        cpu.pc =
-            static_cast<uint16_t>(cpu.pc == k.wait_address ? k.read_address : k.other_read_address);
-        if (code == 0x0D) break;
-        ++fed;
+        if (run.invalid_opcode && is_paused() != 0) break;
     }
     refresh_display();
-    k.state = SIM_TYPING;
 }
 
 void load_text_bytes(const std::string& bytes)
@@ -109,7 +126,7 @@ void load_text_bytes(const std::string& bytes)
     for (size_t i = 0; i + 1 < k.text.size(); ++i)
         if (k.text[i] == 0) k.text[i] = 0x20;
     k.index = 0;
-    k.missed_steps = 0;
+    k.waited_cycles = 0;
 }
 
 void keysim_stop()

@@ -10,14 +10,17 @@
 // the firmware waits at: a text may start at the monitor's prompt and go on into
 // BASIC 8K.
 //
-// The wait for the firmware is bounded so that the program never freezes (a BASIC
-// program that never asks for a key, or firmware that is elsewhere): one step runs
-// at most SIM_WAIT_BOUND_CYCLES of processor time, whatever the number of
-// characters it types, so a timer tick of ten steps stays short. When the
-// bound is reached the step ends, the character is kept (nothing typed is lost)
-// and the next step tries it again. Only after SIM_MAX_MISSED_STEPS steps in a row
-// in which the firmware never reached the wait address does the simulation end,
-// dropping the rest of the text.
+// The typing happens inside the machine's runs (machine/scheduler.h), with the
+// clock going: the periodic interrupt, the cursor blink and every timing go on
+// while a text goes in, and its cycles count as the machine's time. The firmware
+// takes each character at its own pace, whenever it comes back to its wait loop;
+// while it is busy elsewhere (a program typed in and run) the character waits.
+// Only after SIM_MAX_WAIT_CYCLES of machine time in which the firmware never
+// came back does the simulation end, dropping the rest of the text.
+//
+// keyboard_simulation_step is the same typing for a driver that wants it a line
+// at a time: one step runs at most SIM_WAIT_BOUND_CYCLES and stops after a line
+// (or chars_per_step characters), then refreshes the screen.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +37,7 @@ enum : int {
     SIM_MONITOR_READ_ADDRESS = 0xF830,
     SIM_CHARS_PER_LINE_STEP = 40,
     SIM_WAIT_BOUND_CYCLES = 1000000,
-    SIM_MAX_MISSED_STEPS = 50,
+    SIM_MAX_WAIT_CYCLES = 50 * SIM_WAIT_BOUND_CYCLES,
     // A text file typed in: more than hours of typing, far less than memory.
     SIM_MAX_TEXT_BYTES = 4 << 20,
 };
@@ -49,8 +52,8 @@ struct KeySimulation {
     int read_address = SIM_READ_ADDRESS;
     int other_wait_address = -1; // a second pair, -1 = none
     int other_read_address = -1;
-    int missed_steps;    // steps in a row that ended on the wait bound
-    uint64_t cycles_run; // processor cycles run inside the steps, for tools
+    int32_t waited_cycles; // machine time since the firmware last took a character
+    uint64_t cycles_run;   // processor cycles run while a text was typed, for tools
     uint64_t instructions_run;
 };
 
@@ -60,8 +63,20 @@ extern KeySimulation key_simulation;
 // codes other than carriage return). 0 ends the text.
 int keysim_translate(int byte);
 
-// One step: up to chars_per_step characters, or up to the end of a line.
+// One step: up to chars_per_step characters, or up to the end of a line, within
+// SIM_WAIT_BOUND_CYCLES of machine time.
 void keyboard_simulation_step();
+
+// For the scheduler. Is a text being typed? (A text that failed to load ends
+// here.)
+bool keysim_typing();
+// The processor stands at a wait address: the next character goes into the key
+// registers and the firmware is sent to read it. Returns its code; 0 when the
+// text had ended (the simulation is then idle, as it is after the last character).
+int keysim_feed();
+// Counts machine time run while typing; ends a simulation the firmware has not
+// taken a character from in SIM_MAX_WAIT_CYCLES.
+void keysim_ran(int64_t cycles, int64_t instructions);
 
 // Reads `path` into `text` as load_host_text does; nothing on failure, for a file
 // that is not a regular one or one of more than SIM_MAX_TEXT_BYTES.

@@ -10,6 +10,7 @@
 #include "machine/keysim.h"
 #include "machine/memory.h"
 #include "machine/printer.h"
+#include "machine/scheduler.h"
 #include "machine/tape.h"
 
 namespace {
@@ -18,6 +19,11 @@ constexpr int TAPE_REMOUNT = 0;
 } // namespace
 
 MachineConfiguration machine_configuration = DEFAULT_CONFIGURATION;
+
+void machine_configuration_reset()
+{
+    machine_configuration = DEFAULT_CONFIGURATION;
+}
 
 void configure_machine()
 {
@@ -61,4 +67,5 @@ void machine_reset_state()
     tape_reset_state();
     printer_reset_state();
     keysim_reset_state();
+    scheduler_reset_state();
 }

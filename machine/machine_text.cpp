@@ -3,6 +3,7 @@
 #include "machine/screen_text.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -14,6 +15,7 @@ enum : int {
 void append_utf8(std::string& out, char32_t c);
 
 constexpr char32_t INVALID = 0xFFFFFFFF;
+constexpr char32_t BYTE_ORDER_MARK = 0xFEFF;
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool decode_utf8(const std::string& text, std::vector<char32_t>& out)
@@ -95,6 +97,13 @@ void append_utf8(std::string& out, char32_t c)
 
 std::string machine_codes_from_text(const std::string& text)
 {
+    size_t dropped = 0;
+    return machine_codes_from_text(text, dropped);
+}
+
+std::string machine_codes_from_text(const std::string& text, size_t& dropped)
+{
+    dropped = 0;
     std::vector<char32_t> characters;
     characters.reserve(text.size());
     if (!decode_utf8(text, characters)) {
@@ -114,7 +123,10 @@ std::string machine_codes_from_text(const std::string& text)
             codes += ' ';
         } else {
             const int code = code_for(c);
-            if (code >= 0) codes += static_cast<char>(code);
+            if (code >= 0)
+                codes += static_cast<char>(code);
+            else if (c != BYTE_ORDER_MARK)
+                ++dropped;
         }
     }
     return codes;
@@ -128,4 +140,45 @@ std::string machine_code_utf8(int code)
     if (code < 0x80) return glyph_text(code & 0x1F);
     if (code < 0xC0) return glyph_text(GRAPHICS_GLYPHS + (code & 0x1F));
     return glyph_text(0x40 + (code & 0x1F));
+}
+
+std::string text_from_machine_codes(const std::string& codes)
+{
+    std::string text;
+    text.reserve(codes.size());
+    for (const char code : codes) {
+        const int byte = static_cast<unsigned char>(code);
+        if (byte == '\r')
+            text += '\n';
+        else
+            text += machine_code_utf8(byte);
+    }
+    return text;
+}
+
+std::string escaped_control_bytes(const std::string& text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const int byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            shown += hex;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string machine_name_text(const std::string& name)
+{
+    std::string shown;
+    for (const char c : name) {
+        const int byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 ? escaped_control_bytes(std::string(1, c)) : machine_code_utf8(byte);
+    }
+    return shown;
 }

@@ -75,6 +75,12 @@ enum PlatformOpenStatus : int {
 std::FILE* platform_open_regular_file(const std::string& path, size_t max_bytes,
                                       PlatformOpenStatus& status);
 
+// Opens a regular file for appending bytes, created when missing, without
+// blocking on a FIFO (which waits for a reader) and checking the file that was
+// opened rather than the name. nullptr otherwise: PLATFORM_OPEN_NOT_REGULAR for
+// a FIFO, a device or a folder, PLATFORM_OPEN_FAILED with errno saying why.
+std::FILE* platform_open_regular_for_append(const std::string& path, PlatformOpenStatus& status);
+
 // Standard input and output carry bytes as they are: no CR LF translation and no
 // end of file at a Ctrl-Z, so a program reads and prints the same bytes everywhere.
 void platform_binary_stdio();

@@ -172,12 +172,23 @@ template <class Io> void visit_cpu(Io& io)
     io.u8(cpu.cc);
 }
 
+// How far a counter may run past its period: the last instruction of a stretch
+// ends beyond the moment it was due (and one that stops at an invalid operation
+// code is not followed by the test).
+constexpr int32_t SLICE_OVERRUN = 64;
+// The blink period is BLINK_PERIOD in every machine; any far larger value would
+// let the counter overflow before it is tested.
+constexpr int32_t BLINK_PERIOD_MAX = 1 << 30;
+
+// Counters out of these ranges would overflow in run_slice or hold back the
+// periodic interrupt for good: such a record is refused.
 template <class Io> void visit_slice(Io& io)
 {
     io.i32(slice.blink_cycles);
-    io.ranged(slice.blink_period, 1, INT32_MAX);
-    io.i32(slice.tick_cycles);
-    io.i32(slice.tick_count);
+    io.ranged(slice.blink_period, 1, BLINK_PERIOD_MAX);
+    io.check(slice.blink_cycles >= 0 && slice.blink_cycles <= slice.blink_period + SLICE_OVERRUN);
+    io.ranged(slice.tick_cycles, 0, TICK_CYCLES + SLICE_OVERRUN);
+    io.ranged(slice.tick_count, 0, TICKS_PER_REFRESH - 1);
 }
 
 template <class Io> void visit_memory(Io& io)
@@ -214,25 +225,51 @@ template <class Io> void visit_key_table(Io& io)
             io.i32(code);
 }
 
+// Version 3 holds up to KEY_QUEUE_SIZE keys and the age of the waiting one;
+// versions 1 and 2 held 32 keys with the moment each was pressed, and the moments
+// of the last delivery: the keys are kept, in order, and start with no age.
+constexpr int OLD_KEY_QUEUE_SIZE = 32;
+
 template <class Io> void visit_key_queue(Io& io)
 {
-    for (int i = 0; i < KEY_QUEUE_SIZE; ++i) {
-        io.i32(key_queue.virtual_key[i]);
-        io.i32(key_queue.modifiers[i]);
-        io.i64(key_queue.pressed_at[i]);
+    bool old_layout = false;
+    if constexpr (Io::LOADING) old_layout = io.version < 3;
+    if (!old_layout) {
+        for (int i = 0; i < KEY_QUEUE_SIZE; ++i) {
+            io.i32(key_queue.virtual_key[i]);
+            io.i32(key_queue.modifiers[i]);
+        }
+        io.ranged(key_queue.first, 0, KEY_QUEUE_SIZE - 1);
+        io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
+        io.i64(key_queue.age);
+        // The machine's clock starts again with the next run: no moment is kept.
+        if constexpr (Io::LOADING) key_queue.last_poll = key_queue.free_since = -1;
+        return;
     }
-    io.ranged(key_queue.first, 0, KEY_QUEUE_SIZE - 1);
-    io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
-    io.i64(key_queue.clock);
-    // Version 2 keeps the moments of the last delivery and of its taking; before it,
-    // keys went on at once.
-    bool has_delivery = true;
-    if constexpr (Io::LOADING) has_delivery = io.version >= 2;
-    if (has_delivery) {
-        io.i64(key_queue.delivered_at);
-        io.i64(key_queue.taken_at);
-    } else {
-        key_queue.delivered_at = key_queue.taken_at = INT64_MIN / 2;
+    if constexpr (Io::LOADING) {
+        int keys[OLD_KEY_QUEUE_SIZE][2];
+        int64_t unused = 0;
+        for (auto& key : keys) {
+            io.i32(key[0]);
+            io.i32(key[1]);
+            io.i64(unused);
+        }
+        int first = 0;
+        int count = 0;
+        io.ranged(first, 0, OLD_KEY_QUEUE_SIZE - 1);
+        io.ranged(count, 0, OLD_KEY_QUEUE_SIZE);
+        io.i64(unused);
+        if (io.version >= 2) {
+            io.i64(unused);
+            io.i64(unused);
+        }
+        key_queue_reset_state();
+        for (int i = 0; i < count; ++i) {
+            const auto& key = keys[(first + i) % OLD_KEY_QUEUE_SIZE];
+            key_queue.virtual_key[i] = key[0];
+            key_queue.modifiers[i] = key[1];
+        }
+        key_queue.count = count;
     }
 }
 
@@ -286,7 +323,7 @@ template <class Io> void visit_key_simulation(Io& io)
     io.text(k.path);
     io.ranged(k.wait_address, 0, 0xFFFF);
     io.ranged(k.read_address, 0, 0xFFFF);
-    io.i32(k.missed_steps);
+    io.i32(k.waited_cycles); // steps missed before version 3: a harmless few cycles
     io.u64(k.cycles_run);
     io.u64(k.instructions_run);
     bool has_other_pair = true;
@@ -303,7 +340,7 @@ template <class Io> void visit_key_simulation(Io& io)
 
 template <class Io> void visit_configuration(Io& io)
 {
-    io.ranged(machine_configuration.ram_option, 0, 1);
+    io.ranged(machine_configuration.ram_option, 0, 2); // as the configuration file takes it
     io.i32(machine_configuration.basic_option);
     io.flag(machine_configuration.stop_on_invalid_opcode);
     io.ranged(machine_configuration.speed_khz, 1, 1000000);
@@ -326,7 +363,7 @@ constexpr StateRecord RECORDS[] = {
     {"text_display", 1, visit_display, visit_display},
     {"frame_buffer", 1, visit_frame_buffer, visit_frame_buffer},
     {"key_table", 1, visit_key_table, visit_key_table},
-    {"key_queue", 2, visit_key_queue, visit_key_queue},
+    {"key_queue", 3, visit_key_queue, visit_key_queue},
     {"tape", 1, visit_tape, visit_tape},
     {"printer", 1, visit_printer, visit_printer},
     {"key_simulation", 2, visit_key_simulation, visit_key_simulation},
@@ -485,8 +522,7 @@ StateLoadResult state_load(const uint8_t* bytes, size_t size)
         machine_state_restored();
         return result;
     }
-    if (printer_file.file) std::fclose(printer_file.file);
-    printer_file.file = nullptr;
+    printer_close_file();
     mount_pending_tape(result);
     machine_state_restored();
     return result;

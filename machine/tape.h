@@ -78,10 +78,6 @@ struct TapeDrive {
     int quiet_cycles;
     PlatformLock lock = PLATFORM_NO_LOCK;
     bool in_use_elsewhere; // another program held the tape at its mount
-    // A tool that writes a tape file at once and ends (kestrelix-tape) takes no
-    // lock: it replaces the file whole, and a drive that has it mounted reads it
-    // again at its next access.
-    bool takes_no_lock;
 };
 
 extern TapeDrive tape;

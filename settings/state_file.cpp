@@ -7,6 +7,7 @@
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "machine/file_read.h"
+#include "machine/machine_text.h"
 #include "machine/platform.h"
 #include "machine/tape.h"
 
@@ -60,6 +61,8 @@ std::string fill_message(int row, const std::string& first, const std::string& s
 
 std::string state_refusal_text(const StateLoadResult& result, const std::string& path)
 {
+    // A record's name comes from the file: its control bytes are shown escaped.
+    const std::string record = escaped_control_bytes(result.record);
     switch (result.status) {
     case STATE_LOADED: return {};
     case STATE_CANNOT_READ: return fill_message(MESSAGE_STATE_CANNOT_READ, path);
@@ -67,11 +70,10 @@ std::string state_refusal_text(const StateLoadResult& result, const std::string&
     case STATE_NEWER_FORMAT:
         return fill_message(MESSAGE_STATE_NEWER_FORMAT, std::to_string(result.format_version),
                             std::to_string(STATE_FORMAT_VERSION));
-    case STATE_MISSING_RECORD: return fill_message(MESSAGE_STATE_MISSING_RECORD, result.record);
-    case STATE_RECORD_TOO_NEW: return fill_message(MESSAGE_STATE_RECORD_TOO_NEW, result.record);
+    case STATE_MISSING_RECORD: return fill_message(MESSAGE_STATE_MISSING_RECORD, record);
+    case STATE_RECORD_TOO_NEW: return fill_message(MESSAGE_STATE_RECORD_TOO_NEW, record);
     case STATE_DAMAGED:
-    default:
-        return fill_message(MESSAGE_STATE_DAMAGED, result.record.empty() ? "?" : result.record);
+    default: return fill_message(MESSAGE_STATE_DAMAGED, record.empty() ? "?" : record);
     }
 }
 

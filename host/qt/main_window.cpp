@@ -1,9 +1,11 @@
 #include "host/qt/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -24,6 +26,7 @@
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/machine_tick.h"
+#include "machine/scheduler.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
 #include "host/qt/display_output.h"
@@ -40,6 +43,7 @@
 #include "machine/firmware.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/printer.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -68,6 +72,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {0, true, MESSAGE_MENU_FILE},
     {COMMAND_TAPE, false, MESSAGE_MENU_TAPE},
     {COMMAND_SCREENSHOT, false, MESSAGE_MENU_SCREENSHOT},
+    {COMMAND_QUICK_SCREENSHOT, false, MESSAGE_MENU_QUICK_SCREENSHOT},
     {COMMAND_COPY_SCREEN, false, MESSAGE_MENU_COPY_SCREEN},
     {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
     {COMMAND_PASTE, false, MESSAGE_MENU_PASTE},
@@ -84,6 +89,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_KEYBOARD_HOST_CHARACTERS, false, MESSAGE_MENU_HOST_CHARACTERS},
     {COMMAND_KEYBOARD_PROTEUS_POSITIONS, false, MESSAGE_MENU_PROTEUS_POSITIONS},
     {COMMAND_STRETCH_PICTURE, false, MESSAGE_MENU_STRETCH},
+    {COMMAND_FULL_SCREEN, false, MESSAGE_MENU_FULL_SCREEN},
     {COMMAND_WARP, false, MESSAGE_MENU_WARP},
     {COMMAND_WARP_WHILE_TYPING, false, MESSAGE_MENU_WARP_WHILE_TYPING},
     {4, true, MESSAGE_MENU_HELP},
@@ -98,12 +104,12 @@ bool is_view_command(int command)
 {
     return command == COMMAND_KEYBOARD_HOST_CHARACTERS ||
            command == COMMAND_KEYBOARD_PROTEUS_POSITIONS || command == COMMAND_STRETCH_PICTURE ||
-           command == COMMAND_WARP || command == COMMAND_WARP_WHILE_TYPING;
+           command == COMMAND_FULL_SCREEN || command == COMMAND_WARP ||
+           command == COMMAND_WARP_WHILE_TYPING;
 }
 
 const QString KEYBOARD_MODE_KEY = QStringLiteral("keyboard/mode");
 const QString STRETCH_PICTURE_KEY = QStringLiteral("display/stretch");
-const QString WARP_KEY = QStringLiteral("warp/on");
 const QString WARP_WHILE_TYPING_KEY = QStringLiteral("warp/while_typing");
 
 void load_view_settings()
@@ -112,14 +118,14 @@ void load_view_settings()
     keyboard_reading.mode =
         mode == KEYBOARD_PROTEUS_POSITIONS ? KEYBOARD_PROTEUS_POSITIONS : KEYBOARD_HOST_CHARACTERS;
     host_state.stretch_picture = extra_setting(STRETCH_PICTURE_KEY, false).toBool();
-    warp.toggled = extra_setting(WARP_KEY, false).toBool();
+    // Warp chosen in the menu lasts for the run: a new run starts at the set speed.
+    warp.toggled = false;
     warp.while_typing = extra_setting(WARP_WHILE_TYPING_KEY, true).toBool();
 }
 
 void toggle_warp()
 {
     warp.toggled = !warp.toggled;
-    set_extra_setting(WARP_KEY, warp.toggled);
     show_pause_state();
 }
 
@@ -154,6 +160,8 @@ void update_view_checks()
         item->setChecked(positions);
     if (QAction* item = menu_action(COMMAND_STRETCH_PICTURE, false))
         item->setChecked(host_state.stretch_picture);
+    if (QAction* item = menu_action(COMMAND_FULL_SCREEN, false))
+        item->setChecked(host_state.full_screen);
     if (QAction* item = menu_action(COMMAND_WARP, false)) item->setChecked(warp.toggled);
     if (QAction* item = menu_action(COMMAND_WARP_WHILE_TYPING, false))
         item->setChecked(warp.while_typing);
@@ -225,6 +233,11 @@ void give_keys_back_to_machine()
 
 } // namespace
 
+void update_view_menu_checks()
+{
+    update_view_checks();
+}
+
 bool trigger_lit_bar_command(int qt_key)
 {
     QMenuBar* bar = host_state.menu;
@@ -258,6 +271,11 @@ bool attach_menu(QMainWindow* window, const std::string& menu_name)
     menu_actions.clear();
     auto* bar = new QMenuBar(window);
     add_menu_items(bar, layout->items);
+    // The two ways of reading the keyboard exclude each other: a radio group.
+    auto* keyboard_modes = new QActionGroup(bar);
+    keyboard_modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int command : {COMMAND_KEYBOARD_HOST_CHARACTERS, COMMAND_KEYBOARD_PROTEUS_POSITIONS})
+        if (QAction* mode = menu_action(command, false)) keyboard_modes->addAction(mode);
     bar->installEventFilter(new BarCommandKeys(bar));
     window->setMenuBar(bar);
     host_state.menu = bar;
@@ -310,10 +328,10 @@ void create_status_bar(QMainWindow* window)
 
 constexpr char MENU_TEXT_PROPERTY[] = "kx_menu_text";
 
-// Every pop-up and every entry of a pop-up that has no mnemonic of its own gets
+// Every entry of the bar and of a pop-up that has no mnemonic of its own gets
 // one: the first letter of its label that no other entry of the same menu uses
-// yet. The bar's plain commands get none, as Alt and a letter opens only pop-ups.
-void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
+// yet. On the bar, Alt and the letter opens a pop-up or runs a plain command.
+void give_mnemonics(const QList<QAction*>& entries)
 {
     QString used;
     for (QAction* entry : entries) {
@@ -322,7 +340,7 @@ void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
         if (mark >= 0 && mark + 1 < text.size()) used += text[mark + 1].toLower();
     }
     for (QAction* entry : entries) {
-        if (entry->isSeparator() || (on_bar && entry->menu() == nullptr)) continue;
+        if (entry->isSeparator()) continue;
         QString text = entry->text();
         if (text.contains('&')) continue;
         const qsizetype label_end = text.contains('\t') ? text.indexOf('\t') : text.size();
@@ -403,6 +421,7 @@ bool start_up(const std::string& menu_name)
     quit_signals_settings_loaded(false);
     ctrl_keys_reset();
     load_resources();
+    install_box_title_fitting();
     QApplication::setWindowIcon(QIcon(":/kestrelixicon.png"));
 
     auto* window = new MainWindow;
@@ -433,6 +452,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.is_paused = main_window_is_paused;
     host_hooks.choose_file = run_file_chooser;
     host_hooks.tape_mounted = recent_tapes_add;
+    host_hooks.printer_failed = show_printer_failure;
     install_tape_window_hooks();
 
     load_settings();
@@ -456,7 +476,7 @@ bool start_up(const std::string& menu_name)
     auto* timer = new QTimer(window);
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, window, timer_tick);
-    timer->start(TICK_MILLISECONDS);
+    timer->start(PIECE_TIMER_MILLISECONDS);
     window->timer = timer;
 
     hard_reset();
@@ -471,25 +491,42 @@ void run_exit_sequence()
         auto* window = static_cast<MainWindow*>(host_state.main_window);
         if (window->timer != nullptr) window->timer->stop();
     }
+    std::string unsaved; // why the configuration could not be written
     if (host_state.settings_loaded) {
-        write_config();
+        if (const std::error_code error = write_config())
+            unsaved = fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(), error.message());
         tape_save();
     }
     release_display();
+    // Said once, everything else done first, and the exit goes on: the next
+    // start takes the older file. (A quit signal closes the box.)
+    if (!unsaved.empty()) {
+        std::fprintf(stderr, "kestrelix: %s\n", unsaved.c_str());
+        warning_box(unsaved);
+    }
     if (host_state.main_loop_running) QCoreApplication::exit(0);
 }
 
 void session_commit_data()
 {
     if (!host_state.settings_loaded || host_state.exit_done) return;
-    write_config();
+    // The session is ending: no box, which could hold it up.
+    if (const std::error_code error = write_config())
+        std::fprintf(
+            stderr, "kestrelix: %s\n",
+            fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(), error.message()).c_str());
     tape_save();
 }
 
 void timer_tick()
 {
-    // The debugger runs the machine alone: typing waits until it closes.
-    machine_tick(TICK_MILLISECONDS * settings.speed_khz, debugger_window.open);
+    // While the debugger is open it alone runs the machine, at its speed, with
+    // the keys typed here fed to it as usual.
+    if (debugger_window_running()) {
+        debugger_window_tick(tick_cycles());
+    } else {
+        machine_pace(debugger_window.open);
+    }
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }
@@ -499,13 +536,18 @@ void run_command(int command)
     switch (command) {
     case COMMAND_TAPE: open_tape_window(); break;
     case COMMAND_SCREENSHOT: save_screenshot_with_dialog(); break;
+    case COMMAND_QUICK_SCREENSHOT: quick_screenshot(); break;
     case COMMAND_COPY_SCREEN: copy_screen_text(); break;
     case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
     case COMMAND_PASTE: type_clipboard(true); break;
     case COMMAND_PRINTER: open_printer_window(); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
-    case COMMAND_HARD_RESET: hard_reset(); break;
+    case COMMAND_HARD_RESET:
+        // The program in memory is thrown away: only once the user says so.
+        if (ask_yes_no(MESSAGE_HARD_RESET_CAPTION, message_text(MESSAGE_CONFIRM_HARD_RESET)))
+            hard_reset();
+        break;
     case COMMAND_SAVE_STATE: save_state_with_dialog(); break;
     case COMMAND_LOAD_STATE: load_state_with_dialog(); break;
     case COMMAND_QUICK_SAVE: quick_save_state(1); break;
@@ -537,6 +579,10 @@ void run_command(int command)
         toggle_stretch_picture();
         update_view_checks();
         break;
+    case COMMAND_FULL_SCREEN:
+        set_full_screen(host_state.full_screen ? 0 : 1);
+        update_view_checks();
+        break;
     case COMMAND_WARP:
         toggle_warp();
         update_view_checks();
@@ -565,16 +611,39 @@ int main_window_is_paused()
     return host_state.paused ? 1 : 0;
 }
 
+namespace {
+QString status_note;            // a short message of its own in part 3
+QDeadlineTimer status_note_end; // until then
+} // namespace
+
+void show_status_note(const QString& text, int milliseconds)
+{
+    status_note = text;
+    status_note_end = QDeadlineTimer(milliseconds);
+    show_pause_state();
+    // Gone by itself even when nothing else asks for the bar.
+    if (host_state.main_window != nullptr)
+        QTimer::singleShot(milliseconds + 10, host_state.main_window, show_pause_state);
+}
+
 void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
     // The pause first: a paused machine does not run, warp or not.
-    const char* text = host_state.paused ? message_text(MESSAGE_STATUS_PAUSED)
-                       : warp_wanted()   ? message_text(MESSAGE_STATUS_WARP)
-                                         : "";
-    const QString shown = QString::fromUtf8(text);
+    // Then printer output being lost, until a line is printed whole again; the
+    // part's tip (and the printer window) say which file and why.
+    const char* text = host_state.paused    ? message_text(MESSAGE_STATUS_PAUSED)
+                       : warp_wanted()      ? message_text(MESSAGE_STATUS_WARP)
+                       : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
+                                            : "";
+    // A short message of its own (a quick save's) first, while it lasts.
+    if (!status_note.isEmpty() && status_note_end.hasExpired()) status_note.clear();
+    const QString shown = status_note.isEmpty() ? QString::fromUtf8(text) : status_note;
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
+    const QString tip =
+        printer_file.fault ? QString::fromStdString(printer_lost_text()) : QString();
+    if (host_state.status_parts[3]->toolTip() != tip) host_state.status_parts[3]->setToolTip(tip);
 }
 
 void main_window_update_status_bar()
@@ -622,9 +691,9 @@ void set_menu_texts()
     set_recent_tapes_menu_title();
     update_recent_tapes_menu();
     if (host_state.menu != nullptr) {
-        give_mnemonics(host_state.menu->actions(), true);
+        give_mnemonics(host_state.menu->actions());
         for (QAction* entry : host_state.menu->actions())
-            if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions(), false);
+            if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions());
     }
     if (host_state.menu != nullptr) host_state.menu->update();
     show_pause_state();

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <string>
 
+#include "machine/scheduler.h" // TICK_MILLISECONDS
+
 class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -12,10 +14,10 @@ class QDropEvent;
 class QTimer;
 
 enum : int {
-    TICK_MILLISECONDS = 78,
     COMMAND_TAPE = 9001,
     COMMAND_SCREENSHOT = 9010,
-    COMMAND_COPY_SCREEN = 9011, // Ctrl+Shift+C
+    COMMAND_COPY_SCREEN = 9011,      // Ctrl+Shift+C
+    COMMAND_QUICK_SCREENSHOT = 9012, // as F12
     COMMAND_SIMULATE_KEYBOARD = 9013,
     COMMAND_PASTE = 9014, // types the clipboard, as Ctrl+Shift+V and Shift+Insert do
     COMMAND_PRINTER = 9015,
@@ -35,6 +37,7 @@ enum : int {
     COMMAND_KEYBOARD_HOST_CHARACTERS = 9401,
     COMMAND_KEYBOARD_PROTEUS_POSITIONS = 9402,
     COMMAND_STRETCH_PICTURE = 9403,
+    COMMAND_FULL_SCREEN = 9404,       // as F11
     COMMAND_WARP = 9410,              // Ctrl+Shift+W; the warp key held does the same
     COMMAND_WARP_WHILE_TYPING = 9411, // typing a text or a paste runs in warp
     STATUS_EDGE_1 = 100,              // right edges of the first three status bar parts
@@ -83,7 +86,13 @@ void main_window_update_status_bar();
 // Status bar part 3: the pause text while paused, the warp text while warp is
 // asked for, empty otherwise.
 void show_pause_state();
+// A message of its own in status bar part 3 (a quick save's), kept there for that
+// long whatever the ticks would show, then the usual text again.
+void show_status_note(const QString& text, int milliseconds);
 void set_menu_texts();
+// The View menu's check marks from the states they show (full screen may change
+// by a key while the menu is hidden).
+void update_view_menu_checks();
 // Qt's menu bar opens a pop-up with Return but does nothing for an entry of the
 // bar itself (Settings, Debugger): lit with F10 and the arrows, Return, Enter or
 // the space bar trigger it, as a click does. True when the key was taken so.

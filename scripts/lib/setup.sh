@@ -2,7 +2,7 @@
 # configure and build a folder. Idempotent and quick when nothing changed.
 
 KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-translations-l10n clang libclang-rt-dev
-    xvfb xdotool x11-xkb-utils"
+    xvfb xdotool x11-xkb-utils dpkg-dev"
 
 # kx_install_packages [--no-install-recommends] [PACKAGE...] (default: KX_PACKAGES)
 kx_install_packages() {
@@ -12,7 +12,8 @@ kx_install_packages() {
         shift
     fi
     local wanted=("$@")
-    [ ${#wanted[@]} -eq 0 ] && read -r -a wanted <<<"$KX_PACKAGES"
+    # -d '': the whole list, over every line (a plain read stops at the first).
+    [ ${#wanted[@]} -eq 0 ] && { read -r -d '' -a wanted <<<"$KX_PACKAGES" || true; }
     local missing=()
     for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

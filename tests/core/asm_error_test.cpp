@@ -54,7 +54,14 @@ TEST(AsmError, EachErrorNamesItsLine)
         {" EQU 5\n", "<text>:1: EQU without a label\n"},
         {" INCLUDE \"absent.inc\"\n", "<text>:1: cannot open absent.inc\n"},
         {" FCC \"open\n", "<text>:1: malformed string \"open\n"},
-        {"A EQU 1-A\n", "<text>: symbol values still change after 10 passes\n"},
+        // Circles of EQUs: each pass takes the other's last value, and a circle of
+        // zeros once settled as if it were right.
+        {"A EQU 1-A\n", "<text>:1: circular definition: A -> A\n"},
+        {"A EQU B\nB EQU A\n", "<text>:1: circular definition: A -> B -> A\n"},
+        {" NOP\nA EQU B+1\nB EQU C\nC EQU A*2\nD EQU A\n",
+         "<text>:2: circular definition: A -> B -> C -> A\n"},
+        {"A EQU B\nB EQU C\nC EQU 4\nD EQU A+B+C\n", ""}, // a chain, not a circle
+        {"X SET 1\nX SET X+1\n", ""},                     // SET takes the earlier value
         // Every error is reported, not just the first.
         {" LDAA #999\n NOP\n FOO\n BRA *+200\n",
          "<text>:1: value too large for 8 bits\n<text>:3: unknown mnemonic FOO\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "asm_test_util.h"
@@ -38,6 +39,10 @@ TEST(AsmExpression, NumbersAndOperatorsFollowCPrecedence)
         {"2+3<<1", 10},
         {"1<<2+1", 8},
         {"$1234>>4", 0x123},
+        {"1<<62", 1LL << 62},
+        {"-1<<63", INT64_MIN},
+        {"-8>>1", -4},
+        {"$7FFF>>63", 0},
         {"1<2==1", 1},
         {"3>=4", 0},
         {"3<=3", 1},
@@ -75,6 +80,12 @@ TEST(AsmExpression, MalformedExpressionsAreErrorsOnTheirLine)
         {"12AB", "malformed number"},
         {"1 2", "unexpected '2' after expression"},
         {"HIGH(1", "missing ')'"},
+        // Counts past the width and bits shifted out once gave 0 without a word.
+        {"1<<100", "shift count out of range"},
+        {"1>>64", "shift count out of range"},
+        {"1<<-1", "shift count out of range"},
+        {"1<<63", "overflow"},
+        {"(1<<62)<<1", "overflow"},
     };
     for (const auto& c : cases) {
         std::string errors;

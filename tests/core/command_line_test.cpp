@@ -49,7 +49,7 @@ TEST(CommandLineTest, FilesOptionsAndProblems)
          "",
          "",
          {{MESSAGE_COMMAND_LINE_MISSING_FILE, "gone.k7"},
-          {MESSAGE_COMMAND_LINE_MISSING_FILE, "folder.k7"}}},
+          {MESSAGE_COMMAND_LINE_FOLDER, "folder.k7"}}},
         {{"x.png", "noextension"},
          false,
          "",
@@ -91,6 +91,53 @@ TEST(CommandLineTest, KindsByExtension)
     };
     for (const auto& c : cases)
         EXPECT_EQ(host_file_kind(c.path), c.kind) << c.path;
+}
+
+// Read before Qt starts, the arguments lose Qt's own options and their values
+// (both spellings, value apart or after "="), up to "--".
+TEST(CommandLineTest, QtOptionsLeftOutBeforeQtStarts)
+{
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments arguments, kept;
+        std::string platform;
+    } cases[] = {
+        {{"-platform", "offscreen", "--help"}, {"--help"}, "offscreen"},
+        {{"--platform=vnc:size=640x480", "a.k7"}, {"a.k7"}, "vnc:size=640x480"},
+        {{"-style", "fusion", "-reverse", "-x"}, {"-x"}, ""},
+        {{"-stylesheet=a.qss", "-qmljsdebugger=port:1", "-geometry", "10x10"}, {}, ""},
+        {{"-platform"}, {}, ""},
+        {{"--", "-platform", "x"}, {"--", "-platform", "x"}, ""},
+        {{"-platforms", "x"}, {"-platforms", "x"}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(without_qt_options(c.arguments), c.kept) << c.arguments.size();
+        EXPECT_EQ(platform_option(c.arguments), c.platform);
+    }
+}
+
+TEST(CommandLineTest, WindowSystemFromTheEnvironment)
+{
+    const struct {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        bool reachable;
+    } cases[] = {
+        {"", nullptr, nullptr, false},
+        {"", "", "", false},
+        {"", ":0", nullptr, true},
+        {"", nullptr, "wayland-0", true},
+        {"xcb", nullptr, "w", false},
+        {"xcb", ":1", nullptr, true},
+        {"wayland", ":1", nullptr, false},
+        {"wayland-egl", nullptr, "w", true},
+        {"offscreen", nullptr, nullptr, true},
+        {"xcb:opt", ":0", nullptr, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window_system_named(c.platform, c.display, c.wayland), c.reachable)
+            << c.platform << " " << (c.display ? c.display : "-");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// Keys pressed faster than the machine runs: held while a code waits, handed to
-// the firmware as it takes each one; never running on once released (auto-repeats
-// replace, keys left unread too long are dropped).
+// Keys pressed faster than the firmware takes them: held while a code waits,
+// handed to the firmware as it takes each one, however long it is busy; never
+// running on once released (auto-repeats are not queued, and keys behind a code a
+// program polls past for too long are dropped).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 #include "machine/screen_text.h"
 #include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
@@ -22,6 +25,12 @@ namespace {
 
 constexpr int ROUTINE = KEY_ROUTINE_WAIT;
 constexpr int TYPED = 0x0300;
+constexpr int POLLING = 0x0410; // reads the key status and ignores it, for ever
+
+void run(int cycles)
+{
+    machine_run(cycles);
+}
 
 class KeyQueueTest : public ::testing::Test {
   protected:
@@ -32,6 +41,8 @@ class KeyQueueTest : public ::testing::Test {
         std::memcpy(memory.ram + ROUTINE, KEY_ROUTINE, sizeof KEY_ROUTINE);
         memory.ram[0x0400] = 0x20; // BRA to itself: a program that reads no key
         memory.ram[0x0401] = 0xFE;
+        const uint8_t polling[] = {0xB6, 0x80, 0x07, 0x20, 0xFB}; // LDAA $8007, BRA back
+        std::memcpy(memory.ram + POLLING, polling, sizeof polling);
         memory.io[io_index(IO_KEY_STATUS)] = 0;
         cpu.pc = ROUTINE;
         cpu.x = TYPED;
@@ -51,53 +62,53 @@ TEST_F(KeyQueueTest, KeysTypedBetweenTwoSlicesAllReachTheFirmwareInOrder)
     for (char c : std::string("10 PRINT"))
         key_press(static_cast<unsigned char>(c), 0);
     EXPECT_EQ(key_queue.count, 7); // the first went straight to the registers
-    run_slice_feeding_keys(78000);
-    // One key every KEY_SPACING_MS at most: only the first few in the first 78 ms.
-    EXPECT_EQ(typed(), std::string("10 PRINT").substr(0, typed().size()));
-    EXPECT_LE(typed().size(), 78u / KEY_SPACING_MS + 1);
-    run_slice_feeding_keys(78000);
-    run_slice_feeding_keys(78000);
+    run(78000);
     EXPECT_EQ(typed(), "10 PRINT");
     EXPECT_EQ(key_queue.count, 0);
 }
 
-TEST_F(KeyQueueTest, AKeyLeftUnreadIsReplacedByTheLastOneOnlyOnceTooOld)
+TEST_F(KeyQueueTest, AKeyPolledPastIsReplacedByTheLastOneOnlyOnceTooOld)
 {
-    cpu.pc = 0x0400; // reads no key
+    cpu.pc = POLLING; // looks at the key status, never takes the key
     key_press('A', 0);
     key_press('B', 0);
     key_press('C', 0);
-    run_slice_feeding_keys(78000); // 78 ms: still held
+    run(78000); // 78 ms of polling: still held
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'A');
     EXPECT_EQ(key_queue.count, 2);
-    run_slice_feeding_keys(78000); // past 100 ms: B is dropped, C takes the register
+    run(78000); // past 100 ms: B is dropped, C takes the register
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'C');
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
     EXPECT_EQ(key_queue.count, 0);
 }
 
-TEST_F(KeyQueueTest, KeysHeldTooLongAreDroppedWhenTheFirmwareReadsAgain)
+TEST_F(KeyQueueTest, KeysTypedWhileTheFirmwareIsBusyAllArrive)
 {
+    // A program that reads nothing for a second (storing a line, a long
+    // computation): the keys do not age, and all of them come once it reads.
+    cpu.pc = 0x0400;
+    for (char c : std::string("XYZ"))
+        key_press(c, 0);
+    for (int tick = 0; tick < 13; ++tick)
+        run(78000);
+    EXPECT_EQ(key_queue.count, 2);
     // About 120 ms of a delay loop, then the key routine.
     const uint8_t delay[] = {0x86, 94,   0x5A, 0x26,         0xFD,          0x4A,
                              0x26, 0xFA, 0x7E, ROUTINE >> 8, ROUTINE & 0xFF};
-    std::memcpy(memory.ram + 0x0410, delay, sizeof delay);
-    cpu.pc = 0x0410;
+    std::memcpy(memory.ram + 0x0420, delay, sizeof delay);
+    cpu.pc = 0x0420;
     cpu.b = 0;
-    key_press('X', 0);
-    key_press('Y', 0);
-    key_press('Z', 0);
-    run_slice_feeding_keys(200000);
-    EXPECT_EQ(typed(), "XZ"); // Y was too old when X was taken; Z, the last, is kept
+    run(200000);
+    EXPECT_EQ(typed(), "XYZ");
 }
 
-TEST_F(KeyQueueTest, AutoRepeatReplacesTheNewestKeyInsteadOfQueueing)
+TEST_F(KeyQueueTest, AutoRepeatsAreNeverQueued)
 {
     cpu.pc = 0x0400;    // a game that is not reading now
     key_press(0x27, 0); // right arrow, the first press
     for (int i = 0; i < 20; ++i)
         key_press(0x27, 0, true);
-    EXPECT_EQ(key_queue.count, 0); // each repeat overwrote the register
+    EXPECT_EQ(key_queue.count, 0); // the repeats found the register taken: dropped
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x09);
     key_press(0x10, 1, true); // a held Shift repeating leaves the code alone
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
@@ -105,10 +116,10 @@ TEST_F(KeyQueueTest, AutoRepeatReplacesTheNewestKeyInsteadOfQueueing)
     key_press('B', 0);
     key_press('B', 0, true);
     key_press('B', 0, true);
-    EXPECT_EQ(key_queue.count, 2); // A, B: the repeats took B's place
+    EXPECT_EQ(key_queue.count, 2); // A, B: not the repeats
     // Released: once the program reads, the arrow and the two keys, nothing more.
     cpu.pc = ROUTINE;
-    run_slice_feeding_keys(78000);
+    run(78000);
     EXPECT_EQ(typed(), "\tAB");
     EXPECT_EQ(key_queue.count, 0);
 }
@@ -126,10 +137,11 @@ TEST_F(KeyQueueTest, AnInvalidOpcodeEndsTheWholeBudgetWhileKeysAreFed)
     memory.ram[ROUTINE + 16] = 0x00;
     key_press('A', 0);
     key_press('B', 0);
-    run_slice_feeding_keys(78000);
+    const RunResult ran = machine_run(78000);
     EXPECT_EQ(typed(), "A");
     EXPECT_EQ(cpu.pc, 0x0403); // stopped one past the invalid opcode
-    EXPECT_LT(key_queue.clock, KEY_FEED_CYCLES);
+    EXPECT_TRUE(ran.invalid_opcode);
+    EXPECT_LT(ran.cycles, KEY_FEED_CYCLES);
     EXPECT_EQ(key_queue.count, 1); // B waits for the next tick
 }
 
@@ -153,43 +165,85 @@ TEST_F(KeyQueueTest, AFullQueueDropsFurtherKeys)
 
 } // namespace
 
-// The firmware takes a key found at a display strobe into its one-key latch:
-// keys typed while BASIC works on a line (tokenising 26 letters takes it about
-// 140 ms) and then prints its error and prompt must not be fed back to back, or
-// each would overwrite the one before in that latch. The next line typed a key a
-// tick, as a quick typist does, and all within one tick.
-TEST(KeyQueueWithTheFirmware, KeysTypedWhileBasicWorksAllArrive)
+// Keys typed while the firmware works on a line (BASIC 14K stores a line of 26
+// letters for 150-300 ms, then prints its error and prompt) must all arrive, in
+// order: those typed while it is busy wait, without ageing, until it reads the
+// keyboard again, and none goes while its one-key latch is full. Each case on
+// BASIC 14K, BASIC 8K and the monitor: a key a tick, all in one tick, a key every
+// 30 ms and every 20 ms of the machine's time.
+TEST(KeyQueueWithTheFirmware, EveryKeyTypedArrivesOnceInOrder)
 {
-    for (const bool one_per_tick : {true, false}) {
-        SCOPED_TRACE(one_per_tick ? "one key a tick" : "all in one tick");
-        start_clean_machine(); // BASIC 14K, 32K
-        hard_reset();
-        for (int tick = 0; tick < 20; ++tick)
-            run_slice_feeding_keys(78000); // the banner and the prompt
-        const auto type = [](const std::string& text, bool tick_each) {
-            for (char c : text) {
-                key_press(static_cast<unsigned char>(c), 0);
-                if (tick_each) run_slice_feeding_keys(78000);
-            }
-        };
-        type("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", true);
-        type("RUN\r", one_per_tick);
-        for (int tick = 0; tick < 5; ++tick)
-            run_slice_feeding_keys(78000);
-        type("PRINT 7\r", one_per_tick);
-        for (int tick = 0; tick < 5; ++tick)
-            run_slice_feeding_keys(78000);
+    enum Firmware { BASIC14K, BASIC8K, MONITOR };
+    struct Pace {
+        const char* name;
+        int cycles_between; // 0: every key of the line at once, then one tick
+    };
+    const Pace paces[] = {
+        {"one key a tick", 78000}, {"all in one tick", 0}, {"30 ms", 30000}, {"20 ms", 20000}};
+    const auto type = [](const std::string& text, const Pace& pace) {
+        for (char c : text) {
+            key_press(static_cast<unsigned char>(c), 0);
+            if (pace.cycles_between > 0) machine_run(pace.cycles_between);
+        }
+        if (pace.cycles_between == 0) machine_run(78000);
+    };
+    const auto settle = [] {
+        for (int tick = 0; tick < 40; ++tick)
+            machine_run(78000);
+    };
+    const auto shown = [] {
         std::vector<std::string> rows = screen_text();
         for (std::string& r : rows)
             r.erase(r.find_last_not_of(' ') + 1);
-        const std::vector<std::string> expected = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-                                                   "ERREUR DE SYNTAXE",
-                                                   "PRET",
-                                                   "RUN",
-                                                   "PRET",
-                                                   "PRINT 7",
-                                                   " 7",
-                                                   "PRET"};
-        EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 11), expected);
-    }
+        return rows;
+    };
+    const auto screen_dump = [] {
+        std::string text;
+        for (const std::string& row : screen_text())
+            text += "|" + row + "\n";
+        return text;
+    };
+    const auto has = [](const std::vector<std::string>& rows, const std::string& row) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    for (const Firmware firmware : {BASIC14K, BASIC8K, MONITOR})
+        for (const Pace& pace : paces) {
+            SCOPED_TRACE(std::string(firmware == BASIC14K  ? "BASIC 14K, "
+                                     : firmware == BASIC8K ? "BASIC 8K, "
+                                                           : "monitor, ") +
+                         pace.name);
+            start_clean_machine();
+            machine_configuration.basic_option = firmware == BASIC14K ? 1 : 0;
+            hard_reset();
+            settle(); // the banner and the prompt
+            if (firmware == BASIC8K) {
+                type("B\r", paces[0]);
+                settle();
+            }
+            const std::string line = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            type(line + "\r", paces[0]); // the long line, as typed by a user
+            if (firmware == MONITOR) {
+                type("D F800\r", pace);
+                settle();
+                // The whole dump, the long line's error scrolled away: the command
+                // arrived whole.
+                const std::vector<std::string> rows = shown();
+                EXPECT_TRUE(has(rows, "F808 EF 7E F9 0C 7E F8 C7 7E  o^y.^xg^")) << screen_dump();
+                EXPECT_EQ(rows[rows.size() - 2].rfind("F878 80 00", 0), 0u) << screen_dump();
+                EXPECT_EQ(key_queue.count, 0);
+                continue;
+            }
+            type("RUN\r", pace);
+            settle();
+            type("PRINT 7\r", pace);
+            settle();
+            const std::vector<std::string> rows = shown();
+            const auto at = std::find(rows.begin(), rows.end(), line);
+            ASSERT_NE(at, rows.end()) << screen_dump();
+            const std::string ready = firmware == BASIC14K ? "PRET" : "READY";
+            const std::vector<std::string> after(at + 2, at + 8);
+            const std::vector<std::string> expected = {ready, "RUN", ready, "PRINT 7", " 7", ready};
+            EXPECT_EQ(after, expected) << screen_dump();
+            EXPECT_EQ(key_queue.count, 0);
+        }
 }

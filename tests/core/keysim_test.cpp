@@ -39,6 +39,7 @@ class KeysimTest : public ::testing::Test {
         memory.ram[BUSY + 1] = 0xFE;
         cpu.pc = WAIT;
         cpu.x = TYPED;
+        cpu.cc = 0xD0; // the typing runs the clock: no periodic interrupt into the absent firmware
         key_simulation.wait_address = WAIT;
         key_simulation.read_address = READ;
     }
@@ -108,7 +109,7 @@ TEST_F(KeysimTest, LongLinesTakeFortyCharactersAStep)
             EXPECT_EQ(typed_after_run().size(), steps < 3 ? 40u * steps : 101u) << steps;
         }
     }
-    EXPECT_EQ(steps, 4); // 40, 40, 20 and the carriage return, then the end
+    EXPECT_EQ(steps, 3); // 40, 40, 20 and the carriage return, seen as the end at once
     EXPECT_EQ(typed_after_run(), std::string(100, 'L') + "\r");
 }
 
@@ -156,12 +157,12 @@ TEST_F(KeysimTest, BusyFirmwareKeepsTheCharacterForALaterStep)
     keyboard_simulation_step();
     EXPECT_EQ(key_simulation.state, SIM_TYPING);
     EXPECT_EQ(key_simulation.index, 0); // nothing lost
-    EXPECT_EQ(key_simulation.missed_steps, 1);
+    EXPECT_GE(key_simulation.waited_cycles, SIM_WAIT_BOUND_CYCLES);
     EXPECT_GE(key_simulation.cycles_run, static_cast<uint64_t>(SIM_WAIT_BOUND_CYCLES));
     cpu.pc = WAIT; // the program ends and the firmware asks for a key again
     keyboard_simulation_step();
     EXPECT_EQ(typed_after_run(), "XY\r");
-    EXPECT_EQ(key_simulation.missed_steps, 0);
+    EXPECT_EQ(key_simulation.waited_cycles, 0);
 }
 
 TEST_F(KeysimTest, SlowFirmwareStillKeepsOneStepWithinTheBound)
@@ -192,7 +193,7 @@ TEST_F(KeysimTest, FirmwareThatNeverWaitsEndsTheSimulation)
 {
     start("Z");
     cpu.pc = BUSY;
-    for (int i = 0; i < SIM_MAX_MISSED_STEPS - 1; ++i)
+    for (int i = 0; i < SIM_MAX_WAIT_CYCLES / SIM_WAIT_BOUND_CYCLES - 1; ++i)
         keyboard_simulation_step();
     EXPECT_EQ(key_simulation.state, SIM_TYPING);
     keyboard_simulation_step();

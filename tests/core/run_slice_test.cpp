@@ -7,6 +7,7 @@
 #include "cpu_test_machine.h"
 #include "host/message_table.h"
 #include "machine/display.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(RunSlice, OneSliceAtTheDefaultSpeedTakesTheInterruptOnceOrTwice)
     poke(0x0100, {0x20, 0xFE}); // BRA to itself
     for (int i = 0; i < 2; ++i) {
         host_log.clear();
-        run_slice(78 * settings.speed_khz);
+        run_slice(78 * machine_configuration.speed_khz);
         entries = static_cast<int>(std::count(host_log.begin(), host_log.end(), 'R'));
         EXPECT_GE(entries, 1);
         EXPECT_LE(entries, 2);
@@ -273,6 +274,28 @@ TEST_F(RunSlice, MatchesThePerInstructionLoop)
     EXPECT_GT(memory.ram[0x0050], 0); // the interrupt was taken along the way
 }
 
+// The runner waits for the 8K configuration's two wait loops at once: the slice
+// stops at whichever the processor reaches first, between two instructions, and
+// passes by neither (a slice that ran on instruction by instruction to watch two
+// loops made BASIC 8K many times slower on the host).
+TEST_F(RunSlice, UntilStopsAtEitherAddress)
+{
+    struct Case {
+        int stop;
+        int other;
+        int pc; // where the slice ends
+    };
+    for (Case c : {Case{0x0105, -1, 0x0105}, Case{0x0140, 0x0103, 0x0103},
+                   Case{0x0102, 0x0140, 0x0102}, Case{0x04F0, 0x04F8, 0x0132}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.stop << " " << c.other);
+        cpu.pc = 0x0100;
+        slice_reset_state();
+        run_slice_until(100, c.stop, c.other); // 50 NOPs when it stops at neither
+        EXPECT_EQ(cpu.pc, c.pc);
+        EXPECT_EQ(slice_progress.cycles, 2 * (c.pc - 0x0100));
+    }
+}
+
 class Resets : public RunSlice {};
 
 TEST_F(Resets, ProgramResetTouchesOnlyPcAndTheBlinkCounters)
@@ -301,8 +324,8 @@ TEST_F(Resets, HardResetFollowsTheSettingsAndClearsTheMachine)
         SCOPED_TRACE(c.basic_option);
         firmware[c.vector_address] = 0xF8;
         firmware[c.vector_address + 1] = 0x21;
-        settings.basic_option = c.basic_option;
-        settings.ram_option = c.ram_option;
+        machine_configuration.basic_option = c.basic_option;
+        machine_configuration.ram_option = c.ram_option;
         settings_apply_to_machine();
         host_paused = c.was_paused;
         host_log.clear();

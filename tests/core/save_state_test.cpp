@@ -56,7 +56,7 @@ void disturb_machine()
 {
     machine_configuration = {0, 0, true, 2000};
     cpu = {0x12, 0x34, 0x5678, 0x7FF0, 0xC123, 0x2B};
-    slice = {11, 22, 33, 44};
+    slice = {11, 22, 33, 4};
     for (int i = 0; i < 65536; ++i)
         memory.ram[i] = static_cast<uint8_t>(i * 7 + 3);
     memory.io[5] = 0x99;
@@ -73,10 +73,9 @@ void disturb_machine()
     key_table.codes[65][1] = 0x41;
     key_queue.virtual_key[3] = 66;
     key_queue.modifiers[3] = 1;
-    key_queue.pressed_at[3] = 1234567890123;
+    key_queue.age = 1234567890123;
     key_queue.first = 3;
     key_queue.count = 1;
-    key_queue.clock = 9876543210;
     printer.line_open = true;
     printer.after_cr = true;
     load_text_bytes("PRINT 1\r");
@@ -84,7 +83,7 @@ void disturb_machine()
     key_simulation.chars_per_step = 1;
     key_simulation.state = SIM_TYPING;
     key_simulation.path = "/somewhere/listing.bas";
-    key_simulation.missed_steps = 3;
+    key_simulation.waited_cycles = 3;
     key_simulation.cycles_run = 555;
     key_simulation.instructions_run = 66;
     keysim_use_firmware_addresses(); // follows memory.basic, as a load rebuilds it
@@ -179,6 +178,52 @@ TEST_F(SaveStateTest, RefusedImagesChangeNothing)
     }
     const StateLoadResult damaged = state_load(bad_value.data(), bad_value.size());
     EXPECT_EQ(damaged.record, "text_display");
+}
+
+// The clock's counters of a loaded state drive run_slice's arithmetic: values no
+// machine reaches (near INT32_MAX, negative, a tick count past its period) would
+// overflow there or stop the periodic interrupt, so the slice record refuses them.
+TEST_F(SaveStateTest, ClockCountersOutOfRangeAreRefused)
+{
+    machine_reset_state();
+    const std::vector<uint8_t> good = state_save();
+    const std::vector<uint8_t> name = {'s', 'l', 'i', 'c', 'e'};
+    const auto at = std::search(good.begin(), good.end(), name.begin(), name.end());
+    ASSERT_NE(at, good.end());
+    const size_t payload = static_cast<size_t>(at - good.begin()) + name.size() + 1 + 4;
+    enum Field { BLINK_CYCLES, BLINK_PERIOD, TICK_CYCLES_FIELD, TICK_COUNT };
+    const struct {
+        Field field;
+        uint32_t value;
+        bool loads;
+    } cases[] = {
+        {TICK_CYCLES_FIELD, 0x7FFFFFFF, false},
+        {TICK_CYCLES_FIELD, 0x80000000, false}, // once stopped the periodic interrupt
+        {TICK_CYCLES_FIELD, 0xFFFFFFFF, false},
+        {TICK_CYCLES_FIELD, TICK_CYCLES + 64, true},
+        {TICK_CYCLES_FIELD, TICK_CYCLES + 65, false},
+        {BLINK_CYCLES, 0x7FFFFFF0, false},
+        {BLINK_CYCLES, 0xFFFFFFFF, false},
+        {BLINK_CYCLES, BLINK_PERIOD + 64, true},
+        {BLINK_PERIOD, 0x7FFFFFFF, false},
+        {BLINK_PERIOD, 0, false},
+        {TICK_COUNT, TICKS_PER_REFRESH - 1, true},
+        {TICK_COUNT, TICKS_PER_REFRESH, false},
+        {TICK_COUNT, 0x7FFFFFFF, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> image = good;
+        for (int byte = 0; byte < 4; ++byte)
+            image[payload + 4 * size_t(c.field) + size_t(byte)] =
+                static_cast<uint8_t>(c.value >> (24 - 8 * byte));
+        machine_reset_state();
+        const StateLoadResult result = state_load(image.data(), image.size());
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " value " << c.value);
+        EXPECT_EQ(result.status, c.loads ? STATE_LOADED : STATE_DAMAGED);
+        if (c.loads) continue;
+        EXPECT_EQ(result.record, "slice");
+        EXPECT_EQ(state_save(), good); // and the machine as it was
+    }
 }
 
 // A state saved before the typing kept its second wait pair (record version 1)

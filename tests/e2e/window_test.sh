@@ -6,7 +6,8 @@
 # comes up first and Return closes it. Checks the printer file, the screenshot,
 # the clean exit through the menu and what the exit leaves behind (the
 # configuration file).
-# Skipped (status 77) only when no X server can be started here.
+# Skipped (status 77) only when no X server can be started here; under CI
+# (CI=true), where setup installs them, a missing X server or xdotool fails.
 #   window_test.sh PATH/TO/kestrelix
 set -u
 program=$1
@@ -39,19 +40,27 @@ wait_for() {
     return 1
 }
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIPPED: Xvfb or xdotool is not installed"
+# Under CI the packages are installed by setup, so their absence is a fault of
+# the machine, not a reason to pass.
+skip() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAILED (CI=true, so not skipped): $*" >&2
+        exit 1
+    fi
+    echo "SKIPPED: $*"
     exit 77
-fi
+}
+
+for tool in Xvfb xdotool setxkbmap; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
 # -displayfd: the server picks a free display itself; -noreset keeps the layout
 # when a client leaves.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-if ! wait_for 100 grep -q '[0-9]' "$work/display"; then
-    echo "SKIPPED: no X server could be started: $(tail -1 "$work/xvfb.log")"
-    exit 77
-fi
+wait_for 100 grep -q '[0-9]' "$work/display" ||
+    skip "no X server could be started: $(tail -1 "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
 setxkbmap fr || fail "setxkbmap fr"
 

@@ -46,6 +46,18 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"-8  32767 -4  2 -1  0", " 4  1  0  1  3.14159265  0", " 0  77"},
      {},
      true},
+    // EXP, LOG and powers with any exponent, 9 digits in 14K and 7 in 8K; EXP
+    // below the range gives 0.
+    {"EXP, LOG and fractional powers in both BASICs",
+     {"10 PRINT EXP(1);LOG(10);EXP(-2.5);LOG(.001)",
+      "20 PRINT 2^.5;10^-.5;(-2)^3;8^(1/3);EXP(0);LOG(1)",
+      "30 PRINT EXP(88);LOG(1E38);1.5^-.5;EXP(-100)"},
+     {" 2.71828183  2.30258509  .0820849986 -6.90775528",
+      " 1.41421356  .316227766 -8  2  1  0", " 1.65163626E+38  87.4982335  .816496581  0"},
+     {},
+     false,
+     {" 2.718282  2.302585  .082085 -6.907755", " 1.414214  .3162278 -8  2  1  0",
+      " 1.651636E+38  87.49824  .8164966  0"}},
     {"functions in both BASICs",
      {"10 PRINT INT(-3.5);ABS(-2);SGN(-4);SGN(0);SQR(16)",
       "20 PRINT PEEK(512);:POKE 512,77:PRINT PEEK(512)"},
@@ -143,6 +155,29 @@ const BasicTranscript TRANSCRIPTS[] = {
     {"VAL with spaces inside the number",
      {"10 PRINT VAL(\"1 2\");VAL(\" - 3 . 5\");VAL(\"1 E2\");VAL(\"2 X\");VAL(\" \")"},
      {" 12 -3.5  1  2  0"}},
+    // RETURN goes on past the whole GOSUB statement, whatever follows its line
+    // number up to the next ':' or the line's end (GOSUB 100"NOTE), for ON ...
+    // GOSUB too, however the list ends.
+    {"RETURN after the whole GOSUB statement",
+     {"10 GOSUB 100\"A NOTE", "20 GOSUB 100:PRINT \"B\";",
+      "30 ON 2 GOSUB 200,100\"X\":PRINT \"C\";", "40 ON 1 GOSUB 100,200 NOTE:PRINT \"D\";",
+      "50 IF 1 THEN GOSUB 200 REMARK", "60 PRINT:END", "100 PRINT \"S\";:RETURN",
+      "200 PRINT \"Z\";:RETURN"},
+     {"SSBSCSDZ"}},
+    // Two statements need a ':' between them (ERRORS has the syntax errors), but
+    // PRINT's items may follow each other without a separator, empty statements
+    // and a ':' at the end of a line are nothing, THEN starts a statement.
+    {"what the separator rule accepts",
+     {"10 A=1:B$=\"Q\":PRINT A\"X\"B$;\"A\"A::PRINT", "20 IF A THEN PRINT \"T\";:IF 0 THEN 99",
+      "30 FOR I=1 TO 2:PRINT I;:NEXT:", "40 PRINT:A=2:"},
+     {" 1 XQA 1", "T 1  2"}},
+    // VAL, INPUT and READ take &H text as the constant reads it.
+    {"VAL, INPUT and READ with &H",
+     {"10 PRINT VAL(\"&H1F\");VAL(\"-&h10\");VAL(\"&HFFFF\");VAL(\"&H1FZ\");VAL(\"&HZ\")",
+      "20 READ A:INPUT B,C:PRINT A;B;C", "30 DATA &HA"},
+     {" 31 -16  65535  31  0", "? &H1F,-&hff", " 10  31 -255"},
+     {"&H1F,-&hff"},
+     true},
 };
 
 class BasicLanguage : public FirmwareTest {};

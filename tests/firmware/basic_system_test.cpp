@@ -69,6 +69,28 @@ TEST_F(BasicSystem, PanicButtonInBasicEightKKeepsTheProgram)
     }
 }
 
+// A program that leaves a code in the key registers (here machine code storing
+// $D1 in the key data register, then looping) is stopped by the Panic button:
+// the code goes with it, rather than coming back as a key typed before the next
+// line (BASIC 14K, and the monitor of the 8K configuration).
+TEST_F(BasicSystem, PanicButtonDropsACodeLeftInTheKeyRegisters)
+{
+    const std::vector<std::string> poke = {
+        "POKE 12288,134:POKE 12289,209:POKE 12290,183",
+        "POKE 12291,128:POKE 12292,6:POKE 12293,32:POKE 12294,254", "CLS", "CALL 12288"};
+    const FirmwareRun r14 =
+        run("--basic 14k --screen --panic 100000" + presses("PRINT 7*6", 300000), poke);
+    EXPECT_EQ(r14.text_rows(),
+              (std::vector<std::string>{"PRET", "CALL 12288", "PRET", "PRINT 7*6", " 42", "PRET"}))
+        << screen_text(r14);
+    const FirmwareRun r8 = run_basic(
+        true, "--screen --panic 100000" + presses("W", 300000) + presses("PRINT 7*6", 1200000),
+        poke);
+    EXPECT_EQ(r8.text_rows(), (std::vector<std::string>{"READY", "CALL 12288", "*W", "READY",
+                                                        "PRINT 7*6", " 42", "READY"}))
+        << screen_text(r8);
+}
+
 // BASIC 8K saves its programs as records of type $03 and loads them back; each
 // BASIC refuses the other's program with its tape error and keeps its own.
 TEST_F(BasicSystem, BasicEightKProgramsGoToTapeAndEachBasicRefusesTheOther)
@@ -274,6 +296,26 @@ TEST_F(BasicSystem, KeyboardWithoutWaitAndTicks)
              "40 GET N:IF N=0 THEN 40", "50 PRINT N;TI>T", "CLS", "RUN"});
     EXPECT_EQ(r.text_rows(), (std::vector<std::string>{"PRET", "RUN", " 0", "Q", " 7 -1", "PRET"}))
         << screen_text(r);
+}
+
+// A POKE into the top of BASIC 14K's processor stack (32766 is in the return
+// address of the statement's caller) sends the interpreter anywhere; where it
+// lands once left $D1 as a code waiting in the key data register, and after
+// the Panic button the next line came out as "éPRINT 7*6" and a syntax error.
+// At several moments of the Panic, the line typed after it is the line typed.
+TEST_F(BasicSystem, PanicAfterAPokeIntoTheStackTakesTheNextLineAsTyped)
+{
+    for (const long panic : {3000000L, 4000000L, 6000000L}) {
+        SCOPED_TRACE(panic);
+        const FirmwareRun r =
+            run("--basic 14k --screen" + presses("POKE 32766,209", 2000000) + " --panic " +
+                std::to_string(panic) + presses("PRINT 7*6", 8000000) + " --cycles 11000000");
+        const std::vector<std::string> rows = r.text_rows();
+        ASSERT_GE(rows.size(), 3u) << screen_text(r);
+        EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
+                  (std::vector<std::string>{"PRINT 7*6", " 42", "PRET"}))
+            << screen_text(r);
+    }
 }
 
 } // namespace

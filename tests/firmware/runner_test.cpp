@@ -1,6 +1,7 @@
 // kestrelix-run end to end: a small program of our own, assembled with
 // kestrelix-asm, prints through the display strobe, reads keys and writes the
 // printer and the tape; the runner's options and outputs are checked around it.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -561,4 +562,23 @@ TEST_F(RunnerTest, ASavedStateGoesOnInTheNextRun)
     r = run("--state bad.kxs");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("bad.kxs is not a KESTRELIX saved state"), std::string::npos) << r.err;
+}
+
+// A typed text goes in with the machine's clock running: a program started from
+// it counts time (TI moves with the periodic interrupt), and so does the text
+// typed after it, which waits for the program to end.
+TEST_F(RunnerTest, TypedTextKeepsTheMachinesClock)
+{
+    write("timed.txt", "NEW\r\n10 T=TI:FOR I=1 TO 3000:NEXT:PRINT TI-T\r\nRUN\r\nREM\r\n");
+    const RunResult r = run("--type timed.txt --screen");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    const auto run_row = std::find(rows.begin(), rows.end(), "RUN");
+    ASSERT_NE(run_row, rows.end()) << r.out;
+    ASSERT_NE(run_row + 1, rows.end());
+    const int ticks = std::atoi((run_row + 1)->c_str());
+    // About 1.4 s of the machine's time at 19.5 interrupts a second.
+    EXPECT_GT(ticks, 20) << r.out;
+    EXPECT_LT(ticks, 40) << r.out;
+    EXPECT_NE(std::find(run_row, rows.end(), "REM"), rows.end()) << r.out;
 }

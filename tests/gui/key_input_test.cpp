@@ -12,6 +12,13 @@
 
 namespace {
 
+// The firmware takes the waiting key as its console does: status, then data, to 0.
+void take_key()
+{
+    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    memory.io[io_index(IO_KEY_DATA)] = 0;
+}
+
 struct KeyCase {
     const char* what;
     int scan_code;
@@ -66,7 +73,7 @@ void expect_delivered(int virtual_key, int index, int qt_key, Qt::KeyboardModifi
     key_table = KeyTable{};
     key_table.codes[virtual_key][index] = 0x5A;
     memory.io[io_index(IO_KEY_DATA)] = 0;
-    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    take_key();
     send_key(QEvent::KeyPress, qt_key, modifiers, scan_code, auto_repeat);
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x5A);
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
@@ -162,7 +169,7 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
                          {Qt::Key_Tab, 23}};
     BoxAnswerer answerer(QMessageBox::Ok); // the screenshot's box
     for (const Kept& key : kept) {
-        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        take_key();
         send_key(QEvent::KeyPress, key.qt_key, Qt::NoModifier, key.scan_code);
         EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0) << key.qt_key;
     }
@@ -171,7 +178,9 @@ TEST_F(MainWindowTest, WindowKeysDoNotReachTheMachine)
     send_key(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, 41);
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0);
 
-    // A key pressed while paused reaches the machine and leaves the pause alone.
+    // A key pressed while paused reaches the machine and leaves the pause alone
+    // (the key register free, as the firmware leaves it: status and data clear).
+    memory.io[io_index(IO_KEY_DATA)] = 0;
     set_paused(1);
     send_key(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier, 110);
     EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)], 0x80);
@@ -292,7 +301,7 @@ int type_level(const LayoutKey& key, int level)
 {
     const QString text = QString::fromUtf8(key.levels[level]);
     memory.io[io_index(IO_KEY_DATA)] = 0;
-    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    take_key();
     if (level == 2) send_text_key(Qt::Key_AltGr, Qt::NoModifier, SCAN_ALTGR, QString());
     send_text_key(qt_key_of(text), level == 1 ? Qt::ShiftModifier : Qt::NoModifier, key.scan_code,
                   text);
@@ -336,7 +345,7 @@ TEST_F(MainWindowTest, HostCharactersTypeEveryPrintableCharacterOnUsFrenchAndGer
             }
         for (const DeadKey& dead : DEAD_KEYS) {
             if (std::string(dead.layout) != layout.name) continue;
-            memory.io[io_index(IO_KEY_STATUS)] = 0;
+            take_key();
             const Qt::KeyboardModifiers shift = dead.shifted ? Qt::ShiftModifier : Qt::NoModifier;
             send_text_key(dead.qt_key, shift, dead.scan_code, QString());
             EXPECT_EQ(memory.io[io_index(IO_KEY_STATUS)] & 0x80, 0); // nothing yet
@@ -375,7 +384,7 @@ TEST_F(MainWindowTest, HostCharactersKeepCtrlCombinationsByKey)
     };
     for (const CtrlCase& c : cases) {
         SCOPED_TRACE(c.what);
-        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        take_key();
         send_key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, c.ctrl_scan);
         send_text_key(c.qt_key, c.modifiers, c.scan_code, QString::fromUtf8(c.text));
         send_key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, c.ctrl_scan);
@@ -383,10 +392,10 @@ TEST_F(MainWindowTest, HostCharactersKeepCtrlCombinationsByKey)
         EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], c.code);
     }
     // Keys without a character go by the key table: Return, the arrows.
-    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    take_key();
     send_text_key(Qt::Key_Return, Qt::NoModifier, 36, "\r");
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
-    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    take_key();
     send_text_key(Qt::Key_Left, Qt::ShiftModifier, 113, QString());
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x08);
 }
@@ -421,7 +430,7 @@ TEST_F(MainWindowTest, ProteusPositionsGoByPlaceWithAltGrAsLeftCtrl)
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.what);
         memory.io[io_index(IO_KEY_DATA)] = 0;
-        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        take_key();
         if (c.altgr) send_text_key(Qt::Key_AltGr, Qt::NoModifier, SCAN_ALTGR, QString());
         send_text_key(c.qt_key, c.modifiers, c.scan_code, QString::fromUtf8(c.text));
         if (c.altgr)
@@ -499,10 +508,10 @@ TEST_F(MainWindowTest, KeysReachTheMachineAtOnceAfterAMenuIsClosed)
         user_key(Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_TRUE(host_state.display->hasFocus());
-        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        take_key();
         user_key(Qt::Key_P);
         EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'P');
-        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        take_key();
         user_key(Qt::Key_Return);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // not opened again
         EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
@@ -521,7 +530,7 @@ TEST_F(MainWindowTest, ReturnTriggersTheLitEntryOfTheBar)
     int triggered = 0;
     QObject::connect(entry, &QAction::triggered, [&] { ++triggered; });
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
-        memory.io[io_index(IO_KEY_STATUS)] = 0;
+        take_key();
         host_state.menu->setActiveAction(entry);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 36, 0, 0,
                         key == Qt::Key_Space ? " " : "\r");

@@ -6,8 +6,10 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <system_error>
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
@@ -15,6 +17,8 @@
 #include "host/machine_tick.h"
 #include "host/message_table.h"
 #include "machine/memory.h"
+#include "machine/platform.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -28,7 +32,9 @@ struct MenuCase {
 const MenuCase MENU_CASES[] = {
     {0, true, "&Fichier", "&File"},
     {COMMAND_TAPE, false, "Cassette...", "Tape..."},
-    {COMMAND_SCREENSHOT, false, "Copier l' écran...          F12", "Save screenshot...     F12"},
+    {COMMAND_SCREENSHOT, false, "Copier l'écran...", "Save screenshot..."},
+    {COMMAND_QUICK_SCREENSHOT, false, "Copi&e d'écran rapide          F12",
+     "Quick screenshot          F12"},
     {COMMAND_SIMULATE_KEYBOARD, false, "Simuler le clavier...", "Simulate keyboard..."},
     {COMMAND_PAUSE, false, "Pause processeur       Pause", "Processor pause        Pause"},
     {COMMAND_PROGRAM_RESET, false, "Initialisation prog.      Arrêt Défil",
@@ -44,8 +50,9 @@ const MenuCase MENU_CASES[] = {
      "Keyboard: Proteus AZERTY positions"},
     {COMMAND_STRETCH_PICTURE, false, "Image étirée à la taille de la fenêtre",
      "Stretch picture to fill"},
+    {COMMAND_FULL_SCREEN, false, "Plein écran          F11", "Full screen          F11"},
     {4, true, "&Aide", "&Help"},
-    {COMMAND_ABOUT, false, "A propos de KESTRELIX...", "About KESTRELIX..."},
+    {COMMAND_ABOUT, false, "À propos de KESTRELIX...", "About KESTRELIX..."},
     {COMMAND_HELP, false, "Aide de KESTRELIX...", "KESTRELIX help..."},
     {COMMAND_KEYBOARD_HELP, false, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
 };
@@ -60,7 +67,7 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
         settings.language = language;
         set_menu_texts();
         EXPECT_EQ(window()->windowTitle(),
-                  language == 0 ? " KESTRELIX " + version + " - Emulateur des Proteus III"
+                  language == 0 ? " KESTRELIX " + version + " - Émulateur des Proteus III"
                                 : " KESTRELIX " + version + " - Proteus III emulator");
         for (const MenuCase& c : MENU_CASES) {
             SCOPED_TRACE(c.item);
@@ -83,7 +90,7 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
 // column, and every pop-up and each of its entries has a mnemonic of its own.
 TEST_F(MainWindowTest, MenuShowsShortcutsInTheirColumnAndAMnemonicEverywhere)
 {
-    EXPECT_EQ(shown_menu_text("Copier l' écran...          F12"), "Copier l' écran...\tF12");
+    EXPECT_EQ(shown_menu_text("Copie d'écran rapide          F12"), "Copie d'écran rapide\tF12");
     EXPECT_EQ(shown_menu_text("Reset program           Scroll Lock"), "Reset program\tScroll Lock");
     EXPECT_EQ(shown_menu_text("Démarrage à froid"), "Démarrage à froid");
     for (int language : {0, 1}) {
@@ -94,8 +101,14 @@ TEST_F(MainWindowTest, MenuShowsShortcutsInTheirColumnAndAMnemonicEverywhere)
                   language == 0 ? "&Pause processeur\tPause" : "&Processor pause\tPause");
         EXPECT_EQ(menu_item_shown_text(0, true).toStdString(),
                   language == 0 ? "&Fichier" : "&File");
+        // The bar's two commands too: Alt and the letter runs them.
         EXPECT_EQ(menu_item_shown_text(1, true).toStdString(),
-                  language == 0 ? "Paramètres" : "Settings"); // a command, not a pop-up
+                  language == 0 ? "&Paramètres" : "&Settings");
+        EXPECT_EQ(menu_item_shown_text(2, true).toStdString(),
+                  language == 0 ? "&Mise au point" : "&Debugger");
+        // The dialog command shows no key; the quick screenshot shows F12.
+        EXPECT_EQ(menu_item_shown_text(COMMAND_SCREENSHOT, false).indexOf('\t'), -1);
+        EXPECT_TRUE(menu_item_shown_text(COMMAND_QUICK_SCREENSHOT, false).endsWith("\tF12"));
         std::vector<QList<QAction*>> menus;
         for (QAction* entry : host_state.menu->actions())
             if (entry->menu() != nullptr) menus.push_back(entry->menu()->actions());
@@ -296,7 +309,7 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
     EXPECT_EQ(part(2), "");
 }
 
-TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
+TEST_F(MainWindowTest, TickRunsTheMachineAndTheTypingUnlessPaused)
 {
     // A tight loop in RAM (BRA to itself) shows whether the tick ran instructions.
     // The typing waits for the firmware there too, so that each step types one
@@ -319,19 +332,17 @@ TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
     EXPECT_FALSE(run_tick_from_start());
     set_paused(0);
 
-    // Typing: ten steps in a row, and no slice of its own even though not paused
-    // (without warp, which would run more).
+    // Typing goes in inside the tick's run, with the machine's clock going; the
+    // pause stops the machine's time, and the text waits.
     warp.while_typing = false;
     load_text_bytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     key_simulation.state = SIM_TYPING;
-    EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(key_simulation.index, 10);
-    // Typing also goes on while paused.
     set_paused(1);
     EXPECT_FALSE(run_tick_from_start());
-    EXPECT_EQ(key_simulation.index, 20);
-    EXPECT_EQ(key_simulation.state, SIM_TYPING);
+    EXPECT_EQ(key_simulation.index, 0);
     set_paused(0);
+    EXPECT_TRUE(run_tick_from_start());
+    EXPECT_EQ(key_simulation.state, SIM_IDLE);
 
     // Once the text is typed, the same tick runs the machine again.
     load_text_bytes("ABC");
@@ -339,9 +350,10 @@ TEST_F(MainWindowTest, TickRunsTheMachineUnlessPausedOrTyping)
     EXPECT_EQ(key_simulation.state, SIM_IDLE);
 }
 
-TEST_F(MainWindowTest, TimerIsPreciseAndTicksEvery78Milliseconds)
+TEST_F(MainWindowTest, TimerIsPreciseAndWakesForEveryPieceOfTheTick)
 {
-    EXPECT_EQ(window()->timer->interval(), 78);
+    // Four pieces of 19.5 ms make a tick of 78 ms.
+    EXPECT_EQ(window()->timer->interval(), 19);
     EXPECT_EQ(window()->timer->timerType(), Qt::PreciseTimer);
 }
 
@@ -356,6 +368,35 @@ TEST_F(MainWindowTest, ClosingRunsTheExitSequenceOnce)
     run_exit_sequence();
     window()->close();
     EXPECT_EQ(changed.file_bytes(), "ABC");
+}
+
+// A configuration file that cannot be written (a folder the user may not
+// write, a full disk) was lost without a word: one box says which file and why,
+// the old file stays, and the exit goes on.
+TEST_F(MainWindowTest, AConfigurationFileThatCannotBeWrittenIsSaidAtExit)
+{
+    {
+        std::FILE* file = std::fopen(config_file_path().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("old", file);
+        std::fclose(file);
+    }
+    BoxAnswerer answerer(QMessageBox::Ok);
+    host_state.exit_done = false;
+    platform_temporary_fault = EACCES;
+    window()->close();
+    platform_temporary_fault = 0;
+    EXPECT_TRUE(host_state.exit_done);
+    EXPECT_FALSE(window()->isVisible());
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0], fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(),
+                                              std::generic_category().message(EACCES)));
+    std::FILE* file = std::fopen(config_file_path().c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[8] = {};
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(bytes, got), "old");
 }
 
 TEST_F(MainWindowTest, ClosingWritesAChangedTapeBack)

@@ -251,7 +251,10 @@ TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
     EXPECT_EQ(lines(TAPE_CATALOGUE)[0].rfind("0000 : DEMO\tBASIC\t", 0), 0u)
         << lines(TAPE_CATALOGUE)[0];
     const int end = tape.position;
-    run_command(COMMAND_HARD_RESET);
+    {
+        BoxAnswerer yes(QMessageBox::Yes); // it asks first
+        run_command(COMMAND_HARD_RESET);
+    }
     EXPECT_EQ(tape.position, end);
     press(TAPE_WIND_START);
     run_ticks(40);

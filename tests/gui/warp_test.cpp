@@ -90,20 +90,21 @@ TEST_F(WarpTest, ToggleAndTypingOptionAreKeptWithTheirCheckMarks)
     trigger(COMMAND_PAUSE);
     EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
 
-    // A new start reads both back.
+    // A new start keeps the typing option but starts at the set speed: a warp
+    // left on by the last run would be a machine running flat out for no visible
+    // reason.
     host_state.exit_done = true;
     delete host_state.main_window;
     host_state_reset();
     ASSERT_TRUE(start_up());
     window()->timer->stop();
-    EXPECT_TRUE(warp.toggled);
+    EXPECT_FALSE(warp.toggled);
     EXPECT_FALSE(warp.while_typing);
-    EXPECT_TRUE(menu_item_checked(COMMAND_WARP));
+    EXPECT_FALSE(menu_item_checked(COMMAND_WARP));
     EXPECT_FALSE(menu_item_checked(COMMAND_WARP_WHILE_TYPING));
-    EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
-    trigger(COMMAND_WARP);
     EXPECT_EQ(status_text(), "");
-    EXPECT_FALSE(extra_setting("warp/on", true).toBool());
+    trigger(COMMAND_WARP);
+    EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
 }
 
 TEST_F(WarpTest, HeldKeyWarpsWhileDownAndNeverReachesTheMachine)
@@ -115,8 +116,10 @@ TEST_F(WarpTest, HeldKeyWarpsWhileDownAndNeverReachesTheMachine)
     send_key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23);
     EXPECT_TRUE(warp.key_held);
     EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
+    // The window wakes four times a tick: each wake-up takes a quarter of the
+    // 60 ms warp budget, two ticks' runs with this clock.
     timer_tick();
-    EXPECT_EQ(last_tick.slices, 6);
+    EXPECT_EQ(last_tick.slices, 2);
     // The auto-repeat's release and press keep it down.
     send_key(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, 23, true);
     send_key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23, true);
@@ -148,7 +151,7 @@ TEST_F(WarpTest, HeldKeyWarpsWhileDownAndNeverReachesTheMachine)
 
 // A 300-line listing from a file through the typing window, then run: the sum
 // shows every line stored once. Auto-warp puts it in within a few ticks (ten
-// lines a tick without warp) and goes off with its end.
+// a tick's cycles at a time without warp) and goes off with its end.
 TEST_F(WarpTest, ListingTypedFromAFileGoesInWhole)
 {
     if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
@@ -177,10 +180,13 @@ TEST_F(WarpTest, ListingTypedFromAFileGoesInWhole)
         }
     }
     fs::remove(file);
-    EXPECT_LT(ticks, 30); // 302 lines at ten a tick would take 31
+    // The typing keeps the machine's time, some 49,000 cycles a line: a warped
+    // wake-up of the fake clock runs two ticks' cycles, where 302 lines without
+    // warp would take some 190 ticks of four wake-ups.
+    EXPECT_LT(ticks, 120);
     EXPECT_EQ(status_text(), "");
     EXPECT_FALSE(warp_wanted());
-    run_ticks(20);
+    run_ticks(80); // the fake clock's 10 ms a wake-up: some ten ticks
     EXPECT_TRUE(screen_has_row(" " + std::to_string(sum))) << screen_dump();
 }
 

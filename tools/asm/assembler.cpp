@@ -1,12 +1,13 @@
 #include "tools/asm/assembler.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "machine/file_read.h"
 #include "tools/asm/expression.h"
 #include "tools/asm/instruction_set.h"
 #include "tools/asm/source_line.h"
@@ -25,6 +26,15 @@ struct Symbol {
     long long value;
     bool known; // false when its expression used a symbol without a value yet
     bool is_set;
+};
+
+// An EQU's line and the symbols its expression names, to find definitions that
+// go round in a circle (each pass would take the other's value of the last one,
+// and a circle of zeros settles as if it were right).
+struct Definition {
+    std::string file;
+    int line;
+    std::vector<std::string> uses;
 };
 
 struct Conditional {
@@ -46,7 +56,9 @@ struct Assembly {
     long long lines_read;
     int includes;
     std::map<std::string, Symbol> symbols;
-    std::map<std::string, int> occurrences; // times a file:line has been read this pass
+    std::map<std::string, int> occurrences;        // times a file:line has been read this pass
+    std::map<std::string, Definition> definitions; // of EQU symbols
+    std::vector<std::string> definition_order;
     std::vector<Conditional> conditionals;
     AsmResult result;
     long long pc;
@@ -56,8 +68,9 @@ struct Assembly {
     std::string file;
     int line;
     bool statement_failed;
-    bool forward_used;                // an expression used a symbol not defined before it
-    std::vector<std::string> missing; // symbols without any value
+    bool forward_used;                        // an expression used a symbol not defined before it
+    std::vector<std::string> missing;         // symbols without any value
+    std::vector<std::string>* uses = nullptr; // when set, every symbol an expression names
 };
 
 Assembly* as = nullptr;
@@ -89,6 +102,7 @@ bool active()
 
 bool lookup(const std::string& name, int64_t* value)
 {
+    if (as->uses) as->uses->push_back(name);
     auto it = as->symbols.find(name);
     if (it != as->symbols.end()) {
         *value = it->second.value;
@@ -437,7 +451,15 @@ bool statement(const SourceFields& fields, int depth)
             return true;
         }
         ExprValue v{0, false};
+        std::vector<std::string> uses;
+        as->uses = &uses;
         if (!evaluate(operand, &v)) v = {0, false};
+        as->uses = nullptr;
+        // SET symbols are positional: a later SET of the same name is no circle.
+        if (op != "SET" && !as->definitions.count(fields.label)) {
+            as->definitions[fields.label] = Definition{as->file, as->line, std::move(uses)};
+            as->definition_order.push_back(fields.label);
+        }
         define(fields.label, v.value, v.known, op == "SET");
         listing_line().address = static_cast<int>(v.value & 0xFFFF);
         return true;
@@ -530,17 +552,19 @@ const std::vector<std::string>* read_lines(const std::string& path)
 {
     auto it = as->files.find(path);
     if (it != as->files.end()) return &it->second;
-    // Only a regular file of a sane size: a FIFO or a device would never end.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > MAX_SOURCE_BYTES) {
+    // Only a regular file of a sane size: a FIFO or a device would never end, and
+    // the check is made on the file opened, not on its name beforehand.
+    std::string bytes;
+    switch (read_regular_file(path, MAX_SOURCE_BYTES, bytes)) {
+    case FILE_READ_OK: break;
+    case FILE_READ_TOO_LARGE: {
         error("source file too large: " + path);
         static const std::vector<std::string> none;
         return &none;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
+    default: return nullptr;
+    }
+    std::istringstream in(bytes);
     std::vector<std::string> lines;
     std::string text;
     while (std::getline(in, text)) {
@@ -610,6 +634,62 @@ void define_command_line_symbols()
     }
 }
 
+// Every circle of EQUs, once, at the line of the first of its symbols to be
+// defined: "circular definition: A -> B -> A". True when there was one.
+bool report_circles()
+{
+    enum Mark { UNSEEN, OPEN, DONE };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> path;
+    bool found = false;
+    // Depth first, without recursion (a long chain of EQUs must not exhaust the stack).
+    for (const std::string& start : as->definition_order) {
+        if (marks[start] != UNSEEN) continue;
+        struct Frame {
+            const std::string* name;
+            size_t next_use;
+        };
+        std::vector<Frame> stack{{&start, 0}};
+        marks[start] = OPEN;
+        path.assign(1, start);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const Definition& definition = as->definitions.at(*top.name);
+            if (top.next_use == definition.uses.size()) {
+                marks[*top.name] = DONE;
+                stack.pop_back();
+                path.pop_back();
+                continue;
+            }
+            const std::string& used = definition.uses[top.next_use++];
+            const auto it = as->definitions.find(used);
+            if (it == as->definitions.end()) continue;
+            const Mark mark = marks[used];
+            if (mark == OPEN) {
+                const auto from = std::find(path.begin(), path.end(), used);
+                std::string circle;
+                for (auto at = from; at != path.end(); ++at)
+                    circle += *at + " -> ";
+                circle += used;
+                // At the circle's first line in the source.
+                const Definition* first = &as->definitions.at(used);
+                for (auto at = from; at != path.end(); ++at) {
+                    const Definition& d = as->definitions.at(*at);
+                    if (d.file == first->file ? d.line < first->line : false) first = &d;
+                }
+                as->result.errors.push_back(
+                    {first->file, first->line, "circular definition: " + circle});
+                found = true;
+            } else if (mark == UNSEEN) {
+                marks[used] = OPEN;
+                path.push_back(used);
+                stack.push_back({&it->first, 0});
+            }
+        }
+    }
+    return found;
+}
+
 AsmResult assemble(const std::string& path, const std::string* text, const AsmDefines& defines)
 {
     Assembly assembly;
@@ -629,6 +709,8 @@ AsmResult assemble(const std::string& path, const std::string* text, const AsmDe
          assembly.pass++) {
         assembly.symbols.clear();
         assembly.occurrences.clear();
+        assembly.definitions.clear();
+        assembly.definition_order.clear();
         assembly.conditionals.clear();
         assembly.lines_read = 0;
         assembly.includes = 0;
@@ -648,7 +730,8 @@ AsmResult assemble(const std::string& path, const std::string* text, const AsmDe
         assembly.previous = values;
         assembly.result.symbols = std::move(values);
     }
-    if (!stable && !assembly.gave_up)
+    const bool circles = !assembly.gave_up && report_circles();
+    if (!stable && !assembly.gave_up && !circles)
         assembly.result.errors.push_back(
             {path, 0,
              "symbol values still change after " + std::to_string(MAX_PASSES) + " passes"});

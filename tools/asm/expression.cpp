@@ -251,13 +251,17 @@ struct Parser {
                 return true;
             ExprValue right;
             if (!additive(&right)) return false;
-            int64_t count = right.value;
+            const int64_t count = right.value;
+            // A count past the width used to give 0 without a word.
+            if (count < 0 || count > 63) return fail("shift count out of range");
             int64_t value;
-            if (count < 0 || count > 62)
-                value = 0;
-            else
-                value = left ? static_cast<int64_t>(static_cast<uint64_t>(out->value) << count)
-                             : out->value >> count;
+            if (left) {
+                value = static_cast<int64_t>(static_cast<uint64_t>(out->value) << count);
+                // Bits shifted out (or into the sign) are an overflow, as for *.
+                if (!checked((value >> count) != out->value)) return false;
+            } else {
+                value = out->value >> count;
+            }
             combine(out, right, value);
         }
     }

@@ -9,20 +9,15 @@
 #include "host/machine_tick.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
+#include "machine/scheduler.h"
 #include "machine/screen_text.h"
 #include "settings/settings.h"
 
 namespace {
 
-constexpr int TICK_MS = 78;     // the main window's timer
 constexpr int BOOT_TICKS = 40;  // up to the prompt, not timed
 constexpr int AFTER_TICKS = 20; // RUN and its answer
 constexpr int MAX_TICKS = 2000; // a listing that never ends its typing
-
-int slice_cycles()
-{
-    return TICK_MS * settings.speed_khz;
-}
 
 // Lines that each add a different amount, so that a lost or doubled line shows
 // in the sum; then the line that prints it.
@@ -58,7 +53,7 @@ int run_typing_bench(bool warp_on, bool json)
     hard_reset();
     keysim_use_firmware_addresses();
     for (int tick = 0; tick < BOOT_TICKS; ++tick)
-        machine_tick(slice_cycles(), false);
+        machine_tick(false);
 
     int sum = 0;
     load_host_text(listing(sum), false);
@@ -68,14 +63,14 @@ int run_typing_bench(bool warp_on, bool json)
     Clock::time_point next_tick = start;
     int ticks = 0;
     while (key_simulation.state != SIM_IDLE && ticks < MAX_TICKS) {
-        next_tick += std::chrono::milliseconds(TICK_MS);
+        next_tick += std::chrono::milliseconds(TICK_MILLISECONDS);
         std::this_thread::sleep_until(next_tick); // the timer's first tick comes 78 ms on
-        machine_tick(slice_cycles(), false);
+        machine_tick(false);
         ++ticks;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (int tick = 0; tick < AFTER_TICKS; ++tick)
-        machine_tick(slice_cycles(), false);
+        machine_tick(false);
     const bool whole =
         key_simulation.state == SIM_IDLE && screen_has_row(" " + std::to_string(sum));
 

@@ -16,11 +16,14 @@
 #include "machine/display.h"
 #include "machine/file_read.h"
 #include "machine/firmware.h"
+#include "machine/keyboard.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
+#include "machine/machine_text.h"
 #include "machine/memory.h"
 #include "machine/platform.h"
 #include "machine/printer.h"
+#include "machine/scheduler.h"
 #include "machine/tape.h"
 #include "settings/screenshot.h"
 #include "settings/settings.h"
@@ -29,33 +32,38 @@
 #include "tools/run/output.h"
 #include "tools/run/run_loop.h"
 #include "tools/run/watch.h"
+#include "tools/version_option.h"
 
 namespace {
 
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr int EXIT_OUTPUT_FAILED = 1;
 constexpr int EXIT_BREAK_NOT_REACHED = 4;
-constexpr int TICK_MILLISECONDS = 78;
 
 const RunOptions* active_options = nullptr;
 
 const char* const USAGE =
-    "usage: kestrelix-run [options]\n"
+    "usage: kestrelix-run [options]   (--version: the version text)\n"
     "  --basic 8k|14k          firmware configuration (default 14k)\n"
     "  --ram 16k|32k           RAM size (default 32k)\n"
     "  --lang fr|en            language of the warnings (default en)\n"
     "  --firmware FILE         replacement firmware images\n"
     "  --load FILE@ADDR        write a binary file into memory after the reset (hex)\n"
     "  --go ADDR               start at ADDR (hex) instead of the reset vector\n"
-    "  --type FILE|-           type a text file (or standard input) into the machine\n"
+    "  --type FILE|-           type a text file (or standard input) into the machine:\n"
+    "                          UTF-8 (else Windows-1252), any line end a Return,\n"
+    "                          characters the machine cannot show left out (counted\n"
+    "                          on standard error)\n"
+    "  --type-raw FILE|-       type the bytes as they are (a-z as the machine's lower\n"
+    "                          case, carriage return a Return, other controls skipped)\n"
     "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
     "                          (each recording is written to it as it ends)\n"
     "  --cycles N              run N cycles (0: load and inspect without running)\n"
     "  --until-idle            run until the firmware waits for a key (the default\n"
     "                          without --cycles)\n"
     "  --max-cycles N          give up after N cycles, exit status 3 (default 2000000000)\n"
-    "  --press N:CODE          put key CODE (hex) in the keyboard registers N cycles after\n"
-    "                          the typed text (or the start)\n"
+    "  --press N:CODE          press the key that sends CODE (hex) N cycles after the\n"
+    "                          typed text (or the start), through the key queue\n"
     "  --panic N               press the Panic button N cycles after the typed text\n"
     "  --mark CHAR             report each time CHAR is sent to the display\n"
     "  --screen                print the 16 text rows\n"
@@ -81,7 +89,8 @@ const char* const USAGE =
 
 int usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "kestrelix-run: %s\n", message.c_str());
+    // A path from the command line may hold control bytes: never raw to a terminal.
+    std::fprintf(stderr, "kestrelix-run: %s\n", escaped_control_bytes(message).c_str());
     return EXIT_BAD_ARGUMENTS;
 }
 
@@ -106,7 +115,7 @@ void print_warning(int row)
     static bool printed[MESSAGE_ROWS + 1];
     const int slot = row >= 0 && row < MESSAGE_ROWS ? row : MESSAGE_ROWS;
     const uint64_t now = run_total_cycles();
-    const uint64_t tick = static_cast<uint64_t>(TICK_MILLISECONDS) * settings.speed_khz;
+    const uint64_t tick = static_cast<uint64_t>(tick_cycles());
     if (printed[slot] && now - last_printed[slot] < tick) return;
     printed[slot] = true;
     last_printed[slot] = now;
@@ -218,7 +227,16 @@ bool start_typing(const RunOptions& options, std::string& error)
         error = read_failure(from_stdin ? "standard input" : options.type_path, status, max_bytes);
         return false;
     }
-    load_text_bytes(bytes);
+    if (options.type_raw) {
+        load_text_bytes(bytes);
+    } else {
+        size_t dropped = 0;
+        load_text_bytes(machine_codes_from_text(bytes, dropped));
+        if (dropped > 0)
+            std::fprintf(stderr,
+                         "kestrelix-run: %zu character%s the machine cannot show left out\n",
+                         dropped, dropped == 1 ? "" : "s");
+    }
     if (key_simulation.text.empty()) {
         error = "nothing to type in " + options.type_path;
         return false;
@@ -230,6 +248,17 @@ bool start_typing(const RunOptions& options, std::string& error)
 }
 
 } // namespace
+
+// Printer output that could not be written is lost: said once each time it
+// begins (a full disk, a FIFO in the file's place), and the run ends with 1.
+bool printer_lost = false;
+
+void report_printer_failure()
+{
+    printer_lost = true;
+    std::fprintf(stderr, "kestrelix-run: the printer's output is lost: %s: %s\n",
+                 printer_path().c_str(), printer_fault_reason().c_str());
+}
 
 int main(int argc, char** argv)
 {
@@ -243,6 +272,7 @@ int main(int argc, char** argv)
     argc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     argv = arguments.data();
+    if (answer_version_option(argc, argv, "kestrelix-run")) return 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
             std::fputs(USAGE, stdout);
@@ -256,13 +286,14 @@ int main(int argc, char** argv)
 
     host_hooks_reset();
     host_hooks.post_warning = print_warning;
+    host_hooks.printer_failed = report_printer_failure;
     host_hooks.tape_save_failed = report_tape_not_written;
     host_hooks.tape_conflict = keep_conflicting_recording;
     machine_reset_state();
     settings_reset();
     settings.language = options.language;
-    settings.basic_option = options.basic_option;
-    settings.ram_option = options.ram_option;
+    machine_configuration.basic_option = options.basic_option;
+    machine_configuration.ram_option = options.ram_option;
     settings_apply_to_machine();
     if (!options.firmware_path.empty() && firmware_load_file(options.firmware_path) != 0)
         return usage_error("cannot use firmware file " + options.firmware_path + " (it must be " +
@@ -280,6 +311,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrelix-run: cannot mount the tape %s: %s\n",
                      options.tape_path.c_str(), tape.mount_error.c_str());
     keysim_use_firmware_addresses();
+    // --press types on the machine's keyboard: the code must be one a key sends.
+    for (const TimedEvent& event : options.events) {
+        int virtual_key = 0;
+        int modifiers = 0;
+        if (event.kind == EVENT_PRESS && !key_for_code(event.key_code, virtual_key, modifiers)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02X", event.key_code);
+            return usage_error(std::string("no key of the machine sends the code ") + code +
+                               " (--press)");
+        }
+    }
     if (!options.state_path.empty()) {
         const StateLoadResult loaded = read_state_file(options.state_path);
         if (loaded.status != STATE_LOADED) {
@@ -314,7 +356,7 @@ int main(int argc, char** argv)
                                          : message_text(MESSAGE_TAPE_NO_TAPE_RECORDING));
     const bool tape_lost =
         tape_trouble.not_written || tape_trouble.recording_lost || tape_unmounted;
-    printer_reset_state();
+    printer_reset_state(); // a line still open is closed, and a failure told
 
     if (result == RUN_MAX_CYCLES)
         std::fprintf(stderr, "kestrelix-run: still running after %llu cycles (--max-cycles)\n",
@@ -324,7 +366,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrelix-run: no --break was reached\n");
         status = EXIT_BREAK_NOT_REACHED;
     }
-    if (tape_lost) status = EXIT_OUTPUT_FAILED;
+    if (tape_lost || printer_lost) status = EXIT_OUTPUT_FAILED;
     if (options.screen) print_screen(stdout);
     for (const AddressRange& range : options.dumps)
         print_dump(stdout, range.start, range.end);

@@ -6,9 +6,11 @@
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
 #include "host/message_table.h"
+#include "machine/key_queue.h"
+#include "machine/keyboard.h"
 #include "machine/keysim.h"
 #include "machine/memory.h"
-#include "settings/settings.h"
+#include "machine/scheduler.h"
 #include "tools/run/output.h"
 
 RunCounters run_counters;
@@ -16,8 +18,6 @@ bool (*after_instruction)(int address) = nullptr;
 
 namespace {
 
-constexpr int SIM_STEPS_PER_TICK = 10;
-constexpr int TICK_MILLISECONDS = 78;
 // The firmware's periodic interrupt takes it out of the wait loop for a moment;
 // an absence longer than this means it went off to do something else.
 constexpr uint64_t WAIT_LOOP_GAP = 12800;
@@ -53,7 +53,7 @@ void report_invalid_opcode(int address)
     // One line per tick at most, as the emulator shows one box at a time.
     static uint64_t last_report = UINT64_MAX;
     const uint64_t now = run_total_cycles();
-    const uint64_t tick = static_cast<uint64_t>(TICK_MILLISECONDS) * settings.speed_khz;
+    const uint64_t tick = static_cast<uint64_t>(tick_cycles());
     if (last_report != UINT64_MAX && now - last_report < tick) return;
     last_report = now;
     std::fprintf(stderr, "warning: %s (code %02X at %04X)\n", message_text(MESSAGE_INVALID_OPCODE),
@@ -65,8 +65,10 @@ void fire(const TimedEvent& event)
     if (event.kind == EVENT_PANIC) {
         program_reset();
     } else {
-        memory.io[io_index(IO_KEY_DATA)] = static_cast<uint8_t>(event.key_code);
-        memory.io[io_index(IO_KEY_STATUS)] = 0x80;
+        // A key typed on the machine's keyboard, through the key queue.
+        int virtual_key = 0;
+        int modifiers = 0;
+        if (key_for_code(event.key_code, virtual_key, modifiers)) key_press(virtual_key, modifiers);
     }
 }
 
@@ -116,73 +118,90 @@ int64_t next_stretch(const RunPlan& plan, int64_t left_in_slice)
     return static_cast<int64_t>(std::max<uint64_t>(stretch, 1));
 }
 
-// Runs part of a slice through run_slice, adds what it executed to the counters
-// and returns it; ended tells whether an invalid opcode ended the slice there.
-int64_t run_part(int budget, bool watching, int wait_address, bool& ended)
+struct WatchContext {
+    RunPlan* plan;
+    bool watching;
+};
+
+// Looked at after every instruction while --break, --trace or --instructions
+// watch, or while the idle watch needs every instruction.
+bool watch_each(void* context, int address)
 {
-    run_counters.in_slice = true;
-    if (watching)
-        run_slice_until(budget, wait_address);
-    else
-        run_slice(budget);
-    run_counters.in_slice = false;
-    run_counters.loop_cycles += static_cast<uint64_t>(slice_progress.cycles);
-    run_counters.loop_instructions += static_cast<uint64_t>(slice_progress.instructions);
-    ended = slice_progress.invalid_opcode;
-    return slice_progress.cycles;
+    WatchContext& c = *static_cast<WatchContext*>(context);
+    if (after_instruction && after_instruction(address)) {
+        c.plan->halted = true;
+        return true;
+    }
+    if (c.watching && note_wait_loop(run_total_cycles())) {
+        c.plan->idle = true;
+        if (c.plan->finished()) return true;
+    }
+    return false;
 }
 
-// One slice of the emulator's timer. While the run waits for the firmware to be
-// idle, the slice also stops each time the processor reaches the wait loop;
+// One tick of the emulator's timer. While the run waits for the firmware to be
+// idle, the machine also stops each time the processor reaches a wait loop;
 // while --break, --trace or --instructions watch, it goes one instruction at a
 // time.
 void run_one_slice(RunPlan& plan, int budget)
 {
     int64_t ran = 0;
-    const int wait_address = key_simulation.wait_address;
     const bool watching = plan.typed && plan.stop_on_idle;
-    // With a second wait loop (the 8K configuration: the monitor's and BASIC
-    // 8K's) the slice cannot stop at both: it goes one instruction at a time.
-    const bool one_by_one =
-        after_instruction || (watching && key_simulation.other_wait_address >= 0);
+    WatchContext context{&plan, watching};
+    RunWatch watch;
+    watch.context = &context;
+    if (after_instruction) {
+        watch.after_instruction = watch_each;
+    } else if (watching) {
+        watch.stop_address = key_simulation.wait_address;
+        watch.other_stop_address = key_simulation.other_wait_address;
+    }
     while (ran < budget) {
         fire_due_events(plan);
         if (plan.finished() || run_elapsed_cycles() >= plan.options.max_cycles) return;
         const int64_t stretch = next_stretch(plan, budget - ran);
-        int64_t done = 0;
-        while (done < stretch) {
-            const int address = cpu.pc;
-            bool ended = false;
-            done += run_part(one_by_one ? 1 : static_cast<int>(stretch - done), watching,
-                             wait_address, ended);
-            if (ended) {
-                report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
-                // The emulator's slice also ends here and the rest of its tick passes
-                // unused: it counts as elapsed.
-                run_counters.dropped_cycles +=
-                    static_cast<uint64_t>(std::max<int64_t>(budget - ran - done, 0));
-                return;
-            }
-            if (after_instruction && after_instruction(address)) {
-                plan.halted = true;
-                return;
-            }
-            if (watching && note_wait_loop(run_total_cycles())) {
-                plan.idle = true;
-                if (plan.finished()) return;
-            }
+        const RunResult run = machine_run(static_cast<int>(stretch), watch);
+        ran += run.cycles;
+        if (run.invalid_opcode) {
+            report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
+            // The emulator's tick also ends here and the rest of it passes unused:
+            // it counts as elapsed.
+            run_counters.dropped_cycles +=
+                static_cast<uint64_t>(std::max<int64_t>(budget - ran, 0));
+            return;
         }
-        ran += done;
+        if (plan.halted) return;
+        if (run.stopped && !after_instruction && note_wait_loop(run_total_cycles())) {
+            plan.idle = true;
+            if (plan.finished()) return;
+        }
+        if (run.stopped && plan.finished()) return;
     }
+}
+
+// The typed text goes in with the machine's clock running; the run stops the
+// moment its last character has gone in, from which the timed events count.
+void run_typing(RunPlan& plan, int budget)
+{
+    RunWatch watch;
+    watch.stop_when_typed = true;
+    const RunResult run = machine_run(static_cast<int>(next_stretch(plan, budget)), watch);
+    if (run.invalid_opcode) {
+        report_invalid_opcode((cpu.pc - 1) & 0xFFFF);
+        run_counters.dropped_cycles +=
+            static_cast<uint64_t>(std::max<int64_t>(budget - run.cycles, 0));
+    }
+    if (key_simulation.state != SIM_IDLE) return;
+    plan.typed = true;
+    plan.anchor = run_elapsed_cycles();
+    restart_idle_watch();
 }
 
 } // namespace
 
 uint64_t run_total_cycles()
 {
-    const uint64_t in_slice =
-        run_counters.in_slice ? static_cast<uint64_t>(slice_progress.cycles) : 0;
-    return run_counters.loop_cycles + in_slice + key_simulation.cycles_run;
+    return machine_clock_cycles();
 }
 
 uint64_t run_elapsed_cycles()
@@ -192,7 +211,7 @@ uint64_t run_elapsed_cycles()
 
 uint64_t run_total_instructions()
 {
-    return run_counters.loop_instructions + key_simulation.instructions_run;
+    return machine_clock.instructions;
 }
 
 int run_machine(const RunOptions& options)
@@ -207,17 +226,12 @@ int run_machine(const RunOptions& options)
     plan.typed = key_simulation.state == SIM_IDLE;
     restart_idle_watch();
 
-    const int budget = TICK_MILLISECONDS * settings.speed_khz;
+    const int budget = tick_cycles();
     while (!plan.finished()) {
         if (run_elapsed_cycles() >= options.max_cycles) return RUN_MAX_CYCLES;
-        if (key_simulation.state == SIM_TYPING) {
-            for (int step = 0; step < SIM_STEPS_PER_TICK; ++step)
-                keyboard_simulation_step();
-            if (key_simulation.state != SIM_IDLE) continue;
-            plan.typed = true;
-            plan.anchor = run_elapsed_cycles();
-            restart_idle_watch();
-            if (plan.finished()) break;
+        if (!plan.typed) {
+            run_typing(plan, budget);
+            continue;
         }
         run_one_slice(plan, budget);
     }

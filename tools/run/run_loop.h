@@ -1,8 +1,8 @@
-// The runner's clock: the emulator's 78 ms tick without the wait. While text is
-// typed, a tick is ten keyboard simulation steps; otherwise it is a whole slice
-// of 78 x speed cycles through run_slice, as the window runs it, cut only where
-// a timed event, --cycles or --max-cycles falls inside it (cutting a slice and
-// running the rest is the same as not cutting it).
+// The runner's clock: the emulator's 78 ms tick without the wait, each a run of
+// tick_cycles() through the machine's scheduler as the window runs it (a typed
+// text goes in there too, with the clock running), cut only where a timed event,
+// --cycles or --max-cycles falls inside it (cutting a run and running the rest is
+// the same as not cutting it).
 //
 // Two clocks: executed cycles, what the processor ran, and elapsed cycles, those
 // plus the unused rest of every slice that an invalid opcode ended, so that time
@@ -22,20 +22,17 @@ enum : int {
 constexpr uint64_t IDLE_CYCLES = 51200;
 
 struct RunCounters {
-    uint64_t loop_cycles; // executed by the finished parts of slices
-    uint64_t loop_instructions;
-    uint64_t dropped_cycles; // the rest of slices that an invalid opcode ended
-    bool in_slice;           // run_slice is running (a device is called from it)
+    uint64_t dropped_cycles; // the rest of ticks that an invalid opcode ended
 };
 
 extern RunCounters run_counters;
 
-// Looked at after each instruction that the slices run (not those run inside the
-// typing steps), with the address it started at; true ends the run there.
+// Looked at after each instruction run once the typed text has gone in, with the
+// address it started at; true ends the run there.
 extern bool (*after_instruction)(int address);
 
-// Executed cycles since the start of the run, the typing steps included, and
-// inside a slice up to the instruction under way.
+// Executed cycles since the start of the run, the typing included, and inside a
+// run up to the instruction under way.
 uint64_t run_total_cycles();
 uint64_t run_total_instructions();
 // Elapsed cycles: what --press, --panic, --cycles and --max-cycles count.

@@ -422,11 +422,15 @@ FN_VAL: LBSR    PARSTRX
         STAA    0,X
         RTS
 FV_ZERO:
-        LDX     #ZERO5
-        LBRA    FLOAD
+        LBRA    F_ZERO
 
-* X = text: an optional sign and a number into FAC; C = 1 when there is no
-* number (FAC = 0). X past the number.
+* X = text: an optional sign and a number into FAC (with FEAT_EXTRA an &H
+* number too); C = 1 when there is no number (FAC = 0). X past the number.
+        IF      FEAT_EXTRA
+NUMFIN  EQU     HEXFIN
+        ELSE
+NUMFIN  EQU     FIN
+        ENDIF
 SIGNFIN:
         LDAA    0,X
         CMPA    #'-'
@@ -434,13 +438,11 @@ SIGNFIN:
         CMPA    #'+'
         BNE     SF_PL
         INX
-SF_PL:  LBRA    FIN
+SF_PL:  LBRA    NUMFIN
 SF_NEG: INX
-        LBSR    FIN
+        LBSR    NUMFIN
         BCS     SF_DONE
-        PSHX
-        LBSR    FNEG
-        PULX
+        LBSR    FNEG            ; (X kept)
         CLC
 SF_DONE:
         RTS

@@ -107,6 +107,8 @@ H_MARK  STAA    IO_DISPLAY_DATA
         STAA    IO_DISPLAY_CONTROL
         RTS
 
+* The interpreter's entry for an illegal quantity, which the package takes.
+FCERR   LDAB    #ERR_ILLEGAL_QTY
 BASIC_ERROR
         LDS     H_SP
         STAB    H_ERR
@@ -183,7 +185,7 @@ H_TAB   FDB     FADD            ; 1
         ELSE
         FDB     H_NONE,H_NONE
         ENDIF
-        IF      FEAT_TRIG*FEAT_EXTRA
+        IF      FEAT_TRIG
         FDB     FTAN            ; 16
         ELSE
         FDB     H_NONE

@@ -1,0 +1,1003 @@
+* The floating-point routines of BASIC 8K's 4-byte numbers (a 24-bit
+* mantissa, 7 digits), written for size: loops over the bytes in place of
+* float5.asm's unrolled fast paths. FAC and ARG keep their 32-bit mantissa,
+* whose low byte is 0 between operations and holds rounding bits during one.
+* Each part is assembled where float.asm sets F_PART to its number, between
+* the routines both formats share; float5.asm has the same parts for 5 bytes.
+
+*======== part 1: FLOAD, FLOADA, FSTORE, FMOVAF, FMOVFA, F_ROUND
+        IF      F_PART == 1
+* Takes X. Returns FAC = the 4-byte number at X; X kept. Destroys A and B.
+FLOAD   CLRA
+        CLRB
+        STD     FACM+3          ; the low byte and the extension
+        LDD     2,X
+        STD     FACM+1
+        LDD     0,X
+        STAA    FACEXP
+        TBA
+        ORAA    #$80
+        STAA    FACM
+        ASLB
+        LDAB    #0
+        SBCB    #0              ; $FF when the sign bit was set
+        STAB    FACSGN
+        RTS
+
+* Takes X. Returns ARG = the 4-byte number at X; X kept. Destroys A and B.
+FLOADA  CLRA
+        CLRB
+        STD     ARGM+3          ; the low byte and the extension
+        LDD     2,X
+        STD     ARGM+1
+        LDD     0,X
+        STAA    ARGEXP
+        TBA
+        ORAA    #$80
+        STAA    ARGM
+        ASLB
+        LDAB    #0
+        SBCB    #0
+        STAB    ARGSGN
+        RTS
+
+* Takes X. Returns the 4-byte number at X = FAC, rounded; X kept. Destroys A
+* and B.
+FSTORE  BSR     F_ROUND
+        LDAA    FACEXP
+        BEQ     F_ST0
+        STAA    0,X
+        LDD     FACM+1
+        STD     2,X
+        LDAA    FACM            ; the sign in place of the top bit
+        ASLA
+        LDAB    FACSGN
+        ASLB
+        RORA
+        STAA    1,X
+        RTS
+F_ST0   CLRB
+        STD     0,X
+        STD     2,X
+        RTS
+
+* Takes FAC. Returns ARG = FAC, both rounded. Destroys A and X.
+FMOVAF  BSR     F_ROUND
+        LDX     #ARGSGN-ARGEXP+1 ; a byte at a time
+F_MAF   LDAA    FACEXP-1,X
+        STAA    ARGEXP-1,X
+        DEX
+        BNE     F_MAF
+        RTS
+
+* Takes ARG. Returns FAC = ARG, with its extension. Destroys A and X.
+FMOVFA  LDX     #ARGSGN-ARGEXP+1 ; a byte at a time
+F_MFA   LDAA    ARGEXP-1,X
+        STAA    FACEXP-1,X
+        DEX
+        BNE     F_MFA
+        RTS
+
+* Takes FAC. Returns FAC rounded to its 24-bit mantissa, to nearest, ties to
+* even: FACM+3 holds the half bit and those below it, FACEXT more of them.
+* Keeps X and B; destroys A.
+F_ROUND LDAA    FACM+3
+        ASLA                    ; C = the half bit, then Z = nothing below it
+        ORAA    FACEXT
+        BCC     F_RN0
+        BNE     F_RUP
+        LDAA    FACM+2          ; exactly half way: up only to make it even
+        LSRA
+        BCC     F_RN0
+F_RUP   INC     FACM+2          ; C stays 1 through the increments
+        BNE     F_RN0
+        INC     FACM+1
+        BNE     F_RN0
+        INC     FACM
+        BNE     F_RN0
+        ROR     FACM            ; carried out: the mantissa becomes $800000
+        INC     FACEXP
+        BEQ     F_OVF
+F_RN0   CLRA
+        STAA    FACM+3
+        STAA    FACEXT
+F_RNX   RTS
+        ENDIF
+
+*======== part 2: F_ADD, F_NORM, F_ZERO
+        IF      F_PART == 2
+* FAC = FAC + ARG on 40-bit mantissas, not rounded. The smaller operand is
+* shifted right in place (X points at its mantissa), the lost bits ORed into
+* the sticky bit; FAC takes the larger exponent. Takes FAC and ARG; returns
+* FAC. Destroys A, B, X, F_W+6, F_W+7 and ARG's mantissa.
+F_ADD   LDAA    ARGEXP
+        BEQ     F_RNX           ; + 0
+        LDAA    FACEXP
+        BEQ     FMOVFA          ; 0 + ARG
+        LDX     #ARGM
+        SUBA    ARGEXP
+        BCC     F_AD1
+        NEGA                    ; ARG is the larger: FAC moves
+        LDAB    ARGEXP
+        STAB    FACEXP
+        LDX     #FACM
+F_AD1   CMPA    #40
+        BCS     F_AD1A
+        LDAA    #40             ; shifted out whole, it leaves just the
+                                ; sticky bit
+F_AD1A  CLR     F_W+7           ; sticky: ORs what falls out
+F_AD2   SUBA    #8
+        BCS     F_AD3
+        PSHA
+        LDAB    4,X
+        ORAB    F_W+7
+        STAB    F_W+7
+        LDD     2,X
+        STD     3,X
+        LDD     0,X
+        STD     1,X
+        CLR     0,X
+        PULA
+        BRA     F_AD2
+F_AD3   LDAB    F_W+7           ; the sticky bit in B
+        ADDA    #8
+        BEQ     F_AD5
+F_AD4   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        BCC     F_AD4A
+        LDAB    #1
+F_AD4A  DECA
+        BNE     F_AD4
+F_AD5   TSTB
+        BEQ     F_AD6
+        LDAB    4,X
+        ORAB    #1
+        STAB    4,X
+F_AD6   LDAA    FACSGN
+        EORA    ARGSGN
+        BMI     F_AD8
+        LDX     #5              ; same signs: add the magnitudes, from FACEXT
+        CLC                     ; up (DEX keeps the carry)
+F_AD6L  LDAA    FACEXP,X
+        ADCA    ARGEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD6L
+        BCC     F_AD7
+        LDX     #FACM           ; the carry back in from the top (C kept)
+        LDAB    #5
+F_AD6R  ROR     0,X
+        INX
+        DECB
+        BNE     F_AD6R
+        BCC     F_AD6A
+        INCB                    ; B was 0
+        ORAB    FACEXT
+        STAB    FACEXT
+F_AD6A  INC     FACEXP
+        BNE     F_AD7
+        LBRA    F_OVF
+F_AD7   RTS
+F_AD8   LDX     #5              ; opposite signs: subtract them
+        CLC
+F_AD8L  LDAA    FACEXP,X
+        SBCA    ARGEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD8L
+        BCC     F_NORM
+        COM     FACSGN          ; ARG was the larger: negate the difference
+        LDX     #5
+        CLC
+F_AD8N  LDAA    #0
+        SBCA    FACEXP,X
+        STAA    FACEXP,X
+        DEX
+        BNE     F_AD8N
+
+* Takes the 40-bit FAC. Returns it shifted left until its top bit is set; 0
+* or underflow gives 0. Destroys A and X.
+F_NORM  LDAA    FACM
+        BMI     F_NRX
+        BNE     F_NR3
+                                ; (0 runs the exponent down to 0)
+        LDAA    FACEXP          ; a whole byte at a time
+        SUBA    #8
+        BLS     F_ZERO
+        STAA    FACEXP
+        LDX     FACM+1
+        STX     FACM
+        LDX     FACM+3
+        STX     FACM+2
+        CLR     FACEXT
+        BRA     F_NORM
+F_NR3   LDX     #FACM           ; shifted by X
+F_NR4   ASL     4,X
+        ROL     3,X
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        DEC     FACEXP
+        BEQ     F_ZERO
+        TST     0,X
+        BPL     F_NR4
+F_NRX   RTS
+
+* Returns FAC = 0 (FACEXP, FACM+3, FACEXT and FACSGN cleared, so that
+* F_ROUND leaves a 0 alone) and A = 0. Keeps B and X.
+F_ZERO  CLRA
+        STAA    FACEXP
+        STAA    FACM+3
+        STAA    FACEXT
+        STAA    FACSGN
+        RTS
+        ENDIF
+
+*======== part 3: F_MUL, F_SETEX, F_MULP
+        IF      F_PART == 3
+* FAC = FAC * ARG, not rounded (FACEXT of the entry is ignored). ARG is not
+* kept: its mantissa may have been exchanged with FAC's. Destroys A, B, X and
+* F_W.
+F_MUL   LDAA    FACEXP
+        BEQ     F_ZERO
+        LDAA    ARGEXP
+        BEQ     F_ZERO
+        LDAA    FACSGN
+        EORA    ARGSGN
+        STAA    FACSGN
+        BSR     F_MULP
+        LDAB    FACEXP
+        CLRA
+        ADDB    ARGEXP
+        ADCA    #0
+        SUBD    #128
+        TST     F_W
+        BMI     F_MU1
+        LDX     #F_W            ; the product has 7 bytes; the bit
+        ASL     4,X             ; of F_W+5 that would come up is in the
+        ROL     3,X             ; sticky bit anyway
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        SUBD    #1
+F_MU1   LDX     F_W
+        STX     FACM
+        LDX     F_W+2
+        STX     FACM+2
+        PSHA
+        LDAA    F_W+5
+        ORAA    F_W+6
+        BEQ     F_MU2
+        LDAA    #1              ; sticky
+F_MU2   ORAA    F_W+4
+        STAA    FACEXT
+        PULA
+* Takes D, an exponent. Returns FACEXP = D: above 255 overflows, below 1 gives
+* FAC = 0 (F_ZERO). Keeps B and X, and A but for a 0.
+F_SETEX TSTA
+        LBMI    F_ZERO
+        BNE     F_OVF2
+        TSTB
+        LBEQ    F_ZERO
+        STAB    FACEXP
+        RTS
+F_OVF2  LBRA    F_OVF
+
+* F_W[0..7] = FACM * ARGM, the full 64-bit product, a row for each byte b of
+* ARGM from the bottom: FACM * b (40 bits) is added into the product one byte
+* at a time, the high byte of each byte product and the carry riding into the
+* next step (at most $FE01 + $FF + $FF, so it never overflows); the row's top
+* byte lands on a byte no earlier row has touched. Zero bytes of ARGM skip
+* their row, so the operand with the zero low byte goes to ARGM: small integers
+* and short decimals cost one or two rows. ARGEXT holds b, FACEXT the carry.
+* Destroys A, B, X and FACEXT; ARGEXT keeps the last
+* byte b, ARG being reloaded before any further use).
+* ARGM has 3 bytes (the 4th is 0) and the rows are never
+* shortened: FACM may carry 32 bits there (F_SCALE), and the code stays short.
+F_MULP  LDD     #0
+        STD     F_W
+        STD     F_W+2
+        STD     F_W+4
+        STD     F_W+6
+        LDX     #ARGM+2         ; ARGM+3 is 0
+F_MP1   LDAB    0,X
+        BEQ     F_MP2
+        STAB    ARGEXT
+        LDAA    FACM+3
+        MUL
+        ADDB    F_W-ARGM+4,X
+        ADCA    #0
+        STAB    F_W-ARGM+4,X
+        STAA    FACEXT
+        LDAA    FACM+2
+        LDAB    ARGEXT
+        MUL
+        ADDB    FACEXT
+        ADCA    #0
+        ADDB    F_W-ARGM+3,X
+        ADCA    #0
+        STAB    F_W-ARGM+3,X
+        STAA    FACEXT
+F_MP5   LDAA    FACM+1
+        LDAB    ARGEXT
+        MUL
+        ADDB    FACEXT
+        ADCA    #0
+        ADDB    F_W-ARGM+2,X
+        ADCA    #0
+        STAB    F_W-ARGM+2,X
+        STAA    FACEXT
+F_MP6   LDAA    FACM
+        LDAB    ARGEXT
+        MUL
+        ADDB    FACEXT
+        ADCA    #0
+        ADDB    F_W-ARGM+1,X
+        ADCA    #0
+        STAB    F_W-ARGM+1,X
+        STAA    F_W-ARGM,X
+F_MP2   DEX
+        CPX     #ARGM
+        BCC     F_MP1
+        RTS
+        ENDIF
+
+*======== part 4: F_DIV
+        IF      F_PART == 4
+* Takes FAC and ARG. Returns FAC = FAC / ARG, not rounded: 33 quotient bits by
+* shift and subtract (the mantissa and the half bit), the remainder giving the
+* sticky bit; by a 16-bit mantissa a remainder that becomes 0 ends it early. Destroys A,
+* B, X, F_W. The remainder R sits in F_W[0..3]; its 33rd bit travels in the
+* carry between steps.
+F_DIV   LDAA    ARGEXP
+        BNE     F_DV1
+F_DIVZ  LDAB    #ERR_DIV_ZERO
+        LBRA    BASIC_ERROR
+F_DV1   LDAA    FACEXP
+        BNE     F_DV2
+        LBRA    F_ZERO
+F_DV2   LDAA    FACSGN
+        EORA    ARGSGN
+        STAA    FACSGN
+        CLR     F_W+6           ; 1 when the quotient is below 1
+F_DV2A  LDX     FACM
+        STX     F_W
+        LDX     FACM+2
+        STX     F_W+2
+        LDX     #$0101          ; each quotient byte starts as a marker bit;
+        STX     FACM            ; FACEXT gets just the half bit
+        STX     FACM+2
+        LDAA    #$80
+        STAA    FACEXT
+* The 33 quotient bits (F_SCALE carries 32 bits in FAC) on a 24-bit
+* remainder R in F_W[0..2], whose 25th bit travels in the carry; the
+* dividend's 32 bits enter R from F_W+3 as it shifts.
+        BSR     F_DVT           ; R < ARGM ?
+        LDX     #FACM           ; (C kept)
+        BCC     F_DVL           ; no: the loop starts with C = 0
+        INC     F_W+6           ; yes: it starts from 2R, its 25th bit set
+        BRA     F_DVN
+F_DV0   CLC                     ; R < ARGM: R stays
+        BRA     F_DVQ
+F_DVL   BCS     F_DVS           ; 25th bit set: R exceeds ARGM for sure
+        BSR     F_DVT
+        BCS     F_DV0
+F_DVS   LDD     F_W+1
+        SUBD    ARGM+1
+        STD     F_W+1
+        LDAA    F_W
+        SBCA    ARGM
+        STAA    F_W
+        SEC
+F_DVQ   ROL     0,X
+        BCC     F_DVN
+        INX                     ; the marker came out: byte complete
+        CPX     #FACEXT+1
+        BEQ     F_DVE
+F_DVN   ASL     F_W+3           ; R and the dividend's low byte one place
+        ROL     F_W+2           ; left, C = the bit out of R
+        ROL     F_W+1
+        ROL     F_W
+        BRA     F_DVL
+* C = 1 when R (F_W[0..2]) < ARGM. Destroys A and B.
+F_DVT   LDD     F_W+1
+        SUBD    ARGM+1
+        LDAA    F_W
+        SBCA    ARGM
+        RTS
+F_DVE   LDAA    FACEXT          ; the half bit to the top
+        LSRA
+        RORA
+        LDAB    F_W
+        ORAB    F_W+1
+        ORAB    F_W+2
+                                ; (F_W+3 is 0, shifted out)
+        BEQ     F_DV6
+        ORAA    #1              ; sticky
+F_DV6   STAA    FACEXT
+F_DV7   LDAB    FACEXP
+        CLRA
+        SUBB    ARGEXP
+        SBCA    #0
+        ADDD    #129
+        SUBB    F_W+6
+        SBCA    #0
+        LBRA    F_SETEX
+        ENDIF
+
+*======== part 5: FCMP
+        IF      F_PART == 5
+* Takes FAC and ARG. Returns A = $FF, $00 or $01 as FAC <, = or > ARG, flags
+* as after TSTA. Destroys X.
+FCMP    LDAA    FACEXP
+        BNE     F_CP1
+        LDAA    ARGEXP
+        BEQ     F_CPX           ; both 0
+        LDAA    ARGSGN          ; 0 against ARG: the opposite of ARG's sign
+        COMA
+        BRA     F_CP3
+F_CP1   LDAA    ARGEXP
+        BEQ     F_CP4           ; FAC against 0: FAC's sign
+        LDAA    FACSGN
+        CMPA    ARGSGN
+        BNE     F_CP4
+        LDX     #FACEXP         ; same signs: compare the magnitudes, the
+F_CPL   LDAA    0,X             ; exponent then the 3 mantissa bytes (the
+        CMPA    ARGEXP-FACEXP,X ; the 4th is 0)
+        BNE     F_CP2
+        INX
+        CPX     #FACM+3
+        BNE     F_CPL
+        CLRA
+F_CPX   RTS
+F_CP2   LDAA    FACSGN          ; C set: |FAC| < |ARG|
+        BCC     F_CP3
+        COMA
+F_CP3   ORAA    #1
+        TSTA
+        RTS
+F_CP4   LDAA    FACSGN
+        BRA     F_CP3
+        ENDIF
+
+*======== part 6: FINT
+        IF      F_PART == 6
+* Takes FAC. Returns FAC = the largest integer not above it. Destroys A, B,
+* X and F_FLAG, and for a negative number with a fraction ARG and F_W.
+FINT    LDAA    FACEXP
+        CMPA    #160
+        BCC     F_NGX           ; no fraction bits left
+        CMPA    #129
+        BCC     F_IN1
+        TSTA                    ; below 1 in size: 0 or -1
+        BEQ     F_NGX
+        TST     FACSGN
+        BMI     F_ONES
+        LBRA    F_ZERO
+F_IN1   LDX     #FACM           ; the fraction shifted out, the ones
+        LDAB    #160            ; counted in A, and the integer normalised back
+        SUBB    FACEXP
+        CLRA
+F_IN2   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ADCA    #0
+        DECB
+        BNE     F_IN2
+        LDAB    #160
+        STAB    FACEXP
+        PSHA
+        LBSR    F_NORM
+        PULA
+        TST     FACSGN
+        BPL     F_NGX
+        TSTA
+        BEQ     F_NGX
+        LDX     #FONE           ; negative with a fraction: one further down
+        LBRA    FSUBX
+        ENDIF
+
+*======== part 7: FFLOATD, FFLOATU
+        IF      F_PART == 7
+* Takes D. Returns FAC = the signed 16-bit integer in D. Destroys A, B, X and
+* F_W[0..1] (FFLOATU: the same, unsigned).
+FFLOATD CLR     FACSGN
+        TSTA
+        BPL     F_FL1
+        COM     FACSGN
+        NEGA                    ; D = -D
+        NEGB
+        SBCA    #0
+        BRA     F_FL1
+* FAC = the unsigned 16-bit integer in D.
+FFLOATU CLR     FACSGN
+F_FL1   STD     FACM            ; normalised as any other number
+        LDX     #0
+        STX     FACM+2
+        STX     FACM+3          ; and FACEXT
+        LDAA    #144
+        STAA    FACEXP
+        LBRA    F_NORM
+        ENDIF
+
+*======== part 8: F_FXSH
+        IF      F_PART == 8
+* Takes FAC. Returns D = the integer part of |FAC|, C = 1 when it is 65536 or
+* more. Destroys F_CNT.
+F_FXSH  LDAA    FACEXP
+        CMPA    #129
+        BCS     F_FS2
+        CMPA    #145
+        BCC     F_FXO
+        NEGA                    ; 144 - FACEXP places
+        ADDA    #144
+        STAA    F_CNT
+        LDD     FACM
+F_FS1   DEC     F_CNT
+        BMI     F_FS3
+        LSRD
+        BRA     F_FS1
+F_FS2   LDD     #0
+F_FS3   CLC
+        RTS
+        ENDIF
+
+*======== part 9: F_SCALE
+        IF      F_PART == 9
+* Takes FAC (its 32 bits) and F_DEXP (signed, kept). Returns FAC = FAC *
+* 10^F_DEXP, not rounded. Destroys A, B, X, ARG, F_W and F_CNT. Steps of
+* 10^8, 10^4, 10^2 and 10, all exact in 24 bits, each left unrounded with 32
+* bits, so that the 7 digits of FIN and FOUT come out right at every exponent.
+F_SCALE LDAB    F_DEXP
+        BPL     F_SC1
+        NEGB
+F_SC1   STAB    F_CNT
+F_SC2   LDAB    F_CNT           ; the largest step not above what is left
+        BEQ     F_SC9
+        LDX     #F_P8
+        LDAA    #8
+F_SC3   CBA
+        BLS     F_SC4
+        DEX
+        DEX
+        DEX
+        DEX
+        LSRA
+        BRA     F_SC3
+F_SC4   NEGA                    ; what is left after this step
+        ABA
+        STAA    F_CNT
+        LBSR    FLOADA
+        TST     F_DEXP
+        BMI     F_SC6
+        LBSR    F_MUL
+        BRA     F_SC2
+F_SC6   LBSR    F_DIV
+        BRA     F_SC2
+F_SC9   RTS
+        ENDIF
+
+*======== part 10: FIN, F_DIGIT
+        IF      F_PART == 10
+* Takes X: the text of a number, digits, '.', E with a sign; spaces between
+* the digits are passed over as in program text ("1 2" is 12), a run of them
+* before anything but a digit or '.' ends the number. Returns FAC = the number,
+* X on the first character not used; C = 1 (FAC = 0, X unchanged) when there
+* is no digit. Destroys A, B and the package's scratch. Up to 10 digits are
+* kept exactly in F_W[0..3]; the first digit dropped rounds them.
+FIN     STX     F_PX
+        LDD     #0
+        STD     F_W
+        STD     F_W+2
+        STAA    F_DEXP
+        STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
+        BRA     F_IP1
+F_IPS   PSHX                    ; the first space of a run
+F_IPT   INX
+        LDAA    0,X
+        CMPA    #' '
+        BEQ     F_IPT
+        CMPA    #'.'
+        BEQ     F_IPU
+        LBSR    F_DIG1
+        BCS     F_IPU
+        PULX                    ; the run ends the number
+        LBRA    F_IP9
+F_IPU   INS                     ; the number goes on after the run
+        INS
+F_IP1   LDAA    0,X
+        CMPA    #' '
+        BEQ     F_IPS
+        CMPA    #'.'
+        BNE     F_IP2
+        LDAB    F_FLAG
+        BMI     F_IP9           ; a second '.' ends the number
+        ORAB    #$80
+        STAB    F_FLAG
+        INX
+        BRA     F_IP1
+F_IP2   BSR     F_DIG1
+        BCC     F_IP9
+        LDAB    F_FLAG
+        ORAB    #$40
+        STAB    F_FLAG
+        LDAB    F_W             ; digits are kept while F_W is below
+        CMPB    #$19            ; $19000000 (8 or 9 of them, enough for 24
+        BCC     F_IP5           ; bits), the others only move the point
+        LBSR    F_M10
+        TST     F_FLAG
+        BPL     F_IP4
+        DEC     F_DEXP          ; a digit after the point
+F_IP4   INX
+        BRA     F_IP1
+F_IP5   TST     F_FLAG
+        BMI     F_IP4
+        INC     F_DEXP
+        BRA     F_IP4
+F_IP9   LDAB    F_FLAG
+        ASLB                    ; a digit seen?
+        BMI     F_IPA
+        LDX     F_PX
+        LBSR    F_ZERO
+        SEC
+        RTS
+
+* Takes X (F_DIGIT) or A, a character. Returns A = its value less '0' and C = 1
+* when it is a digit. Keeps B and X.
+F_DIGIT LDAA    0,X
+F_DIG1  SUBA    #'0'
+        CMPA    #10
+        RTS
+F_IPA   LDAA    0,X
+        CMPA    #'E'
+        BNE     F_IPE
+        STX     F_PX            ; back here when no exponent digit follows
+        CLR     F_FLAG
+        INX
+        LDAA    0,X
+        CMPA    #'+'
+        BEQ     F_IPB
+        CMPA    #'-'
+        BNE     F_IPC
+        COM     F_FLAG
+F_IPB   INX
+F_IPC   BSR     F_DIGIT
+        BCS     F_IPD
+        LDX     F_PX
+        BRA     F_IPE
+F_IPD   CLRB                    ; B = the exponent, held below 120 once past it
+F_IPF   BSR     F_DIGIT
+        BCC     F_IPG
+        INX
+        CMPB    #11             ; from 11 on, 11 * 10 + the digit: 110 to 119
+        BCS     F_IPQ
+        LDAB    #11
+F_IPQ   STAA    F_SGN
+        LDAA    #10
+        MUL
+        ADDB    F_SGN
+        BRA     F_IPF
+F_IPG   TST     F_FLAG
+        BPL     F_IPH
+        NEGB
+F_IPH   ADDB    F_DEXP
+        BVC     F_IPI
+        BPL     F_IPJ           ; out of the signed range: keep the direction
+        LDAB    #100
+        BRA     F_IPI
+F_IPJ   LDAB    #-100
+F_IPI   STAB    F_DEXP
+F_IPE   PSHX
+F_IPK   LDX     F_W
+        STX     FACM
+        LDX     F_W+2
+        STX     FACM+2
+        LDD     #160*256
+        STAA    FACEXP
+        STAB    FACEXT
+        STAB    FACSGN
+        LBSR    F_NORM
+F_IPP   LBSR    F_SCALE
+        LBSR    F_ROUND
+        PULX
+        CLC
+        RTS
+        ENDIF
+
+*======== part 11: FOUT
+        IF      F_PART == 11
+* Formats FAC into FBUF as BASIC prints a number; returns X = FBUF.
+* |FAC| is scaled by a power of ten into [1E6, 1E7) and
+* rounded to the integer of its F_DIGS significant digits; the first guess of
+* the decimal exponent comes from the binary one and is corrected by looking
+* at that integer. Destroys A, B and the package's scratch.
+F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 7
+F_DHI   EQU     $0098
+F_DLO   EQU     $9680
+F_D1HI  EQU     $000F
+F_D1LO  EQU     $4240
+FOUT    LDAA    FACSGN
+        STAA    F_SGN
+        LDAA    FACEXP
+        BNE     F_OU1
+        LDD     #$2030          ; " 0"
+        STD     FBUF
+        LDX     #FBUF+2
+        LBRA    F_OUZ
+F_OU1   CLR     FACSGN
+        LBSR    F_STTB
+        LDAA    FACEXP          ; floor(log10(FAC)) from the exponent alone,
+        DECA                    ; at most one decade low above 1 (one high
+        LDAB    #77             ; below): the search corrects it
+        MUL
+        SUBD    #128*77
+        CLRB                    ; a flag on the stack: set once the search
+        PSHB                    ; went up
+F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
+        NEGA
+        ADDA    #F_DIGS-1
+        STAA    F_DEXP
+        LBSR    F_LDTB
+        LBSR    F_SCALE
+        LBSR    F_OINT
+        LDD     F_W+2           ; 10^7 or more: one decade higher,
+        SUBD    #F_DLO          ; and no going down again (LDD keeps C)
+        LDD     F_W
+        SBCB    #F_DHI&$FF
+        SBCA    #F_DHI>>8
+        BCS     F_OU4
+F_OU3   TSX
+        INC     0,X
+        LDAA    F_FLAG
+        INCA
+        BRA     F_OU2
+F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
+        TST     0,X             ; decade lower (999999999 is not 1E+09)
+        BNE     F_OU6
+        LDAA    F_W+4           ; below 10^6 + the half bit (1 when
+        ASLA                    ; it was rounded up)? The number is below
+        LDD     F_W+2           ; 10^7 here: F_W is 0
+        SBCB    #F_D1LO&$FF
+        SBCA    #F_D1LO>>8
+        LDAA    F_W+1
+        SBCA    #F_D1HI
+        BCC     F_OU6
+F_OU5   LDAA    F_FLAG
+        DECA
+        BRA     F_OU2
+F_OU6   INS                     ; the flag
+        LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
+F_OU7   DEX                     ; remainder of F_W[1..3] divided by 10 (the
+        CLRA                    ; number is below 2^24)
+        LDAB    #24
+F_OU8   ASL     F_W+3
+        ROL     F_W+2
+        ROL     F_W+1
+        ROLA
+        CMPA    #10
+        BCS     F_OU9
+        SUBA    #10
+        INC     F_W+3           ; the quotient bit
+F_OU9   DECB
+        BNE     F_OU8
+        ADDA    #'0'
+        STAA    0,X
+        CPX     #FBUF+6
+        BNE     F_OU7
+        LDX     #FBUF+5+F_DIGS  ; the last digit
+        LDAB    #F_DIGS         ; F_CNT = significant digits, zeros dropped
+F_OUA   LDAA    0,X
+        CMPA    #'0'
+        BNE     F_OUB
+        DEX
+        DECB
+        BRA     F_OUA
+F_OUB   STAB    F_CNT
+        LDX     #FBUF+6
+        STX     F_W+6
+        LDX     #FBUF           ; the text is written over the digits it reads,
+        LDAA    #' '            ; never ahead of them
+        TST     F_SGN
+        BPL     F_OUC
+        LDAA    #'-'
+F_OUC   BSR     F_OPUT
+        LDAB    F_FLAG
+        ADDB    #2
+        CMPB    #F_DIGS+2
+        BCC     F_OUH           ; outside 1E-2 .. 999999999 (9999999): E notation
+        LDAB    F_FLAG
+        BMI     F_OUE
+        INCB                    ; digits before the point, zeros if none left
+F_OUD   BSR     F_ODIG
+        DECB
+        BNE     F_OUD
+        BSR     F_OFRAC
+F_OUZ   CLR     0,X
+        LDX     #FBUF
+        RTS
+F_OUE   LDAA    #'.'            ; below 1: the point, then zeros
+        BSR     F_OPUT
+        LDAA    #'0'
+F_OUE1  INCB
+        BEQ     F_OUF
+        BSR     F_OPUT
+        BRA     F_OUE1
+F_OUF   BSR     F_ODIGS         ; the remaining digits
+        BRA     F_OUZ
+F_OUH   BSR     F_ODIG
+        BSR     F_OFRAC
+        LDAA    #'E'
+        BSR     F_OPUT
+        LDAA    #'+'
+        LDAB    F_FLAG
+        BPL     F_OUK
+        LDAA    #'-'
+        NEGB
+F_OUK   BSR     F_OPUT
+        LDAA    #'0'-1
+F_OUL   INCA
+        SUBB    #10
+        BCC     F_OUL
+        BSR     F_OPUT
+        TBA
+        ADDA    #'0'+10
+        BSR     F_OPUT
+        BRA     F_OUZ
+        ENDIF
+
+*======== part 12: F_OINT
+        IF      F_PART == 12
+* Takes the 40-bit FAC. Returns F_W[0..3] = it rounded to an integer (half
+* up), all ones when it is 2^32 or more; F_W+4 the fraction. Destroys A, B
+* and X.
+F_OINT  LDX     FACM
+        STX     F_W
+        LDX     FACM+2
+        STX     F_W+2
+        LDAA    FACEXT
+        STAA    F_W+4
+        LDAB    #160
+        SUBB    FACEXP          ; FOUT's number is below 10^8: there is
+        LDX     #F_W            ; always a shift
+F_OI1   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        DECB
+        BNE     F_OI1
+        TST     4,X
+        BPL     F_OI2
+        LDD     F_W+2
+        ADDD    #1
+        STD     F_W+2
+        BCC     F_OI2
+        LDX     F_W
+        INX
+        STX     F_W
+F_OI2   RTS
+        ENDIF
+
+*======== part 13: the constants FONE, FTEN, ...
+        IF      F_PART == 13
+FTEN    EQU     F_P1
+FONE    FCB     $81,$00,$00,$00
+        IF      FEAT_EXPLOG
+FHALF   FCB     $80,$00,$00,$00
+        ENDIF
+F_P1    FCB     $84,$20,$00,$00
+F_P2    FCB     $87,$48,$00,$00
+F_P4    FCB     $8E,$1C,$40,$00
+F_P8    FCB     $9B,$3E,$BC,$20
+        ENDIF
+
+*======== part 14: FRND
+        IF      F_PART == 14
+* Takes FAC. Returns FAC = RND: a 24-bit linear congruential generator, seed *
+* 1664525 + 1013904223 modulo 2^24 in F_SEED[0..2], the number being the seed /
+* 2^24. RND(0) repeats it, RND(negative) first takes the seed from the
+* argument. Destroys A, B, X, ARG and F_W.
+FRND    LDAA    FACEXP
+        BEQ     F_RN2
+        TST     FACSGN
+        BPL     F_RN1
+        LDAA    FACM+2          ; the seed: the bytes in reverse order and the
+        LDAB    FACM+1          ; exponent in the lowest, so that arguments
+        STD     F_SEED          ; close together differ in the low bits
+        LDAA    FACM
+        EORA    FACEXP
+        STAA    F_SEED+2
+F_RN1   BSR     F_RNS
+        LDX     #$1966
+        STX     ARGM
+        LDAA    #$0D
+        STAA    ARGM+2
+        LBSR    F_MULP          ; the low 24 bits of the product: F_W[3..5]
+        LDD     F_W+4
+        ADDD    #$F35F
+        STD     F_SEED+1
+        LDAA    F_W+3
+        ADCA    #$6E
+        STAA    F_SEED
+F_RN2   BSR     F_RNS
+        LDD     #128*256
+        STAA    FACEXP
+        STAB    FACM+3
+        STAB    FACSGN
+        STAB    FACEXT
+        LBRA    F_NORM
+* FACM[0..2] = the seed. Destroys A and X.
+F_RNS   LDX     F_SEED
+        STX     FACM
+        LDAA    F_SEED+2
+        STAA    FACM+2
+        RTS
+        ENDIF
+
+*======== part 15: the constants and series of the functions
+        IF      F_PART == 15
+        IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
+F_PIO6  FCB     $80,$06,$0A,$92 ; pi/6
+F_SQR3  FCB     $81,$5D,$B3,$D7 ; sqrt 3
+F_TAN15 FCB     $7F,$09,$30,$A3 ; tan(pi/12) = 2 - sqrt 3
+        ENDIF
+        IF      FEAT_EXPLOG
+F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
+F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
+F_LN2B  FCB     $6D,$BF,$BE,$8E ; -(ln 2 - the above)
+F_LN2   FCB     $80,$31,$72,$18 ; ln 2
+        ENDIF
+
+* The series below are minimax polynomials (largest relative error of the
+* polynomial itself in brackets), coefficients from the highest degree down.
+        IF      FEAT_TRIG
+* sin r / r in z = r^2, |r| <= pi/4 (5E-12).
+F_SINT  FCB     4
+        FCB     $6E,$36,$58,$54 ; 2.71715278374e-06
+        FCB     $74,$D0,$07,$64 ; -0.000198391783524
+        FCB     $7A,$08,$88,$84 ; 0.00833332869014
+        FCB     $7E,$AA,$AA,$AB ; -0.166666666304
+        FCB     $81,$00,$00,$00 ; 0.999999999995
+* cos r in z = r^2 (6E-11).
+F_COST  FCB     4
+        FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
+        FCB     $77,$B6,$03,$76 ; -0.00138865291475
+        FCB     $7C,$2A,$AA,$9C ; 0.0416666132335
+        FCB     $80,$80,$00,$00 ; -0.499999995716
+        FCB     $81,$00,$00,$00 ; 0.999999999944
+        ENDIF
+        IF      FEAT_EXPLOG
+* e^r, |r| <= ln 2 / 2 (4E-11).
+F_EXPT  FCB     7
+        FCB     $74,$4F,$5B,$94 ; 0.000197751731954
+        FCB     $77,$36,$D2,$56 ; 0.00139481833142
+        FCB     $7A,$08,$89,$7D ; 0.00833356108694
+        FCB     $7C,$2A,$AA,$34 ; 0.0416662254257
+        FCB     $7E,$2A,$AA,$AA ; 0.166666651262
+        FCB     $80,$00,$00,$00 ; 0.500000010454
+        FCB     $81,$00,$00,$00 ; 1.00000000024
+        FCB     $81,$00,$00,$00 ; 0.999999999962
+* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
+F_LOGT  FCB     4
+        FCB     $7E,$71,$FD,$EB ; 0.236320175829
+        FCB     $7F,$12,$18,$64 ; 0.285342323871
+        FCB     $7F,$4C,$CD,$52 ; 0.400003978151
+        FCB     $80,$2A,$AA,$AA ; 0.666666651815
+        FCB     $82,$00,$00,$00 ; 2.00000000001
+        ENDIF
+        IF      FEAT_ATN
+* atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
+F_ATNT  FCB     4
+        FCB     $7D,$44,$F4,$7B ; 0.0961694365983
+        FCB     $7E,$91,$58,$DD ; -0.141940544088
+        FCB     $7E,$4C,$C6,$AF ; 0.199976666514
+        FCB     $7F,$AA,$AA,$A4 ; -0.333333124083
+        FCB     $81,$00,$00,$00 ; 0.999999999699
+        ENDIF
+        ENDIF
+
