@@ -378,6 +378,7 @@ bool tape_follow_file()
     const FileChange change = file_changed(bytes);
     if (change == FILE_SAME) return true;
     if (change == FILE_UNREADABLE || !take_image(bytes, tape.position)) return false;
+    ++tape.rereads;
     refresh_everything();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "host/qt/tape_window.h"
 #include "machine/firmware.h"
 #include "machine/screen_text.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -283,6 +284,11 @@ TEST_F(TapeWindowTest, ARecordTheToolAddsWhileMountedLoadsAtOnce)
     EXPECT_TRUE(screen_has_row("BONJOUR")) << screen_dump();
     ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 2u);
     EXPECT_EQ(lines(TAPE_CATALOGUE)[1].find("JEU\tBASIC\t"), 7u) << lines(TAPE_CATALOGUE)[1];
+    update_status_bar();
+    EXPECT_NE(host_state.status_parts[2]->text().toStdString().find(
+                  fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
+              std::string::npos)
+        << host_state.status_parts[2]->text().toStdString();
 }
 
 // Another program changed the tape's file while a recording was made: the box
