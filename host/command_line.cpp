@@ -22,6 +22,10 @@ void add_file(CommandLine& line, const std::string& argument)
         return;
     }
     std::error_code error;
+    if (std::filesystem::is_directory(argument, error)) {
+        line.problems.push_back({MESSAGE_COMMAND_LINE_FOLDER, argument});
+        return;
+    }
     if (!std::filesystem::is_regular_file(argument, error)) {
         line.problems.push_back({MESSAGE_COMMAND_LINE_MISSING_FILE, argument});
         return;

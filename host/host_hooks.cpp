@@ -51,7 +51,9 @@ void host_hooks_reset()
                            nothing,
                            nothing_failed,
                            nothing_path,
-                           nothing_int};
+                           nothing_int,
+                           nothing,
+                           nothing_path};
     program_dir = current_directory();
 }
 

@@ -25,6 +25,12 @@ struct HostHooks {
     // Every character strobed to the display, before the controller handles it,
     // for tools that watch the firmware's output.
     void (*display_character)(int character);
+    // The printer's bytes have started to be lost (printer_file.fault says why):
+    // called once, not again until a line has been printed whole.
+    void (*printer_failed)();
+    // A recording could not go to its tape file because another program changed
+    // the file since the drive read it: the recording stays in memory (tape.conflict).
+    void (*tape_conflict)(const std::string& path);
 };
 
 extern HostHooks host_hooks;
@@ -80,7 +86,15 @@ inline void tape_mounted(const std::string& path)
 {
     host_hooks.tape_mounted(path);
 }
+inline void tape_conflict(const std::string& path)
+{
+    host_hooks.tape_conflict(path);
+}
 inline void display_character(int character)
 {
     host_hooks.display_character(character);
+}
+inline void printer_failed()
+{
+    host_hooks.printer_failed();
 }

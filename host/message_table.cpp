@@ -16,13 +16,13 @@ struct MessageEntry {
 };
 
 constexpr MessageEntry SHOWN_ROWS[] = {
-    {MESSAGE_WINDOW_TITLE, " KESTRELIX %s - Emulateur des Proteus III",
+    {MESSAGE_WINDOW_TITLE, " KESTRELIX %s - Émulateur des Proteus III",
      " KESTRELIX %s - Proteus III emulator"},
-    {MESSAGE_ABOUT_TITLE, " A propos de KESTRELIX", " About KESTRELIX"},
+    {MESSAGE_ABOUT_TITLE, " À propos de KESTRELIX", " About KESTRELIX"},
     {MESSAGE_ABOUT_VERSION, "KESTRELIX - Version %s", "KESTRELIX - Version %s"},
-    {MESSAGE_ABOUT_SUMMARY, "Emulateur pour %s des PROTEUS III.", "PROTEUS III emulator for %s."},
+    {MESSAGE_ABOUT_SUMMARY, "Émulateur pour %s des PROTEUS III.", "PROTEUS III emulator for %s."},
     {MESSAGE_ABOUT_AUTHOR, "© 2026 les développeurs de kestrelix\nLogiciel libre, licence MIT",
-     "© 2026 the kestrelix developers\nFree software, MIT licence"},
+     "© 2026 the kestrelix developers\nFree software, MIT license"},
     {MESSAGE_ABOUT_LICENSE_TITLE, "Licence", "License"},
     {MESSAGE_ABOUT_LICENSE,
      "Ce programme est un logiciel libre sous licence MIT : chacun peut l'utiliser, le "
@@ -31,8 +31,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "garantie d'aucune sorte.\n\n"
      "Le moniteur, les BASIC et le générateur de caractères de la machine émulée ont été "
      "écrits pour cet émulateur et sont distribués aux mêmes conditions.",
-     "This program is free software under the MIT licence: anyone may use, copy, modify and "
-     "distribute it, provided the copyright notice and the licence (file LICENSE) go with "
+     "This program is free software under the MIT license: anyone may use, copy, modify and "
+     "distribute it, provided the copyright notice and the license (file LICENSE) go with "
      "every copy. It is provided \"as is\", without warranty of any kind.\n\n"
      "The monitor, the BASICs and the character generator of the emulated machine were "
      "written for this emulator and are distributed on the same terms."},
@@ -41,9 +41,9 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_FATAL_CAPTION, " KESTRELIX - Erreur fatale", " KESTRELIX - Fatal error"},
     {MESSAGE_CONFIRM_CAPTION, " KESTRELIX - Confirmation", " KESTRELIX - Acknowledgment"},
     {MESSAGE_REBOOT_NEEDED, "Redémarrage nécessaire - Voulez-vous continuer ?",
-     "Reboot needed - Do you want to continue ?"},
+     "Reboot needed - Do you want to continue?"},
     {MESSAGE_WARNING_ADVICE,
-     "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou modifiez les\noptions avant "
+     "Si l'anomalie persiste, réinitialisez\nl'ordinateur émulé ou modifiez les\noptions avant "
      "de cliquer sur OK",
      "In case of repetitive warning,\nreset emulated computer or modify\noptions settings before "
      "clicking OK"},
@@ -51,16 +51,16 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Window registration failed"},
     {MESSAGE_WINDOW_CREATION_FAILED, "Erreur de création de la fenêtre", "Window creation failed"},
     {MESSAGE_DISPLAY_BUFFER_FAILED, "Erreur CreateDIBSection", "CreateDIBSection Failed"},
-    {MESSAGE_COPY_SELECTION, "Copier la sélection dans le presse-papier ?",
-     "Copy selected lines to the clipboard ?"},
+    {MESSAGE_COPY_SELECTION, "Copier la sélection dans le presse-papiers ?",
+     "Copy selected lines to the clipboard?"},
     {MESSAGE_TAPE_OPEN_ERROR, "Erreur d'ouverture du fichier K7", "K7 file open error"},
-    {MESSAGE_INVALID_OPCODE, "Code operation 6800 invalide", "Illegal 6800 operation code"},
+    {MESSAGE_INVALID_OPCODE, "Code opération 6800 invalide", "Illegal 6800 operation code"},
     {MESSAGE_END_OF_TAPE, "Fin de cassette. Rembobinage nécessaire.",
      "End of tape. Please rewind."},
     {MESSAGE_TAPE_PROTECTED, "Fichier K7 protégé en écriture", "K7 is write protected"},
     {MESSAGE_MENU_FILE, "&Fichier", "&File"},
     {MESSAGE_MENU_TAPE, "Cassette...", "Tape..."},
-    {MESSAGE_MENU_SCREENSHOT, "Copier l' écran...          F12", "Save screenshot...     F12"},
+    {MESSAGE_MENU_SCREENSHOT, "Copier l'écran...", "Save screenshot..."},
     {MESSAGE_MENU_PAUSE, "Pause processeur       Pause", "Processor pause        Pause"},
     {MESSAGE_MENU_PROGRAM_RESET, "Initialisation prog.      Arrêt Défil",
      "Reset program           Scroll Lock"},
@@ -70,7 +70,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_MENU_SIMULATE_KEYBOARD, "Simuler le clavier...", "Simulate keyboard..."},
     {MESSAGE_MENU_DEBUGGER, "Mise au point", "Debugger"},
     {MESSAGE_MENU_HELP, "&Aide", "&Help"},
-    {MESSAGE_MENU_ABOUT, "A propos de KESTRELIX...", "About KESTRELIX..."},
+    {MESSAGE_MENU_ABOUT, "À propos de KESTRELIX...", "About KESTRELIX..."},
     {MESSAGE_MENU_HELP_CONTENTS, "Aide de KESTRELIX...", "KESTRELIX help..."},
     {MESSAGE_MENU_KEYBOARD_HELP, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
     {MESSAGE_SETTINGS_APPLY, "Appliquer", "Apply"},
@@ -97,10 +97,10 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_TYPING_BROWSE, "Parcourir...", "Browse..."},
     {MESSAGE_TYPING_HELP,
      "Deux méthodes de simulation du clavier sont possibles :\n"
-     "- Copier un texte dans le presse-papier et cliquer sur \"Simuler avec le presse-papier\".\n"
+     "- Copier un texte dans le presse-papiers et cliquer sur \"Simuler avec le presse-papiers\".\n"
      "- Sélectionner un fichier texte dans le cadre ci-dessus et cliquer sur \"Simuler avec "
      "le fichier texte\".",
-     "Two keyboard simulation ways are available :\n"
+     "Two keyboard simulation ways are available:\n"
      "- Copy some text to the clipboard and click 'Simulate with the clipboard'.\n"
      "- Select a text file in the box above and click 'Simulate with the text file'."},
     {MESSAGE_TYPING_REFRESH_EVERY_KEY, "Rafraîchissement de l'écran après chaque caractère",
@@ -108,7 +108,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_TYPING_REFRESH_EVERY_LINE, "Après chaque ligne (plus rapide)",
      "After every new line (faster)"},
     {MESSAGE_TYPING_QUIT, "Abandonner", "Quit"},
-    {MESSAGE_TYPING_FROM_CLIPBOARD, "Simuler avec le presse-papier", "Simulate with the clipboard"},
+    {MESSAGE_TYPING_FROM_CLIPBOARD, "Simuler avec le presse-papiers",
+     "Simulate with the clipboard"},
     {MESSAGE_TYPING_FROM_FILE, "Simuler avec le fichier texte", "Simulate with the text file"},
     {MESSAGE_SCREENSHOT_SAVED, "Nouvelle copie d'écran effectuée", "New screenshot saved"},
     {MESSAGE_SCREENSHOT_LIMIT, "Le nombre maximum de copies d'écrans est 99",
@@ -117,7 +118,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_TAPE_TITLE, " KESTRELIX - Lecteur de cassette", " KESTRELIX - Tape unit"},
     {MESSAGE_TAPE_LOAD, "Charger .k7", "Load .k7"},
     {MESSAGE_TAPE_UNLOAD, "Retirer .k7", "Unload .k7"},
-    {MESSAGE_CLIPBOARD_ERROR, "Accès au presse-papier impossible", "Clipboard access error"},
+    {MESSAGE_CLIPBOARD_ERROR, "Accès au presse-papiers impossible", "Clipboard access error"},
     {MESSAGE_DEBUGGER_TITLE, " KESTRELIX - Mise au point", " KESTRELIX - Debugger"},
     {MESSAGE_DEBUGGER_REGISTERS, "Registres du micro-processeur 6800 (modifiables)",
      "6800 microprocessor registers (boxes are editable)"},
@@ -183,14 +184,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
     {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
     {MESSAGE_FILTER_BITMAP, "Images bitmap (*.bmp)", "Bitmap Files (*.bmp)"},
-    {MESSAGE_FILTER_LISTINGS, "Listings (*.txt)", "Listings (*.txt)"},
+    {MESSAGE_FILTER_LISTINGS, "Listings (*.txt *.bas)", "Listings (*.txt *.bas)"},
     {MESSAGE_FILTER_BINARY, "Fichiers binaires (*.bin)", "Binary files (*.bin)"},
     {MESSAGE_CHOOSER_OPEN_TITLE, " KESTRELIX - Ouvrir", " KESTRELIX - Open"},
     {MESSAGE_CHOOSER_SAVE_TITLE, " KESTRELIX - Enregistrer sous", " KESTRELIX - Save as"},
     {MESSAGE_CHOOSER_CREATE, "Le fichier %s n'existe pas.\nVoulez-vous le créer ?",
-     "%s does not exist.\nDo you want to create it ?"},
+     "%s does not exist.\nDo you want to create it?"},
     {MESSAGE_CHOOSER_REPLACE, "Le fichier %s existe déjà.\nVoulez-vous le remplacer ?",
-     "%s already exists.\nDo you want to replace it ?"},
+     "%s already exists.\nDo you want to replace it?"},
     {MESSAGE_SCREENSHOT_WRITE_FAILED, "La copie d'écran n'a pas pu être enregistrée :\n%s\n\n%s",
      "The screenshot could not be saved:\n%s\n\n%s"},
     {MESSAGE_HELP_GENERAL,
@@ -222,7 +223,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "droit + un chiffre un caractère graphique. Le\n"
      "tableau complet est dans \"Clavier de KESTRELIX...\"\n"
      "(menu Aide).\n"
-     "Echap, ou Ctrl gauche + C, arrête un programme BASIC\n"
+     "Échap, ou Ctrl gauche + C, arrête un programme BASIC\n"
      "en cours (CONT le reprend).\n"
      "Touches gardées par l'émulateur :\n"
      "- Pause : arrête ou relance le processeur émulé.\n"
@@ -240,10 +241,11 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  fenêtre seulement.\n"
      "- F9 : la fenêtre de mise au point.\n"
      "- Page précédente : plein écran ; Page suivante :\n"
-     "  retour au mode fenêtre.\n"
+     "  retour au mode fenêtre. F11 passe de l'un à\n"
+     "  l'autre (Affichage > Plein écran).\n"
      "- Alt + la lettre soulignée ouvre un menu.\n"
      "- Ctrl + Maj + V ou Maj + Inser : colle le\n"
-     "  presse-papier, tapé dans la machine comme au\n"
+     "  presse-papiers, tapé dans la machine comme au\n"
      "  clavier (Ctrl + V seul reste le code de contrôle\n"
      "  de la machine).\n"
      "\n"
@@ -267,12 +269,12 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Copier l'écran... : enregistre l'écran sous le nom\n"
      "de votre choix (560 x 432 points, BMP).\n"
      "Simuler le clavier... : tape dans la machine le\n"
-     "contenu d'un fichier texte ou du presse-papier,\n"
+     "contenu d'un fichier texte ou du presse-papiers,\n"
      "comme au clavier (pratique pour charger un listing\n"
      "BASIC). é est tapé comme le é de la machine ; les\n"
      "caractères que la machine ne peut pas afficher sont\n"
      "omis.\n"
-     "Coller le presse-papier : tape le presse-papier,\n"
+     "Coller le presse-papiers : tape le presse-papiers,\n"
      "comme Ctrl + Maj + V ; un collage pendant qu'un\n"
      "texte est tapé vient à sa suite. Un double-clic sur\n"
      "un programme de la liste de la cassette rembobine\n"
@@ -310,7 +312,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "désassemblage, examen et modification de la mémoire,\n"
      "chargement d'un fichier binaire. Dans les listes, un\n"
      "double-clic copie les lignes choisies dans le\n"
-     "presse-papier.\n"
+     "presse-papiers.\n"
      "Un point d'arrêt se tape dans la case de la liste :\n"
      "TYPES ADRESSE[-ADRESSE] [CONDITION] [#N]. TYPES est\n"
      "une ou plusieurs lettres parmi X (exécution), R\n"
@@ -333,12 +335,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "et l'image étirée à la taille de la fenêtre. Sinon,\n"
      "en plein écran et dans une fenêtre agrandie à la\n"
      "main, l'image garde ses proportions à une échelle\n"
-     "entière, pour que chaque point ait la même taille.\n"
-     "Ces choix sont gardés dans kestrelix-extra.ini.\n"
+     "entière, pour que chaque point ait la même taille\n"
+     "(l'image est lissée aux autres échelles). Ces choix\n"
+     "sont gardés dans kestrelix-extra.ini. Plein écran\n"
+     "(F11) : F11 ou Page suivante en sort.\n"
      "\n"
      "Menu Aide\n"
      "\\\n"
-     "A propos de KESTRELIX... : version et licence. Aide\n"
+     "À propos de KESTRELIX... : version et licence. Aide\n"
      "de KESTRELIX... : ce texte. Clavier de KESTRELIX...\n"
      ": le tableau des touches.\n"
      "\n"
@@ -400,7 +404,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  window mode only.\n"
      "- F9: the debugger window.\n"
      "- Page Up: full screen; Page Down: back to window\n"
-     "  mode.\n"
+     "  mode. F11 switches between the two (View > Full\n"
+     "  screen).\n"
      "- Escape also closes most dialog boxes; Alt + the\n"
      "  underlined letter opens a menu.\n"
      "- Ctrl + Shift + V or Shift + Insert: pastes the\n"
@@ -486,12 +491,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "picture stretched to fill the window. Otherwise, in\n"
      "full screen and in a window resized by hand, the\n"
      "picture keeps its proportions at a whole scale, so\n"
-     "that every dot has the same size. These choices are\n"
-     "kept in kestrelix-extra.ini.\n"
+     "that every dot has the same size (the picture is\n"
+     "smoothed at other scales). These choices are kept\n"
+     "in kestrelix-extra.ini. Full screen (F11): F11 or\n"
+     "Page Down leaves it.\n"
      "\n"
      "Help menu\n"
      "\\\n"
-     "About KESTRELIX...: version and licence. KESTRELIX\n"
+     "About KESTRELIX...: version and license. KESTRELIX\n"
      "help...: this text. KESTRELIX keyboard...:\n"
      "the table of keys.\n"
      "\n"
@@ -534,7 +541,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "The tape could not be written to its file:\n%s\n(%s)\n\n"
      "OK to quit anyway: the recording will be lost.\n"
      "Cancel to stay: \"Load .k7\" with a new file name will write it elsewhere."},
-    {MESSAGE_MENU_PASTE, "Co&ller le presse-papier     Ctrl+Maj+V",
+    {MESSAGE_MENU_PASTE, "Co&ller le presse-papiers     Ctrl+Maj+V",
      "Paste &clipboard           Ctrl+Shift+V"},
     {MESSAGE_MENU_SAVE_STATE, "Sauve&garder l'état...", "Sa&ve state..."},
     {MESSAGE_MENU_LOAD_STATE, "C&harger un état...", "Loa&d state..."},
@@ -746,12 +753,14 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Le temps de la machine (curseur, interruptions,\n"
      "clavier, cassette) reste juste : il passe seulement\n"
      "plus vite. Un texte tapé par la simulation du\n"
-     "clavier ou collé du presse-papier passe en vitesse\n"
+     "clavier ou collé du presse-papiers passe en vitesse\n"
      "maximale jusqu'à sa fin (Affichage > Vitesse\n"
      "maximale pendant la frappe d'un texte, coché au\n"
      "départ) : un long listing entre en une seconde.\n"
      "Rien ne tourne en pause ni pendant que la fenêtre\n"
-     "de mise au point est ouverte. Ces choix sont gardés\n"
+     "de mise au point est ouverte. La vitesse maximale\n"
+     "choisie dans le menu ne vaut que jusqu'à la fin du\n"
+     "programme ; le choix pendant la frappe est gardé\n"
      "dans kestrelix-extra.ini.",
      "\n"
      "Warp\n"
@@ -768,8 +777,177 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "(View > Warp while typing a text or a paste, on at\n"
      "first): a long listing goes in within a second.\n"
      "Nothing runs while paused or while the debugger\n"
-     "window is open. These choices are kept in\n"
+     "window is open. Warp chosen in the menu lasts until\n"
+     "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
+    {MESSAGE_PRINTER_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
+     "it is not a regular file"},
+    {MESSAGE_PRINTER_OUTPUT_LOST,
+     "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
+     "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
+    {MESSAGE_STATUS_PRINTER_LOST, "Imprimante : erreur", "Printer: error"},
+    {MESSAGE_CONFIG_NOT_WRITTEN,
+     "Les réglages n'ont pas pu être enregistrés dans le fichier\n%s\n(%s).\n\nIls "
+     "seront ceux d'avant au prochain démarrage.",
+     "The settings could not be saved in the file\n%s\n(%s).\n\nThe next start will "
+     "use the earlier ones."},
+    {MESSAGE_EXTRA_SETTINGS_UNUSABLE,
+     "Le fichier de réglages\n%s\nn'est pas utilisé (%s) : le mode du clavier, les "
+     "cassettes récentes et les points d'arrêt gardent leurs valeurs par défaut et ne "
+     "seront pas enregistrés.",
+     "The settings file\n%s\nis not used (%s): the keyboard mode, the recent tapes and "
+     "the breakpoints keep their defaults and will not be saved."},
+    {MESSAGE_MENU_QUICK_SCREENSHOT, "Copi&e d'écran rapide          F12",
+     "Quick screenshot          F12"},
+    {MESSAGE_MENU_FULL_SCREEN, "Plein écran          F11", "Full screen          F11"},
+    {MESSAGE_CONFIRM_HARD_RESET, "Démarrage à froid ? Le programme en mémoire sera perdu.",
+     "Hard reset? The program in memory will be lost."},
+    {MESSAGE_HARD_RESET_CAPTION, " KESTRELIX - Démarrage à froid", " KESTRELIX - Hard reset"},
+    {MESSAGE_CREATE_CAPTION, " KESTRELIX - Créer le fichier ?", " KESTRELIX - Create the file?"},
+    {MESSAGE_REPLACE_CAPTION, " KESTRELIX - Remplacer le fichier ?",
+     " KESTRELIX - Replace the file?"},
+    {MESSAGE_COMMAND_LINE_FOLDER, "C'est un dossier, pas un fichier : %s",
+     "This is a folder, not a file: %s"},
+    {MESSAGE_KEYBOARD_HELP_INTRO,
+     "==============================================================\n"
+     "          CLAVIER DU PROTEUS III SUR UN CLAVIER PC FRANÇAIS\n"
+     "==============================================================\n"
+     "\n"
+     "Le clavier du PC se lit de deux façons, au choix dans le\n"
+     "menu Affichage :\n"
+     "- Caractères du PC (par défaut) : chaque touche envoie le\n"
+     "  caractère que la disposition du PC lui donne (avec Maj,\n"
+     "  AltGr et les touches mortes), les lettres en majuscules ;\n"
+     "  le tableau vaut alors pour Ctrl droit, Ctrl gauche et les\n"
+     "  touches sans caractère (Entrée, flèches, Échap...).\n"
+     "- Positions AZERTY du Proteus : chaque touche est lue à sa\n"
+     "  place sur un clavier AZERTY, comme dans le tableau, quelle\n"
+     "  que soit la disposition du PC ; les lettres suivent celle\n"
+     "  du PC. AltGr y compte comme Ctrl gauche.\n"
+     "\n"
+     "Colonnes :\n"
+     "  Seule      la touche sans modificateur\n"
+     "  Maj        avec Majuscule\n"
+     "  Ctrl D     avec Ctrl droit, la touche HERE IS de la\n"
+     "             machine : minuscules et graphiques\n"
+     "  Maj+CD     avec Majuscule et Ctrl droit (HERE IS)\n"
+     "  Ctrl G     avec Ctrl gauche : codes de contrôle (^A = code 01)\n"
+     "Une case vide : la combinaison n'envoie rien.\n"
+     "© et un code : un caractère graphique de la machine (voir\n"
+     "la fin).\n"
+     "CR retour chariot, BS retour arrière, HT, LF, VT déplacements du\n"
+     "curseur, ESC échappement, SP espace.\n",
+     "==============================================================\n"
+     "            THE PROTEUS III KEYBOARD ON A PC KEYBOARD\n"
+     "==============================================================\n"
+     "\n"
+     "The PC keyboard is read one of two ways, chosen in the View\n"
+     "menu:\n"
+     "- Host characters (the default): each key sends the\n"
+     "  character the PC's layout gives it (Shift, AltGr and dead\n"
+     "  keys included), letters as capitals; the table then holds\n"
+     "  for right Ctrl, left Ctrl and the keys without a character\n"
+     "  (Return, arrows, Escape...).\n"
+     "- Proteus AZERTY positions: each key is read by its place on\n"
+     "  a French AZERTY keyboard, as in the table, whatever the\n"
+     "  PC's layout; only the letters follow the PC's layout.\n"
+     "  AltGr counts as left Ctrl there.\n"
+     "The keys are named by their caps on a French AZERTY keyboard,\n"
+     "the machine's own layout.\n"
+     "\n"
+     "Columns:\n"
+     "  Alone      the key without a modifier\n"
+     "  Shift      with Shift\n"
+     "  RCtrl      with right Ctrl, the machine's HERE IS key:\n"
+     "             lower case and graphics\n"
+     "  Sh+RCtl    with Shift and right Ctrl (HERE IS)\n"
+     "  LCtrl      with left Ctrl: control codes (^A = code 01)\n"
+     "An empty cell: the combination sends nothing.\n"
+     "© and a code: a graphic character of the machine (see the\n"
+     "end).\n"
+     "CR carriage return, BS backspace, HT, LF, VT cursor moves,\n"
+     "ESC escape, SP space.\n"},
+    {MESSAGE_KEYBOARD_HELP_HEADER, "  Touche PC      Seule    Maj      Ctrl D   Maj+CD   Ctrl G",
+     "  PC key         Alone    Shift    RCtrl    Sh+RCtl  LCtrl"},
+    {MESSAGE_KEYBOARD_HELP_DIGITS, "Chiffres", "Digits"},
+    {MESSAGE_KEYBOARD_HELP_LETTERS, "Lettres", "Letters"},
+    {MESSAGE_KEYBOARD_HELP_OTHERS, "Ponctuation et touches spéciales",
+     "Punctuation and special keys"},
+    {MESSAGE_KEYBOARD_HELP_GRAPHICS, "Caractères graphiques", "Graphic characters"},
+    {MESSAGE_KEYBOARD_HELP_SOLID_BLOCK, "(pavé plein)", "(solid block)"},
+    // One name a line, in the order of the keyboard text's special keys.
+    {MESSAGE_KEYBOARD_HELP_KEY_NAMES,
+     "Espace\nEntrée\nRetour arr.\nÉchap\nFlèche gauche\nFlèche haut\nFlèche droite\nFlèche bas",
+     "Space\nReturn\nBackspace\nEscape\nLeft arrow\nUp arrow\nRight arrow\nDown arrow"},
+    {MESSAGE_KEYBOARD_HELP_KEPT_KEYS,
+     "Touches gardées par l'émulateur\n"
+     "  Pause           arrête ou relance le processeur\n"
+     "  Arrêt Défil     bouton Panic : relance le programme, qui\n"
+     "                  reste en mémoire\n"
+     "  F12             copie d'écran rapide kestrelixNN.bmp\n"
+     "  F9              fenêtre de mise au point\n"
+     "  Page préc.      plein écran\n"
+     "  Page suiv.      retour à la fenêtre\n"
+     "  F11             plein écran ou retour à la fenêtre\n"
+     "  Ctrl+Maj+V      colle le presse-papiers, tapé comme au\n"
+     "                  clavier\n"
+     "  Maj+Inser       de même (Ctrl+V seul reste le code ^V)\n"
+     "  Tab (tenue)     vitesse maximale tant qu'elle est enfoncée\n",
+     "Keys the emulator keeps\n"
+     "  Pause           stops or restarts the processor\n"
+     "  Scroll Lock     Panic button: restarts the program, which\n"
+     "                  stays in memory\n"
+     "  F12             quick screenshot kestrelixNN.bmp\n"
+     "  F9              debugger window\n"
+     "  Page Up         full screen\n"
+     "  Page Down       back to the window\n"
+     "  F11             full screen or back to the window\n"
+     "  Ctrl+Shift+V    pastes the clipboard, typed as from the\n"
+     "                  keyboard\n"
+     "  Shift+Insert    the same (Ctrl+V alone stays the code ^V)\n"
+     "  Tab (held)      full speed while it is held down\n"},
+    {MESSAGE_WEB_SPEED, "Vitesse", "Speed"},
+    {MESSAGE_WEB_OPEN_FILE, "Ouvrir un fichier...", "Open a file..."},
+    {MESSAGE_WEB_NEW_TAPE, "Nouvelle cassette", "New tape"},
+    {MESSAGE_WEB_DOWNLOAD_TAPE, "Télécharger la cassette", "Download the tape"},
+    {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
+    {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
+    {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
+    {MESSAGE_TAPE_PROTECTED_ADVICE,
+     "Décochez \"Protection\" dans la fenêtre du lecteur de cassette",
+     "Untick \"Protection\" in the tape unit window"},
+    {MESSAGE_TAPE_NO_TAPE_RECORDING,
+     "Pas de cassette dans le lecteur : l'enregistrement est perdu.",
+     "No tape in the recorder: the recording is lost."},
+    {MESSAGE_TAPE_TOO_LARGE, "Fichier K7 trop grand pour la mémoire",
+     "K7 file too large for memory"},
+    {MESSAGE_TAPE_UNREADABLE, "Fichier K7 illisible", "K7 file cannot be read"},
+    {MESSAGE_TAPE_IN_USE,
+     "Cette cassette est déjà dans le lecteur d'un autre programme :\n"
+     "elle est montée protégée en écriture.",
+     "This tape is in another program's recorder:\nit is mounted write-protected."},
+    {MESSAGE_TAPE_CHANGED_ELSEWHERE,
+     "le fichier a été modifié par un autre programme depuis sa lecture",
+     "the file was changed by another program since it was read"},
+    {MESSAGE_TAPE_CONFLICT,
+     "Le fichier de la cassette\n%s\na été modifié par un autre programme pendant "
+     "un enregistrement.\n\n"
+     "Recharger : reprendre le fichier tel qu'il est, l'enregistrement est abandonné.\n"
+     "Enregistrer sous : garder l'enregistrement dans un autre fichier.",
+     "The tape file\n%s\nwas changed by another program while a recording was made.\n\n"
+     "Reload: take the file as it is now and drop the recording.\n"
+     "Save as: keep the recording in another file."},
+    {MESSAGE_TAPE_RELOAD, "Recharger", "Reload"},
+    {MESSAGE_TAPE_SAVE_AS, "Enregistrer sous...", "Save as..."},
+    {MESSAGE_TAPE_NO_TAPE, "(pas de cassette)", "(no tape)"},
+    {MESSAGE_STATE_TAPE_PROTECTED, "Cassette %s protégée en écriture", "Tape %s write-protected"},
+    {MESSAGE_STATE_TAPE_REFUSED,
+     "L'état nomme la cassette %s,\nqui n'est pas un fichier .k7 existant : le lecteur "
+     "reste vide.",
+     "The state names the tape %s,\nwhich is not an existing .k7 file: the drive is left "
+     "empty."},
+    {MESSAGE_TAPE_READ_AGAIN, "Cassette %s relue : modifiée par un autre programme",
+     "Tape %s read again: changed by another program"},
 };
 
 // Retired rows: both columns read "?".

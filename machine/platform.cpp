@@ -167,6 +167,52 @@ std::FILE* platform_open_regular_file(const std::string& path, size_t max_bytes,
 #endif
 }
 
+std::FILE* platform_open_regular_for_append(const std::string& path, PlatformOpenStatus& status)
+{
+#ifdef _WIN32
+    std::error_code error;
+    const std::filesystem::path name = platform_path(path);
+    status = PLATFORM_OPEN_NOT_REGULAR;
+    if (std::filesystem::exists(name, error) && !std::filesystem::is_regular_file(name, error))
+        return nullptr;
+    status = PLATFORM_OPEN_FAILED;
+    std::FILE* file = platform_fopen(path, "ab");
+    if (file) status = PLATFORM_OPEN_OK;
+    return file;
+#else
+    status = PLATFORM_OPEN_FAILED;
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        // A FIFO without a reader (ENXIO) or a folder (EISDIR) is no file to print to.
+        const int reason = errno;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            status = PLATFORM_OPEN_NOT_REGULAR;
+        errno = reason;
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        status = PLATFORM_OPEN_NOT_REGULAR;
+        return nullptr;
+    }
+    // Writes to the disk then wait as they always do (no EAGAIN surprises).
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "ab");
+    if (!file) {
+        const int reason = errno;
+        ::close(fd);
+        errno = reason;
+        return nullptr;
+    }
+    status = PLATFORM_OPEN_OK;
+    return file;
+#endif
+}
+
 void platform_binary_stdio()
 {
 #ifdef _WIN32

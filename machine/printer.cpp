@@ -8,6 +8,7 @@
 #include "machine/platform.h"
 
 #include "host/host_hooks.h"
+#include "host/message_table.h"
 
 PrinterPort printer;
 PrinterFile printer_file;
@@ -26,9 +27,35 @@ std::string printer_path()
     return program_dir + PRINTER_FILE_NAME;
 }
 
+namespace {
+
+// The bytes of the line are lost: the file is let go (the next byte tries again)
+// and the host hears of it once, when a fault begins.
+void printer_fail(int fault)
+{
+    if (printer_file.file) std::fclose(printer_file.file);
+    printer_file.file = nullptr;
+    const bool begins = printer_file.fault == 0;
+    printer_file.fault = fault != 0 ? fault : EIO;
+    if (begins) printer_failed();
+}
+
+int error_number()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+} // namespace
+
 void printer_open()
 {
-    printer_file.file = platform_fopen(printer_path(), "ab");
+    // Never blocks: a FIFO in the file's place would wait for a reader and
+    // freeze the machine; it and anything else but a regular file is refused.
+    PlatformOpenStatus status;
+    errno = 0;
+    printer_file.file = platform_open_regular_for_append(printer_path(), status);
+    if (printer_file.file) return;
+    printer_fail(status == PLATFORM_OPEN_NOT_REGULAR ? PRINTER_NOT_REGULAR : error_number());
 }
 
 void printer_write(int v)
@@ -37,28 +64,53 @@ void printer_write(int v)
     if (v == 0) return;
     if (!printer_file.file) printer_open();
     if (!printer_file.file) return;
-    std::fputc(printer_convert(v), printer_file.file);
+    errno = 0;
+    if (std::fputc(printer_convert(v), printer_file.file) == EOF) {
+        printer_fail(error_number());
+        return;
+    }
     printer.line_open = true;
     // A line ends at CR, or at the LF that follows a CR, so the file is never left open over it.
     const bool line_end = v == 0x0D || (v == 0x0A && printer.after_cr);
     printer.after_cr = v == 0x0D;
     if (line_end) {
-        std::fclose(printer_file.file);
-        printer_file.file = nullptr;
         printer.line_open = false;
+        printer_close_file();
     }
+}
+
+void printer_close_file()
+{
+    if (!printer_file.file) return;
+    // A full disk shows here: the line's bytes waited in the buffer until now.
+    errno = 0;
+    const int closed = std::fclose(printer_file.file);
+    printer_file.file = nullptr;
+    if (closed != 0)
+        printer_fail(error_number());
+    else
+        printer_file.fault = 0;
 }
 
 void printer_reset_state()
 {
-    if (printer_file.file) std::fclose(printer_file.file);
-    printer_file.file = nullptr;
+    printer_close_file();
+    printer_file.fault = 0;
     printer = PrinterPort{};
 }
 
 void printer_flush()
 {
-    if (printer_file.file) std::fflush(printer_file.file);
+    errno = 0;
+    if (printer_file.file && std::fflush(printer_file.file) != 0) printer_fail(error_number());
+}
+
+std::string printer_fault_reason()
+{
+    if (printer_file.fault == 0) return {};
+    if (printer_file.fault == PRINTER_NOT_REGULAR)
+        return message_text(MESSAGE_PRINTER_NOT_REGULAR_FILE);
+    return std::generic_category().message(printer_file.fault);
 }
 
 int printer_clear(std::string& reason)

@@ -15,7 +15,8 @@
 
 enum : int {
     TAPE_RECORD_MEMORY = 1,
-    TAPE_RECORD_BASIC = 2,
+    TAPE_RECORD_BASIC = 2,    // a BASIC 14K program
+    TAPE_RECORD_BASIC_8K = 3, // a BASIC 8K program (its numbers are shorter)
     TAPE_LEADER_BYTES = 40,
     TAPE_BLOCK_MAX = 128,
     // A longer name has no end: the firmware writes at most 5 characters, and a

@@ -1,14 +1,20 @@
 #include "settings/help_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
+
+#include "host/message_table.h"
 
 #include "machine/display.h"
 #include "machine/keyboard.h"
 
 namespace {
 
-using KeyName = HelpKey;
+struct KeyName {
+    int virtual_key;
+    const char* name; // its caps on a French keyboard; nullptr: named by the language
+};
 
 constexpr KeyName DIGIT_KEYS[] = {
     {0x31, "& 1"}, {0x32, "é 2"}, {0x33, "\" 3"}, {0x34, "' 4"}, {0x35, "( 5"},
@@ -16,10 +22,9 @@ constexpr KeyName DIGIT_KEYS[] = {
 };
 
 constexpr KeyName OTHER_KEYS[] = {
-    {0xBC, ", ?"},           {0xBE, "; ."},        {0xBF, ": /"},           {0xDC, "* µ"},
-    {0xBB, "= +"},           {0xE2, "< >"},        {0x20, "Espace"},        {0x0D, "Entrée"},
-    {0x08, "Retour arr."},   {0x1B, "Echap"},      {0x25, "Flèche gauche"}, {0x26, "Flèche haut"},
-    {0x27, "Flèche droite"}, {0x28, "Flèche bas"},
+    {0xBC, ", ?"},   {0xBE, "; ."},   {0xBF, ": /"},   {0xDC, "* µ"},   {0xBB, "= +"},
+    {0xE2, "< >"},   {0x20, nullptr}, {0x0D, nullptr}, {0x08, nullptr}, {0x1B, nullptr},
+    {0x25, nullptr}, {0x26, nullptr}, {0x27, nullptr}, {0x28, nullptr},
 };
 
 // The shapes of the machine's 32 graphic characters, in glyph order.
@@ -59,8 +64,7 @@ void add_key_line(std::string& text, const KeyTable& table, int virtual_key, con
     text += line + "\n";
 }
 
-const char* const HEADER = "  Touche PC      Seule    Maj      Ctrl D   Maj+CD   Ctrl G\n"
-                           "  -------------  -------  -------  -------  -------  -------\n";
+const char* const HEADER_RULE = "  -------------  -------  -------  -------  -------  -------\n";
 
 } // namespace
 
@@ -109,59 +113,52 @@ std::string key_code_label(int code)
     return std::string(1, char(glyph - 0x41 + 'a'));
 }
 
-std::vector<HelpKey> keyboard_help_keys()
+std::vector<HelpKey> keyboard_help_keys(int language)
 {
-    std::vector<HelpKey> keys(std::begin(DIGIT_KEYS), std::end(DIGIT_KEYS));
-    static const char* const LETTERS[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
-                                          "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-                                          "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    std::vector<HelpKey> keys;
+    for (const KeyName& key : DIGIT_KEYS)
+        keys.push_back({key.virtual_key, key.name});
     for (int letter = 0; letter < 26; ++letter)
-        keys.push_back({'A' + letter, LETTERS[letter]});
-    keys.insert(keys.end(), std::begin(OTHER_KEYS), std::end(OTHER_KEYS));
+        keys.push_back({'A' + letter, std::string(1, char('A' + letter))});
+    // The punctuation keys are named by their caps; the special keys by the
+    // language's names, one a line of their row.
+    std::vector<std::string> names;
+    const std::string row = message_text_in(MESSAGE_KEYBOARD_HELP_KEY_NAMES, language);
+    for (size_t start = 0; start <= row.size();) {
+        const size_t end = std::min(row.find('\n', start), row.size());
+        names.push_back(row.substr(start, end - start));
+        start = end + 1;
+    }
+    size_t named = 0;
+    for (const KeyName& key : OTHER_KEYS) {
+        if (key.name != nullptr)
+            keys.push_back({key.virtual_key, key.name});
+        else
+            keys.push_back({key.virtual_key, named < names.size() ? names[named++] : "?"});
+    }
     return keys;
 }
 
-std::string keyboard_help_text()
+std::string keyboard_help_text(int language)
 {
     const KeyTable table = default_key_table();
-    std::string text;
-    const std::string frame(62, '=');
-    text += frame + "\n";
-    text += "          CLAVIER DU PROTEUS III SUR UN CLAVIER PC FRANÇAIS\n";
-    text += frame + "\n\n";
-    text += "Le clavier du PC se lit de deux façons, au choix dans le\n";
-    text += "menu Affichage :\n";
-    text += "- Caractères du PC (par défaut) : chaque touche envoie le\n";
-    text += "  caractère que la disposition du PC lui donne (avec Maj,\n";
-    text += "  AltGr et les touches mortes), les lettres en majuscules ;\n";
-    text += "  le tableau vaut alors pour Ctrl droit, Ctrl gauche et les\n";
-    text += "  touches sans caractère (Entrée, flèches, Echap...).\n";
-    text += "- Positions AZERTY du Proteus : chaque touche est lue à sa\n";
-    text += "  place sur un clavier AZERTY, comme dans le tableau, quelle\n";
-    text += "  que soit la disposition du PC ; les lettres suivent celle\n";
-    text += "  du PC. AltGr y compte comme Ctrl gauche.\n\n";
-    text += "Colonnes :\n";
-    text += "  Seule      la touche sans modificateur\n";
-    text += "  Maj        avec Majuscule\n";
-    text += "  Ctrl D     avec Ctrl droit : minuscules et graphiques\n";
-    text += "  Maj+CD     avec Majuscule et Ctrl droit\n";
-    text += "  Ctrl G     avec Ctrl gauche : codes de contrôle (^A = code 01)\n";
-    text += "Une case vide : la combinaison n'envoie rien.\n";
-    text += "© et un code : un caractère graphique de la machine (voir\n";
-    text += "la fin).\n";
-    text += "CR retour chariot, BS retour arrière, HT, LF, VT déplacements du\n";
-    text += "curseur, ESC échappement, SP espace.\n\n";
+    const auto text_of = [language](MessageRow row) {
+        return std::string(message_text_in(row, language));
+    };
+    std::string text = text_of(MESSAGE_KEYBOARD_HELP_INTRO) + "\n";
+    const std::string header = text_of(MESSAGE_KEYBOARD_HELP_HEADER) + "\n" + HEADER_RULE;
 
-    const std::vector<HelpKey> keys = keyboard_help_keys();
+    const std::vector<HelpKey> keys = keyboard_help_keys(language);
     for (size_t index = 0; index < keys.size(); ++index) {
-        if (index == 0) text += "Chiffres\n" + std::string(HEADER);
-        if (index == std::size(DIGIT_KEYS)) text += "\nLettres\n" + std::string(HEADER);
+        if (index == 0) text += text_of(MESSAGE_KEYBOARD_HELP_DIGITS) + "\n" + header;
+        if (index == std::size(DIGIT_KEYS))
+            text += "\n" + text_of(MESSAGE_KEYBOARD_HELP_LETTERS) + "\n" + header;
         if (index == std::size(DIGIT_KEYS) + 26)
-            text += "\nPonctuation et touches spéciales\n" + std::string(HEADER);
-        add_key_line(text, table, keys[index].virtual_key, keys[index].name);
+            text += "\n" + text_of(MESSAGE_KEYBOARD_HELP_OTHERS) + "\n" + header;
+        add_key_line(text, table, keys[index].virtual_key, keys[index].name.c_str());
     }
 
-    text += "\nCaractères graphiques\n";
+    text += "\n" + text_of(MESSAGE_KEYBOARD_HELP_GRAPHICS) + "\n";
     std::string line;
     for (int glyph = 0; glyph < 32; ++glyph) {
         char entry[32];
@@ -172,19 +169,7 @@ std::string keyboard_help_text()
             line.clear();
         }
     }
-    text += "  ©C0 █ (pavé plein)\n";
-
-    text += "\nTouches gardées par l'émulateur\n";
-    text += "  Pause           arrête ou relance le processeur\n";
-    text += "  Arrêt Défil     bouton Panic : relance le programme, qui\n";
-    text += "                  reste en mémoire\n";
-    text += "  F12             copie d'écran rapide kestrelixNN.bmp\n";
-    text += "  F9              fenetre de mise au point\n";
-    text += "  Page préc.      plein écran\n";
-    text += "  Page suiv.      retour à la fenêtre\n";
-    text += "  Ctrl+Maj+V      colle le presse-papier, tapé comme au\n";
-    text += "                  clavier\n";
-    text += "  Maj+Inser       de même (Ctrl+V seul reste le code ^V)\n";
-    text += "  Tab (tenue)     vitesse maximale tant qu'elle est enfoncée\n";
+    text += "  ©C0 █ " + text_of(MESSAGE_KEYBOARD_HELP_SOLID_BLOCK) + "\n";
+    text += "\n" + text_of(MESSAGE_KEYBOARD_HELP_KEPT_KEYS);
     return text;
 }

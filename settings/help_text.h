@@ -1,6 +1,7 @@
 // The texts of the help window: the general help (a row of the message table, in
-// the current language) and the keyboard text (French, for a fixed-pitch font),
-// which is built from the keyboard's own table so that the two always agree.
+// the current language) and the keyboard text (for a fixed-pitch font, in either
+// language), whose tables are built from the keyboard's own table so that the
+// two always agree.
 #pragma once
 
 #include <string>
@@ -23,13 +24,14 @@ std::string key_code_label(int code);
 
 struct HelpKey {
     int virtual_key;
-    const char* name; // the key's caps on a French keyboard
+    std::string name; // its caps on a French keyboard, or its name in the language
 };
 
 // Every key the keyboard text lists, in its order (digits, letters, the rest).
-std::vector<HelpKey> keyboard_help_keys();
+// language: 0 French, 1 English.
+std::vector<HelpKey> keyboard_help_keys(int language);
 
 // The keyboard text: every key of the default key table in its five columns
 // (alone, Shift, right Ctrl, Shift + right Ctrl, left Ctrl), then the window's
 // own keys. Lines end with '\n'.
-std::string keyboard_help_text();
+std::string keyboard_help_text(int language);

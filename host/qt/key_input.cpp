@@ -225,6 +225,7 @@ void run_kept_key(int virtual_key)
     case VK_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case VK_PRIOR: set_full_screen(1); break;
     case VK_NEXT: set_full_screen(0); break;
+    case VK_F11: set_full_screen(host_state.full_screen ? 0 : 1); break;
     case VK_F9: open_debugger_window(); break;
     case VK_F12: quick_screenshot(); break;
     case VK_SCROLL: program_reset(); break;
@@ -235,7 +236,8 @@ void run_kept_key(int virtual_key)
 bool is_kept_key(int virtual_key)
 {
     return virtual_key == VK_PAUSE || virtual_key == VK_PRIOR || virtual_key == VK_NEXT ||
-           virtual_key == VK_F9 || virtual_key == VK_F12 || virtual_key == VK_SCROLL;
+           virtual_key == VK_F9 || virtual_key == VK_F11 || virtual_key == VK_F12 ||
+           virtual_key == VK_SCROLL;
 }
 
 // Takes the display's keys before the widget's own handling, which would use Tab

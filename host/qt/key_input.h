@@ -37,6 +37,7 @@ enum : int {
     VK_INSERT = 0x2D,
     VK_F9 = 0x78,
     VK_F10 = 0x79,
+    VK_F11 = 0x7A, // full screen in or out, the common toggle beside Page Up / Page Down
     VK_F12 = 0x7B,
     VK_SCROLL = 0x91,
     // Held down, the machine runs in warp. The machine's keyboard has no Tab key

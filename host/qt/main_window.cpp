@@ -1,6 +1,7 @@
 #include "host/qt/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -40,6 +41,7 @@
 #include "machine/firmware.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/printer.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -68,6 +70,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {0, true, MESSAGE_MENU_FILE},
     {COMMAND_TAPE, false, MESSAGE_MENU_TAPE},
     {COMMAND_SCREENSHOT, false, MESSAGE_MENU_SCREENSHOT},
+    {COMMAND_QUICK_SCREENSHOT, false, MESSAGE_MENU_QUICK_SCREENSHOT},
     {COMMAND_COPY_SCREEN, false, MESSAGE_MENU_COPY_SCREEN},
     {COMMAND_SIMULATE_KEYBOARD, false, MESSAGE_MENU_SIMULATE_KEYBOARD},
     {COMMAND_PASTE, false, MESSAGE_MENU_PASTE},
@@ -84,6 +87,7 @@ constexpr MenuRow MENU_ROWS[] = {
     {COMMAND_KEYBOARD_HOST_CHARACTERS, false, MESSAGE_MENU_HOST_CHARACTERS},
     {COMMAND_KEYBOARD_PROTEUS_POSITIONS, false, MESSAGE_MENU_PROTEUS_POSITIONS},
     {COMMAND_STRETCH_PICTURE, false, MESSAGE_MENU_STRETCH},
+    {COMMAND_FULL_SCREEN, false, MESSAGE_MENU_FULL_SCREEN},
     {COMMAND_WARP, false, MESSAGE_MENU_WARP},
     {COMMAND_WARP_WHILE_TYPING, false, MESSAGE_MENU_WARP_WHILE_TYPING},
     {4, true, MESSAGE_MENU_HELP},
@@ -98,12 +102,12 @@ bool is_view_command(int command)
 {
     return command == COMMAND_KEYBOARD_HOST_CHARACTERS ||
            command == COMMAND_KEYBOARD_PROTEUS_POSITIONS || command == COMMAND_STRETCH_PICTURE ||
-           command == COMMAND_WARP || command == COMMAND_WARP_WHILE_TYPING;
+           command == COMMAND_FULL_SCREEN || command == COMMAND_WARP ||
+           command == COMMAND_WARP_WHILE_TYPING;
 }
 
 const QString KEYBOARD_MODE_KEY = QStringLiteral("keyboard/mode");
 const QString STRETCH_PICTURE_KEY = QStringLiteral("display/stretch");
-const QString WARP_KEY = QStringLiteral("warp/on");
 const QString WARP_WHILE_TYPING_KEY = QStringLiteral("warp/while_typing");
 
 void load_view_settings()
@@ -112,14 +116,14 @@ void load_view_settings()
     keyboard_reading.mode =
         mode == KEYBOARD_PROTEUS_POSITIONS ? KEYBOARD_PROTEUS_POSITIONS : KEYBOARD_HOST_CHARACTERS;
     host_state.stretch_picture = extra_setting(STRETCH_PICTURE_KEY, false).toBool();
-    warp.toggled = extra_setting(WARP_KEY, false).toBool();
+    // Warp chosen in the menu lasts for the run: a new run starts at the set speed.
+    warp.toggled = false;
     warp.while_typing = extra_setting(WARP_WHILE_TYPING_KEY, true).toBool();
 }
 
 void toggle_warp()
 {
     warp.toggled = !warp.toggled;
-    set_extra_setting(WARP_KEY, warp.toggled);
     show_pause_state();
 }
 
@@ -154,6 +158,8 @@ void update_view_checks()
         item->setChecked(positions);
     if (QAction* item = menu_action(COMMAND_STRETCH_PICTURE, false))
         item->setChecked(host_state.stretch_picture);
+    if (QAction* item = menu_action(COMMAND_FULL_SCREEN, false))
+        item->setChecked(host_state.full_screen);
     if (QAction* item = menu_action(COMMAND_WARP, false)) item->setChecked(warp.toggled);
     if (QAction* item = menu_action(COMMAND_WARP_WHILE_TYPING, false))
         item->setChecked(warp.while_typing);
@@ -258,6 +264,11 @@ bool attach_menu(QMainWindow* window, const std::string& menu_name)
     menu_actions.clear();
     auto* bar = new QMenuBar(window);
     add_menu_items(bar, layout->items);
+    // The two ways of reading the keyboard exclude each other: a radio group.
+    auto* keyboard_modes = new QActionGroup(bar);
+    keyboard_modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int command : {COMMAND_KEYBOARD_HOST_CHARACTERS, COMMAND_KEYBOARD_PROTEUS_POSITIONS})
+        if (QAction* mode = menu_action(command, false)) keyboard_modes->addAction(mode);
     bar->installEventFilter(new BarCommandKeys(bar));
     window->setMenuBar(bar);
     host_state.menu = bar;
@@ -310,10 +321,10 @@ void create_status_bar(QMainWindow* window)
 
 constexpr char MENU_TEXT_PROPERTY[] = "kx_menu_text";
 
-// Every pop-up and every entry of a pop-up that has no mnemonic of its own gets
+// Every entry of the bar and of a pop-up that has no mnemonic of its own gets
 // one: the first letter of its label that no other entry of the same menu uses
-// yet. The bar's plain commands get none, as Alt and a letter opens only pop-ups.
-void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
+// yet. On the bar, Alt and the letter opens a pop-up or runs a plain command.
+void give_mnemonics(const QList<QAction*>& entries)
 {
     QString used;
     for (QAction* entry : entries) {
@@ -322,7 +333,7 @@ void give_mnemonics(const QList<QAction*>& entries, bool on_bar)
         if (mark >= 0 && mark + 1 < text.size()) used += text[mark + 1].toLower();
     }
     for (QAction* entry : entries) {
-        if (entry->isSeparator() || (on_bar && entry->menu() == nullptr)) continue;
+        if (entry->isSeparator()) continue;
         QString text = entry->text();
         if (text.contains('&')) continue;
         const qsizetype label_end = text.contains('\t') ? text.indexOf('\t') : text.size();
@@ -403,6 +414,7 @@ bool start_up(const std::string& menu_name)
     quit_signals_settings_loaded(false);
     ctrl_keys_reset();
     load_resources();
+    install_box_title_fitting();
     QApplication::setWindowIcon(QIcon(":/kestrelixicon.png"));
 
     auto* window = new MainWindow;
@@ -433,6 +445,7 @@ bool start_up(const std::string& menu_name)
     host_hooks.is_paused = main_window_is_paused;
     host_hooks.choose_file = run_file_chooser;
     host_hooks.tape_mounted = recent_tapes_add;
+    host_hooks.printer_failed = show_printer_failure;
     install_tape_window_hooks();
 
     load_settings();
@@ -499,13 +512,18 @@ void run_command(int command)
     switch (command) {
     case COMMAND_TAPE: open_tape_window(); break;
     case COMMAND_SCREENSHOT: save_screenshot_with_dialog(); break;
+    case COMMAND_QUICK_SCREENSHOT: quick_screenshot(); break;
     case COMMAND_COPY_SCREEN: copy_screen_text(); break;
     case COMMAND_SIMULATE_KEYBOARD: open_typing_window(); break;
     case COMMAND_PASTE: type_clipboard(true); break;
     case COMMAND_PRINTER: open_printer_window(); break;
     case COMMAND_PAUSE: set_paused(1 - (host_state.paused ? 1 : 0)); break;
     case COMMAND_PROGRAM_RESET: program_reset(); break;
-    case COMMAND_HARD_RESET: hard_reset(); break;
+    case COMMAND_HARD_RESET:
+        // The program in memory is thrown away: only once the user says so.
+        if (ask_yes_no(MESSAGE_HARD_RESET_CAPTION, message_text(MESSAGE_CONFIRM_HARD_RESET)))
+            hard_reset();
+        break;
     case COMMAND_SAVE_STATE: save_state_with_dialog(); break;
     case COMMAND_LOAD_STATE: load_state_with_dialog(); break;
     case COMMAND_QUICK_SAVE: quick_save_state(1); break;
@@ -535,6 +553,10 @@ void run_command(int command)
         break;
     case COMMAND_STRETCH_PICTURE:
         toggle_stretch_picture();
+        update_view_checks();
+        break;
+    case COMMAND_FULL_SCREEN:
+        set_full_screen(host_state.full_screen ? 0 : 1);
         update_view_checks();
         break;
     case COMMAND_WARP:
@@ -569,12 +591,18 @@ void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
     // The pause first: a paused machine does not run, warp or not.
-    const char* text = host_state.paused ? message_text(MESSAGE_STATUS_PAUSED)
-                       : warp_wanted()   ? message_text(MESSAGE_STATUS_WARP)
-                                         : "";
+    // Then printer output being lost, until a line is printed whole again; the
+    // part's tip (and the printer window) say which file and why.
+    const char* text = host_state.paused    ? message_text(MESSAGE_STATUS_PAUSED)
+                       : warp_wanted()      ? message_text(MESSAGE_STATUS_WARP)
+                       : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
+                                            : "";
     const QString shown = QString::fromUtf8(text);
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
+    const QString tip =
+        printer_file.fault ? QString::fromStdString(printer_lost_text()) : QString();
+    if (host_state.status_parts[3]->toolTip() != tip) host_state.status_parts[3]->setToolTip(tip);
 }
 
 void main_window_update_status_bar()
@@ -585,13 +613,23 @@ void main_window_update_status_bar()
     if (tape.file_name.empty()) {
         host_state.status_parts[1]->clear();
         host_state.status_parts[2]->clear();
+        host_state.status_parts[2]->setToolTip(QString());
         return;
     }
+    // The length rounded up: a tape under 512 bytes is not "0000" long.
     char counter[32];
-    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9, tape.length >> 9);
+    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9,
+                  static_cast<int>((static_cast<long long>(tape.length) + 511) / 512));
     host_state.status_parts[1]->setText(counter);
-    const std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
-    host_state.status_parts[2]->setText(QString::fromUtf8(name.c_str()));
+    std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
+    if (tape.write_protected && !host_state.tape_note.empty() &&
+        host_state.tape_note_path == tape_path())
+        name += "  " + host_state.tape_note;
+    const QString shown = QString::fromUtf8(name.c_str());
+    if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);
+    const QString full_path = QString::fromUtf8(tape_path().c_str());
+    if (host_state.status_parts[2]->toolTip() != full_path)
+        host_state.status_parts[2]->setToolTip(full_path);
 }
 
 void set_menu_texts()
@@ -612,13 +650,14 @@ void set_menu_texts()
     set_recent_tapes_menu_title();
     update_recent_tapes_menu();
     if (host_state.menu != nullptr) {
-        give_mnemonics(host_state.menu->actions(), true);
+        give_mnemonics(host_state.menu->actions());
         for (QAction* entry : host_state.menu->actions())
-            if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions(), false);
+            if (entry->menu() != nullptr) give_mnemonics(entry->menu()->actions());
     }
     if (host_state.menu != nullptr) host_state.menu->update();
     show_pause_state();
     printer_window_set_texts();
+    tape_window_set_texts();
 }
 
 QString shown_menu_text(const QString& text)

@@ -16,7 +16,8 @@ class QTimer;
 enum : int {
     COMMAND_TAPE = 9001,
     COMMAND_SCREENSHOT = 9010,
-    COMMAND_COPY_SCREEN = 9011, // Ctrl+Shift+C
+    COMMAND_COPY_SCREEN = 9011,      // Ctrl+Shift+C
+    COMMAND_QUICK_SCREENSHOT = 9012, // as F12
     COMMAND_SIMULATE_KEYBOARD = 9013,
     COMMAND_PASTE = 9014, // types the clipboard, as Ctrl+Shift+V and Shift+Insert do
     COMMAND_PRINTER = 9015,
@@ -36,6 +37,7 @@ enum : int {
     COMMAND_KEYBOARD_HOST_CHARACTERS = 9401,
     COMMAND_KEYBOARD_PROTEUS_POSITIONS = 9402,
     COMMAND_STRETCH_PICTURE = 9403,
+    COMMAND_FULL_SCREEN = 9404,       // as F11
     COMMAND_WARP = 9410,              // Ctrl+Shift+W; the warp key held does the same
     COMMAND_WARP_WHILE_TYPING = 9411, // typing a text or a paste runs in warp
     STATUS_EDGE_1 = 100,              // right edges of the first three status bar parts

@@ -1,8 +1,12 @@
 #include "host/qt/message_boxes.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QSpacerItem>
 #include <cerrno>
 #include <cstdio>
 
@@ -46,7 +50,10 @@ std::string warning_text(int row)
         text += where;
     }
     text += "\n\n";
-    text += message_text(MESSAGE_WARNING_ADVICE);
+    // The protection is the one thing a reset or the options never change: the
+    // box says where it is.
+    text += message_text(row == MESSAGE_TAPE_PROTECTED ? MESSAGE_TAPE_PROTECTED_ADVICE
+                                                       : MESSAGE_WARNING_ADVICE);
     return text;
 }
 
@@ -73,6 +80,66 @@ void fatal_error(int row)
             QMessageBox::Ok);
     if (host_state.main_window != nullptr)
         QMetaObject::invokeMethod(host_state.main_window, "close", Qt::QueuedConnection);
+}
+
+bool ask_yes_no(int caption_row, const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(message_text(caption_row)),
+                    QString::fromUtf8(text.c_str()), QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    // Without a window manager nobody gives the keyboard back.
+    if (host_state.main_window != nullptr && !host_state.full_screen)
+        host_state.main_window->activateWindow();
+    return yes;
+}
+
+namespace {
+
+// A message box is as wide as its text: a short text under a long caption lets
+// the window manager cut the caption ("New scre...hot saved"). A spacer as wide
+// as the caption (and the title bar's buttons) widens the box before it shows.
+class BoxTitleFitting : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) fit_box_to_title(*box);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int box_title_width(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true); // title bars usually are
+    // The title bar's own buttons and margins.
+    constexpr int TITLE_BAR_EXTRA = 140;
+    return QFontMetrics(font).horizontalAdvance(title.trimmed()) + TITLE_BAR_EXTRA;
+}
+
+void fit_box_to_title(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || box.property("kx_title_fitted").toBool()) return;
+    box.setProperty("kx_title_fitted", true);
+    grid->addItem(new QSpacerItem(box_title_width(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void install_box_title_fitting()
+{
+    static bool installed = false;
+    if (installed || QCoreApplication::instance() == nullptr) return;
+    installed = true;
+    QCoreApplication::instance()->installEventFilter(
+        new BoxTitleFitting(QCoreApplication::instance()));
 }
 
 int confirm(int row)

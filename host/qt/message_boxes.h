@@ -4,6 +4,9 @@
 
 #include <string>
 
+class QMessageBox;
+class QString;
+
 #include "host/message_table.h"
 
 enum : int {
@@ -24,5 +27,12 @@ std::string fatal_error_text(int row, int error_number);
 int confirm(int row);
 // The same box with a text already filled in (a path, for instance).
 int confirm_text(const std::string& text);
+// Yes/No question captioned by what it asks; No is the default. True for Yes.
+bool ask_yes_no(int caption_row, const std::string& text);
+// Widens a message box so that its caption shows whole (done for every box once
+// install_box_title_fitting has run); box_title_width is the width it asks for.
+void fit_box_to_title(QMessageBox& box);
+int box_title_width(const QString& title);
+void install_box_title_fitting();
 // A warning box with an OK button, shown now, with a text already filled in.
 void warning_box(const std::string& text);

@@ -16,13 +16,14 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "host/message_table.h"
 #include "host/qt/host_state.h"
+#include "host/qt/main_window.h"
 #include "host/qt/message_boxes.h"
 #include "machine/platform.h"
 #include "machine/printer.h"
@@ -82,6 +83,8 @@ void show_status()
                         : fill_message(MESSAGE_PRINTER_SHOWN, path);
         break;
     }
+    // Output being lost comes first: it is what the user must act on.
+    if (printer_file.fault != 0) text = printer_lost_text() + "\n" + text;
     const QString shown = QString::fromUtf8(text.c_str());
     if (w.status->text() != shown) w.status->setText(shown);
     // An empty view says the same in its middle, where the eye looks.
@@ -136,15 +139,23 @@ bool read_piece(const fs::path& path, std::uintmax_t start, std::uintmax_t size,
     PrinterView& w = printer_view;
     // The byte before a tail says whether a line starts with it.
     const std::uintmax_t from = tail ? start - 1 : start;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        w.reason = system_reason(errno ? errno : EACCES);
+    // Checked on the file opened: a FIFO put in its place since the last look
+    // must not block the window.
+    PlatformOpenStatus opened;
+    errno = 0;
+    std::FILE* in = platform_open_regular_file(platform_path_text(path), SIZE_MAX, opened);
+    if (in == nullptr) {
+        w.reason = system_reason(opened == PLATFORM_OPEN_NOT_REGULAR ? EINVAL
+                                 : errno != 0                        ? errno
+                                                                     : EACCES);
         return false;
     }
     std::string bytes(size_t(size - from), '\0');
-    in.seekg(std::streamoff(from));
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(size_t(in.gcount()));
+    size_t got = 0;
+    if (std::fseek(in, long(from), SEEK_SET) == 0)
+        got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    bytes.resize(got);
     w.offset = from + bytes.size();
     if (!tail || bytes.empty()) {
         text = printer_text(bytes, w.decoder);
@@ -239,6 +250,17 @@ void printer_window_poll()
         append_to_view(text);
     }
     w.state = size == 0 ? FILE_EMPTY : FILE_SHOWN;
+    show_status();
+}
+
+std::string printer_lost_text()
+{
+    return fill_message(MESSAGE_PRINTER_OUTPUT_LOST, printer_path(), printer_fault_reason());
+}
+
+void show_printer_failure()
+{
+    show_pause_state();
     show_status();
 }
 

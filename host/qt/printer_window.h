@@ -5,6 +5,8 @@
 // and keeps the last PRINTER_VIEW_LINES lines.
 #pragma once
 
+#include <string>
+
 class QDialog;
 class QUrl;
 
@@ -27,6 +29,12 @@ void printer_window_set_texts();
 // The window's buttons.
 void printer_window_clear();
 void printer_window_open_in_editor();
+
+// Printer output has begun to be lost (the printer's fault): the status bar and
+// the open window say so at once. The printer hook of the main window.
+void show_printer_failure();
+// "The printer's output is lost: FILE cannot be written (REASON)."
+std::string printer_lost_text();
 
 // How the file is handed to the desktop (QDesktopServices::openUrl); true when
 // the desktop took it. Tests put their own in its place.

@@ -176,6 +176,10 @@ bool mount_tape_file(const std::string& path, int gone)
     std::error_code error;
     // Load makes a blank tape of a new name; a name from a list, a drop or the
     // command line that is not there is a mistake, not a new tape.
+    if (std::filesystem::is_directory(path, error)) {
+        show_gone(MESSAGE_COMMAND_LINE_FOLDER, path);
+        return false;
+    }
     if (!std::filesystem::is_regular_file(path, error)) {
         show_gone(gone, path);
         return false;

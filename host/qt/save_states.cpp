@@ -64,6 +64,10 @@ bool load_state_from(const std::string& path)
     }
     refresh_display();
     refresh_tape_counter();
+    refresh_tape_window();
+    refresh_protection_box();
+    host_state.tape_note = state_tape_note(result);
+    host_state.tape_note_path = tape_path();
     update_status_bar();
     const std::string tape_text = state_tape_text(result);
     if (!tape_text.empty()) show_box(tape_text, true);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
+#include <filesystem>
 #include <string>
 
 #include "host/host_hooks.h"
@@ -11,8 +12,10 @@
 #include "host/qt/dialog_layer.h"
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
+#include "host/qt/message_boxes.h"
 #include "machine/file_read.h"
 #include "machine/keysim.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -24,7 +27,8 @@ enum : int {
 
 void clipboard_error()
 {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(message_text(MESSAGE_WARNING_CAPTION)),
+    // No icon: the clipboard is only empty or busy, nothing went wrong here.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(message_text(MESSAGE_WARNING_CAPTION)),
                     QString::fromUtf8(message_text(MESSAGE_CLIPBOARD_ERROR)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -72,11 +76,23 @@ bool typing_procedure(KxDialog& dialog, DialogMessage message, int id, int)
     }
     if (message != DIALOG_COMMAND) return false;
     switch (id) {
-    case TYPING_FROM_FILE:
+    case TYPING_FROM_FILE: {
         key_simulation.path = control_text(dialog, TYPING_PATH);
+        // A name typed by hand may lead nowhere: say so rather than type nothing.
+        std::error_code error;
+        const std::filesystem::path typed(key_simulation.path);
+        if (std::filesystem::is_directory(typed, error)) {
+            warning_box(fill_message(MESSAGE_COMMAND_LINE_FOLDER, key_simulation.path));
+            return true;
+        }
+        if (!std::filesystem::is_regular_file(typed, error)) {
+            warning_box(fill_message(MESSAGE_COMMAND_LINE_MISSING_FILE, key_simulation.path));
+            return true;
+        }
         load_text_file();
         start_typing();
         return true;
+    }
     case TYPING_FROM_CLIPBOARD: type_clipboard(false); return true;
     case TYPING_BROWSE:
         if (choose_file(FILE_KIND_TEXT, key_simulation.path) == 0)

@@ -9,7 +9,8 @@ LANG_FR             EQU     1       ; messages in French
 FEAT_EXTRA          EQU     1       ; DEF FN, TAN, TRON, TROFF, AUTO, GET, INKEY$, POS, TI, RENUM, &H
 FEAT_ATN            EQU     1       ; ATN
 FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
-FEAT_TRIG           EQU     1       ; SIN, COS (and TAN, ATN with the two above)
+FEAT_TRIG           EQU     1       ; SIN, COS, TAN
+FEAT_DEFFN          EQU     1       ; DEF FN
 FEAT_SPEED          EQU     1       ; speed caches: A to Z in fixed slots, GOTO's line kept, shortcuts
 FEAT_INTEGER        EQU     1       ; A% variables, FOR loops counted in integers
 BASIC_RECORD        EQU     TAPE_TYPE_BASIC     ; CSAVE writes it, CLOAD takes it
@@ -42,7 +43,8 @@ RESET_14K:
 * Program reset (the Panic button): printer-only output undone, the program
 * kept, BASIC's warm start. A program stopped by SWI ends the same way. The
 * RAM size is found again and the cursor brought back on the screen, since a
-* program may have POKEd anything there.
+* program may have POKEd anything there; a code it left in the key registers
+* goes too, or the first output's strobe would take it for a key typed.
 PANIC_14K:
         SEI
         LDS     #STACK_TOP
@@ -52,6 +54,7 @@ PANIC_14K:
         STAA    CURSOR
         LDAA    #OM_SCREEN
         STAA    OUTMODE
+        JSR     KEY_TAKEN
         CLR     KEYLATCH
         CLI
         JMP     BASIC_WARM

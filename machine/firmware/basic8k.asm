@@ -16,6 +16,7 @@ FEAT_EXTRA          EQU     0
 FEAT_ATN            EQU     0
 FEAT_TRIG           EQU     0
 FEAT_EXPLOG         EQU     0
+FEAT_DEFFN          EQU     0
 FEAT_SPEED          EQU     0
 FEAT_INTEGER        EQU     0
 FLOAT_BYTES         EQU     4       ; numbers of 4 bytes, 7 digits

@@ -87,7 +87,8 @@ MON_RESET:
 
 * Program reset (the Panic button): back to the prompt, printer-only mode undone.
 * Nothing a program may have written in the direct page is trusted: the stack
-* and the RAM size are set again.
+* and the RAM size are set again, and a code left in the key registers goes
+* (the first output's strobe would take it for a key typed).
 MON_PANIC:
         SEI
         LDS     #STACK_TOP
@@ -95,6 +96,7 @@ MON_PANIC:
         LBSR    RAM_SIZE
         LDAA    #OM_SCREEN
         STAA    OUTMODE
+        LBSR    KEY_TAKEN
         CLR     KEYLATCH
         CLI
         LBSR    CRLF

@@ -7,6 +7,7 @@
 
 #include "host/host_hooks.h"
 #include "host/message_table.h"
+#include "host/qt/message_boxes.h"
 #include "machine/tape.h"
 
 namespace {
@@ -52,16 +53,15 @@ QString start_folder(const ChooserKind& kind)
     return QString();
 }
 
-// Yes or No on a question of the message table about one file.
+// Yes or No on a question of the message table about one file, captioned by
+// what it asks.
 bool ask_about(MessageRow row, const QString& file)
 {
     const std::string format = message_text(row);
     const QString message = QString::fromUtf8(format.c_str()).replace("%s", file);
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(message_text(MESSAGE_CONFIRM_CAPTION)),
-                    message, QMessageBox::Yes | QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ask_yes_no(row == MESSAGE_CHOOSER_REPLACE ? MESSAGE_REPLACE_CAPTION
+                                                     : MESSAGE_CREATE_CAPTION,
+                      message.toStdString());
 }
 
 } // namespace
@@ -109,7 +109,15 @@ int run_file_chooser(int kind_number, std::string& path)
         if (dialog.exec() != QDialog::Accepted) return -1;
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty() || chosen.front().isEmpty()) return -1;
-        const QString file = chosen.front();
+        QString file = chosen.front();
+        // A screenshot's type comes from a known extension; any other one keeps
+        // the name whole and gets the chosen type's (pic.jpg.bmp), so that the
+        // bytes never say otherwise than the name.
+        if (kind->kind == FILE_KIND_BITMAP) {
+            const QString suffix = QFileInfo(file).suffix().toLower();
+            if (suffix != "bmp" && suffix != "png")
+                file += dialog.selectedNameFilter().contains("*.png") ? ".png" : ".bmp";
+        }
         const QFileInfo info(file);
         const bool exists = info.exists();
         bool settled = true;

@@ -1,7 +1,7 @@
-// The help window "kestrelixhelp": the emulator's help in the current language,
-// or the keyboard's (French, fixed pitch) when host_state.help_shows_keyboard is
-// set before it opens. Single instance: a second request while it is open leaves
-// it as it is, with the text it was opened with.
+// The help window "kestrelixhelp": the emulator's help or the keyboard's (fixed
+// pitch), in the current language, as host_state.help_shows_keyboard says. Single
+// instance: a request while it is open turns it to the page asked for and brings
+// it forward. Escape closes it.
 #pragma once
 
 #include "host/qt/dialog_layer.h"

@@ -21,7 +21,7 @@
 namespace {
 
 // Owned by the main window, so that the keyboard comes back to the machine when
-// it closes; only a failure has an icon.
+// it closes; only a write that failed has an icon.
 void show_box(const std::string& text, MessageRow caption, bool failed)
 {
     QMessageBox box(failed ? QMessageBox::Warning : QMessageBox::NoIcon,
@@ -74,7 +74,8 @@ void quick_screenshot()
         report_written(path, error_number, show);
         break;
     case SCREENSHOT_NAMES_EXHAUSTED:
-        if (show) show_box(message_text(MESSAGE_SCREENSHOT_LIMIT), MESSAGE_SCREENSHOT_ERROR, true);
+        // Nothing failed: the names are used up. A plain box, as for a success.
+        if (show) show_box(message_text(MESSAGE_SCREENSHOT_LIMIT), MESSAGE_SCREENSHOT_ERROR, false);
         break;
     case SCREENSHOT_NAME_FAILED:
         report_written(quick_screenshot_name(1), error_number, show);

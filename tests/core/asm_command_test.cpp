@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/platform.h"
 #include "tools/asm/command.h"
 
 namespace {
@@ -100,6 +108,50 @@ TEST_F(AsmCommand, ErrorsLeaveNoOutputBehind)
         EXPECT_FALSE(fs::exists(path("bad.lst"))) << c.source;
         EXPECT_FALSE(fs::exists(path("bad.bin.tmp"))) << c.source;
     }
+}
+
+// A full disk (or a folder the user may not write) once gave exit 0 and 0-byte
+// files: now exit 1 with the file and the reason, and the old files whole.
+TEST_F(AsmCommand, AFailedWriteKeepsTheOldFilesAndSaysWhy)
+{
+    const std::string source = write("p.asm", " ORG $100\n FILL 0,8000\n");
+    const auto check = [&](const std::string& reason) {
+        EXPECT_EQ(run({"-o", path("p.bin"), "--listing", path("p.lst"), "--symbols", path("p.sym"),
+                       source}),
+                  1);
+        EXPECT_EQ(errors, path("p.bin") + ": cannot write: " + reason + "\n");
+        EXPECT_EQ(read("p.bin"), "old bin");
+        EXPECT_EQ(read("p.lst"), "old lst");
+        EXPECT_EQ(read("p.sym"), "old sym");
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4)
+            << "a temporary file was left";
+    };
+    write("p.bin", "old bin");
+    write("p.lst", "old lst");
+    write("p.sym", "old sym");
+    // No temporary file can be made beside the output.
+    platform_temporary_fault = ENOSPC;
+    check(std::strerror(ENOSPC));
+    platform_temporary_fault = 0;
+#ifndef _WIN32
+    // The disk fills while the bytes are written: a limit on the size of any file
+    // the process writes fails the write as the end of the space would.
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status =
+        run({"-o", path("p.bin"), "--listing", path("p.lst"), "--symbols", path("p.sym"), source});
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, path("p.bin") + ": cannot write: " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(read("p.bin"), "old bin");
+    EXPECT_EQ(read("p.lst"), "old lst");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4);
+#endif
 }
 
 TEST_F(AsmCommand, UsageErrors)

@@ -49,7 +49,7 @@ TEST(CommandLineTest, FilesOptionsAndProblems)
          "",
          "",
          {{MESSAGE_COMMAND_LINE_MISSING_FILE, "gone.k7"},
-          {MESSAGE_COMMAND_LINE_MISSING_FILE, "folder.k7"}}},
+          {MESSAGE_COMMAND_LINE_FOLDER, "folder.k7"}}},
         {{"x.png", "noextension"},
          false,
          "",

@@ -77,44 +77,59 @@ TEST(HelpText, KeyCodesAreShownAsTheMachineShowsThem)
         EXPECT_EQ(key_code_label(c.code), c.label) << std::hex << c.code;
 }
 
-TEST(HelpText, KeyboardTextAgreesWithTheKeyTable)
+// In either language: every key with its five codes, the HERE IS key named in
+// the legend, the window's own keys, and the language's own words only.
+TEST(HelpText, KeyboardTextAgreesWithTheKeyTableInBothLanguages)
 {
-    keyboard_reset_state(); // the text must not depend on what the table holds now
-    const std::string text = keyboard_help_text();
-    EXPECT_EQ(key_table.codes['A'][0], 0);
-    build_key_table();
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        keyboard_reset_state(); // the text must not depend on what the table holds now
+        const std::string text = keyboard_help_text(language);
+        EXPECT_EQ(key_table.codes['A'][0], 0);
+        build_key_table();
 
-    // Every key that sends anything is listed, and nothing else.
-    std::set<int> listed;
-    for (const HelpKey& key : keyboard_help_keys())
-        listed.insert(key.virtual_key);
-    for (int key = 0; key < KEY_TABLE_ROWS; ++key) {
-        bool sends = false;
-        for (int column = 0; column < KEY_MODIFIER_COLUMNS; ++column)
-            sends = sends || key_table.codes[key][column] != 0;
-        EXPECT_EQ(listed.count(key), sends ? 1u : 0u) << std::hex << key;
-    }
-
-    // Each key's line holds its five codes, in column order.
-    for (const HelpKey& key : keyboard_help_keys()) {
-        SCOPED_TRACE(key.name);
-        const std::string start = std::string("  ") + key.name + " ";
-        size_t at = text.find("\n" + start);
-        ASSERT_NE(at, std::string::npos);
-        const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
-        size_t from = start.size();
-        for (int column = 0; column < KEY_MODIFIER_COLUMNS; ++column) {
-            const std::string label = key_code_label(key_table.codes[key.virtual_key][column]);
-            if (label.empty()) continue;
-            const size_t found = line.find(" " + label, from - 1);
-            ASSERT_NE(found, std::string::npos) << column << " " << line;
-            from = found + label.size() + 1;
+        // Every key that sends anything is listed, and nothing else.
+        std::set<int> listed;
+        for (const HelpKey& key : keyboard_help_keys(language))
+            listed.insert(key.virtual_key);
+        for (int key = 0; key < KEY_TABLE_ROWS; ++key) {
+            bool sends = false;
+            for (int column = 0; column < KEY_MODIFIER_COLUMNS; ++column)
+                sends = sends || key_table.codes[key][column] != 0;
+            EXPECT_EQ(listed.count(key), sends ? 1u : 0u) << std::hex << key;
         }
+
+        // Each key's line holds its five codes, in column order.
+        for (const HelpKey& key : keyboard_help_keys(language)) {
+            SCOPED_TRACE(key.name);
+            const std::string start = "  " + key.name + " ";
+            size_t at = text.find("\n" + start);
+            ASSERT_NE(at, std::string::npos);
+            const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+            size_t from = start.size();
+            for (int column = 0; column < KEY_MODIFIER_COLUMNS; ++column) {
+                const std::string label = key_code_label(key_table.codes[key.virtual_key][column]);
+                if (label.empty()) continue;
+                const size_t found = line.find(" " + label, from - 1);
+                ASSERT_NE(found, std::string::npos) << column << " " << line;
+                from = found + label.size() + 1;
+            }
+        }
+        const auto specials =
+            language == 0
+                ? std::vector<std::string>{"Pause",      "Arrêt Défil", "F12",    "F11",  "F9",
+                                           "Page préc.", "Page suiv.",  "Espace", "Échap"}
+                : std::vector<std::string>{"Pause",   "Scroll Lock", "F12",   "F11",   "F9",
+                                           "Page Up", "Page Down",   "Space", "Escape"};
+        for (const std::string& special : specials)
+            EXPECT_NE(text.find("\n  " + special), std::string::npos) << special;
+        EXPECT_NE(text.find("HERE IS"), std::string::npos);
+        EXPECT_EQ(text.rfind("=====", 0), 0u); // framed title
+        const char* other_language[] = {"PC keyboard", "CLAVIER DU PROTEUS"};
+        EXPECT_EQ(text.find(other_language[language]), std::string::npos);
+        EXPECT_NE(text.find(other_language[1 - language]), std::string::npos);
+        keyboard_reset_state();
     }
-    for (const char* special : {"Pause", "Arrêt Défil", "F12", "F9", "Page préc.", "Page suiv."})
-        EXPECT_NE(text.find("\n  " + std::string(special)), std::string::npos) << special;
-    EXPECT_EQ(text.rfind("=====", 0), 0u); // framed title
-    keyboard_reset_state();
 }
 
 } // namespace

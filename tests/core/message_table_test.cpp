@@ -19,16 +19,24 @@ struct RowCase {
 // A sample across the table, including texts whose spacing or spelling must stay
 // exactly as the program has always shown them.
 const RowCase ROW_CASES[] = {
-    {MESSAGE_WINDOW_TITLE, " KESTRELIX %s - Emulateur des Proteus III",
+    {MESSAGE_WINDOW_TITLE, " KESTRELIX %s - Émulateur des Proteus III",
      " KESTRELIX %s - Proteus III emulator"},
     {MESSAGE_WARNING_CAPTION, " KESTRELIX - Anomalie", " KESTRELIX - Warning"},
     {MESSAGE_WARNING_ADVICE,
-     "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou modifiez les\noptions avant "
+     "Si l'anomalie persiste, réinitialisez\nl'ordinateur émulé ou modifiez les\noptions avant "
      "de cliquer sur OK",
      "In case of repetitive warning,\nreset emulated computer or modify\noptions settings before "
      "clicking OK"},
-    {MESSAGE_INVALID_OPCODE, "Code operation 6800 invalide", "Illegal 6800 operation code"},
-    {MESSAGE_MENU_SCREENSHOT, "Copier l' écran...          F12", "Save screenshot...     F12"},
+    {MESSAGE_INVALID_OPCODE, "Code opération 6800 invalide", "Illegal 6800 operation code"},
+    {MESSAGE_MENU_SCREENSHOT, "Copier l'écran...", "Save screenshot..."},
+    {MESSAGE_MENU_QUICK_SCREENSHOT, "Copi&e d'écran rapide          F12",
+     "Quick screenshot          F12"},
+    {MESSAGE_REBOOT_NEEDED, "Redémarrage nécessaire - Voulez-vous continuer ?",
+     "Reboot needed - Do you want to continue?"},
+    {MESSAGE_CONFIRM_HARD_RESET, "Démarrage à froid ? Le programme en mémoire sera perdu.",
+     "Hard reset? The program in memory will be lost."},
+    {MESSAGE_ABOUT_TITLE, " À propos de KESTRELIX", " About KESTRELIX"},
+    {MESSAGE_CLIPBOARD_ERROR, "Accès au presse-papiers impossible", "Clipboard access error"},
     {MESSAGE_MENU_PROGRAM_RESET, "Initialisation prog.      Arrêt Défil",
      "Reset program           Scroll Lock"},
     {MESSAGE_SETTINGS_WIDTH, "Largeur", " Width"},
@@ -86,6 +94,26 @@ TEST_F(MessageTableTest, EveryShownRowHasBothTexts)
         const std::string french = message_text_in(row, 0);
         EXPECT_TRUE(french.empty() || french == "?") << row;
         EXPECT_EQ(french, message_text_in(row, 1)) << row;
+    }
+}
+
+// Typography and spelling across every shown row: English puts no space before
+// "?" or ":" and spells "license"; French writes its capitals with their accents
+// and "presse-papiers" with its s. (The debugger's copy hint is its own.)
+TEST_F(MessageTableTest, EveryRowKeepsEachLanguagesTypography)
+{
+    for (MessageRow row : shown_message_rows()) {
+        if (row == MESSAGE_DEBUGGER_COPY_HINT) continue;
+        SCOPED_TRACE(row);
+        const std::string english = message_text_in(row, 1);
+        const std::string french = message_text_in(row, 0);
+        for (const char* fault : {" ?", " :", "licence"})
+            EXPECT_EQ(english.find(fault), std::string::npos) << fault << " in " << english;
+        for (const char* fault : {"A propos", "Emulateur", "Echap", "fenetre", "l' ", "réinitit"})
+            EXPECT_EQ(french.find(fault), std::string::npos) << fault << " in " << french;
+        for (size_t at = french.find("presse-papier"); at != std::string::npos;
+             at = french.find("presse-papier", at + 1))
+            EXPECT_EQ(french.substr(at, 14), "presse-papiers") << french;
     }
 }
 

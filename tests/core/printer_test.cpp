@@ -2,6 +2,13 @@
 // appended to.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+#include <csignal>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +18,7 @@
 #include <system_error>
 
 #include "host/host_hooks.h"
+#include "host/message_table.h"
 #include "machine/machine_text.h"
 #include "machine/printer.h"
 #include "machine/printer_text.h"
@@ -119,6 +127,91 @@ TEST_F(PrinterTest, AFileThatCannotBeOpenedDropsTheByteAndRetries)
     print({'Y', 0x0D});
     EXPECT_EQ(contents(), "Y\r");
 }
+
+int printer_failures = 0;
+void count_printer_failure()
+{
+    ++printer_failures;
+}
+
+// Whatever keeps the bytes from the file is told to the host once, when it
+// begins, and again only after a line went through whole.
+TEST_F(PrinterTest, LostOutputIsToldOnceWithItsReason)
+{
+    printer_failures = 0;
+    host_hooks.printer_failed = count_printer_failure;
+    fs::create_directories(dir / PRINTER_FILE_NAME);
+    print({'A', 'B', 0x0D, 0x0A, 'C', 0x0D});
+    EXPECT_EQ(printer_failures, 1);
+    EXPECT_EQ(printer_file.fault, PRINTER_NOT_REGULAR);
+    EXPECT_EQ(printer_fault_reason(), message_text(MESSAGE_PRINTER_NOT_REGULAR_FILE));
+    fs::remove(dir / PRINTER_FILE_NAME);
+    print({'D', 0x0D});
+    EXPECT_EQ(printer_file.fault, 0);
+    EXPECT_EQ(printer_fault_reason(), "");
+    fs::remove(dir / PRINTER_FILE_NAME);
+    fs::create_directories(dir / PRINTER_FILE_NAME);
+    print({'E', 0x0D});
+    EXPECT_EQ(printer_failures, 2);
+    fs::remove(dir / PRINTER_FILE_NAME);
+    host_hooks_reset();
+    program_dir = (dir / "").string();
+}
+
+#ifndef _WIN32
+// A FIFO in the file's place, with no reader and with one: the byte never
+// waits (the machine and the window once froze here), the file is refused.
+TEST_F(PrinterTest, AFifoIsRefusedWithoutBlocking)
+{
+    printer_failures = 0;
+    host_hooks.printer_failed = count_printer_failure;
+    const std::string fifo = (dir / PRINTER_FILE_NAME).string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    print({'X', 0x0D});
+    EXPECT_EQ(printer_file.fault, PRINTER_NOT_REGULAR);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    print({'Y', 0x0D});
+    char byte;
+    EXPECT_LT(::read(reader, &byte, 1), 1); // nothing went into the FIFO
+    ::close(reader);
+    EXPECT_EQ(printer_failures, 1);
+    EXPECT_EQ(printer_file.file, nullptr);
+    host_hooks_reset();
+    program_dir = (dir / "").string();
+}
+
+// A full disk: the line's bytes wait in the buffer and are lost at the close
+// that ends the line (or at the end of the program for a line never ended).
+// A limit on the size of the files the process writes fails those writes as
+// the end of the space would.
+TEST_F(PrinterTest, AFullDiskIsAFault)
+{
+    printer_failures = 0;
+    host_hooks.printer_failed = count_printer_failure;
+    {
+        std::ofstream(dir / PRINTER_FILE_NAME, std::ios::binary) << std::string(4096, 'o');
+    }
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old_limit;
+    full.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    print({'A', 'B', 0x0D});
+    const int after_line = printer_file.fault;
+    print({'C'});
+    printer_reset_state(); // the program ends with the line open
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(after_line, EFBIG);
+    EXPECT_EQ(printer_failures, 1);   // the fault had not ended in between
+    EXPECT_EQ(printer_file.fault, 0); // the reset clears it, once told
+    EXPECT_EQ(fs::file_size(dir / PRINTER_FILE_NAME), 4096u);
+    host_hooks_reset();
+    program_dir = (dir / "").string();
+}
+#endif
 
 // Emptying the file in the middle of a line: what was buffered does not come back
 // after the truncation, and the rest of the line starts the file.

@@ -143,6 +143,29 @@ const BasicTranscript TRANSCRIPTS[] = {
     {"VAL with spaces inside the number",
      {"10 PRINT VAL(\"1 2\");VAL(\" - 3 . 5\");VAL(\"1 E2\");VAL(\"2 X\");VAL(\" \")"},
      {" 12 -3.5  1  2  0"}},
+    // RETURN goes on past the whole GOSUB statement, whatever follows its line
+    // number up to the next ':' or the line's end (GOSUB 100"NOTE), for ON ...
+    // GOSUB too, however the list ends.
+    {"RETURN after the whole GOSUB statement",
+     {"10 GOSUB 100\"A NOTE", "20 GOSUB 100:PRINT \"B\";",
+      "30 ON 2 GOSUB 200,100\"X\":PRINT \"C\";", "40 ON 1 GOSUB 100,200 NOTE:PRINT \"D\";",
+      "50 IF 1 THEN GOSUB 200 REMARK", "60 PRINT:END", "100 PRINT \"S\";:RETURN",
+      "200 PRINT \"Z\";:RETURN"},
+     {"SSBSCSDZ"}},
+    // Two statements need a ':' between them (ERRORS has the syntax errors), but
+    // PRINT's items may follow each other without a separator, empty statements
+    // and a ':' at the end of a line are nothing, THEN starts a statement.
+    {"what the separator rule accepts",
+     {"10 A=1:B$=\"Q\":PRINT A\"X\"B$;\"A\"A::PRINT", "20 IF A THEN PRINT \"T\";:IF 0 THEN 99",
+      "30 FOR I=1 TO 2:PRINT I;:NEXT:", "40 PRINT:A=2:"},
+     {" 1 XQA 1", "T 1  2"}},
+    // VAL, INPUT and READ take &H text as the constant reads it.
+    {"VAL, INPUT and READ with &H",
+     {"10 PRINT VAL(\"&H1F\");VAL(\"-&h10\");VAL(\"&HFFFF\");VAL(\"&H1FZ\");VAL(\"&HZ\")",
+      "20 READ A:INPUT B,C:PRINT A;B;C", "30 DATA &HA"},
+     {" 31 -16  65535  31  0", "? &H1F,-&hff", " 10  31 -255"},
+     {"&H1F,-&hff"},
+     true},
 };
 
 class BasicLanguage : public FirmwareTest {};

@@ -69,6 +69,28 @@ TEST_F(BasicSystem, PanicButtonInBasicEightKKeepsTheProgram)
     }
 }
 
+// A program that leaves a code in the key registers (here machine code storing
+// $D1 in the key data register, then looping) is stopped by the Panic button:
+// the code goes with it, rather than coming back as a key typed before the next
+// line (BASIC 14K, and the monitor of the 8K configuration).
+TEST_F(BasicSystem, PanicButtonDropsACodeLeftInTheKeyRegisters)
+{
+    const std::vector<std::string> poke = {
+        "POKE 12288,134:POKE 12289,209:POKE 12290,183",
+        "POKE 12291,128:POKE 12292,6:POKE 12293,32:POKE 12294,254", "CLS", "CALL 12288"};
+    const FirmwareRun r14 =
+        run("--basic 14k --screen --panic 100000" + presses("PRINT 7*6", 300000), poke);
+    EXPECT_EQ(r14.text_rows(),
+              (std::vector<std::string>{"PRET", "CALL 12288", "PRET", "PRINT 7*6", " 42", "PRET"}))
+        << screen_text(r14);
+    const FirmwareRun r8 = run_basic(
+        true, "--screen --panic 100000" + presses("W", 300000) + presses("PRINT 7*6", 1200000),
+        poke);
+    EXPECT_EQ(r8.text_rows(), (std::vector<std::string>{"READY", "CALL 12288", "*W", "READY",
+                                                        "PRINT 7*6", " 42", "READY"}))
+        << screen_text(r8);
+}
+
 // BASIC 8K saves its programs as records of type $03 and loads them back; each
 // BASIC refuses the other's program with its tape error and keeps its own.
 TEST_F(BasicSystem, BasicEightKProgramsGoToTapeAndEachBasicRefusesTheOther)

@@ -213,7 +213,7 @@ constexpr bool BOTH_BASICS[] = {false, true};
 inline std::string english_row(const std::string& row)
 {
     if (row == "PRET") return "READY";
-    if (row == "ERREUR DE LECTURE CASSETTE") return "?TAPE ERROR";
+    if (row == "ERREUR DE LECTURE CASSETTE") return "?TP ERROR";
     if (row.rfind("ARRET EN LIGNE ", 0) == 0) return "BREAK IN " + row.substr(15);
     return row;
 }

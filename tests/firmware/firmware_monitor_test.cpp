@@ -176,14 +176,14 @@ TEST_F(FirmwareMonitor, LineEditing)
     const FirmwareRun full = monitor({"b", std::string(90, 'q')});
     EXPECT_TRUE(full.shows(std::string(64, 'q'))) << screen_text(full);
     EXPECT_TRUE(full.shows(std::string(16, 'q'))) << screen_text(full);
-    EXPECT_TRUE(full.shows("?LINE TOO LONG ERROR")) << screen_text(full);
+    EXPECT_TRUE(full.shows("?LL ERROR")) << screen_text(full);
 
     // Escape abandons the line: nothing runs, and the next line is taken.
     write("typed.txt", "b\r\nabc");
     const FirmwareRun cancelled =
         run("--basic 8k --screen --type typed.txt --press 100000:1B" + presses("PRINT 5", 200000));
     EXPECT_TRUE(cancelled.shows("abc")) << screen_text(cancelled);
-    EXPECT_FALSE(cancelled.shows("?SYNTAX ERROR")) << screen_text(cancelled);
+    EXPECT_FALSE(cancelled.shows("?SN ERROR")) << screen_text(cancelled);
     EXPECT_EQ(cancelled.last_row(), "READY") << screen_text(cancelled);
     EXPECT_TRUE(cancelled.shows(" 5")) << screen_text(cancelled);
 }

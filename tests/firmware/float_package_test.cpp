@@ -272,9 +272,11 @@ struct ExactCase {
 class FloatBench : public ::testing::TestWithParam<int> {
   protected:
     static fs::path dir;
+    static bool assembled; // every bench assembled
 
     static void SetUpTestSuite()
     {
+        assembled = false;
         dir = fs::temp_directory_path() / ("kx_float_" + std::to_string(getpid()));
         fs::create_directories(dir);
         for (const Format& f : FORMATS) {
@@ -286,9 +288,15 @@ class FloatBench : public ::testing::TestWithParam<int> {
             int status = run_shell(command);
             ASSERT_EQ(status, 0) << read_all(dir / "asm.txt");
         }
+        assembled = true;
     }
 
-    void SetUp() override { format = &FORMATS[GetParam()]; }
+    // A bench that does not assemble fails every test (rather than skipping it).
+    void SetUp() override
+    {
+        format = &FORMATS[GetParam()];
+        ASSERT_TRUE(assembled) << "a bench of the package did not assemble";
+    }
 
     static void TearDownTestSuite()
     {
@@ -401,6 +409,7 @@ class FloatBench : public ::testing::TestWithParam<int> {
 };
 
 fs::path FloatBench::dir;
+bool FloatBench::assembled = false;
 
 const char* const FORMAT_NAMES[] = {"Bytes5", "Bytes4", "Bytes4Functions"};
 
@@ -820,6 +829,64 @@ TEST_P(FloatBench, FunctionsAreAccurate)
         EXPECT_LE(std::fabs(got - expected[i]), limit * std::fabs(expected[i]))
             << names[i] << "(" << inputs[i] << ") = " << got << ", expected " << expected[i];
     }
+}
+
+// SIN, COS and TAN reduce their argument by exact division by pi/2 (carried
+// to at least 60 bits beyond the argument's), so that every argument the
+// format holds keeps its quadrant and its digits: checked against libm on the
+// exact binary argument, over large, negative and huge arguments and those
+// closest to multiples of pi. Every SIN and COS lies in [-1, 1], SIN and TAN
+// are odd and COS even to the bit. The error is counted in units of the last
+// printed digit (9th or 7th) of libm's result.
+TEST_P(FloatBench, TrigonometryReducesEveryArgument)
+{
+    if (!format->functions) GTEST_SKIP() << "no SIN COS TAN";
+    const double PI = 3.14159265358979323846;
+    std::vector<double> args = {0.5,  0.785, 0.786,  1.5707963, 1.5707964, 3, 3.1415927, 6.2831853,
+                                10,   100,   1000,   12345.678, 51472,     51474,     65536,
+                                99999, 1e5,  123456.7, 1e6,   1e7,       1e9,       1e10,      1e11,
+                                1e12, 1e15,  1e20,   1e30,   2.9e36,    1e38,      1.7e38};
+    // The numbers of the format nearest to multiples of pi and pi/2, and the
+    // numerators of the fractions nearest to pi (355/113...).
+    for (double k : {1.0, 2.0, 3.0, 7.0, 100.0, 1000.0, 31831.0, 1e5, 3.2e7})
+        args.push_back(k * PI / 2);
+    for (double n : {355.0, 103993.0, 104348.0, 208341.0, 312689.0, 833719.0, 1146408.0,
+                     4272943.0, 5419351.0, 80143857.0, 165707065.0, 411557987.0})
+        args.push_back(n);
+    const Op ops[] = {OP_SIN, OP_COS, OP_TAN};
+    double (*const f[])(double) = {std::sin, std::cos, std::tan};
+    const char* names[] = {"SIN", "COS", "TAN"};
+    std::vector<Request> requests;
+    for (double a : args)
+        for (Op op : ops) {
+            requests.push_back({op, P(a), {}, ""});
+            requests.push_back({op, P(-a), {}, ""});
+        }
+    std::vector<Result> results = run(requests);
+    ASSERT_EQ(results.size(), requests.size());
+    double worst_1e5 = 0, worst_1e9 = 0, worst = 0;
+    for (size_t i = 0; i < results.size(); i += 2) {
+        const int k = static_cast<int>(i / 2 % 3);
+        const double x = to_double(requests[i].a);
+        const Result &plus = results[i], &minus = results[i + 1];
+        ASSERT_EQ(plus.error, NO_ERROR) << names[k] << "(" << x << ")";
+        ASSERT_EQ(minus.error, NO_ERROR) << names[k] << "(" << -x << ")";
+        const double got = to_double(plus.value), want = f[k](x);
+        if (k < 2) EXPECT_LE(std::fabs(got), 1.0) << names[k] << "(" << x << ")";
+        Packed mirrored = plus.value;
+        if (k != 1 && mirrored[0] != 0) mirrored[1] ^= 0x80; // SIN, TAN odd; COS even
+        EXPECT_EQ(hex(minus.value), hex(mirrored)) << names[k] << "(" << -x << ")";
+        // the sign and the quadrant: libm's sign, the size within the digits
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(want))) - (format->digits - 1));
+        const double units = std::fabs(got - want) / unit;
+        EXPECT_LE(units, 2.0) << names[k] << "(" << x << ") = " << got << ", libm " << want;
+        if (std::fabs(x) <= 1e5) worst_1e5 = std::max(worst_1e5, units);
+        if (std::fabs(x) > 1e5 && std::fabs(x) <= 1e9) worst_1e9 = std::max(worst_1e9, units);
+        worst = std::max(worst, units);
+    }
+    std::printf("[ trig ] %d digits: worst %.2f units of the last digit up to 1E5, %.2f up to 1E9, "
+                "%.2f overall\n",
+                format->digits, worst_1e5, worst_1e9, worst);
 }
 
 TEST_P(FloatBench, FunctionsOfExactValues)

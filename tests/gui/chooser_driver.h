@@ -32,6 +32,7 @@ class ChooserDriver {
 
     std::vector<SeenChooser> choosers;
     std::vector<std::string> questions;
+    std::vector<std::string> captions; // of the questions
 
   private:
     void poll()
@@ -63,6 +64,7 @@ class ChooserDriver {
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             questions.push_back(box->text().toStdString());
+            captions.push_back(box->windowTitle().toStdString());
             auto answer = answers_.empty() ? QMessageBox::No : answers_.front();
             if (box->button(answer) == nullptr) answer = QMessageBox::Ok; // a box with OK alone
             if (!answers_.empty()) answers_.pop_front();

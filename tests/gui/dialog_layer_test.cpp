@@ -79,14 +79,15 @@ TEST(DialogTemplates, MenuAndIconAreInTheResources)
     const MenuTemplate* menu = find_menu_template("kestrelixmenu");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->items.size(), 5u);
-    ASSERT_EQ(menu->items[0].items.size(), 19u); // fourteen commands, recent tapes, four separators
+    ASSERT_EQ(menu->items[0].items.size(), 20u); // fifteen commands, recent tapes, four separators
     EXPECT_EQ(menu->items[0].items[0].id, 9001);
     EXPECT_EQ(menu->items[0].items[1].items.size(), 1u); // recent tapes: Clear the list
     EXPECT_TRUE(menu->items[0].items[2].separator);
     EXPECT_EQ(menu->items[1].id, 9101);
     EXPECT_EQ(menu->items[2].id, 9201);
-    // View: two modes, a separator, stretching, a separator, the two warp items.
-    EXPECT_EQ(menu->items[3].items.size(), 7u);
+    // View: two modes, a separator, stretching and full screen, a separator, the
+    // two warp items.
+    EXPECT_EQ(menu->items[3].items.size(), 8u);
     EXPECT_EQ(menu->items[4].items.size(), 3u);
 }
 
@@ -258,7 +259,9 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultOne)
     }
 }
 
-TEST(DialogKeys, TapeAndHelpWindowsTakeNoEnterOrEscape)
+// The tape window closes with Escape, as a dialog does, and so does the help
+// window, which only shows a text.
+TEST(DialogKeys, WhichWindowsTakeEnterAndEscape)
 {
     struct Case {
         const char* dialog;
@@ -266,8 +269,8 @@ TEST(DialogKeys, TapeAndHelpWindowsTakeNoEnterOrEscape)
         bool dialog_keys;
     };
     const Case cases[] = {
-        {"kestrelixcassette", 881, false}, {"kestrelixcassette", 851, false},
-        {"kestrelixhelp", 800, false},     {"kestrelixkeybsimulation", 752, true},
+        {"kestrelixcassette", 881, true}, {"kestrelixcassette", 851, true},
+        {"kestrelixhelp", 800, true},     {"kestrelixkeybsimulation", 752, true},
         {"kestrelixdebug", 915, true},
     };
     for (const Case& c : cases) {

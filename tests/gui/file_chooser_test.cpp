@@ -74,7 +74,7 @@ TEST_F(FileChooserTest, TapeChooserOpensInTheTapeFolderAndAsksBeforeCreating)
         EXPECT_FALSE(seen.saves);
         EXPECT_EQ(seen.filters, (std::vector<std::string>{"K7 Files (*.k7)", "All Files (*)"}));
         ASSERT_EQ(driver.questions.size(), 2u);
-        EXPECT_EQ(driver.questions[0], "fresh.k7 does not exist.\nDo you want to create it ?");
+        EXPECT_EQ(driver.questions[0], "fresh.k7 does not exist.\nDo you want to create it?");
         EXPECT_EQ(driver.choosers[1].proposed, "fresh.k7");
     }
 
@@ -115,6 +115,18 @@ TEST_F(FileChooserTest, BitmapChooserProposesTheProgramsNameAndAsksBeforeReplaci
         ASSERT_EQ(driver.questions.size(), 2u);
         EXPECT_EQ(driver.questions[0],
                   "Le fichier taken.bmp existe déjà.\nVoulez-vous le remplacer ?");
+        EXPECT_EQ(driver.captions[0], " KESTRELIX - Remplacer le fichier ?");
+    }
+
+    // The type comes from a known extension, in any case; any other extension
+    // keeps the name whole and gets the type's.
+    for (const auto& [typed, kept] : {std::pair<std::string, std::string>{"pic.jpg", "pic.jpg.bmp"},
+                                      {"shot.PNG", "shot.PNG"},
+                                      {"a.b.bmp", "a.b.bmp"}}) {
+        SCOPED_TRACE(typed);
+        ChooserDriver driver({typed}, {});
+        ASSERT_EQ(run_file_chooser(FILE_KIND_BITMAP, path), 0);
+        EXPECT_EQ(path, (dir / kept).string());
     }
 
     // A new name needs no question.
@@ -138,7 +150,7 @@ TEST_F(FileChooserTest, TextChooserProposesTheFileChosenBefore)
     ASSERT_EQ(driver.choosers.size(), 1u);
     EXPECT_EQ(driver.choosers[0].folder, dir.string());
     EXPECT_EQ(driver.choosers[0].proposed, "listing.txt");
-    EXPECT_EQ(driver.choosers[0].filters[0], "Listings (*.txt)");
+    EXPECT_EQ(driver.choosers[0].filters[0], "Listings (*.txt *.bas)");
     EXPECT_EQ(path, (dir / "listing.txt").string()); // a cancel leaves it
 }
 

@@ -96,7 +96,9 @@ class MainWindowTest : public ::testing::Test {
 // few times by its own event loop (so that events queued before it are handled).
 class BoxAnswerer {
   public:
-    explicit BoxAnswerer(QMessageBox::StandardButton button) : button_(button)
+    // A button of the box's own is named by its text instead.
+    explicit BoxAnswerer(QMessageBox::StandardButton button, const std::string& text = {})
+        : button_(button), text_(text)
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start(5);
@@ -106,6 +108,8 @@ class BoxAnswerer {
     std::vector<std::string> captions;
     std::vector<int> paused_while_open;
     std::vector<std::string> button_texts; // the text of the button it clicks
+    std::vector<QMessageBox::Icon> icons;
+    std::vector<int> widths; // as shown, to hold the caption whole
 
   private:
     void poll()
@@ -118,13 +122,24 @@ class BoxAnswerer {
             texts.push_back(box->text().toStdString());
             captions.push_back(box->windowTitle().toStdString());
             paused_while_open.push_back(is_paused());
-            button_texts.push_back(box->button(button_)->text().toStdString());
+            QAbstractButton* chosen = choice(box);
+            button_texts.push_back(chosen != nullptr ? chosen->text().toStdString() : "");
+            icons.push_back(box->icon());
+            widths.push_back(box->width());
         } else if (++polls_ >= 3) {
-            box->button(button_)->click();
+            if (QAbstractButton* chosen = choice(box)) chosen->click();
         }
+    }
+    QAbstractButton* choice(QMessageBox* box) const
+    {
+        if (text_.empty()) return box->button(button_);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().toStdString() == text_) return button;
+        return nullptr;
     }
 
     QMessageBox::StandardButton button_;
+    std::string text_;
     QTimer timer_;
     QPointer<QMessageBox> last_;
     int polls_ = 0;

@@ -2,6 +2,7 @@
 // window: its two texts, its fonts, single instance, and sizing.
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QTest>
 
 #include "gui_fixture.h"
 #include "host/qt/dialog_layer.h"
@@ -28,16 +29,16 @@ TEST_F(HelpAboutTest, AboutBoxShowsVersionSystemAuthorsAndLicence)
         ASSERT_NE(box, nullptr);
         box->send(DIALOG_INIT, 0);
         EXPECT_EQ(box->windowTitle().toStdString(),
-                  language == 0 ? " A propos de KESTRELIX" : " About KESTRELIX");
+                  language == 0 ? " À propos de KESTRELIX" : " About KESTRELIX");
         EXPECT_EQ(control_text(*box, ABOUT_VERSION_GROUP),
                   "KESTRELIX - Version " + host_state.version_text);
         EXPECT_EQ(control_text(*box, ABOUT_SUMMARY), language == 0
-                                                         ? "Emulateur pour Linux des PROTEUS III."
+                                                         ? "Émulateur pour Linux des PROTEUS III."
                                                          : "PROTEUS III emulator for Linux.");
         EXPECT_EQ(control_text(*box, ABOUT_AUTHOR),
                   language == 0
                       ? "© 2026 les développeurs de kestrelix\nLogiciel libre, licence MIT"
-                      : "© 2026 the kestrelix developers\nFree software, MIT licence");
+                      : "© 2026 the kestrelix developers\nFree software, MIT license");
         EXPECT_NE(control_text(*box, ABOUT_LICENSE).find("MIT"), std::string::npos);
         delete box;
     }
@@ -65,7 +66,7 @@ TEST_F(HelpAboutTest, AFirstStartShowsTheAboutBoxAndTheExitWritesTheDefaults)
     ASSERT_TRUE(start_up());
     poll.stop();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(title, " A propos de KESTRELIX");
+    EXPECT_EQ(title, " À propos de KESTRELIX");
     run_exit_sequence();
     std::ifstream in(program_folder / CONFIG_FILE_NAME, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -90,9 +91,20 @@ TEST_F(HelpAboutTest, GeneralHelpInTheLanguageThenTheSameWindowStays)
     const QFontMetrics proportional(dialog_control(*help_window, HELP_LIST)->font());
     EXPECT_NE(proportional.horizontalAdvance("iiii"), proportional.horizontalAdvance("WWWW"));
 
-    // The keyboard command while it is open: the same window, the same text.
+    // The keyboard command while it is open: the same window turns to the
+    // keyboard's page, in English, and back.
     KxDialog* open = help_window;
     run_command(COMMAND_KEYBOARD_HELP);
+    EXPECT_EQ(help_window, open);
+    EXPECT_NE(list_text(*help_window, HELP_LIST, 1).find("THE PROTEUS III KEYBOARD"),
+              std::string::npos);
+    std::string all;
+    for (int line = 0; line < list_count(*help_window, HELP_LIST); ++line)
+        all += list_text(*help_window, HELP_LIST, line) + "\n";
+    EXPECT_NE(all.find("HERE IS"), std::string::npos);
+    EXPECT_NE(all.find("PC key"), std::string::npos);
+    EXPECT_EQ(all.find("Touche PC"), std::string::npos);
+    run_command(COMMAND_HELP);
     EXPECT_EQ(help_window, open);
     EXPECT_EQ(list_text(*help_window, HELP_LIST, 1), "    Warning");
 
@@ -100,16 +112,23 @@ TEST_F(HelpAboutTest, GeneralHelpInTheLanguageThenTheSameWindowStays)
     help_window->resize(500, 300);
     EXPECT_EQ(dialog_control(*help_window, HELP_LIST)->geometry(), help_window->rect());
 
-    // The close box destroys it; the next command makes a new one.
+    // Escape closes it, as the close box does; the next command makes a new one.
+    QTest::keyClick(dialog_control(*help_window, HELP_LIST), Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(help_window, nullptr);
+    run_command(COMMAND_HELP);
+    ASSERT_NE(help_window, nullptr);
     help_window->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(help_window, nullptr);
+    settings.language = 0;
     run_command(COMMAND_KEYBOARD_HELP);
     ASSERT_NE(help_window, nullptr);
     EXPECT_EQ(list_text(*help_window, HELP_LIST, 0), "    " + std::string(62, '='));
     EXPECT_NE(list_text(*help_window, HELP_LIST, 1).find("CLAVIER DU PROTEUS III"),
-              std::string::npos); // French whatever the language
+              std::string::npos);
     const QFont font = dialog_control(*help_window, HELP_LIST)->font();
     EXPECT_EQ(font.pixelSize(), 14);
     const QFontMetrics metrics(font); // fixed pitch

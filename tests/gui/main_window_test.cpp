@@ -28,7 +28,9 @@ struct MenuCase {
 const MenuCase MENU_CASES[] = {
     {0, true, "&Fichier", "&File"},
     {COMMAND_TAPE, false, "Cassette...", "Tape..."},
-    {COMMAND_SCREENSHOT, false, "Copier l' écran...          F12", "Save screenshot...     F12"},
+    {COMMAND_SCREENSHOT, false, "Copier l'écran...", "Save screenshot..."},
+    {COMMAND_QUICK_SCREENSHOT, false, "Copi&e d'écran rapide          F12",
+     "Quick screenshot          F12"},
     {COMMAND_SIMULATE_KEYBOARD, false, "Simuler le clavier...", "Simulate keyboard..."},
     {COMMAND_PAUSE, false, "Pause processeur       Pause", "Processor pause        Pause"},
     {COMMAND_PROGRAM_RESET, false, "Initialisation prog.      Arrêt Défil",
@@ -44,8 +46,9 @@ const MenuCase MENU_CASES[] = {
      "Keyboard: Proteus AZERTY positions"},
     {COMMAND_STRETCH_PICTURE, false, "Image étirée à la taille de la fenêtre",
      "Stretch picture to fill"},
+    {COMMAND_FULL_SCREEN, false, "Plein écran          F11", "Full screen          F11"},
     {4, true, "&Aide", "&Help"},
-    {COMMAND_ABOUT, false, "A propos de KESTRELIX...", "About KESTRELIX..."},
+    {COMMAND_ABOUT, false, "À propos de KESTRELIX...", "About KESTRELIX..."},
     {COMMAND_HELP, false, "Aide de KESTRELIX...", "KESTRELIX help..."},
     {COMMAND_KEYBOARD_HELP, false, "Clavier de KESTRELIX...", "KESTRELIX keyboard..."},
 };
@@ -60,7 +63,7 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
         settings.language = language;
         set_menu_texts();
         EXPECT_EQ(window()->windowTitle(),
-                  language == 0 ? " KESTRELIX " + version + " - Emulateur des Proteus III"
+                  language == 0 ? " KESTRELIX " + version + " - Émulateur des Proteus III"
                                 : " KESTRELIX " + version + " - Proteus III emulator");
         for (const MenuCase& c : MENU_CASES) {
             SCOPED_TRACE(c.item);
@@ -83,7 +86,7 @@ TEST_F(MainWindowTest, TitleAndMenuFollowTheLanguage)
 // column, and every pop-up and each of its entries has a mnemonic of its own.
 TEST_F(MainWindowTest, MenuShowsShortcutsInTheirColumnAndAMnemonicEverywhere)
 {
-    EXPECT_EQ(shown_menu_text("Copier l' écran...          F12"), "Copier l' écran...\tF12");
+    EXPECT_EQ(shown_menu_text("Copie d'écran rapide          F12"), "Copie d'écran rapide\tF12");
     EXPECT_EQ(shown_menu_text("Reset program           Scroll Lock"), "Reset program\tScroll Lock");
     EXPECT_EQ(shown_menu_text("Démarrage à froid"), "Démarrage à froid");
     for (int language : {0, 1}) {
@@ -94,8 +97,14 @@ TEST_F(MainWindowTest, MenuShowsShortcutsInTheirColumnAndAMnemonicEverywhere)
                   language == 0 ? "&Pause processeur\tPause" : "&Processor pause\tPause");
         EXPECT_EQ(menu_item_shown_text(0, true).toStdString(),
                   language == 0 ? "&Fichier" : "&File");
+        // The bar's two commands too: Alt and the letter runs them.
         EXPECT_EQ(menu_item_shown_text(1, true).toStdString(),
-                  language == 0 ? "Paramètres" : "Settings"); // a command, not a pop-up
+                  language == 0 ? "&Paramètres" : "&Settings");
+        EXPECT_EQ(menu_item_shown_text(2, true).toStdString(),
+                  language == 0 ? "&Mise au point" : "&Debugger");
+        // The dialog command shows no key; the quick screenshot shows F12.
+        EXPECT_EQ(menu_item_shown_text(COMMAND_SCREENSHOT, false).indexOf('\t'), -1);
+        EXPECT_TRUE(menu_item_shown_text(COMMAND_QUICK_SCREENSHOT, false).endsWith("\tF12"));
         std::vector<QList<QAction*>> menus;
         for (QAction* entry : host_state.menu->actions())
             if (entry->menu() != nullptr) menus.push_back(entry->menu()->actions());
@@ -143,6 +152,8 @@ class ChangedTape {
     ChangedTape()
     {
         write_file("AB");
+        // Mounted afresh, as at a start-up (a hard reset keeps a mounted tape).
+        tape_reset_state();
         tape_set_path(path_, 1);
         tape_load(0);
         tape.write_protected = false;
@@ -274,12 +285,12 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
     tape.position = 1300;
     tape.write_protected = true;
     update_status_bar();
-    EXPECT_EQ(part(1), "0002/0009");
+    EXPECT_EQ(part(1), "0002/0010"); // the length in started blocks
     EXPECT_EQ(part(2), "(R) jeux.k7");
     tape.write_protected = false;
     tape.position = 0;
     update_status_bar();
-    EXPECT_EQ(part(1), "0000/0009");
+    EXPECT_EQ(part(1), "0000/0010");
     EXPECT_EQ(part(2), "(W) jeux.k7");
     EXPECT_EQ(part(3), "");
 

@@ -19,8 +19,8 @@ TEST_F(MainWindowTest, InvalidOpcodeWarningNamesTheCodeAndAddress)
     bus_write(0x1234, 0x02);
     cpu.pc = 0x1235;
     EXPECT_EQ(warning_text(MESSAGE_INVALID_OPCODE),
-              "Code operation 6800 invalide\nCode=02\nPC=1234\n\n"
-              "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou "
+              "Code opération 6800 invalide\nCode=02\nPC=1234\n\n"
+              "Si l'anomalie persiste, réinitialisez\nl'ordinateur émulé ou "
               "modifiez les\noptions avant de cliquer sur OK");
     settings.language = 1;
     bus_write(0x0000, 0xAB);
@@ -38,6 +38,53 @@ TEST_F(MainWindowTest, InvalidOpcodeWarningNamesTheCodeAndAddress)
     EXPECT_NE(warning_text(MESSAGE_INVALID_OPCODE).find("\nPC=ffff\n\n"), std::string::npos);
     EXPECT_EQ(warning_text(MESSAGE_END_OF_TAPE), std::string("End of tape. Please rewind.\n\n") +
                                                      message_text(MESSAGE_WARNING_ADVICE));
+}
+
+// A short text under a long caption: the box is as wide as the caption needs.
+TEST_F(MainWindowTest, BoxesAreWideEnoughForTheirCaption)
+{
+    BoxAnswerer answerer(QMessageBox::Ok);
+    warning_box("OK");
+    ASSERT_EQ(answerer.widths.size(), 1u);
+    EXPECT_GE(answerer.widths[0], box_title_width(" KESTRELIX - Anomalie"));
+}
+
+// Hard reset throws the program away: it asks, captioned by what it asks, and
+// No keeps the machine as it is.
+TEST_F(MainWindowTest, HardResetAsksFirst)
+{
+    if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
+    run_ticks(40);
+    bus_write(0x3000, 0x5A);
+    for (int language : {0, 1}) {
+        settings.language = language;
+        BoxAnswerer no(QMessageBox::No);
+        run_command(COMMAND_HARD_RESET);
+        ASSERT_EQ(no.texts.size(), 1u);
+        EXPECT_EQ(no.texts[0], language == 0
+                                   ? "Démarrage à froid ? Le programme en mémoire sera perdu."
+                                   : "Hard reset? The program in memory will be lost.");
+        EXPECT_EQ(no.captions[0],
+                  language == 0 ? " KESTRELIX - Démarrage à froid" : " KESTRELIX - Hard reset");
+        EXPECT_EQ(no.icons[0], QMessageBox::Question);
+        EXPECT_EQ(bus_read(0x3000), 0x5A);
+    }
+    BoxAnswerer yes(QMessageBox::Yes);
+    run_command(COMMAND_HARD_RESET);
+    EXPECT_EQ(yes.texts.size(), 1u);
+    EXPECT_NE(bus_read(0x3000), 0x5A);
+}
+
+// The write-protected box says where the protection is, in both languages.
+TEST_F(MainWindowTest, WriteProtectedWarningSaysWhereTheProtectionIs)
+{
+    settings.language = 1;
+    EXPECT_EQ(warning_text(MESSAGE_TAPE_PROTECTED),
+              "K7 is write protected\n\nUntick \"Protection\" in the tape unit window");
+    settings.language = 0;
+    EXPECT_EQ(warning_text(MESSAGE_TAPE_PROTECTED),
+              "Fichier K7 protégé en écriture\n\n"
+              "Décochez \"Protection\" dans la fenêtre du lecteur de cassette");
 }
 
 TEST_F(MainWindowTest, TwoWarningsInARowShowOneBox)

@@ -331,3 +331,31 @@ TEST_F(PrinterWindowTest, FollowsTheEndUnlessScrolledUp)
 }
 
 } // namespace
+
+namespace {
+
+// Output that cannot reach the file (here a folder in its place; a FIFO or a
+// full disk go the same way) is said once in the status bar, with the file and
+// the reason in its tip and in the printer window, until a line goes through.
+TEST_F(PrinterWindowTest, LostOutputIsShownInTheStatusBarAndTheWindow)
+{
+    ASSERT_NE(open_window(), nullptr);
+    fs::create_directories(program_folder / PRINTER_FILE_NAME);
+    print("LOST\r\n");
+    const std::string lost = fill_message(MESSAGE_PRINTER_OUTPUT_LOST, printer_path(),
+                                          message_text(MESSAGE_PRINTER_NOT_REGULAR_FILE));
+    EXPECT_EQ(host_state.status_parts[3]->text().toStdString(),
+              message_text(MESSAGE_STATUS_PRINTER_LOST));
+    EXPECT_EQ(host_state.status_parts[3]->toolTip().toStdString(), lost);
+    EXPECT_EQ(status_text().substr(0, lost.size()), lost);
+
+    fs::remove(program_folder / PRINTER_FILE_NAME);
+    print("FOUND\r\n");
+    show_pause_state(); // as the next tick does
+    printer_window_poll();
+    EXPECT_EQ(host_state.status_parts[3]->text().toStdString(), "");
+    EXPECT_EQ(host_state.status_parts[3]->toolTip().toStdString(), "");
+    EXPECT_EQ(status_text(), fill_message(MESSAGE_PRINTER_SHOWN, printer_path()));
+}
+
+} // namespace

@@ -75,6 +75,7 @@ TEST_F(ScreenshotsTest, NinetyNineNamesTakenWritesNothing)
     ASSERT_EQ(answerer.texts.size(), 1u);
     EXPECT_EQ(answerer.texts[0], "Le nombre maximum de copies d'écrans est 99");
     EXPECT_EQ(answerer.captions[0], "Erreur de copie d'écran");
+    EXPECT_EQ(answerer.icons[0], QMessageBox::NoIcon); // nothing failed
     EXPECT_EQ(fs::file_size(quick(1)), 1u);
 }
 
@@ -95,6 +96,7 @@ TEST_F(ScreenshotsTest, AFailedWriteSaysWhyAndLeavesNoFile)
     EXPECT_EQ(answerer.texts[0], "La copie d'écran n'a pas pu être enregistrée :\n" +
                                      quick(1).string() + "\n\n" + std::strerror(EFBIG));
     EXPECT_EQ(answerer.captions[0], "Erreur de copie d'écran");
+    EXPECT_EQ(answerer.icons[0], QMessageBox::Warning);
     EXPECT_FALSE(fs::exists(quick(1)));
     EXPECT_FALSE(fs::exists(quick(1).string() + ".kxtmp"));
 }

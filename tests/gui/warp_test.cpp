@@ -90,20 +90,21 @@ TEST_F(WarpTest, ToggleAndTypingOptionAreKeptWithTheirCheckMarks)
     trigger(COMMAND_PAUSE);
     EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
 
-    // A new start reads both back.
+    // A new start keeps the typing option but starts at the set speed: a warp
+    // left on by the last run would be a machine running flat out for no visible
+    // reason.
     host_state.exit_done = true;
     delete host_state.main_window;
     host_state_reset();
     ASSERT_TRUE(start_up());
     window()->timer->stop();
-    EXPECT_TRUE(warp.toggled);
+    EXPECT_FALSE(warp.toggled);
     EXPECT_FALSE(warp.while_typing);
-    EXPECT_TRUE(menu_item_checked(COMMAND_WARP));
+    EXPECT_FALSE(menu_item_checked(COMMAND_WARP));
     EXPECT_FALSE(menu_item_checked(COMMAND_WARP_WHILE_TYPING));
-    EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
-    trigger(COMMAND_WARP);
     EXPECT_EQ(status_text(), "");
-    EXPECT_FALSE(extra_setting("warp/on", true).toBool());
+    trigger(COMMAND_WARP);
+    EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
 }
 
 TEST_F(WarpTest, HeldKeyWarpsWhileDownAndNeverReachesTheMachine)

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "machine/file_read.h"
 #include "tools/asm/expression.h"
 #include "tools/asm/instruction_set.h"
 #include "tools/asm/source_line.h"
@@ -552,17 +552,19 @@ const std::vector<std::string>* read_lines(const std::string& path)
 {
     auto it = as->files.find(path);
     if (it != as->files.end()) return &it->second;
-    // Only a regular file of a sane size: a FIFO or a device would never end.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > MAX_SOURCE_BYTES) {
+    // Only a regular file of a sane size: a FIFO or a device would never end, and
+    // the check is made on the file opened, not on its name beforehand.
+    std::string bytes;
+    switch (read_regular_file(path, MAX_SOURCE_BYTES, bytes)) {
+    case FILE_READ_OK: break;
+    case FILE_READ_TOO_LARGE: {
         error("source file too large: " + path);
         static const std::vector<std::string> none;
         return &none;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
+    default: return nullptr;
+    }
+    std::istringstream in(bytes);
     std::vector<std::string> lines;
     std::string text;
     while (std::getline(in, text)) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "machine/platform.h"
@@ -33,10 +32,11 @@ bool parse_hex(const std::string& text, int* value)
 }
 
 // Writes through a temporary file renamed into place, so a reader never sees a
-// half-written file and a failed write leaves the old one as it was.
-bool write_file(const std::string& path, const void* data, size_t size)
+// half-written file and a failed write (a full disk, a folder the user may not
+// write) leaves the old one as it was. The error, empty when it worked.
+std::error_code write_file(const std::string& path, const void* data, size_t size)
 {
-    return !platform_replace_file(path, [data, size](std::FILE* file) {
+    return platform_replace_file(path, [data, size](std::FILE* file) {
         return size == 0 || std::fwrite(data, 1, size, file) == size;
     });
 }
@@ -103,20 +103,39 @@ int asm_command(int argc, const char* const* argv)
     }
 
     bool written = false;
+    bool write_failed = false;
     if (result.ok()) {
-        std::vector<unsigned char> image = image_of(result, range_start, range_end);
-        std::string listing_text = format_listing(result);
-        std::string symbol_text = format_symbols(result);
-        written =
-            write_file(output, image.data(), image.size()) &&
-            (listing.empty() || write_file(listing, listing_text.data(), listing_text.size())) &&
-            (symbols.empty() || write_file(symbols, symbol_text.data(), symbol_text.size()));
-        if (!written) result.errors.push_back({output, 0, "cannot write the output files"});
+        const std::vector<unsigned char> image = image_of(result, range_start, range_end);
+        const std::string listing_text = format_listing(result);
+        const std::string symbol_text = format_symbols(result);
+        const struct {
+            const std::string& path;
+            const void* data;
+            size_t size;
+        } outputs[] = {
+            {output, image.data(), image.size()},
+            {listing, listing_text.data(), listing_text.size()},
+            {symbols, symbol_text.data(), symbol_text.size()},
+        };
+        // The first that fails ends it: the files not yet written keep their
+        // old contents, so nothing is lost, and the reason is told.
+        written = true;
+        for (const auto& out : outputs) {
+            if (out.path.empty()) continue;
+            if (const std::error_code error = write_file(out.path, out.data, out.size)) {
+                result.errors.push_back({out.path, 0, "cannot write: " + error.message()});
+                written = false;
+                write_failed = true;
+                break;
+            }
+        }
     }
     if (!written) {
-        // A stale file from an earlier run must not pass for this one's output.
-        for (const std::string& path : {output, listing, symbols})
-            if (!path.empty()) std::remove(path.c_str());
+        // A stale file from an earlier run must not pass for this one's output
+        // when the source failed; when the disk did, the old files stay whole.
+        if (!write_failed)
+            for (const std::string& path : {output, listing, symbols})
+                if (!path.empty()) std::remove(path.c_str());
         for (const AsmError& error : result.errors)
             std::fprintf(stderr, "%s\n", format_error(error).c_str());
         return 1;

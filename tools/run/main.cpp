@@ -19,6 +19,7 @@
 #include "machine/keyboard.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
+#include "machine/machine_text.h"
 #include "machine/memory.h"
 #include "machine/platform.h"
 #include "machine/printer.h"
@@ -48,8 +49,14 @@ const char* const USAGE =
     "  --firmware FILE         replacement firmware images\n"
     "  --load FILE@ADDR        write a binary file into memory after the reset (hex)\n"
     "  --go ADDR               start at ADDR (hex) instead of the reset vector\n"
-    "  --type FILE|-           type a text file (or standard input) into the machine\n"
+    "  --type FILE|-           type a text file (or standard input) into the machine:\n"
+    "                          UTF-8 (else Windows-1252), any line end a Return,\n"
+    "                          characters the machine cannot show left out (counted\n"
+    "                          on standard error)\n"
+    "  --type-raw FILE|-       type the bytes as they are (a-z as the machine's lower\n"
+    "                          case, carriage return a Return, other controls skipped)\n"
     "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
+    "                          (each recording is written to it as it ends)\n"
     "  --cycles N              run N cycles (0: load and inspect without running)\n"
     "  --until-idle            run until the firmware waits for a key (the default\n"
     "                          without --cycles)\n"
@@ -81,14 +88,28 @@ const char* const USAGE =
 
 int usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "kestrelix-run: %s\n", message.c_str());
+    // A path from the command line may hold control bytes: never raw to a terminal.
+    std::fprintf(stderr, "kestrelix-run: %s\n", escaped_control_bytes(message).c_str());
     return EXIT_BAD_ARGUMENTS;
 }
+
+// What went wrong with the tape during the run, for the exit status: a recording
+// lost (no tape, or refused because another program holds the tape), or one that
+// could not go to its file.
+struct TapeTrouble {
+    bool recording_lost;
+    bool in_use;
+    bool not_written;
+};
+TapeTrouble tape_trouble;
 
 // The emulator shows a device warning in a box and drops those that arrive while
 // it is open; here each row is printed at most once per tick.
 void print_warning(int row)
 {
+    if (row == MESSAGE_TAPE_NO_TAPE_RECORDING) tape_trouble.recording_lost = true;
+    if (row == MESSAGE_TAPE_IN_USE) tape_trouble.in_use = true;
+    if (row == MESSAGE_TAPE_PROTECTED && tape_trouble.in_use) tape_trouble.recording_lost = true;
     static uint64_t last_printed[MESSAGE_ROWS + 1];
     static bool printed[MESSAGE_ROWS + 1];
     const int slot = row >= 0 && row < MESSAGE_ROWS ? row : MESSAGE_ROWS;
@@ -98,6 +119,32 @@ void print_warning(int row)
     printed[slot] = true;
     last_printed[slot] = now;
     std::fprintf(stderr, "warning: %s\n", message_text(row));
+}
+
+void report_tape_not_written(const std::string& path, const std::string& reason)
+{
+    tape_trouble.not_written = true;
+    std::fprintf(stderr, "kestrelix-run: cannot write the tape %s: %s\n", path.c_str(),
+                 reason.c_str());
+}
+
+// Another program changed the tape's file during a recording: the file stays as
+// that program left it, and the recording goes to a new file beside it.
+void keep_conflicting_recording(const std::string& path)
+{
+    tape_trouble.not_written = true;
+    const std::string beside = tape_recording_name();
+    if (!beside.empty() && tape_keep_recording_as(beside) == 0) {
+        std::fprintf(stderr,
+                     "kestrelix-run: the tape %s was changed by another program during a "
+                     "recording; the recording is kept in %s\n",
+                     path.c_str(), beside.c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "kestrelix-run: the tape %s was changed by another program during a "
+                 "recording, and the recording could not be kept beside it: it is lost\n",
+                 path.c_str());
 }
 
 void report_mark(int character)
@@ -179,7 +226,16 @@ bool start_typing(const RunOptions& options, std::string& error)
         error = read_failure(from_stdin ? "standard input" : options.type_path, status, max_bytes);
         return false;
     }
-    load_text_bytes(bytes);
+    if (options.type_raw) {
+        load_text_bytes(bytes);
+    } else {
+        size_t dropped = 0;
+        load_text_bytes(machine_codes_from_text(bytes, dropped));
+        if (dropped > 0)
+            std::fprintf(stderr,
+                         "kestrelix-run: %zu character%s the machine cannot show left out\n",
+                         dropped, dropped == 1 ? "" : "s");
+    }
     if (key_simulation.text.empty()) {
         error = "nothing to type in " + options.type_path;
         return false;
@@ -191,6 +247,17 @@ bool start_typing(const RunOptions& options, std::string& error)
 }
 
 } // namespace
+
+// Printer output that could not be written is lost: said once each time it
+// begins (a full disk, a FIFO in the file's place), and the run ends with 1.
+bool printer_lost = false;
+
+void report_printer_failure()
+{
+    printer_lost = true;
+    std::fprintf(stderr, "kestrelix-run: the printer's output is lost: %s: %s\n",
+                 printer_path().c_str(), printer_fault_reason().c_str());
+}
 
 int main(int argc, char** argv)
 {
@@ -217,6 +284,9 @@ int main(int argc, char** argv)
 
     host_hooks_reset();
     host_hooks.post_warning = print_warning;
+    host_hooks.printer_failed = report_printer_failure;
+    host_hooks.tape_save_failed = report_tape_not_written;
+    host_hooks.tape_conflict = keep_conflicting_recording;
     machine_reset_state();
     settings_reset();
     settings.language = options.language;
@@ -232,6 +302,12 @@ int main(int argc, char** argv)
 
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
+    // The tape named did not mount: the warning said why; the run goes on, and a
+    // recording sent to it is reported lost.
+    const bool tape_unmounted = !options.tape_path.empty() && !tape.loaded;
+    if (tape_unmounted)
+        std::fprintf(stderr, "kestrelix-run: cannot mount the tape %s: %s\n",
+                     options.tape_path.c_str(), tape.mount_error.c_str());
     keysim_use_firmware_addresses();
     // --press types on the machine's keyboard: the code must be one a key sends.
     for (const TimedEvent& event : options.events) {
@@ -253,6 +329,13 @@ int main(int argc, char** argv)
         }
         const std::string tape_text = state_tape_text(loaded);
         if (!tape_text.empty()) std::fprintf(stderr, "warning: %s\n", tape_text.c_str());
+        // The state's tape is write-protected, unless it is the one this command
+        // line names writable.
+        if (tape.loaded && options.tape_writable && !options.tape_path.empty() &&
+            tape_path() == absolute_path(options.tape_path) && !tape.in_use_elsewhere)
+            tape.write_protected = false;
+        const std::string note = state_tape_note(loaded);
+        if (tape.write_protected && !note.empty()) std::fprintf(stderr, "note: %s\n", note.c_str());
     }
     for (const LoadRequest& load : options.loads)
         if (!load_binary(load, error)) return usage_error(error);
@@ -264,11 +347,14 @@ int main(int argc, char** argv)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A recording that could not be written back is lost: say so, and why.
-    const bool tape_lost = tape_save() != 0;
-    if (tape_lost)
-        std::fprintf(stderr, "kestrelix-run: cannot write the tape %s: %s\n", tape_path().c_str(),
-                     tape.save_error.c_str());
-    printer_reset_state();
+    if (tape_save() != 0) tape_report_save_failure();
+    if (tape_trouble.recording_lost)
+        std::fprintf(stderr, "kestrelix-run: a recording was lost (%s)\n",
+                     tape_trouble.in_use ? message_text(MESSAGE_TAPE_IN_USE)
+                                         : message_text(MESSAGE_TAPE_NO_TAPE_RECORDING));
+    const bool tape_lost =
+        tape_trouble.not_written || tape_trouble.recording_lost || tape_unmounted;
+    printer_reset_state(); // a line still open is closed, and a failure told
 
     if (result == RUN_MAX_CYCLES)
         std::fprintf(stderr, "kestrelix-run: still running after %llu cycles (--max-cycles)\n",
@@ -278,7 +364,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrelix-run: no --break was reached\n");
         status = EXIT_BREAK_NOT_REACHED;
     }
-    if (tape_lost) status = EXIT_OUTPUT_FAILED;
+    if (tape_lost || printer_lost) status = EXIT_OUTPUT_FAILED;
     if (options.screen) print_screen(stdout);
     for (const AddressRange& range : options.dumps)
         print_dump(stdout, range.start, range.end);

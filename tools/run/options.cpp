@@ -110,9 +110,10 @@ bool parse_options(int argc, char** argv, RunOptions& o, std::string& error)
         } else if (name == "--go") {
             if (!value(v)) return false;
             if (!parse_hex(v, 0xFFFF, o.go_address)) return bad(v + " (expected a hex address)");
-        } else if (name == "--type") {
+        } else if (name == "--type" || name == "--type-raw") {
             if (!value(o.type_path)) return false;
             if (o.type_path.empty()) return bad("empty file name");
+            o.type_raw = name == "--type-raw";
         } else if (name == "--tape") {
             if (!value(o.tape_path)) return false;
             if (o.tape_path.empty()) return bad("empty file name");

@@ -46,6 +46,7 @@ struct RunOptions {
     std::vector<LoadRequest> loads;
     int go_address = -1;
     std::string type_path; // "-" = standard input
+    bool type_raw = false; // --type-raw: the bytes as they are, no text conversion
     std::string tape_path;
     bool tape_writable = false;
     bool has_cycles = false; // --cycles given (0: load and inspect without running)

@@ -1,295 +1,206 @@
-// kestrelix-tape: K7 images for scripts. `list` prints the catalogue, `extract`
-// writes a record out (a BASIC program as its listing, a memory image as raw
-// bytes), `add` appends a record. BASIC programs go through the headless machine:
-// the listing is typed into BASIC 14K and saved with CSAVE, and read back with
-// CLOAD, so the program's own tokeniser and keyword table do the work and the
-// record is exactly what CLOAD reads.
-#include <cctype>
+// kestrelix-tape: K7 images for scripts. `list` prints the catalogue with each
+// record's kind, `extract` writes a record out (a BASIC 14K or 8K program as its
+// listing, as that BASIC's LIST prints it, in UTF-8; a memory image as raw
+// bytes), `add` appends a record (tools/tape/tool_add.cpp). Names, listings and
+// messages go through the machine's text conversion (machine/machine_text.h),
+// and control bytes never reach the terminal raw.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <set>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "cpu/cpu.h"
-#include "cpu/run_slice.h"
-#include "debugger/basic_view.h"
-#include "debugger/symbols.h"
-#include "host/host_hooks.h"
-#include "machine/file_read.h"
-#include "machine/keysim.h"
-#include "machine/machine.h"
+#include "debugger/basic_listing.h"
+#include "machine/machine_text.h"
 #include "machine/platform.h"
 #include "machine/tape.h"
 #include "machine/tape_records.h"
-#include "settings/settings.h"
+#include "tools/tape/tape_tool.h"
 
 namespace {
 
-constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_USAGE = 2;
-constexpr uint64_t MAX_RUN_CYCLES = 4000000000ULL;
-constexpr int MAX_LINE_NUMBER = 63999;
+const char* const USAGE =
+    "usage: kestrelix-tape list TAPE.k7\n"
+    "       kestrelix-tape extract TAPE.k7 NAME [-o FILE]\n"
+    "       kestrelix-tape add TAPE.k7 LISTING.bas [--name NAME] [--basic 14k|8k]\n"
+    "       kestrelix-tape add TAPE.k7 FILE.bin --start ADDR --name NAME\n"
+    "Listings are UTF-8 (else Windows-1252) with any line ends; names have at most\n"
+    "5 characters, no spaces and no control characters.\n";
 
-const char* const USAGE = "usage: kestrelix-tape list TAPE.k7\n"
-                          "       kestrelix-tape extract TAPE.k7 NAME [-o FILE]\n"
-                          "       kestrelix-tape add TAPE.k7 LISTING.bas [--name NAME]\n"
-                          "       kestrelix-tape add TAPE.k7 FILE.bin --start ADDR --name NAME\n";
-
-int fail(const std::string& message)
+std::string kind_name(int type)
 {
-    std::fprintf(stderr, "kestrelix-tape: %s\n", message.c_str());
-    return EXIT_FAILED;
-}
-
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
-{
-    std::string text;
-    const FileReadStatus status = read_regular_file(path, TAPE_MAX_LENGTH, text);
-    if (status != FILE_READ_OK) {
-        error = status == FILE_READ_NOT_REGULAR ? path + " is not a regular file"
-                : status == FILE_READ_TOO_LARGE ? path + " is too large"
-                                                : "cannot read " + path;
-        return false;
+    switch (type) {
+    case TAPE_RECORD_MEMORY: return "memory image";
+    case TAPE_RECORD_BASIC: return "BASIC 14K program";
+    case TAPE_RECORD_BASIC_8K: return "BASIC 8K program";
+    default: {
+        char text[32];
+        std::snprintf(text, sizeof text, "unknown ($%02X)", type & 0xFF);
+        return text;
     }
-    bytes.assign(text.begin(), text.end());
-    return true;
+    }
 }
 
-const char* type_name(int type)
+// Pads to a width in characters (a UTF-8 sequence is one).
+std::string padded(const std::string& text, size_t width)
 {
-    return type == TAPE_RECORD_BASIC ? "BASIC" : type == TAPE_RECORD_MEMORY ? "memory" : "?";
+    size_t characters = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    return characters >= width ? text + " " : text + std::string(width - characters, ' ');
+}
+
+std::string counter_of(const TapeRecord& record)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04zu", record.offset / TAPE_BLOCK_BYTES);
+    return text;
+}
+
+bool read_tape(const std::string& path, std::vector<uint8_t>& image)
+{
+    std::string error;
+    if (tape_tool_read(path, TAPE_MAX_LENGTH, image, error)) return true;
+    tape_tool_fail(error);
+    return false;
 }
 
 int list_tape(const std::string& path)
 {
     std::vector<uint8_t> image;
-    std::string error;
-    if (!read_file(path, image, error)) return fail(error);
-    const std::vector<TapeRecord> records = tape_records(image);
-    std::printf("%-7s %-10s %-6s %-6s %-6s %s\n", "counter", "name", "type", "start", "length",
+    if (!read_tape(path, image)) return TAPE_TOOL_FAILED;
+    std::printf("%s%s%s%s%s%s\n", padded("counter", 8).c_str(), padded("name", 11).c_str(),
+                padded("kind", 18).c_str(), padded("start", 7).c_str(), padded("length", 7).c_str(),
                 "checksums");
     bool all_good = true;
-    for (const TapeRecord& record : records) {
+    for (const TapeRecord& record : tape_records(image)) {
         char start[8] = "-";
         if (record.type == TAPE_RECORD_MEMORY)
             std::snprintf(start, sizeof start, "$%04X", record.start);
-        std::printf("%04zu    %-10s %-6s %-6s %-6d %s\n", record.offset / TAPE_BLOCK_BYTES,
-                    record.name.c_str(), type_name(record.type), start, record.length,
-                    record.good ? "good" : ("BAD: " + record.problem).c_str());
+        const std::string kind = record.good || record.type != 0 ? kind_name(record.type) : "?";
+        std::printf("%s%s%s%s%s%s\n", padded(counter_of(record), 8).c_str(),
+                    padded(machine_name_text(record.name), 11).c_str(), padded(kind, 18).c_str(),
+                    padded(start, 7).c_str(), padded(std::to_string(record.length), 7).c_str(),
+                    record.good ? "good" : escaped_control_bytes("BAD: " + record.problem).c_str());
         all_good = all_good && record.good;
     }
-    return all_good ? 0 : EXIT_FAILED;
+    return all_good ? 0 : TAPE_TOOL_FAILED;
 }
 
-// The machine without a window, BASIC 14K booted and waiting for a key, the tape
-// (if any) mounted.
-bool run_until_waiting()
+// The program of a BASIC record, read from the record itself with its BASIC's
+// keyword table: "number text" lines in UTF-8.
+bool listing_of(const TapeRecord& record, std::string& listing)
 {
-    uint64_t run = 0;
-    while (run < MAX_RUN_CYCLES) {
-        run_slice_until(100000, key_simulation.wait_address);
-        run += static_cast<uint64_t>(slice_progress.cycles);
-        if (cpu.pc == key_simulation.wait_address) return true;
+    const BasicDialect dialect =
+        firmware_basic_dialect(record.type == TAPE_RECORD_BASIC_8K ? 0 : 1);
+    const int start = record.start;
+    const BasicReader read = [&record, start](int address) {
+        const long at = static_cast<long>(address) - start;
+        return at >= 0 && at < static_cast<long>(record.data.size())
+                   ? record.data[static_cast<size_t>(at)]
+                   : 0;
+    };
+    listing.clear();
+    for (const ListedLine& line :
+         basic_listed_lines(read, start, start + static_cast<int>(record.data.size()), dialect)) {
+        listing += std::to_string(line.number);
+        if (!line.codes.empty()) listing += " " + text_from_machine_codes(line.codes);
+        listing += "\n";
     }
-    return false;
-}
-
-bool boot_machine(const std::string& tape_file, bool writable)
-{
-    host_hooks_reset();
-    host_hooks.post_warning = [](int) {};
-    machine_reset_state();
-    settings_reset();
-    machine_configuration.basic_option = 1;
-    machine_configuration.ram_option = 1;
-    settings_apply_to_machine();
-    std::error_code error;
-    tape_set_path(std::filesystem::absolute(tape_file, error).string(), 1);
-    tape.write_protected = !writable;
-    hard_reset();
-    keysim_use_firmware_addresses();
-    // The listing is detokenised with the firmware's own keyword table (KWTAB).
-    load_firmware_symbols(machine_configuration.basic_option);
-    return run_until_waiting() && tape.loaded;
-}
-
-bool type_text(const std::string& text)
-{
-    load_text_bytes(text);
-    key_simulation.chars_per_step = SIM_CHARS_PER_LINE_STEP;
-    key_simulation.state = SIM_TYPING;
-    while (key_simulation.state != SIM_IDLE)
-        keyboard_simulation_step();
-    return run_until_waiting();
-}
-
-int write_output(const std::string& path, const std::string& bytes)
-{
-    if (path.empty() || path == "-") {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        return 0;
-    }
-    const std::error_code failed = platform_replace_file(path, [&bytes](std::FILE* file) {
-        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    });
-    return failed ? fail("cannot write " + path + ": " + failed.message()) : 0;
+    return !listing.empty();
 }
 
 int extract(const std::string& tape_file, const std::string& name, const std::string& output)
 {
     std::vector<uint8_t> image;
-    std::string error;
-    if (!read_file(tape_file, image, error)) return fail(error);
-    for (const TapeRecord& record : tape_records(image)) {
-        if (record.name != name) continue;
-        if (!record.good)
-            return fail("record " + name + " at counter " +
-                        std::to_string(record.offset / TAPE_BLOCK_BYTES) +
-                        " is damaged: " + record.problem);
-        if (record.type != TAPE_RECORD_BASIC)
-            return write_output(output, std::string(record.data.begin(), record.data.end()));
-        if (!boot_machine(tape_file, false) || !type_text("CLOAD\"" + name + "\"\r"))
-            return fail("the machine could not load " + name);
-        std::string listing;
-        for (const BasicLine& line : basic_program())
-            listing += std::to_string(line.number) + " " + line.text + "\n";
-        if (listing.empty()) return fail("record " + name + " holds no program");
-        return write_output(output, listing);
+    if (!read_tape(tape_file, image)) return TAPE_TOOL_FAILED;
+    // The name as typed, or as the machine's codes (lower case, é).
+    const std::string codes = machine_codes_from_text(name);
+    std::vector<TapeRecord> found;
+    std::string names; // for the message when none matches
+    for (TapeRecord& record : tape_records(image)) {
+        names += (names.empty() ? "" : ", ") + machine_name_text(record.name);
+        if (record.name == name || record.name == codes) found.push_back(std::move(record));
     }
-    return fail("no record named " + name + " on " + tape_file);
+    if (found.empty())
+        return tape_tool_fail("no record named " + name + " on " + tape_file +
+                              (names.empty() ? " (it holds none)" : " (it holds " + names + ")"));
+    const TapeRecord& record = found[0];
+    if (found.size() > 1) {
+        std::string counters;
+        for (const TapeRecord& other : found)
+            counters += (counters.empty() ? "" : ", ") + counter_of(other);
+        tape_tool_warn(std::to_string(found.size()) + " records are named " + name + " (counters " +
+                       counters +
+                       "); the first is extracted, as CLOAD or the "
+                       "monitor's L would find it from the start of the tape");
+    }
+    if (!record.good)
+        return tape_tool_fail("record " + name + " at counter " + counter_of(record) +
+                              " is damaged: " + record.problem);
+    if (record.type == TAPE_RECORD_MEMORY)
+        return tape_tool_write(output, std::string(record.data.begin(), record.data.end()));
+    if (record.type != TAPE_RECORD_BASIC && record.type != TAPE_RECORD_BASIC_8K)
+        return tape_tool_fail("record " + name +
+                              " is of an unknown kind: " + kind_name(record.type));
+    std::string listing;
+    if (!listing_of(record, listing)) return tape_tool_fail("record " + name + " holds no program");
+    return tape_tool_write(output, listing);
 }
 
-// Every line of a listing must be a program line: a line typed without a number
-// would run as a command.
-bool check_listing(const std::string& path, const std::string& text, std::string& typed,
-                   size_t& line_count, std::string& error)
+int usage_error(const std::string& message)
 {
-    std::set<long> numbers;
-    size_t line_number = 0;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(from, end - from);
-        from = end + 1;
-        ++line_number;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        if (line.empty()) continue;
-        size_t digits = 0;
-        while (digits < line.size() && digits < 6 &&
-               std::isdigit(static_cast<unsigned char>(line[digits])))
-            ++digits;
-        const std::string where = path + " line " + std::to_string(line_number) + ": ";
-        if (digits == 0 || digits > 5) {
-            error = where + "a program line must start with its number";
-            return false;
-        }
-        const long number = std::stol(line.substr(0, digits));
-        if (number > MAX_LINE_NUMBER) {
-            error = where + "line number " + std::to_string(number) + " is above " +
-                    std::to_string(MAX_LINE_NUMBER);
-            return false;
-        }
-        if (line.size() > 250) {
-            error = where + "the line is longer than 250 characters";
-            return false;
-        }
-        for (unsigned char c : line)
-            if (c < 0x20 || c > 0x7E) {
-                error = where + "a character BASIC cannot take (code " + std::to_string(c) + ")";
-                return false;
-            }
-        numbers.insert(number);
-        typed += line + "\r";
-    }
-    line_count = numbers.size();
-    if (line_count == 0) {
-        error = path + ": no program line";
-        return false;
-    }
-    return true;
+    std::fprintf(stderr, "kestrelix-tape: %s\n%s", escaped_control_bytes(message).c_str(), USAGE);
+    return TAPE_TOOL_USAGE;
 }
 
-int add_basic(const std::string& tape_file, const std::string& listing_path, std::string name)
+int run(const std::vector<std::string>& args)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!read_file(listing_path, bytes, error)) return fail(error);
-    std::string typed;
-    size_t line_count = 0;
-    if (!check_listing(listing_path, std::string(bytes.begin(), bytes.end()), typed, line_count,
-                       error))
-        return fail(error);
-    if (name.empty()) name = std::filesystem::path(listing_path).stem().string();
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name.empty() || name.find('"') != std::string::npos) return fail("bad record name");
-    if (!tape_create_if_missing(tape_file)) return fail("cannot create " + tape_file);
-    if (!boot_machine(tape_file, true)) return fail("cannot mount " + tape_file);
-    tape_seek(tape.length);
-    if (!type_text("NEW\r" + typed)) return fail("the machine stopped taking the listing");
-    if (basic_program().size() != line_count)
-        return fail(listing_path + ": the program does not fit in BASIC 14K's memory");
-    if (!type_text("CSAVE\"" + name + "\"\r")) return fail("the machine could not save");
-    if (tape_save() != 0) return fail("cannot write " + tape_file + ": " + tape.save_error);
-    return 0;
-}
-
-int add_memory(const std::string& tape_file, const std::string& binary,
-               const std::string& start_text, const std::string& name)
-{
-    char* end = nullptr;
-    const long start = std::strtol(start_text.c_str() + (start_text[0] == '$'), &end, 16);
-    if (start_text.empty() || *end != 0 || start < 0 || start > 0xFFFF)
-        return fail("bad start address " + start_text + " (hexadecimal, 0000-FFFF)");
-    if (name.empty()) return fail("a memory image needs --name");
-    std::vector<uint8_t> data;
-    std::string error;
-    if (!read_file(binary, data, error)) return fail(error);
-    if (data.empty() || start + static_cast<long>(data.size()) > 0x10000)
-        return fail(binary + " does not fit between $" + start_text + " and $FFFF");
-    std::vector<uint8_t> image;
-    if (std::filesystem::exists(tape_file) && !read_file(tape_file, image, error))
-        return fail(error);
-    const std::vector<uint8_t> record =
-        encode_tape_record(name, TAPE_RECORD_MEMORY, static_cast<int>(start), data);
-    image.insert(image.end(), record.begin(), record.end());
-    return write_output(tape_file, std::string(image.begin(), image.end()));
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    std::vector<std::string> plain;
+    std::string output, name, start, basic;
+    bool named = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--name" || a == "--start" || a == "--basic") {
+            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
+            (a == "-o"        ? output
+             : a == "--name"  ? name
+             : a == "--start" ? start
+                              : basic) = args[++i];
+            named = named || a == "--name";
+        } else {
+            plain.push_back(a);
+        }
+    }
+    if (!basic.empty() && basic != "8k" && basic != "14k")
+        return usage_error("--basic " + basic + ": 8k or 14k");
+    if (named && name.empty()) return tape_tool_fail("a record needs a name");
+    if (plain.size() == 2 && plain[0] == "list") return list_tape(plain[1]);
+    if (plain.size() == 3 && plain[0] == "extract") return extract(plain[1], plain[2], output);
+    if (plain.size() == 3 && plain[0] == "add") {
+        if (!start.empty() && !basic.empty())
+            return usage_error("--basic is for a listing, --start for a memory image");
+        return start.empty() ? tape_tool_add_basic(plain[1], plain[2], name, basic == "8k" ? 0 : 1)
+                             : tape_tool_add_memory(plain[1], plain[2], start, name);
+    }
+    std::fputs(USAGE, stderr);
+    return TAPE_TOOL_USAGE;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(USAGE, stdout);
-        return 0;
+    // Listings and memory images are the same bytes on every system.
+    platform_binary_stdio();
+    try {
+        return run(platform_arguments(argc, argv));
+    } catch (const std::exception& failure) {
+        // A filesystem call that threw (a link loop, a name the system refuses):
+        // said, never an abort.
+        return tape_tool_fail(failure.what());
     }
-    std::vector<std::string> plain;
-    std::string output, name, start;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-o" || a == "--name" || a == "--start") {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "kestrelix-tape: %s needs a value\n%s", a.c_str(), USAGE);
-                return EXIT_USAGE;
-            }
-            (a == "-o" ? output : a == "--name" ? name : start) = args[++i];
-        } else {
-            plain.push_back(a);
-        }
-    }
-    if (plain.size() == 2 && plain[0] == "list") return list_tape(plain[1]);
-    if (plain.size() == 3 && plain[0] == "extract") return extract(plain[1], plain[2], output);
-    if (plain.size() == 3 && plain[0] == "add")
-        return start.empty() ? add_basic(plain[1], plain[2], name)
-                             : add_memory(plain[1], plain[2], start, name);
-    std::fputs(USAGE, stderr);
-    return EXIT_USAGE;
 }

@@ -75,7 +75,7 @@ MEMSIZ  RMB     2               ; top of the string space
 CSP     RMB     2               ; top frame of the control stack
 DATPTR  RMB     2               ; READ position, 0 = start of the program
 DATLP   RMB     2               ; line of the READ position
-OLDTXT  RMB     2               ; where CONT resumes, 0 = it cannot
+OLDTXT  RMB     2               ; where CONT resumes; high byte 0 = it cannot
 OLDLP   RMB     2
 STKLIM  RMB     2               ; the processor stack may not go below
 TDP     RMB     2               ; next free temporary string descriptor
@@ -205,6 +205,7 @@ TK_LE     EQU   $A9
 TK_GE     EQU   $AA
 TK_NE     EQU   $AB
 TK_SGN    EQU   $AC
+TK_PEEK   EQU   $B7
 TK_TI     EQU   $C3
         IF      FEAT_EXTRA
 TK_LAST   EQU   $C3             ; the last function
@@ -277,8 +278,7 @@ BW_VCHK:
         STX     CSP
         LDX     #TDSTK
         STX     TDP
-        LDX     #0
-        STX     OLDTXT
+        CLR     OLDTXT
         BRA     BW_VARS
         ELSE
         STX     VARTAB
@@ -459,9 +459,8 @@ ML_DIRECT:
         STD     0,X             ; the link points at the two $00 past the line
         LDD     #$FFFF          ; (CURLIN is already)
         STD     2,X
-        LDX     #KBUF+4
-        STX     TXTPTR
-        LBRA    RL_1
+        LDX     #KBUF+3         ; as past a ':' before the line
+        LBRA    RL_COL
 
 * X = text: skips spaces; A = the first other character.
 SKIPSP: LDAA    0,X
@@ -514,18 +513,13 @@ BASIC_ERROR:
         LBSR    RSTOUT
         LDX     #CSTOP
         STX     CSP
-        LDX     #0
-        STX     OLDTXT
+        CLR     OLDTXT
         IF      FEAT_EXTRA
         CLR     AUTOON
         ENDIF
         LBSR    NLIFCOL
-        IF      LANG_FR
-        ELSE
-        LDAA    #'?'
-        LBSR    PUTCH
-        ENDIF
         PULB
+        IF      LANG_FR
         LDX     #ERRMSGS        ; message B: past the B - 1 before it
 BE_MSG: DECB
         BEQ     BE_PRINT
@@ -537,8 +531,16 @@ BE_SKIP:
         BRA     BE_MSG
 BE_PRINT:
         LBSR    PRSTR
-        IF      LANG_FR
         ELSE
+        LDAA    #'?'            ; "?", the code's two letters, " ERROR"
+        LBSR    PUTCH
+        ASLB
+        LDX     #ERRMSGS-2
+        ABX
+        LDAA    0,X
+        LBSR    PUTCH
+        LDAA    1,X
+        LBSR    PUTCH
         LDX     #MSG_ERROR
         LBSR    PRSTR
         ENDIF

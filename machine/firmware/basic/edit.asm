@@ -546,8 +546,7 @@ CV_LP:  CLR     0,X
         STX     CSP
         LDX     #TDSTK
         STX     TDP
-        LDX     #0
-        STX     OLDTXT
+        CLR     OLDTXT
 * RESTOR: the next READ from the first DATA of the program; destroys X.
 RESTOR: LDX     #0
         STX     DATPTR

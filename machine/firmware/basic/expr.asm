@@ -283,7 +283,7 @@ OP_6:   CMPA    #'+'
         COMB
         LBRA    FFLOATD
 OP_7:
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
         CMPA    #TK_FN
         BNE     OP_8
         LBRA    FNCALL
@@ -298,7 +298,12 @@ OP_8:   CMPA    #TK_SGN
         LDX     #FUNTAB
         ABX
         LDX     0,X
-        JMP     0,X
+        CMPB    #2*(TK_PEEK-TK_SGN) ; SGN to PEEK: their (number) first
+        BHI     OP_GO
+        PSHX
+        BSR     PARNUM
+        PULX
+OP_GO:  JMP     0,X
 OP_BAD: LBRA    SYNERR
 
 * A type mismatch unless the value just evaluated is a number (CHKNUM) or a
@@ -331,63 +336,49 @@ PARSTRX:
 
 *---------------------------------------------------------------- functions
 
-        IF      FEAT_EXTRA
-FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,FN_TAN
+* The functions by token from TK_SGN. Those up to PEEK take a number in
+* parentheses, which OPERAND evaluates before it jumps: SGN to LOG are the
+* floating-point package's own routines on FAC.
+FUNTAB: FDB     FSGN,FINT,FABS,FSQR,FRND,FN_SIN,FN_COS,FN_TAN
         FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,FN_POS,FN_LEN,FN_ASC
-        FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID,FN_INKEY,FN_TI
-        ELSE
-FUNTAB: FDB     FN_SGN,FN_INT,FN_ABS,FN_SQR,FN_RND,FN_SIN,FN_COS,SYNERR
-        FDB     FN_ATN,FN_EXP,FN_LOG,FN_PEEK,FN_FRE,SYNERR,FN_LEN,FN_ASC
         FDB     FN_VAL,FN_STR,FN_CHR,FN_LEFT,FN_RIGHT,FN_MID
+        IF      FEAT_EXTRA
+        FDB     FN_INKEY,FN_TI
         ENDIF
         ASSERT  *-FUNTAB == 2*(TK_LAST-TK_SGN+1)
+        ASSERT  TK_PEEK-TK_SGN == 11, "the functions of a number in parentheses end at PEEK"
 
-* The functions, reached through FUNTAB: each takes TXTPTR just past its
-* keyword and returns its value in FAC (VALTYP 0) or as a new temporary string
-* (SDSC, VALTYP $FF), TXTPTR past its ')'; each destroys A, B, X and the
-* scratch of what it calls. The numeric ones below hand their argument to the
-* floating-point package.
-FN_SGN: BSR     PARNUM
-        LBRA    FSGN
-FN_INT: BSR     PARNUM
-        LBRA    FINT
-FN_ABS: BSR     PARNUM
-        LBRA    FABS
-FN_SQR: BSR     PARNUM
-        LBRA    FSQR
-FN_RND: BSR     PARNUM
-        LBRA    FRND
+* The other functions, reached through FUNTAB: each takes TXTPTR just past its
+* keyword (past its argument up to PEEK) and returns its value in FAC
+* (VALTYP 0) or as a new temporary string (SDSC, VALTYP $FF), TXTPTR past its
+* ')'; each destroys A, B, X and the scratch of what it calls. A function this
+* BASIC leaves out is the syntax error.
         IF      FEAT_TRIG
-FN_SIN: BSR     PARNUM
-        LBRA    FSIN
-FN_COS: BSR     PARNUM
-        LBRA    FCOS
-        IF      FEAT_EXTRA
-FN_TAN: BSR     PARNUM
-        LBRA    FTAN
-        ENDIF
+FN_SIN  EQU     FSIN
+FN_COS  EQU     FCOS
+FN_TAN  EQU     FTAN
         ELSE
 FN_SIN  EQU     SYNERR
 FN_COS  EQU     SYNERR
+FN_TAN  EQU     SYNERR
         ENDIF
         IF      FEAT_ATN
-FN_ATN: BSR     PARNUM
-        LBRA    FATN
+FN_ATN  EQU     FATN
         ELSE
 FN_ATN  EQU     SYNERR
         ENDIF
         IF      FEAT_EXPLOG
-FN_EXP: BSR     PARNUM
-        LBRA    FEXP
-FN_LOG: BSR     PARNUM
-        LBRA    FLOG
+FN_EXP  EQU     FEXP
+FN_LOG  EQU     FLOG
         ELSE
 FN_EXP  EQU     SYNERR
 FN_LOG  EQU     SYNERR
         ENDIF
+        IF      FEAT_EXTRA == 0
+FN_POS  EQU     SYNERR
+        ENDIF
 * PEEK(address): the byte there.
 FN_PEEK:
-        BSR     PARNUM
         LBSR    FFIXU
         BCS     FN_FC
         PSHB
@@ -444,7 +435,9 @@ FN_TI:  TPA                     ; the four bytes read with the interrupt held of
         RTS
 
 F65536: FCB     $91,$00,$00,$00,$00
+        ENDIF
 
+        IF      FEAT_DEFFN
 * User functions: FN name ( numeric argument ). The parameter variable is
 * saved, set to the argument while the body is evaluated, then restored.
 FNCALL: LBSR    FNNAME

@@ -1,12 +1,38 @@
 * Hexadecimal constants (&H1F): read by the tokeniser into HEXTOK and a packed
-* value, listed back by LIST. Self-contained, so that BASIC 14K can place it
-* in the room its boot leaves below the keyboard wait.
+* value, listed back by LIST, and read the same way by VAL and INPUT.
+* Self-contained, so that BASIC 14K can place it in the room its boot leaves
+* below the keyboard wait.
 
 * Takes X = the text just past a '&'. Returns C = 1 when an H and hexadecimal
 * digits follow (&H1F, &hff, up to FFFF): HEXTOK and the packed value emitted,
 * MSRC past the digits; C = 0 otherwise, nothing done. More than 16 bits
 * overflow. Destroys A, B, X, T0 and T1.
-HEXCON: LDAA    0,X
+HEXCON: BSR     HEXNUM
+        BCC     HX_NO
+        STX     MSRC
+        LDAA    #HEXTOK
+        LBSR    EMIT
+        LDX     MDST
+        CPX     #KBUF+KBUFMAX-FSIZE
+        BHS     HX_FULL
+        LDD     T0
+        LBSR    FFLOATU
+        LDX     MDST
+        LBSR    FSTORE
+        LDAB    #FSIZE
+        ABX
+        STX     MDST
+        SEC
+        RTS
+HX_NO:  CLC
+        RTS
+HX_FULL:
+        LBRA    EM_FULL
+
+* Takes X = the text just past a '&'. Returns C = 1, T0 = the value and X past
+* the digits when an H (either case) and hexadecimal digits follow; C = 0
+* otherwise. More than 16 bits overflow. Destroys A, B and T1.
+HEXNUM: LDAA    0,X
         LBSR    UPCASE
         CMPA    #'H'
         BNE     HX_NO
@@ -32,27 +58,31 @@ HX_LP:  LDAA    0,X
         STD     T0
         INX
         BRA     HX_LP
-HX_END: STX     MSRC
-        LDAA    #HEXTOK
-        LBSR    EMIT
-        LDX     MDST
-        CPX     #KBUF+KBUFMAX-FSIZE
-        BHS     HX_FULL
-        LDD     T0
-        LBSR    FFLOATU
-        LDX     MDST
-        LBSR    FSTORE
-        LDAB    #FSIZE
-        ABX
-        STX     MDST
-        SEC
-        RTS
-HX_NO:  CLC
+HX_END: SEC
         RTS
 HX_OVF: LDAB    #ERR_OVERFLOW
         LBRA    BASIC_ERROR
-HX_FULL:
-        LBRA    EM_FULL
+
+* FIN that also reads &H text as the constant reads it, for VAL and INPUT.
+* Takes X = text. Returns FAC, C = 1 when there is no number (FAC = 0), X past
+* the number. Destroys A, B, T0, T1 and what FIN destroys.
+HEXFIN: LDAA    0,X
+        CMPA    #'&'
+        BNE     HF_DEC
+        PSHX
+        INX
+        BSR     HEXNUM
+        BCC     HF_NOT
+        INS
+        INS
+        PSHX
+        LDD     T0
+        LBSR    FFLOATU
+        PULX
+        CLC
+        RTS
+HF_NOT: PULX
+HF_DEC: LBRA    FIN
 
 * Takes A. Returns C = 1 and A = 0-15 for a hexadecimal digit of either case,
 * else C = 0. Destroys nothing else.

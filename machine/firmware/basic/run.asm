@@ -1,40 +1,29 @@
 * The statement loop: break test, statement separators, the step to the next
 * line, and the dispatch of a statement by its token.
 
-RUNLP:  LDAA    KEYLATCH        ; a key waiting? only then ask BRKCHK
-        BNE     RL_KEY
-        TST     IO_KEY_STATUS
-        BMI     RL_KEY
+* A statement starts only where STMTST = TXTPTR: past a ':', at the start of a
+* line (GOTOX), after THEN, where CONT resumes. Anywhere else the statement
+* before ended without a separator: a syntax error. The break test comes
+* after, so that CONT never resumes between two such statements.
+RUNLP:
 RL_1:   LDX     TXTPTR
         LDAA    0,X
         BEQ     RL_EOL
         CMPA    #':'
-        BNE     EXEC
-        INX
+        BNE     RL_ST
+RL_COL: INX
         STX     TXTPTR
+        STX     STMTST
         BRA     RL_1
-RL_EOL: LDX     CURLPTR
-        LDX     0,X
-        LDD     0,X
-        BEQ     RL_END
-        LBSR    GOTOX           ; the next line
-        BRA     RL_1
-RL_END: LDX     CURLIN          ; the end of the program cannot be continued
-        INX
-        BEQ     RL_READY
-        LDX     #0
-        STX     OLDTXT
-RL_READY:
-        LBRA    READY
-
-RL_KEY: LBSR    BRKCHK
-        BCS     DOBRK
-        BRA     RL_1
-
-* Takes X = TXTPTR, A = the statement's first byte. Runs the statement and
-* goes back to RUNLP. Destroys everything.
-EXEC:   STX     STMTST
-        LDX     #TDSTK          ; no temporary string outlives a statement
+RL_ST:  CPX     STMTST
+        BNE     EX_BAD
+        LDAB    KEYLATCH        ; a key waiting? only then ask BRKCHK
+        BNE     RL_KEY
+        TST     IO_KEY_STATUS
+        BMI     RL_KEY
+* Takes X = TXTPTR = STMTST, A = the statement's first byte. Runs the
+* statement and goes back to RUNLP. Destroys everything.
+EXEC:   LDX     #TDSTK          ; no temporary string outlives a statement
         STX     TDP
         LDX     STMTST
         TSTA
@@ -59,6 +48,23 @@ EX_MORE:
         LBRA    ST_RENUM
         ENDIF
 EX_BAD: LBRA    SYNERR
+
+RL_EOL: LDX     CURLPTR
+        LDX     0,X
+        LDD     0,X
+        BEQ     RL_END
+        LBSR    GOTOX           ; the next line
+        BRA     RL_1
+RL_END: LDX     CURLIN          ; the end of the program cannot be continued
+        INX
+        BEQ     RL_READY
+        CLR     OLDTXT
+RL_READY:
+        LBRA    READY
+
+RL_KEY: LBSR    BRKCHK          ; (A and X kept)
+        BCS     DOBRK
+        BRA     EXEC
 
 * Break key: the statement to run next is kept for CONT.
 DOBRK:  LDX     CURLIN
@@ -92,7 +98,7 @@ STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
         FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
         FDB     ST_CALL,ST_CLS,ST_GET,ST_CSAVE,ST_CLOAD,ST_TRON,ST_TROFF,ST_AUTO
         ELSE
-        FDB     ST_ON,SYNERR,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
+        FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
         FDB     ST_CALL,ST_CLS,SYNERR,ST_CSAVE,ST_CLOAD
         ENDIF
         ASSERT  *-STMTAB == 2*(TK_LASTST-TK_END+1)

@@ -60,6 +60,7 @@ GOTOX:  STX     CURLPTR
         LDAB    #4
         ABX
         STX     TXTPTR
+        STX     STMTST          ; a statement starts here
         IF      FEAT_EXTRA
         LDAA    TRFLG
         BEQ     GX_DONE
@@ -86,10 +87,13 @@ GD_NONE:
         LDAB    #ERR_LINE
         LBRA    BASIC_ERROR
 
-* GOSUB line: a frame that returns to the end of the statement, then the jump.
+* GOSUB line: a frame that returns to the end of the statement, the rest of
+* it passed over unread as RETURN would (GOSUB 100"NOTE), then the jump.
 ST_GOSUB:
         LBSR    GETTGT
+GS_PUSH:
         PSHX
+        LBSR    SKIPSTMT
         BSR     PUSHGOS
         PULX
         BRA     GOTOX
@@ -112,6 +116,27 @@ PUSHGOS:
         RTS
 PG_FULL:
         LBRA    ERRMEM
+
+* ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
+ST_ON:  LBSR    GETBYTE
+        STAB    T0
+        LBSR    GETC
+        STAA    T0+1
+        CMPA    #TK_GOTO
+        BEQ     ON_LP
+        CMPA    #TK_GOSUB
+        BNE     IF_BAD
+ON_LP:  DEC     T0
+        BEQ     ON_HIT
+        LBSR    GETLNUM
+        LBSR    ISCOMMA
+        BEQ     ON_LP
+        RTS
+ON_HIT: LBSR    GETTGT
+        LDAA    T0+1
+        CMPA    #TK_GOSUB
+        BEQ     GS_PUSH
+        LBRA    GOTOX
 
 * RETURN drops the FOR frames opened since its GOSUB.
 ST_RETURN:
@@ -160,32 +185,8 @@ IF_FALSE:
         DEX
         STX     TXTPTR
 IF_DONE:
+        STX     STMTST          ; the statement after THEN starts here
         RTS
-
-* ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
-ST_ON:  LBSR    GETBYTE
-        STAB    T0
-        LBSR    GETC
-        STAA    T0+1
-        CMPA    #TK_GOTO
-        BEQ     ON_LP
-        CMPA    #TK_GOSUB
-        BNE     IF_BAD
-ON_LP:  DEC     T0
-        BEQ     ON_HIT
-        LBSR    GETLNUM
-        LBSR    ISCOMMA
-        BEQ     ON_LP
-        RTS
-ON_HIT: LBSR    GETTGT
-        PSHX
-        LDAA    T0+1
-        CMPA    #TK_GOSUB
-        BNE     ON_GO
-        LBSR    SKIPSTMT
-        LBSR    PUSHGOS
-ON_GO:  PULX
-        LBRA    GOTOX
 
 *---------------------------------------------------------------- FOR / NEXT
 
@@ -543,11 +544,13 @@ ST_STOP:
 
 * CONT: the program goes on where END, STOP or the break key left it.
 ST_CONT:
-        LDX     OLDTXT
+        LDAA    OLDTXT
         BNE     CO_OK
         LDAB    #ERR_CONT
         LBRA    BASIC_ERROR
-CO_OK:  STX     TXTPTR
+CO_OK:  LDX     OLDTXT
+        STX     TXTPTR
+        STX     STMTST          ; where a statement may start
         LDX     OLDLP
 * Takes X = a line. Returns CURLPTR = X and CURLIN = its number; X kept,
 * D destroyed.
@@ -619,7 +622,7 @@ ST_DIM: LDAA    #1
         BEQ     ST_DIM
         RTS
 
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
 * DEF FN name ( variable ) = expression: the entry keeps the text of the
 * expression and the address of the variable.
 ST_DEF: LBSR    CHKDIRECT
@@ -646,6 +649,8 @@ ST_DEF: LBSR    CHKDIRECT
         STD     0,X
         LDD     T0
         STD     2,X
+        ELSE
+ST_DEF  EQU     SYNERR
         ENDIF
 * DATA: passed over when run (READ reads it).
 ST_DATA:

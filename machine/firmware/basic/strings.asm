@@ -425,8 +425,13 @@ FV_ZERO:
         LDX     #ZERO5
         LBRA    FLOAD
 
-* X = text: an optional sign and a number into FAC; C = 1 when there is no
-* number (FAC = 0). X past the number.
+* X = text: an optional sign and a number into FAC (with FEAT_EXTRA an &H
+* number too); C = 1 when there is no number (FAC = 0). X past the number.
+        IF      FEAT_EXTRA
+NUMFIN  EQU     HEXFIN
+        ELSE
+NUMFIN  EQU     FIN
+        ENDIF
 SIGNFIN:
         LDAA    0,X
         CMPA    #'-'
@@ -434,9 +439,9 @@ SIGNFIN:
         CMPA    #'+'
         BNE     SF_PL
         INX
-SF_PL:  LBRA    FIN
+SF_PL:  LBRA    NUMFIN
 SF_NEG: INX
-        LBSR    FIN
+        LBSR    NUMFIN
         BCS     SF_DONE
         PSHX
         LBSR    FNEG

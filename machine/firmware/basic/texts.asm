@@ -36,7 +36,7 @@ KWTAB:
         FCB     'P'+$80
         FCC     "O"
         FCB     'N'+$80
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
         FCC     "DE"
         FCB     'F'+$80
         ELSE
@@ -90,7 +90,7 @@ KWTAB:
         FCB     '('+$80
         FCC     "T"
         FCB     'O'+$80
-        IF      FEAT_EXTRA
+        IF      FEAT_DEFFN
         FCC     "F"
         FCB     'N'+$80
         ELSE
@@ -132,7 +132,7 @@ KWTAB:
         ELSE
         FCB     $80,$80         ; SIN, COS: not in this BASIC
         ENDIF
-        IF      FEAT_EXTRA
+        IF      FEAT_TRIG
         FCC     "TA"
         FCB     'N'+$80
         ELSE
@@ -304,70 +304,17 @@ MSG_NOLINE:
         FCB     0
         ENDIF
 
-* English messages: "?" + the text + " ERROR" (+ " IN n" in a program).
-* The error messages one after the other, in the order of their codes
-* (errors.inc): BASIC_ERROR counts its way to the one it prints.
+* English messages: "?", the error's two letters, " ERROR" (+ " IN n" in a
+* program), as the 8 KiB BASICs of the time had them, in the order of their
+* codes (errors.inc):
+*   SN syntax, NF NEXT without FOR, RG RETURN without GOSUB, OD out of
+*   data, FC illegal quantity (function call), OV overflow, OM out of memory,
+*   US undefined line (statement), BS bad subscript, DD array dimensioned
+*   twice, /0 division by zero, ID illegal direct, TM type mismatch, OS out
+*   of string space, LS string too long, ST formula too complex (string
+*   temporaries), CN can't continue, UF undefined function, TP tape, LL line
+*   too long.
 ERRMSGS:
-ER_1:
-        FCC     "SYNTAX"
-        FCB     0
-ER_2:
-        FCC     "NEXT WITHOUT FOR"
-        FCB     0
-ER_3:
-        FCC     "RETURN WITHOUT GOSUB"
-        FCB     0
-ER_4:
-        FCC     "OUT OF DATA"
-        FCB     0
-ER_5:
-        FCC     "ILLEGAL QUANTITY"
-        FCB     0
-ER_6:
-        FCC     "OVERFLOW"
-        FCB     0
-ER_7:
-        FCC     "OUT OF MEMORY"
-        FCB     0
-ER_8:
-        FCC     "UNDEFINED LINE"
-        FCB     0
-ER_9:
-        FCC     "BAD SUBSCRIPT"
-        FCB     0
-ER_10:
-        FCC     "REDIM'D ARRAY"
-        FCB     0
-ER_11:
-        FCC     "DIVISION BY ZERO"
-        FCB     0
-ER_12:
-        FCC     "ILLEGAL DIRECT"
-        FCB     0
-ER_13:
-        FCC     "TYPE MISMATCH"
-        FCB     0
-ER_14:
-        FCC     "OUT OF STRING SPACE"
-        FCB     0
-ER_15:
-        FCC     "STRING TOO LONG"
-        FCB     0
-ER_16:
-        FCC     "FORMULA TOO COMPLEX"
-        FCB     0
-ER_17:
-        FCC     "CAN'T CONTINUE"
-        FCB     0
-ER_18:
-        IF      FEAT_EXTRA
-        FCC     "UNDEFINED FUNCTION"
-        ENDIF
-        FCB     0               ; (no FN here)
-ER_19:
-        FCC     "TAPE"
-        FCB     0
-ER_20:
-        FCC     "LINE TOO LONG"
-        FCB     0
+        FCC     "SNNFRGODFCOVOMUSBSDD/0IDTMOSLSSTCNUFTPLL"
+        ASSERT  *-ERRMSGS == 2*20, "two letters for each error code"
         ENDIF

@@ -228,9 +228,10 @@ F_PART  SET     13
 *---------------------------------------------------------------- functions
 
 * Whether the series below are built: always with 5 bytes; with 4 only for
-* the functions (BASIC 8K's SQR then starts from a guess of its own).
+* the functions. SQR starts from a parabola (F_SQRT) with 5 bytes and from 1
+* with 4, where the steps are short and the bytes of the ROM are not.
 F_POLYS EQU     FSIZE == 5 || FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN > 0
-        IF      F_POLYS
+        IF      FSIZE == 5
 F_SQN   EQU     2               ; Newton steps of SQR
         ELSE
 F_SQN   EQU     5
@@ -269,8 +270,8 @@ F_SQUARE
         ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
-* the mantissa, good to 0.5 %, with the exponent halved (without the series,
-* five times from 1). Takes and returns
+* the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
+* times from 1). Takes and returns
 * FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
@@ -279,7 +280,7 @@ FSQR    LDAA    FACEXP
         LBSR    F_STTB
         LDAB    FACEXP
         SUBB    #128
-        IF      F_POLYS
+        IF      FSIZE == 5
         LDAA    #128
         ASRB
         BCC     F_SQ0
@@ -314,7 +315,7 @@ F_SQ1   LBSR    F_STTA
 F_SQX   RTS
 F_ILLQ2 LBRA    F_ILLQ
 
-        IF      FEAT_TRIG+FEAT_EXPLOG
+        IF      FEAT_EXPLOG
 * x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
 * short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
 * and C2 = K - C1; r = (x - n * C1) - n * C2. Leaves r in FAC, n in F_TA and,
@@ -360,6 +361,146 @@ F_LDTB  LDX     #F_TB
         LBRA    FLOAD
 
         IF      FEAT_TRIG
+* Width of the remainder of F_TRED: at most F_TRW bytes (and as many of
+* F_PIO8), so its frame on the stack takes at most 2 * F_TRW + 1 bytes of the
+* 64 the interpreter keeps for the processor below its expressions.
+F_TRW   EQU     20
+
+* Takes FAC = x. Returns FAC = r and B = n mod 4, where x = n * pi/2 + r and
+* |r| <= pi/4, r not yet rounded. The reduction is exact division: |x| =
+* m * 2^e, m in [1/2, 1), and the remainder of m/4 by pi/8 is doubled e + 1
+* times, pi/8 subtracted whenever it fits (each time a quotient bit of n,
+* kept in F_DEXP, inverted), with pi/8 and the remainder carried to
+* (e + 72) / 8 bytes, at most F_TRW (160 bits): n * the error of pi/8 stays
+* below 2^-60 for |x| < 2^88 and 2^-31 up to the largest number, so that n is
+* right and r keeps every digit for every argument but the largest. The last
+* doubling finds the octant; an odd one takes r = R - pi/2 (the quadrant
+* above). A negative x gives -n and -r, so that SIN and TAN are odd and COS
+* even exactly. Both live in a frame on the stack: the remainder R, F_TRW
+* bytes, then pi/8 (R + F_TRW). Destroys A, X, F_CNT, F_DEXP and F_FLAG.
+F_TRED  LDAB    FACSGN
+        PSHB                    ; the sign of x
+        CLR     FACSGN
+        CLRB                    ; |x| < 1/2: r = x, n = 0
+        LDAA    FACEXP
+        SUBA    #128
+        LBCS    F_TRS
+        STAA    F_CNT           ; e: e + 1 doublings
+        ADDA    #72
+        LSRA
+        LSRA
+        LSRA
+        CMPA    #F_TRW
+        BLS     F_TR0
+        LDAA    #F_TRW
+F_TR0   STAA    F_FLAG          ; w, the bytes carried
+        TAB
+        LDX     #F_PIO8-1       ; pi/8 to w bytes, below the remainder
+        ABX
+F_TR1   LDAA    0,X
+        PSHA
+        DEX
+        DECB
+        BNE     F_TR1
+        LDAB    #F_TRW-4        ; the remainder: m, then zeros
+        CLRA
+F_TR2   PSHA
+        DECB
+        BNE     F_TR2
+        LDX     FACM+2
+        PSHX
+        LDX     FACM
+        PSHX
+        TSX
+        LDAB    #2              ; m / 4, below pi/8
+F_TR3   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        DECB
+        BNE     F_TR3
+        LDAA    #$FF
+        STAA    F_DEXP          ; the quotient bits, inverted
+F_TRL   TSX                     ; R = 2R, from its last byte
+        LDAB    F_FLAG
+        ABX
+        DEX
+        CLC
+F_TR4   ROL     0,X
+        DEX
+        DECB
+        BNE     F_TR4
+        INX                     ; R >= pi/8 ?
+        LDAB    F_FLAG
+F_TR5   LDAA    0,X
+        CMPA    F_TRW,X
+        BNE     F_TR6
+        INX
+        DECB
+        BNE     F_TR5
+F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
+        TSX                     ; yes: R = R - pi/8, a bit 1 (C = 0)
+        LDAB    F_FLAG
+        ABX
+        DEX
+        CLC
+F_TR7   LDAA    0,X
+        SBCA    F_TRW,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TR7
+F_TR8   ROL     F_DEXP
+        DEC     F_CNT
+        BPL     F_TRL
+        COM     F_DEXP          ; the octant of |x| in its low 3 bits
+        LDAA    F_DEXP
+        INC     F_DEXP          ; the quadrant: (octant + 1) / 2
+        LSR     F_DEXP
+        LSRA
+        BCC     F_TR9
+        TSX                     ; odd: R = pi/8 - R, r negative
+        LDAB    F_FLAG
+        ABX
+        DEX
+        CLC
+F_TRN   LDAA    F_TRW,X
+        SBCA    0,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TRN
+        COM     FACSGN
+F_TR9   TSX                     ; r = 2 R, normalised from its first
+        LDAA    #129            ; nonzero byte (15 zero: r is below 2^-119)
+F_TRA   TST     0,X
+        BNE     F_TRB
+        INX
+        SUBA    #8
+        CMPA    #129-15*8
+        BNE     F_TRA
+F_TRB   STAA    FACEXP
+        LDD     0,X
+        STD     FACM
+        LDD     2,X
+        STD     FACM+2
+        LDAA    4,X
+        STAA    FACEXT
+        LBSR    F_NORM
+        TSX                     ; the frame dropped
+        LDAB    F_FLAG
+        ADDB    #F_TRW
+        ABX
+        TXS
+        LDAB    F_DEXP
+F_TRS   PULA                    ; a negative x: -n, -r
+        TSTA
+        BPL     F_TRX
+        NEGB
+        COM     FACSGN
+F_TRX   RTS
+
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
 * says. Like every function below: takes and returns FAC, destroys A, B, X,
 * ARG, F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
@@ -367,8 +508,7 @@ FCOS    LDAA    #1
         BRA     F_SN0
 FSIN    CLRA
 F_SN0   STAA    F_SGN           ; quadrant offset
-        LDX     #F_2OPI
-        LBSR    F_REDUCE
+        LBSR    F_TRED
         ADDB    F_SGN
         STAB    F_SGN
         LBSR    F_SQUARE
@@ -388,32 +528,17 @@ F_SN2   LDAA    F_SGN
         LBRA    FNEG
 F_SN3   RTS
 
-        IF      FEAT_EXTRA
-* TAN: one reduction, both series; sin r / cos r, or -cos r / sin r in the odd
-* quadrants.
-FTAN    LDX     #F_2OPI
-        LBSR    F_REDUCE
-        STAB    F_SGN
-        LBSR    F_SQUARE
-        LDX     #F_COST
-        LBSR    F_POLY
+* TAN = SIN / COS, each to its last place (COS is never exactly 0).
+FTAN    LDX     #F_TC
+        LBSR    FSTORE          ; x
+        BSR     FCOS
         LDX     #F_TC
-        LBSR    FSTORE
-        LDX     #F_SINT
-        LBSR    F_POLY
-        LDX     #F_TB
-        LBSR    FMULX
-        LDAA    F_SGN
-        LSRA
-        BCS     F_TN1
+        LBSR    FLOADA
+        LBSR    FSTORE          ; cos x, and x to FAC
+        LBSR    FMOVFA
+        BSR     FSIN
         LDX     #F_TC
         LBRA    FDIVX
-F_TN1   LBSR    FMOVAF
-        LDX     #F_TC
-        LBSR    FLOAD
-        LBSR    FDIV
-        LBRA    FNEG
-        ENDIF
         ENDIF
 
         IF      FEAT_ATN
@@ -678,4 +803,10 @@ F_PART  SET     14
 * The format's the constants and series of the functions (part 15).
 F_PART  SET     15
         INCLUDE "format.inc"
+
+        IF      FEAT_TRIG
+* pi/8 to 160 bits, truncated, as F_TRED's remainder carries it.
+F_PIO8  FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63
+        FCB     $31,$45,$C0,$6E,$0E,$68,$94,$81,$27,$04
+        ENDIF
 

@@ -886,7 +886,7 @@ F_OI2   RTS
         IF      F_PART == 13
 FTEN    EQU     F_P1
 FONE    FCB     $81,$00,$00,$00
-        IF      FEAT_TRIG+FEAT_EXPLOG
+        IF      FEAT_EXPLOG
 FHALF   FCB     $80,$00,$00,$00
         ENDIF
 F_P1    FCB     $84,$20,$00,$00
@@ -940,11 +940,6 @@ F_RNS   LDX     F_SEED
 
 *======== part 15: the constants and series of the functions
         IF      F_PART == 15
-        IF      FEAT_TRIG
-F_2OPI  FCB     $80,$22,$F9,$83 ; 2/pi
-F_PIO2A FCB     $81,$49,$10,$00 ; pi/2 to 16 bits
-F_PIO2B FCB     $6F,$95,$77,$7A ; pi/2 - the above
-        ENDIF
         IF      FEAT_ATN
 F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
 F_PIO6  FCB     $80,$06,$0A,$92 ; pi/6
@@ -958,13 +953,6 @@ F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2
         ENDIF
 
-        IF      F_POLYS
-* sqrt m, 1/4 <= m < 1, to start Newton's iteration (5E-3).
-F_SQRT  FCB     2
-        FCB     $7F,$A1,$F4,$D0 ; -0.3163209024
-        FCB     $81,$06,$A8,$92 ; 1.052019382
-        FCB     $7F,$04,$BF,$FF ; 0.2592773139
-        ENDIF
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG

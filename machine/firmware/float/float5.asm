@@ -1289,11 +1289,6 @@ F_RN2   LDX     F_SEED
 
 *======== part 15: the constants and series of the functions
         IF      F_PART == 15
-        IF      FEAT_TRIG
-F_2OPI  FCB     $80,$22,$F9,$83,$6E     ; 2/pi
-F_PIO2A FCB     $81,$49,$0F,$DA,$00     ; pi/2 to 24 bits
-F_PIO2B FCB     $69,$22,$21,$68,$C2     ; pi/2 - the above
-        ENDIF
         IF      FEAT_ATN
 F_PIO2  FCB     $81,$49,$0F,$DA,$A2     ; pi/2
 F_PIO6  FCB     $80,$06,$0A,$91,$C1     ; pi/6

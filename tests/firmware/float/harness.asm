@@ -183,7 +183,7 @@ H_TAB   FDB     FADD            ; 1
         ELSE
         FDB     H_NONE,H_NONE
         ENDIF
-        IF      FEAT_TRIG*FEAT_EXTRA
+        IF      FEAT_TRIG
         FDB     FTAN            ; 16
         ELSE
         FDB     H_NONE
