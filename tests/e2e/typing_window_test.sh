@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Typing in the real window, through real X key events (xdotool), on a US and a
-# French layout: the 26-letter line, Return, RUN and Return at 30 ms a key (BASIC
-# 14K stores the long line for a few hundred ms while the next keys come in), then
-# PRINT 2^3 with the layout's own ^ (a dead key on the French one, then 3). Every
-# key must arrive once, in order. The screen is read back through a quick save
-# (Shift+F5) shown by kestrelix-run.
+# Typing in the real window, through real X key events (xdotool), on a US, a
+# French and a German layout: the 26-letter line, Return, RUN and Return at 30 ms
+# a key (BASIC 14K stores the long line for a few hundred ms while the next keys
+# come in), then PRINT 2^3 with the layout's own ^ (a dead key on the French and
+# German ones, then 3). Every key must arrive once, in order. The screen is read
+# back through a quick save (Shift+F5) shown by kestrelix-run.
 # Skipped (status 77) only when no X server can be started here; under CI
 # (CI=true) a missing X server or xdotool fails.
 #   typing_window_test.sh PATH/TO/kestrelix
@@ -69,7 +69,7 @@ screen_rows() {
         fail "kestrelix-run could not show the saved state"
 }
 
-for layout in us fr; do
+for layout in us fr de; do
     setxkbmap "$layout" || fail "setxkbmap $layout"
     mkdir -p "$work/$layout"
     cd "$work/$layout" || fail "no folder"
@@ -84,9 +84,9 @@ for layout in us fr; do
     sleep 0.5
 
     # One stream of keys, 30 ms apart: the keys of the long line, Return, RUN,
-    # Return, then PRINT 2^3 with the layout's ^ (dead on the French one).
+    # Return, then PRINT 2^3 with the layout's ^ (dead on the French and German).
     circumflex=asciicircum
-    [ "$layout" = fr ] && circumflex=dead_circumflex
+    [ "$layout" != us ] && circumflex=dead_circumflex
     # shellcheck disable=SC2046
     xdotool key --delay 30 $(echo ABCDEFGHIJKLMNOPQRSTUVWXYZ | sed 's/./& /g') Return R U N Return \
         P R I N T space 2 "$circumflex" 3 Return || fail "xdotool could not type"
