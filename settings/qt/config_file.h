@@ -2,6 +2,6 @@
 #pragma once
 
 // Defaults, then the configuration file; when there is none (or it is not ours)
-// the About box is shown and every setting keeps its default. Either way the
-// machine then gets its part (settings_apply_to_machine).
+// the About box is shown and every setting keeps its default. The machine's part
+// goes straight into its configuration (machine_configuration).
 void load_settings();
