@@ -12,8 +12,8 @@
 #include "debugger/history.h"
 #include "debugger/peek.h"
 #include "host/machine_tick.h"
-#include "machine/scheduler.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 #include "settings/settings.h"
 
 namespace {

@@ -181,7 +181,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Line being run: %d (marked >)"},
     {MESSAGE_DEBUGGER_BASIC_DIRECT, "Aucune ligne en cours (mode direct)",
      "No line being run (direct mode)"},
-    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
+    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Aucun BASIC ne tourne", "No BASIC is running"},
     {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
     {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
     {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
