@@ -507,7 +507,7 @@ TEST_F(DebuggerWindowTest, TheWindowGrowsItsViewsAndTheFrenchBoxesAreFrench)
     QWidget* list = dialog_control(dialog(), DEBUG_BREAKPOINT_LIST);
     const QSize listing_before = listing->size(), dump_before = dump->size(),
                 list_before = list->size();
-    dialog().resize(dialog().width() + 300, dialog().height() + 300);
+    dialog().resize(1600, 1100); // beyond the template whatever the screen
     EXPECT_GT(listing->height(), listing_before.height());
     EXPECT_GT(dump->height(), dump_before.height());
     EXPECT_GT(list->height(), list_before.height());
