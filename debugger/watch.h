@@ -10,7 +10,7 @@
 #include "debugger/condition.h"
 
 struct WatchExpression {
-    std::string text; // as typed, in capitals
+    std::string text;  // as typed, in capitals
     Condition operand; // the condition's left side (its comparison is unused)
     bool word;         // W[address]: the two bytes from there
 };

@@ -226,7 +226,12 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_TIP_EXEC = 308,
     MESSAGE_DEBUGGER_TIP_STEP_OUT = 309,
     MESSAGE_DEBUGGER_TIP_RUN_TO = 310,
-    MESSAGE_ROWS = 311, // one past the last row
+    MESSAGE_DEBUGGER_STACK = 311,
+    MESSAGE_DEBUGGER_WATCHES = 312,
+    MESSAGE_DEBUGGER_BAD_WATCH = 313,    // %s: the text, %s: the reason
+    MESSAGE_DEBUGGER_CYCLES = 314,       // %s: the cycles since the hard reset
+    MESSAGE_DEBUGGER_CYCLES_SINCE = 315, // %s: the cycles of the last run or step
+    MESSAGE_ROWS = 316,                  // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
