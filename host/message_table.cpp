@@ -181,7 +181,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Line being run: %d (marked >)"},
     {MESSAGE_DEBUGGER_BASIC_DIRECT, "Aucune ligne en cours (mode direct)",
      "No line being run (direct mode)"},
-    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
+    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Aucun BASIC ne tourne", "No BASIC is running"},
     {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
     {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
     {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
@@ -1002,6 +1002,13 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_TIP_STEP_OUT, "Maj+F11", "Shift+F11"},
     {MESSAGE_DEBUGGER_TIP_RUN_TO, "Ctrl+F10 : jusqu'à la ligne choisie du désassemblage",
      "Ctrl+F10: up to the selected line of the disassembly"},
+    {MESSAGE_DEBUGGER_STACK, "Pile (de S vers le haut)", "Stack (from S upwards)"},
+    {MESSAGE_DEBUGGER_WATCHES, "Surveillance (A, X, [adr], W[adr])",
+     "Watch (A, X, [addr], W[addr])"},
+    {MESSAGE_DEBUGGER_BAD_WATCH, "Ce n'est pas une expression à surveiller : %s\n%s",
+     "This is not a watch expression: %s\n%s"},
+    {MESSAGE_DEBUGGER_CYCLES, "Cycles : %s", "Cycles: %s"},
+    {MESSAGE_DEBUGGER_CYCLES_SINCE, "depuis l'arrêt : %s", "since the stop: %s"},
 };
 
 // Retired rows: both columns read "?".

@@ -246,7 +246,12 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_TIP_EXEC = 328,
     MESSAGE_DEBUGGER_TIP_STEP_OUT = 329,
     MESSAGE_DEBUGGER_TIP_RUN_TO = 330,
-    MESSAGE_ROWS = 331, // one past the last row
+    MESSAGE_DEBUGGER_STACK = 331,
+    MESSAGE_DEBUGGER_WATCHES = 332,
+    MESSAGE_DEBUGGER_BAD_WATCH = 333,    // %s: the text, %s: the reason
+    MESSAGE_DEBUGGER_CYCLES = 334,       // %s: the cycles since the hard reset
+    MESSAGE_DEBUGGER_CYCLES_SINCE = 335, // %s: the cycles of the last run or step
+    MESSAGE_ROWS = 336, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row
