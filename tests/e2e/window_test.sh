@@ -68,16 +68,23 @@ cd "$work"
 unset QT_QPA_PLATFORM
 ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
-wait_for 200 xdotool search --onlyvisible --class kestrelix || fail "no window appeared"
-window=$(xdotool search --onlyvisible --class kestrelix | head -1)
+# The program's windows on the screen: the main window, and a box while one is open.
+shown_windows() { xdotool search --onlyvisible --class kestrelix 2>/dev/null | wc -l; }
+windows_shown() { [ "$(shown_windows)" -eq "$1" ]; }
+# No configuration file yet: the first start shows the About box during the
+# start-up, before the main window; Return (its OK) closes it.
+about="propos de KESTRELIX"
+wait_for 300 xdotool search --onlyvisible --name "$about" || fail "no About box appeared"
+box=$(xdotool search --onlyvisible --name "$about" | head -1)
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_for 100 bash -c "! xdotool search --onlyvisible --name '$about'" ||
+    fail "the About box stayed open after Return"
+# The main window (its title names the machine) once the start-up has ended.
+wait_for 200 xdotool search --onlyvisible --name "Proteus III" || fail "no window appeared"
+window=$(xdotool search --onlyvisible --name "Proteus III" | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 1.5 # the boot, up to the prompt
-# No configuration file yet: the first start shows the About box; Return closes it.
-xdotool key Return
-sleep 0.5
-# No configuration file yet: the About box of a first start, closed with its OK.
-xdotool key Return
-sleep 0.5
+sleep 1.5 # the boot, up to the prompt: nothing outside the window shows it
 
 # The keyboard reads the characters of the host's own layout (the default), so
 # the text is typed as it is, whatever keys the French layout needs for it.
@@ -93,9 +100,10 @@ wait_for 100 grep -q "BONJOUR 42" kestrelix-printer.txt ||
 
 xdotool key F12
 wait_for 50 test -f kestrelix01.bmp || fail "F12 made no kestrelix01.bmp"
-sleep 0.5
-xdotool key Return # the box that names the file
-sleep 0.3
+# The box that names the file, closed with Return once it is on the screen.
+wait_for 100 windows_shown 2 || fail "F12 showed no box"
+xdotool key Return
+wait_for 100 windows_shown 1 || fail "the box of F12 stayed open"
 [ "$(stat -c %s kestrelix01.bmp)" -eq 967734 ] || fail "kestrelix01.bmp is not 967734 bytes"
 
 # File > Exit: the menu opened from the keyboard, its last item, Return.
