@@ -224,8 +224,11 @@ CellPattern read_cell_at(int position)
     return cell;
 }
 
+DisplayWatch display_watch;
+
 void display_write(int character)
 {
+    ++display_watch.changes;
     character &= 0xFF;
     display_character(character);
     if (!firmware_keeps_word()) {
@@ -245,12 +248,14 @@ void display_write(int character)
 
 void cursor_blink()
 {
+    ++display_watch.changes;
     d.blink_phase = 1 - d.blink_phase;
     cursor_update(0);
 }
 
 void display_reset()
 {
+    ++display_watch.changes;
     d.palette[COLOUR_BACKGROUND] = BACKGROUND_PIXEL;
     d.palette[COLOUR_FOREGROUND] = FOREGROUND_PIXEL;
     for (uint32_t& pixel : frame_buffer.pixels)

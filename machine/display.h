@@ -95,3 +95,12 @@ CellPattern read_cell_at(int position);
 
 // Start state: cursor 0, phase 0, palette set, patterns clear.
 void display_reset_state();
+
+// How many times the picture has changed (a character, a blink, a reset), for a
+// front end that shows it only when it changed. Not part of the machine's state:
+// it only counts, and a state load changes the picture too.
+struct DisplayWatch {
+    uint64_t changes;
+};
+
+extern DisplayWatch display_watch;

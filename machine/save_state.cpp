@@ -340,7 +340,7 @@ template <class Io> void visit_key_simulation(Io& io)
 
 template <class Io> void visit_configuration(Io& io)
 {
-    io.ranged(machine_configuration.ram_option, 0, 1);
+    io.ranged(machine_configuration.ram_option, 0, 2); // as the configuration file takes it
     io.i32(machine_configuration.basic_option);
     io.flag(machine_configuration.stop_on_invalid_opcode);
     io.ranged(machine_configuration.speed_khz, 1, 1000000);

@@ -10,10 +10,7 @@ void settings_reset()
 {
     settings = Settings{};
     settings.language = 0;
-    settings.ram_option = 1;
-    settings.basic_option = 1;
-    settings.speed_khz = 1000;
-    settings.stop_on_invalid_opcode = false;
+    machine_configuration_reset();
     settings.zoom_width_percent = 100;
     settings.zoom_height_percent = 100;
     settings.cursor_option = true;
@@ -24,12 +21,8 @@ void settings_reset()
 
 void settings_apply_to_machine()
 {
-    machine_configuration.ram_option = settings.ram_option;
-    machine_configuration.basic_option = settings.basic_option;
-    machine_configuration.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
-    machine_configuration.speed_khz = settings.speed_khz;
     // Acts from the next tick, without waiting for a hard reset.
-    slice_options.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
+    slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
     // The "Cursor" box: unticked, the machine's marker is not drawn.
     if (display_options.show_cursor != settings.cursor_option)
         display_show_cursor(settings.cursor_option);

@@ -43,7 +43,7 @@ void take_settings_language()
     settings.language = desktop_language();
     std::string bytes;
     if (read_regular_file(config_file_path(), 1 << 16, bytes) == FILE_READ_OK) {
-        ConfigContents contents{settings, true, ""};
+        ConfigContents contents{settings, machine_configuration, true, ""};
         if (parse_config(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), contents))
             settings.language = contents.settings.language;
     }

@@ -26,6 +26,7 @@
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/machine_tick.h"
+#include "machine/scheduler.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
 #include "host/qt/display_output.h"
@@ -475,7 +476,7 @@ bool start_up(const std::string& menu_name)
     auto* timer = new QTimer(window);
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, window, timer_tick);
-    timer->start(TICK_MILLISECONDS);
+    timer->start(PIECE_TIMER_MILLISECONDS);
     window->timer = timer;
 
     hard_reset();
@@ -490,25 +491,42 @@ void run_exit_sequence()
         auto* window = static_cast<MainWindow*>(host_state.main_window);
         if (window->timer != nullptr) window->timer->stop();
     }
+    std::string unsaved; // why the configuration could not be written
     if (host_state.settings_loaded) {
-        write_config();
+        if (const std::error_code error = write_config())
+            unsaved = fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(), error.message());
         tape_save();
     }
     release_display();
+    // Said once, everything else done first, and the exit goes on: the next
+    // start takes the older file. (A quit signal closes the box.)
+    if (!unsaved.empty()) {
+        std::fprintf(stderr, "kestrelix: %s\n", unsaved.c_str());
+        warning_box(unsaved);
+    }
     if (host_state.main_loop_running) QCoreApplication::exit(0);
 }
 
 void session_commit_data()
 {
     if (!host_state.settings_loaded || host_state.exit_done) return;
-    write_config();
+    // The session is ending: no box, which could hold it up.
+    if (const std::error_code error = write_config())
+        std::fprintf(
+            stderr, "kestrelix: %s\n",
+            fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(), error.message()).c_str());
     tape_save();
 }
 
 void timer_tick()
 {
-    // The debugger runs the machine alone: typing waits until it closes.
-    machine_tick(debugger_window.open);
+    // While the debugger is open it alone runs the machine, at its speed, with
+    // the keys typed here fed to it as usual.
+    if (debugger_window_running()) {
+        debugger_window_tick(tick_cycles());
+    } else {
+        machine_pace(debugger_window.open);
+    }
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
+#include "host/qt/message_boxes.h"
 #include "machine/tape.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/state_file.h"
@@ -83,11 +85,29 @@ void save_state_with_dialog()
     save_state_to(path);
 }
 
+namespace {
+
+// A state loaded while the debugger is open replaces the machine being
+// debugged: F5, the debugger's Go, is easily pressed in the wrong window.
+bool debugger_lets_load()
+{
+    if (debugger_window.dialog == nullptr) return true;
+    return confirm(MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM) == BOX_OK;
+}
+
+void load_state_under_debugger(const std::string& path)
+{
+    if (load_state_from(path)) debugger_window_machine_replaced();
+}
+
+} // namespace
+
 void load_state_with_dialog()
 {
     std::string path;
     if (choose_file(FILE_KIND_STATE_LOAD, path) != 0) return;
-    load_state_from(path);
+    if (!debugger_lets_load()) return;
+    load_state_under_debugger(path);
 }
 
 void quick_save_state(int slot)
@@ -104,7 +124,8 @@ void quick_load_state(int slot)
         show_box(fill_message(MESSAGE_STATE_SLOT_EMPTY, std::to_string(slot)), false);
         return;
     }
-    load_state_from(path);
+    if (!debugger_lets_load()) return;
+    load_state_under_debugger(path);
 }
 
 void attach_state_shortcuts(QMainWindow* window)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host_hooks.h"
+#include "machine/machine.h"
 #include "machine/platform.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -99,7 +100,7 @@ TEST_F(ConfigFileTest, MissingShortOrForeignFilesLeaveEveryDefault)
         put_file(bytes);
         EXPECT_FALSE(load());
         EXPECT_EQ(settings.language, 0);
-        EXPECT_EQ(settings.speed_khz, 1000);
+        EXPECT_EQ(machine_configuration.speed_khz, 1000);
         EXPECT_EQ(settings.debug_dump_address, 0xF000);
         EXPECT_TRUE(tape.write_protected);
     }
@@ -110,12 +111,12 @@ TEST_F(ConfigFileTest, EveryValidFieldIsTakenAndExactly16BytesMeanNoTape)
     put_file(valid_file());
     ASSERT_TRUE(load());
     EXPECT_EQ(settings.language, 1);
-    EXPECT_EQ(settings.ram_option, 0);
+    EXPECT_EQ(machine_configuration.ram_option, 0);
     EXPECT_FALSE(tape.write_protected);
-    EXPECT_TRUE(settings.stop_on_invalid_opcode);
+    EXPECT_TRUE(machine_configuration.stop_on_invalid_opcode);
     EXPECT_TRUE(settings.reserved_flag);
-    EXPECT_EQ(settings.speed_khz, 2000);
-    EXPECT_EQ(settings.basic_option, 0);
+    EXPECT_EQ(machine_configuration.speed_khz, 2000);
+    EXPECT_EQ(machine_configuration.basic_option, 0);
     EXPECT_EQ(settings.zoom_width_percent, 150);
     EXPECT_EQ(settings.zoom_height_percent, 200);
     EXPECT_EQ(settings.debug_at_address, 0x1234);
@@ -154,15 +155,18 @@ TEST_F(ConfigFileTest, AFieldThatFailsItsTestAloneKeepsItsDefault)
         std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.offset);
         put_file(bytes);
         ASSERT_TRUE(load());
-        Settings defaults = settings;
+        const Settings loaded = settings;
+        const MachineConfiguration loaded_machine = machine_configuration;
         settings_reset();
         const Settings d = settings;
-        settings = defaults;
+        const MachineConfiguration dm = machine_configuration;
+        settings = loaded;
+        machine_configuration = loaded_machine;
         const int offset = c.offset;
         EXPECT_EQ(settings.language, offset == 1 ? d.language : 1);
-        EXPECT_EQ(settings.ram_option, offset == 2 ? d.ram_option : 0);
-        EXPECT_EQ(settings.speed_khz, offset == 4 ? d.speed_khz : 2000);
-        EXPECT_EQ(settings.basic_option, offset == 6 ? d.basic_option : 0);
+        EXPECT_EQ(machine_configuration.ram_option, offset == 2 ? dm.ram_option : 0);
+        EXPECT_EQ(machine_configuration.speed_khz, offset == 4 ? dm.speed_khz : 2000);
+        EXPECT_EQ(machine_configuration.basic_option, offset == 6 ? dm.basic_option : 0);
         EXPECT_EQ(settings.zoom_width_percent, offset == 7 ? d.zoom_width_percent : 150);
         EXPECT_EQ(settings.zoom_height_percent, offset == 9 ? d.zoom_height_percent : 200);
         EXPECT_EQ(settings.cursor_option, offset == 15 ? d.cursor_option : false);
@@ -176,8 +180,8 @@ TEST_F(ConfigFileTest, AFieldThatFailsItsTestAloneKeepsItsDefault)
     bytes[9] = 0x03, bytes[10] = 0xE7;
     put_file(bytes);
     ASSERT_TRUE(load());
-    EXPECT_EQ(settings.ram_option, 2);
-    EXPECT_EQ(settings.speed_khz, 9999);
+    EXPECT_EQ(machine_configuration.ram_option, 2);
+    EXPECT_EQ(machine_configuration.speed_khz, 9999);
     EXPECT_EQ(settings.zoom_width_percent, 1);
     EXPECT_EQ(settings.zoom_height_percent, 999);
 }
@@ -187,10 +191,10 @@ TEST_F(ConfigFileTest, EveryFieldComesBackAsWritten)
     ASSERT_FALSE(load());
     Settings& s = settings;
     s.language = 1;
-    s.ram_option = 0;
-    s.basic_option = 0;
-    s.speed_khz = 123;
-    s.stop_on_invalid_opcode = true;
+    machine_configuration.ram_option = 0;
+    machine_configuration.basic_option = 0;
+    machine_configuration.speed_khz = 123;
+    machine_configuration.stop_on_invalid_opcode = true;
     s.zoom_width_percent = 999;
     s.zoom_height_percent = 1;
     s.cursor_option = false;
@@ -202,15 +206,16 @@ TEST_F(ConfigFileTest, EveryFieldComesBackAsWritten)
     tape.directory = program_dir + std::string(300, 'd') + "/";
     tape.file_name = std::string(200, 'n') + ".k7";
     const Settings written = settings;
+    const MachineConfiguration written_machine = machine_configuration;
     const std::string directory = tape.directory, name = tape.file_name;
     write_config();
 
     ASSERT_TRUE(load());
     EXPECT_EQ(settings.language, written.language);
-    EXPECT_EQ(settings.ram_option, written.ram_option);
-    EXPECT_EQ(settings.basic_option, written.basic_option);
-    EXPECT_EQ(settings.speed_khz, written.speed_khz);
-    EXPECT_EQ(settings.stop_on_invalid_opcode, written.stop_on_invalid_opcode);
+    EXPECT_EQ(machine_configuration.ram_option, written_machine.ram_option);
+    EXPECT_EQ(machine_configuration.basic_option, written_machine.basic_option);
+    EXPECT_EQ(machine_configuration.speed_khz, written_machine.speed_khz);
+    EXPECT_EQ(machine_configuration.stop_on_invalid_opcode, written_machine.stop_on_invalid_opcode);
     EXPECT_EQ(settings.zoom_width_percent, written.zoom_width_percent);
     EXPECT_EQ(settings.zoom_height_percent, written.zoom_height_percent);
     EXPECT_EQ(settings.cursor_option, written.cursor_option);
@@ -226,7 +231,8 @@ TEST_F(ConfigFileTest, EveryFieldComesBackAsWritten)
     tape_reset_state();
     write_config();
     ASSERT_TRUE(load());
-    EXPECT_EQ(config_bytes({settings, tape.write_protected, tape.directory + tape.file_name}),
+    EXPECT_EQ(config_bytes({settings, machine_configuration, tape.write_protected,
+                            tape.directory + tape.file_name}),
               file_bytes());
     EXPECT_TRUE(settings.cursor_option);
     EXPECT_TRUE(tape.write_protected);

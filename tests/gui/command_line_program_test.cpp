@@ -69,7 +69,7 @@ TEST(CommandLineProgram, HelpPrintsTheUsageInTheSettingsLanguage)
     const Settings saved = settings;
     settings_reset();
     settings.language = 1;
-    const std::vector<uint8_t> bytes = config_bytes({settings, true, ""});
+    const std::vector<uint8_t> bytes = config_bytes({settings, machine_configuration, true, ""});
     settings = saved;
     std::ofstream(dir / CONFIG_FILE_NAME, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

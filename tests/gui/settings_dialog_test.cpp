@@ -37,10 +37,10 @@ class SettingsDialogTest : public MainWindowTest {
 TEST_F(SettingsDialogTest, OpeningShowsTheSettingsInTheirLanguage)
 {
     settings.language = 1;
-    settings.ram_option = 0;
-    settings.basic_option = 0;
-    settings.speed_khz = 2500;
-    settings.stop_on_invalid_opcode = true;
+    machine_configuration.ram_option = 0;
+    machine_configuration.basic_option = 0;
+    machine_configuration.speed_khz = 2500;
+    machine_configuration.stop_on_invalid_opcode = true;
     settings.cursor_option = false;
     open();
     EXPECT_EQ(dialog->windowTitle().toStdString(), " KESTRELIX - Settings");
@@ -99,7 +99,7 @@ TEST_F(SettingsDialogTest, SpeedAndZoomButtons)
         EXPECT_EQ(field(SETTINGS_ZOOM_WIDTH), std::to_string(zoom[1]));
         EXPECT_EQ(field(SETTINGS_ZOOM_HEIGHT), std::to_string(zoom[1]));
     }
-    EXPECT_EQ(settings.speed_khz, 1000); // only Apply and OK change the settings
+    EXPECT_EQ(machine_configuration.speed_khz, 1000); // only Apply and OK change the settings
 }
 
 TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
@@ -113,9 +113,9 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
     BoxAnswerer answerer(QMessageBox::Ok);
     click(SETTINGS_APPLY);
     EXPECT_TRUE(answerer.texts.empty()); // nothing that needs a restart
-    EXPECT_EQ(settings.speed_khz, 100);
+    EXPECT_EQ(machine_configuration.speed_khz, 100);
     EXPECT_EQ(field(SETTINGS_SPEED), "100"); // the field shows the speed in force
-    EXPECT_TRUE(settings.stop_on_invalid_opcode);
+    EXPECT_TRUE(machine_configuration.stop_on_invalid_opcode);
     EXPECT_FALSE(settings.cursor_option);
     EXPECT_FALSE(settings.reserved_flag);
     EXPECT_EQ(settings.zoom_width_percent, 200);
@@ -126,7 +126,7 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
     type(SETTINGS_ZOOM_WIDTH, "0");
     type(SETTINGS_ZOOM_HEIGHT, "");
     click(SETTINGS_APPLY);
-    EXPECT_EQ(settings.speed_khz, 9999);
+    EXPECT_EQ(machine_configuration.speed_khz, 9999);
     EXPECT_EQ(settings.zoom_width_percent, 1);
     EXPECT_EQ(settings.zoom_height_percent, 1);
     EXPECT_EQ(field(SETTINGS_ZOOM_WIDTH), "1");
@@ -176,17 +176,17 @@ TEST_F(SettingsDialogTest, ANewBasicOrRamSizeNeedsAConfirmedRestart)
     }
     // Refused: the machine keeps its BASIC and memory, the rest is applied and the
     // buttons keep what the user checked.
-    EXPECT_EQ(settings.basic_option, 1);
-    EXPECT_EQ(settings.ram_option, 1);
+    EXPECT_EQ(machine_configuration.basic_option, 1);
+    EXPECT_EQ(machine_configuration.ram_option, 1);
     EXPECT_EQ(memory.basic, 1);
-    EXPECT_EQ(settings.speed_khz, 2000);
+    EXPECT_EQ(machine_configuration.speed_khz, 2000);
     EXPECT_TRUE(control_checked(*dialog, SETTINGS_BASIC_8K));
 
     BoxAnswerer answerer(QMessageBox::Ok);
     click(SETTINGS_OK); // asks again
     ASSERT_EQ(answerer.texts.size(), 1u);
-    EXPECT_EQ(settings.basic_option, 0);
-    EXPECT_EQ(settings.ram_option, 0);
+    EXPECT_EQ(machine_configuration.basic_option, 0);
+    EXPECT_EQ(machine_configuration.ram_option, 0);
     EXPECT_EQ(machine_configuration.basic_option, 0);
     EXPECT_EQ(memory.basic, 0);
     EXPECT_EQ(memory.ram_limit, RAM_LIMIT_16K);
@@ -195,7 +195,7 @@ TEST_F(SettingsDialogTest, ANewBasicOrRamSizeNeedsAConfirmedRestart)
 TEST_F(SettingsDialogTest, DefaultsThenCancelChangesNothing)
 {
     settings.language = 1;
-    settings.speed_khz = 3000;
+    machine_configuration.speed_khz = 3000;
     open();
     click(SETTINGS_DEFAULTS);
     EXPECT_TRUE(control_checked(*dialog, SETTINGS_FRENCH));
@@ -206,7 +206,7 @@ TEST_F(SettingsDialogTest, DefaultsThenCancelChangesNothing)
     EXPECT_TRUE(control_checked(*dialog, SETTINGS_CURSOR));
     click(SETTINGS_CANCEL);
     EXPECT_EQ(settings.language, 1);
-    EXPECT_EQ(settings.speed_khz, 3000);
+    EXPECT_EQ(machine_configuration.speed_khz, 3000);
 }
 
 // The menu's own path: a modal dialog that OK and Cancel close with their results.
@@ -223,8 +223,8 @@ TEST_F(SettingsDialogTest, TheMenuOpensItModallyAndOkOrCancelCloseIt)
         });
         run_command(COMMAND_SETTINGS);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(settings.speed_khz, button == SETTINGS_OK ? 4000 : 1000);
-        settings.speed_khz = 1000;
+        EXPECT_EQ(machine_configuration.speed_khz, button == SETTINGS_OK ? 4000 : 1000);
+        machine_configuration.speed_khz = 1000;
     }
 }
 

@@ -292,8 +292,8 @@ int main(int argc, char** argv)
     machine_reset_state();
     settings_reset();
     settings.language = options.language;
-    settings.basic_option = options.basic_option;
-    settings.ram_option = options.ram_option;
+    machine_configuration.basic_option = options.basic_option;
+    machine_configuration.ram_option = options.ram_option;
     settings_apply_to_machine();
     if (!options.firmware_path.empty() && firmware_load_file(options.firmware_path) != 0)
         return usage_error("cannot use firmware file " + options.firmware_path + " (it must be " +

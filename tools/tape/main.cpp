@@ -118,9 +118,14 @@ int extract(const std::string& tape_file, const std::string& name, const std::st
     // The name as typed, or as the machine's codes (lower case, é).
     const std::string codes = machine_codes_from_text(name);
     std::vector<TapeRecord> found;
-    for (TapeRecord& record : tape_records(image))
+    std::string names; // for the message when none matches
+    for (TapeRecord& record : tape_records(image)) {
+        names += (names.empty() ? "" : ", ") + machine_name_text(record.name);
         if (record.name == name || record.name == codes) found.push_back(std::move(record));
-    if (found.empty()) return tape_tool_fail("no record named " + name + " on " + tape_file);
+    }
+    if (found.empty())
+        return tape_tool_fail("no record named " + name + " on " + tape_file +
+                              (names.empty() ? " (it holds none)" : " (it holds " + names + ")"));
     const TapeRecord& record = found[0];
     if (found.size() > 1) {
         std::string counters;
