@@ -802,8 +802,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Exec button. Warp chosen in the menu lasts until\n"
      "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
-    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
-     "it is not a regular file"},
+    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire", "it is not a regular file"},
     {MESSAGE_PRINTER_OUTPUT_LOST,
      "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
      "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
@@ -1003,6 +1002,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_TIP_STEP_OUT, "Maj+F11", "Shift+F11"},
     {MESSAGE_DEBUGGER_TIP_RUN_TO, "Ctrl+F10 : jusqu'à la ligne choisie du désassemblage",
      "Ctrl+F10: up to the selected line of the disassembly"},
+    {MESSAGE_PRINTER_CLEAR_CAPTION, " KESTRELIX - Vider l'imprimante ?",
+     " KESTRELIX - Empty the printer file?"},
 };
 
 // Retired rows: both columns read "?".
