@@ -49,6 +49,7 @@ struct RunResult {
     bool stopped;        // at stop_address, or after_instruction said so
     bool typed;          // stop_when_typed: the text has all gone in
     bool line_typed;     // stop_after_line: a line (or chars_per_step characters) went in
+    bool break_marked;   // the debugger's break marks were reached (break_marks.hit)
 };
 
 // Totals over every run since the start state, for tools and tests.

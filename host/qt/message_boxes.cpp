@@ -50,7 +50,10 @@ std::string warning_text(int row)
         text += where;
     }
     text += "\n\n";
-    text += message_text(MESSAGE_WARNING_ADVICE);
+    // The protection is the one thing a reset or the options never change: the
+    // box says where it is.
+    text += message_text(row == MESSAGE_TAPE_PROTECTED ? MESSAGE_TAPE_PROTECTED_ADVICE
+                                                       : MESSAGE_WARNING_ADVICE);
     return text;
 }
 

@@ -30,7 +30,8 @@ const ErrorCase ERRORS[] = {
     {"10 A%=40000", "QUANTITE ILLEGALE EN LIGNE 10", nullptr},
     {"10 DIM Z(2):PRINT Z(-1)", "QUANTITE ILLEGALE EN LIGNE 10",
      "?FC ERROR IN 10"},                           // no such subscript at all
-    {"10 PRINT 2^.5", nullptr, "?FC ERROR IN 10"}, // 8K: integer powers only
+    {"10 PRINT LOG(0)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
+    {"10 PRINT (-8)^(1/3)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
     {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10", "?OV ERROR IN 10"},
     {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10", "?OM ERROR IN 10"},
     {"10 GOSUB 10", "MEMOIRE PLEINE EN LIGNE 10", "?OM ERROR IN 10"},

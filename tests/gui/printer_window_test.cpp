@@ -343,7 +343,7 @@ TEST_F(PrinterWindowTest, LostOutputIsShownInTheStatusBarAndTheWindow)
     fs::create_directories(program_folder / PRINTER_FILE_NAME);
     print("LOST\r\n");
     const std::string lost = fill_message(MESSAGE_PRINTER_OUTPUT_LOST, printer_path(),
-                                          message_text(MESSAGE_PRINTER_NOT_REGULAR_FILE));
+                                          message_text(MESSAGE_NOT_REGULAR_FILE));
     EXPECT_EQ(host_state.status_parts[3]->text().toStdString(),
               message_text(MESSAGE_STATUS_PRINTER_LOST));
     EXPECT_EQ(host_state.status_parts[3]->toolTip().toStdString(), lost);

@@ -690,18 +690,15 @@ ISEND:  LDX     TXTPTR
 IE_DONE:
         RTS
 
-* C = 1 when A is a letter / a digit / either; A and X kept.
+* C = 1 when A is a letter / a digit / either; A and X kept (the other flags
+* are not the answer).
 ISLET:  CMPA    #'A'
         BLO     IS_NO
-        CMPA    #'Z'
-        BHI     IS_NO
-        SEC
+        CMPA    #'Z'+1          ; C = 1 below '[': a letter
         RTS
 ISDIG:  CMPA    #'0'
         BLO     IS_NO
-        CMPA    #'9'
-        BHI     IS_NO
-        SEC
+        CMPA    #'9'+1
         RTS
 IS_NO:  CLC
         RTS

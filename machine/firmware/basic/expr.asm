@@ -98,18 +98,19 @@ EV_PTYP:
         LBHS    EV_REL
         CMPB    #OP_AND
         BHS     EV_LOGIC
-        CMPB    #OP_POW
-        BEQ     EV_POW
         CMPB    #1
         BLO     EV_ADD
         BEQ     EV_SUB
         CMPB    #2
         BEQ     EV_MUL
-        LDX     #FTEMP          ; left / right
+        LDX     #FTEMP          ; left / right, left ^ right
         LBSR    FSTORE
         TSX
         LBSR    FLOAD
         LDX     #FTEMP
+        LDAB    OPTMP
+        CMPB    #OP_POW
+        BEQ     EV_POW
         LBSR    FDIVX
         BRA     EV_POP
 EV_ADD: TSX
@@ -122,12 +123,7 @@ EV_SUB: TSX
 EV_MUL: TSX
         LBSR    FMULX
         BRA     EV_POP
-EV_POW: LDX     #FTEMP
-        LBSR    FSTORE
-        TSX
-        LBSR    FLOAD
-        LDX     #FTEMP
-        LBSR    FLOADA
+EV_POW: LBSR    FLOADA
         LBSR    FPOW
 EV_POP: CLR     VALTYP
 EV_DROP:

@@ -422,8 +422,7 @@ FN_VAL: LBSR    PARSTRX
         STAA    0,X
         RTS
 FV_ZERO:
-        LDX     #ZERO5
-        LBRA    FLOAD
+        LBRA    F_ZERO
 
 * X = text: an optional sign and a number into FAC (with FEAT_EXTRA an &H
 * number too); C = 1 when there is no number (FAC = 0). X past the number.
@@ -443,9 +442,7 @@ SF_PL:  LBRA    NUMFIN
 SF_NEG: INX
         LBSR    NUMFIN
         BCS     SF_DONE
-        PSHX
-        LBSR    FNEG
-        PULX
+        LBSR    FNEG            ; (X kept)
         CLC
 SF_DONE:
         RTS

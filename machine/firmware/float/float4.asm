@@ -948,8 +948,8 @@ F_TAN15 FCB     $7F,$09,$30,$A3 ; tan(pi/12) = 2 - sqrt 3
         ENDIF
         IF      FEAT_EXPLOG
 F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
-F_LN2A  FCB     $80,$31,$72,$00 ; ln 2 to 16 bits
-F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
+F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
+F_LN2B  FCB     $6D,$BF,$BE,$8E ; -(ln 2 - the above)
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2
         ENDIF
 
