@@ -394,11 +394,7 @@ F_TR3   LSR     0,X
         BNE     F_TR3
         LDAA    #$FF
         STAA    F_DEXP          ; the quotient bits, inverted
-F_TRL   TSX                     ; R = 2R, from its last byte
-        LDAB    F_FLAG
-        ABX
-        DEX
-        CLC
+F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
 F_TR4   ROL     0,X
         DEX
         DECB
@@ -412,11 +408,7 @@ F_TR5   LDAA    0,X
         DECB
         BNE     F_TR5
 F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
-        TSX                     ; yes: R = R - pi/8, a bit 1 (C = 0)
-        LDAB    F_FLAG
-        ABX
-        DEX
-        CLC
+        BSR     F_TRE           ; yes: R = R - pi/8, a bit 1 (C = 0)
 F_TR7   LDAA    0,X
         SBCA    F_TRW,X
         STAA    0,X
@@ -432,11 +424,7 @@ F_TR8   ROL     F_DEXP
         LSR     F_DEXP
         LSRA
         BCC     F_TR9
-        TSX                     ; odd: R = pi/8 - R, r negative
-        LDAB    F_FLAG
-        ABX
-        DEX
-        CLC
+        BSR     F_TRE           ; odd: R = pi/8 - R, r negative
 F_TRN   LDAA    F_TRW,X
         SBCA    0,X
         STAA    0,X
@@ -472,6 +460,15 @@ F_TRS   PULA                    ; a negative x: -n, -r
         NEGB
         COM     FACSGN
 F_TRX   RTS
+
+* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
+* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+F_TRE   TSX
+        LDAB    F_FLAG
+        ABX
+        INX
+        CLC
+        RTS
 
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
 * says. Like every function below: takes and returns FAC, destroys A, B, X,

@@ -957,13 +957,13 @@ F_LN2   FCB     $80,$31,$72,$18 ; ln 2
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
-* sin r / r in z = r^2, |r| <= pi/4 (5E-12).
-F_SINT  FCB     4
-        FCB     $6E,$36,$58,$54 ; 2.71715278374e-06
-        FCB     $74,$D0,$07,$64 ; -0.000198391783524
-        FCB     $7A,$08,$88,$84 ; 0.00833332869014
-        FCB     $7E,$AA,$AA,$AB ; -0.166666666304
-        FCB     $81,$00,$00,$00 ; 0.999999999995
+* sin r / r in z = r^2, |r| <= pi/4 (3E-9: a term fewer than with 5 bytes,
+* enough for 24 bits).
+F_SINT  FCB     3
+        FCB     $74,$CC,$7D,$CE ; -0.000195018219529
+        FCB     $7A,$08,$83,$03 ; 0.00833201687783
+        FCB     $7E,$AA,$AA,$A0 ; -0.166666507721
+        FCB     $81,$00,$00,$00 ; 1
 * cos r in z = r^2 (6E-11).
 F_COST  FCB     4
         FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
