@@ -142,11 +142,7 @@ F_AD2   SUBA    #8
 F_AD3   LDAB    F_W+7           ; the sticky bit in B
         ADDA    #8
         BEQ     F_AD5
-F_AD4   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ROR     4,X
+F_AD4   LBSR    F_SHR
         BCC     F_AD4A
         LDAB    #1
 F_AD4A  DECA
@@ -215,16 +211,27 @@ F_NORM  LDAA    FACM
         CLR     FACEXT
         BRA     F_NORM
 F_NR3   LDX     #FACM           ; shifted by X
-F_NR4   ASL     4,X
-        ROL     3,X
-        ROL     2,X
-        ROL     1,X
-        ROL     0,X
+F_NR4   BSR     F_SHL
         DEC     FACEXP
         BEQ     F_ZERO
         TST     0,X
         BPL     F_NR4
 F_NRX   RTS
+
+* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR),
+* C = the bit shifted out. Keeps A, B and X.
+F_SHL   ASL     4,X
+        ROL     3,X
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        RTS
+F_SHR   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        RTS
 
 * Returns FAC = 0 (FACEXP, FACM+3, FACEXT and FACSGN cleared, so that
 * F_ROUND leaves a 0 alone) and A = 0. Keeps B and X.
@@ -257,12 +264,8 @@ F_MUL   LDAA    FACEXP
         TST     F_W
         BMI     F_MU1
         LDX     #F_W            ; the product has 7 bytes; the bit
-        ASL     4,X             ; of F_W+5 that would come up is in the
-        ROL     3,X             ; sticky bit anyway
-        ROL     2,X
-        ROL     1,X
-        ROL     0,X
-        SUBD    #1
+        LBSR    F_SHL           ; of F_W+5 that would come up is in the
+        SUBD    #1              ; sticky bit anyway
 F_MU1   LDX     F_W
         STX     FACM
         LDX     F_W+2
@@ -864,11 +867,7 @@ F_OINT  LDX     FACM
         LDAB    #160
         SUBB    FACEXP          ; FOUT's number is below 10^8: there is
         LDX     #F_W            ; always a shift
-F_OI1   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ROR     4,X
+F_OI1   LBSR    F_SHR
         DECB
         BNE     F_OI1
         TST     4,X
