@@ -692,21 +692,18 @@ IE_DONE:
 
 * C = 1 when A is a letter / a digit / either; A and X kept (the other flags
 * are not the answer).
+ISALNUM:
+        BSR     ISDIG
+        BCS     IS_YES
 ISLET:  CMPA    #'A'
         BLO     IS_NO
         CMPA    #'Z'+1          ; C = 1 below '[': a letter
-        RTS
+IS_YES: RTS
 ISDIG:  CMPA    #'0'
         BLO     IS_NO
         CMPA    #'9'+1
         RTS
 IS_NO:  CLC
-        RTS
-ISALNUM:
-        BSR     ISDIG
-        BCS     IA_DONE
-        BSR     ISLET
-IA_DONE:
         RTS
 
 * Takes TXTPTR in a statement. Returns TXTPTR (and X) on the ':' or $00 that
