@@ -6,8 +6,7 @@
 * #2: the printer only, screen and keyboard inhibited until the program
 * reset; #3: screen and printer for this statement.
 CHANNEL:
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #'#'
         BNE     CH_DONE
         INX
@@ -23,8 +22,7 @@ CHANNEL:
         BRA     CH_SET
 CH_2:   LDAA    #OM_PRINTER_ONLY+OM_PRINTER
 CH_SET: STAA    OUTMODE
-CH_SEP: LDX     TXTPTR
-        LDAA    0,X
+CH_SEP: LBSR    PEEKC
         CMPA    #','
         BEQ     CH_SKIP
         CMPA    #';'
@@ -109,8 +107,7 @@ PR_ARG: INX
 * INPVAR, INTGT, INTYP and what assignments destroy.
 ST_INPUT:
         LBSR    CHKDIRECT
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #'"'
         BNE     IN_NOPR
         INX
@@ -335,8 +332,7 @@ ST_LIST:
         LDD     #$FFFF          ; none: up to the end
 LS_DASH:
         STD     LSTTO
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #'-'
         BNE     LS_GO
         INX

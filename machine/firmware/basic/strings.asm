@@ -552,8 +552,7 @@ SUBARGS:
         LBSR    GETBYTE
         PULX
         STX     CL
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #','
         BEQ     SA_MORE
         LDAA    #')'
