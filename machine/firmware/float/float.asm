@@ -341,7 +341,8 @@ F_TRW   EQU     20
 * Takes FAC = x. Returns FAC = r and B = n mod 4, where x = n * pi/2 + r and
 * |r| <= pi/4, r not yet rounded. The reduction is exact division: |x| =
 * m * 2^e, m in [1/2, 1), and the remainder of m/4 by pi/8 is doubled e + 1
-* times, pi/8 subtracted whenever it fits (each time a quotient bit of n,
+* times (it starts as m/256, six doublings earlier, so that m needs no
+* shift), pi/8 subtracted whenever it fits (each time a quotient bit of n,
 * kept in F_DEXP, inverted), with pi/8 and the remainder carried to
 * (e + 72) / 8 bytes, at most F_TRW (160 bits): n * the error of pi/8 stays
 * below 2^-60 for |x| < 2^88 and 2^-31 up to the largest number, so that n is
@@ -357,8 +358,9 @@ F_TRED  LDAB    FACSGN
         LDAA    FACEXP
         SUBA    #128
         LBCS    F_TRS
-        STAA    F_CNT           ; e: e + 1 doublings
-        ADDA    #72
+        ADDA    #7
+        STAA    F_CNT           ; e + 7 doublings (below)
+        ADDA    #72-7
         LSRA
         LSRA
         LSRA
@@ -374,24 +376,16 @@ F_TR1   LDAA    0,X
         DEX
         DECB
         BNE     F_TR1
-        LDAB    #F_TRW-4        ; the remainder: m, then zeros
-        CLRA
-F_TR2   PSHA
-        DECB
+        LDAB    #F_TRW-5        ; the remainder: m / 256 (a zero byte, m,
+        CLRA                    ; then zeros), which the first six doublings
+F_TR2   PSHA                    ; bring to m / 4, below pi/8, without a
+        DECB                    ; subtraction
         BNE     F_TR2
         LDX     FACM+2
         PSHX
         LDX     FACM
         PSHX
-        TSX
-        LDAB    #2              ; m / 4, below pi/8
-F_TR3   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ROR     4,X
-        DECB
-        BNE     F_TR3
+        PSHA
         LDAA    #$FF
         STAA    F_DEXP          ; the quotient bits, inverted
 F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
@@ -417,7 +411,7 @@ F_TR7   LDAA    0,X
         BNE     F_TR7
 F_TR8   ROL     F_DEXP
         DEC     F_CNT
-        BPL     F_TRL
+        BNE     F_TRL
         COM     F_DEXP          ; the octant of |x| in its low 3 bits
         LDAA    F_DEXP
         INC     F_DEXP          ; the quadrant: (octant + 1) / 2
