@@ -769,6 +769,13 @@ F_PWB   EQU     F_ILLQ
 F_PWF   EQU     F_ILLQ
         ENDIF
 
+* The format's routines that the top file may place elsewhere (part 16; it
+* sets F_PART16 when it did).
+        IFNDEF  F_PART16
+F_PART  SET     16
+        INCLUDE "format.inc"
+        ENDIF
+
 * The format's FRND (part 14).
 F_PART  SET     14
         INCLUDE "format.inc"

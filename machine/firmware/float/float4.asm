@@ -211,27 +211,12 @@ F_NORM  LDAA    FACM
         CLR     FACEXT
         BRA     F_NORM
 F_NR3   LDX     #FACM           ; shifted by X
-F_NR4   BSR     F_SHL
+F_NR4   LBSR    F_SHL
         DEC     FACEXP
         BEQ     F_ZERO
         TST     0,X
         BPL     F_NR4
 F_NRX   RTS
-
-* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR),
-* C = the bit shifted out. Keeps A, B and X.
-F_SHL   ASL     4,X
-        ROL     3,X
-        ROL     2,X
-        ROL     1,X
-        ROL     0,X
-        RTS
-F_SHR   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ROR     4,X
-        RTS
 
 * Returns FAC = 0 (FACEXP, FACM+3, FACEXT and FACSGN cleared, so that
 * F_ROUND leaves a 0 alone) and A = 0. Keeps B and X.
@@ -1001,3 +986,21 @@ F_ATNT  FCB     4
         ENDIF
         ENDIF
 
+*======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
+* below its key routine, to fill the space there)
+        IF      F_PART == 16
+* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR),
+* C = the bit shifted out. Keeps A, B and X.
+F_SHL   ASL     4,X
+        ROL     3,X
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        RTS
+F_SHR   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        RTS
+        ENDIF
