@@ -839,7 +839,10 @@ NUMEXPR:
         LBSR    EXPR
         LBRA    CHKNUM
 
-* Numeric expression to B (0-255).
+* Numeric expression to B (0-255); COMMABYTE: a ',' first.
+COMMABYTE:
+        LDAA    #','
+        LBSR    EXPECT
 GETBYTE:
         LBSR    EXPR
 * GETBYTEF: the same for the value just evaluated. Both destroy A, X and what

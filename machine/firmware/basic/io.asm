@@ -123,10 +123,7 @@ IN_ASK: BSR     IN_LINE
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
 IN_GO:  LDX     INPVAR
         STX     TXTPTR
-IN_VAR: LBSR    PTRNEW
-        STX     INTGT
-        LDAA    VARTYPE
-        STAA    INTYP
+IN_VAR: BSR     IOVAR
         CLR     FLDDATA
         LBSR    FIELD
         BCS     IN_REDO
@@ -177,6 +174,14 @@ IN_LONG:
 IN_BRK: CLR     PCOL
         LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
+
+* The variable named at TXTPTR, made if new, as INPUT's and READ's target:
+* INTGT, INTYP. Destroys what PTRNEW does.
+IOVAR:  LBSR    PTRNEW
+        STX     INTGT
+        LDAA    VARTYPE
+        STAA    INTYP
+        RTS
 
 * One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
 * number is expected and the answer is not one. An answer ends at ',' or at
@@ -250,10 +255,7 @@ FE_DONE:
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
 * read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
 ST_READ:
-RD_VAR: LBSR    PTRNEW
-        STX     INTGT
-        LDAA    VARTYPE
-        STAA    INTYP
+RD_VAR: BSR     IOVAR
         LDX     DATPTR
         BEQ     RD_FIND
         LDAA    0,X

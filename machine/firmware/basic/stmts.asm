@@ -664,9 +664,7 @@ ST_POKE:
         LBSR    GETADDR
         PSHB
         PSHA
-        LDAA    #','
-        LBSR    EXPECT
-        LBSR    GETBYTE
+        LBSR    COMMABYTE
         PULX
         STAB    0,X
         RTS

@@ -547,9 +547,7 @@ SUBARGS:
         LBSR    CHKSTR
         LDX     SDSC
         PSHX
-        LDAA    #','
-        LBSR    EXPECT
-        LBSR    GETBYTE
+        LBSR    COMMABYTE
         PULX
         STX     CL
         LBSR    PEEKC
