@@ -834,7 +834,9 @@ GETTGT: BSR     GETLNUM
         ENDIF
 
 * NUMEXPR: a numeric expression into FAC (EXPR, then a type mismatch for a
-* string); destroys what EXPR destroys.
+* string); destroys what EXPR destroys. EXPECTN: the character in A first.
+EXPECTN:
+        LBSR    EXPECT
 NUMEXPR:
         LBSR    EXPR
         LBRA    CHKNUM

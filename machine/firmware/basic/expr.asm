@@ -10,6 +10,9 @@
 * the expression, OPNXT = the operator that stopped it (precedence 0: none),
 * which the level above takes without decoding it again. Destroys A, B, X and
 * the scratch of the operations.
+* EXPECTX: first A, the character required at TXTPTR (EXPECT).
+EXPECTX:
+        LBSR    EXPECT
 EXPR:   CLRA
 EVALP:  TSX
         CPX     STKLIM
@@ -316,8 +319,7 @@ CK_BAD: LBRA    ERRTYPE
 * EXPR does, TXTPTR past the ')'; PARNUM and PARSTR also check its type. They
 * destroy what EXPR destroys.
 PAREXP: LDAA    #'('
-        LBSR    EXPECT
-        LBSR    EXPR
+        LBSR    EXPECTX
         BRA     PARCLOSE
 PARNUM: BSR     PAREXP
         BRA     CHKNUM

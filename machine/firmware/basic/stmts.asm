@@ -17,8 +17,7 @@ ST_LET: LBSR    PTRNEW
         LDAA    VARTYPE
         PSHA
         LDAA    #'='
-        LBSR    EXPECT
-        LBSR    EXPR
+        LBSR    EXPECTX
         PULA
         PULX
 * X = a variable's value, A = its type: the value just evaluated goes in.
@@ -199,8 +198,7 @@ ST_FOR: LBSR    PTRNEW
         BNE     FR_TYPE
         STX     FORVAR
         LDAA    #'='
-        LBSR    EXPECT
-        LBSR    NUMEXPR
+        LBSR    EXPECTN
         LDX     FORVAR
         LBSR    FSTORE
         LDX     CSP             ; an open loop on the same variable goes,
@@ -232,8 +230,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         LDD     FORVAR
         STD     1,X
         LDAA    #TK_TO
-        LBSR    EXPECT
-        LBSR    NUMEXPR
+        LBSR    EXPECTN
         LDX     CSP             ; the limit
         LDAB    #8
         ABX

@@ -542,8 +542,7 @@ FM_LEFT:
 * destroys.
 SUBARGS:
         LDAA    #'('
-        LBSR    EXPECT
-        LBSR    EXPR
+        LBSR    EXPECTX
         LBSR    CHKSTR
         LDX     SDSC
         PSHX
