@@ -271,9 +271,7 @@ RD_ITEM:
         STAA    FLDDATA
         LDX     CURLIN          ; an item that cannot be read (1E99 overflows)
         PSHX                    ; is reported in the DATA line
-        LDX     DATLP
-        LDD     2,X
-        STD     CURLIN
+        BSR     DATCUR
         LBSR    FIELD
         PULX                    ; C kept
         STX     CURLIN
@@ -284,10 +282,15 @@ RD_ITEM:
         LBSR    ISCOMMA
         BEQ     RD_VAR
         RTS
-RD_BAD: LDX     DATLP           ; reported in the DATA line
-        LDD     2,X
-        STD     CURLIN
+RD_BAD: BSR     DATCUR          ; reported in the DATA line
         LBRA    SYNERR
+
+* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
+* Destroys D; X = the line.
+DATCUR: LDX     DATLP
+CURX:   LDD     2,X
+        STD     CURLIN
+        RTS
 
 * Takes DATPTR and DATLP. Returns X just past the next DATA token from the
 * READ position on, DATLP its line; none left is an error. Destroys A, B.
@@ -365,8 +368,7 @@ LS_LP:  LDD     0,X
         BRA     LS_LP
 LS_END: LBRA    RSTOUT
 LS_BRK: LDX     LSTPTR
-        LDD     2,X
-        STD     CURLIN
+        LBSR    CURX
         LBRA    BRKMSG
 
 * Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past

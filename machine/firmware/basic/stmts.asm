@@ -57,9 +57,7 @@ ST_GOTO:
 * D = line number: run goes on there.
 GOTOD:  BSR     LOCATE
 * X = a line: run goes on there.
-GOTOX:  STX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
+GOTOX:  LBSR    SETLP
         LDAB    #4
         ABX
         STX     TXTPTR
