@@ -294,14 +294,29 @@ F_MULP  LDD     #0
 F_MP1   LDAB    0,X
         BEQ     F_MP2
         STAB    ARGEXT
+        CLR     FACEXT          ; no carry into the row's first step
+        INX                     ; (each step takes X a byte lower)
         LDAA    FACM+3
-        MUL
-        ADDB    F_W-ARGM+4,X
-        ADCA    #0
-        STAB    F_W-ARGM+4,X
-        STAA    FACEXT
+        BSR     F_MST
         LDAA    FACM+2
-        LDAB    ARGEXT
+        BSR     F_MST
+        LDAA    FACM+1
+        BSR     F_MST
+        LDAA    FACM
+        BSR     F_MST
+        LDAA    FACEXT          ; the row's top byte
+        STAA    F_W-ARGM+3,X
+        INX
+        INX
+        INX
+F_MP2   DEX
+        CPX     #ARGM
+        BCC     F_MP1
+        RTS
+* One step of a row: A * ARGEXT + FACEXT added into the byte of F_W at
+* X + F_W - ARGM + 3, the high byte of the sum the next carry (FACEXT); X one
+* lower. Destroys A and B.
+F_MST   LDAB    ARGEXT
         MUL
         ADDB    FACEXT
         ADCA    #0
@@ -309,27 +324,7 @@ F_MP1   LDAB    0,X
         ADCA    #0
         STAB    F_W-ARGM+3,X
         STAA    FACEXT
-F_MP5   LDAA    FACM+1
-        LDAB    ARGEXT
-        MUL
-        ADDB    FACEXT
-        ADCA    #0
-        ADDB    F_W-ARGM+2,X
-        ADCA    #0
-        STAB    F_W-ARGM+2,X
-        STAA    FACEXT
-F_MP6   LDAA    FACM
-        LDAB    ARGEXT
-        MUL
-        ADDB    FACEXT
-        ADCA    #0
-        ADDB    F_W-ARGM+1,X
-        ADCA    #0
-        STAB    F_W-ARGM+1,X
-        STAA    F_W-ARGM,X
-F_MP2   DEX
-        CPX     #ARGM
-        BCC     F_MP1
+        DEX
         RTS
         ENDIF
 
