@@ -164,13 +164,9 @@ F_AD6L  LDAA    FACEXP,X
         BNE     F_AD6L
         BCC     F_AD7
         LDX     #FACM           ; the carry back in from the top (C kept)
-        LDAB    #5
-F_AD6R  ROR     0,X
-        INX
-        DECB
-        BNE     F_AD6R
+        LBSR    F_RORX
         BCC     F_AD6A
-        INCB                    ; B was 0
+        LDAB    #1
         ORAB    FACEXT
         STAB    FACEXT
 F_AD6A  INC     FACEXP
@@ -984,15 +980,16 @@ F_ATNT  FCB     4
 *======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
 * below its key routine, to fill the space there)
         IF      F_PART == 16
-* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR),
-* C = the bit shifted out. Keeps A, B and X.
+* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR;
+* F_RORX: C comes in at the top), C = the bit shifted out. Keeps A, B and X.
 F_SHL   ASL     4,X
         ROL     3,X
         ROL     2,X
         ROL     1,X
         ROL     0,X
         RTS
-F_SHR   LSR     0,X
+F_SHR   CLC
+F_RORX  ROR     0,X
         ROR     1,X
         ROR     2,X
         ROR     3,X
