@@ -101,6 +101,7 @@ EV_PTYP:
         LBHS    EV_REL
         CMPB    #OP_AND
         BHS     EV_LOGIC
+        IF      FEAT_SPEED
         CMPB    #1
         BLO     EV_ADD
         BEQ     EV_SUB
@@ -128,6 +129,20 @@ EV_MUL: TSX
         BRA     EV_POP
 EV_POW: LBSR    FLOADA
         LBSR    FPOW
+        ELSE
+        LDX     #FTEMP          ; left op right, the operation from a table
+        LBSR    FSTORE
+        TSX
+        LBSR    FLOAD
+        LDX     #FTEMP
+        LBSR    FLOADA
+        LDX     #ARITAB
+        LDAB    OPTMP
+        ASLB
+        ABX
+        LDX     0,X
+        JSR     0,X
+        ENDIF
 EV_POP: CLR     VALTYP
 EV_DROP:
         TSX                     ; the left operand, its type and the operator
@@ -137,6 +152,10 @@ EV_DROP:
 EV_NXT: LDD     OPNXT           ; TXTPTR has not moved since the operand ended
         LBRA    EV_GOT
 EV_MIX: LBRA    ERRTYPE
+        IF      FEAT_SPEED == 0
+* The arithmetic operators in the order of their codes (OP_POW the last).
+ARITAB: FDB     FADD,FSUB,FMUL,FDIV,FPOW
+        ENDIF
 EV_LOGIC:
         BSR     FIXFLR          ; right
         STD     T0
