@@ -162,11 +162,8 @@ EV_LOGIC:
         TSX
         LBSR    FLOAD
         BSR     FIXFLR          ; left
-        PSHA
-        LDAA    OPTMP
-        CMPA    #OP_AND
-        PULA
-        BNE     EV_OR
+        LSR     OPTMP           ; OP_AND odd, OP_OR even
+        BCC     EV_OR
         ANDA    T0
         ANDB    T0+1
         BRA     EV_LGOT
