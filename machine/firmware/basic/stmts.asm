@@ -240,8 +240,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         STX     TXTPTR
         LBSR    NUMEXPR
         BRA     FR_STEP
-FR_ONE: LDX     #FONE
-        LBSR    FLOAD
+FR_ONE: LBSR    F_LD1
 FR_STEP:
         LDX     CSP             ; the step
         INX
