@@ -590,13 +590,12 @@ CL_FIND:
         CMPA    #BASIC_RECORD
         BNE     CL_FIND
         LBSR    CLEARV
-        LDD     MEMSIZ
-        SUBD    VARTAB
-        SUBD    TLEN
+        LDD     MEMSIZ          ; room for it below the strings' top, above
+        SUBD    TLEN            ; the program
         BLO     CL_FULL
-        LDD     MEMSIZ
-        SUBD    TLEN
         STD     CP1             ; where it is read
+        SUBD    VARTAB
+        BLO     CL_FULL
         LDX     CP1
         LBSR    TAPE_READ
         BCS     CL_FAIL
