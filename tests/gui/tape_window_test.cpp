@@ -188,15 +188,28 @@ TEST_F(TapeWindowTest, FailedWriteBackShowsPathAndReasonAndKeepsTheTape)
     fs::remove(dir / "t.k7");
     fs::create_directories(dir / "t.k7" / "inside"); // the rename cannot replace it
 
-    BoxAnswerer answerer(QMessageBox::Ok);
+    {
+        BoxAnswerer answerer(QMessageBox::Ok);
+        press(TAPE_UNLOAD);
+        for (int round = 0; round < 50 && answerer.texts.empty(); ++round)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_NE(answerer.texts[0].find(path("t.k7")), std::string::npos) << answerer.texts[0];
+        EXPECT_NE(answerer.texts[0].find(tape.save_error), std::string::npos) << answerer.texts[0];
+        EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"t.k7"});
+        EXPECT_TRUE(tape.modified);
+    }
+
+    // The box's Save as... keeps the recording in a file the user names.
+    chosen_tape = path("elsewhere.k7");
+    BoxAnswerer save_as(QMessageBox::NoButton, message_text(MESSAGE_TAPE_SAVE_AS));
     press(TAPE_UNLOAD);
-    for (int round = 0; round < 50 && answerer.texts.empty(); ++round)
+    for (int round = 0; round < 50 && save_as.texts.empty(); ++round)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(answerer.texts.size(), 1u);
-    EXPECT_NE(answerer.texts[0].find(path("t.k7")), std::string::npos) << answerer.texts[0];
-    EXPECT_NE(answerer.texts[0].find(tape.save_error), std::string::npos) << answerer.texts[0];
-    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"t.k7"});
-    EXPECT_TRUE(tape.modified);
+    ASSERT_EQ(save_as.texts.size(), 1u);
+    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(contents("elsewhere.k7"), "ZBC");
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"elsewhere.k7"});
 }
 
 TEST_F(TapeWindowTest, ClosingWithAFailedWriteBackAsksFirst)
