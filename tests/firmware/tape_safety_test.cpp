@@ -170,7 +170,7 @@ TEST_F(TapeSafety, AFileChangedWhileMountedIsReadAgainBeforeARecording)
             std::error_code cwd_error;
             if (line.find("typed.fifo") != std::string::npos ||
                 line.find(KX_RUN_PATH) == std::string::npos ||
-                fs::read_symlink(process.path() / "cwd", cwd_error) != dir)
+                fs::read_symlink(process.path() / "cwd", cwd_error) != fs::canonical(dir))
                 continue;
             std::error_code fd_error;
             for (const auto& fd : fs::directory_iterator(process.path() / "fd", fd_error)) {
