@@ -122,7 +122,7 @@ void mount_failed(int row)
 {
     release_image();
     tape.mount_error = message_text(row);
-    tape.directory = program_dir;
+    tape.directory.clear(); // unknown again: the chooser starts in the program folder
     post_warning(row);
     refresh_tape_window();
     update_status_bar();
@@ -186,7 +186,7 @@ int mount_current_path(bool quiet_when_missing)
         std::error_code error;
         if (quiet_when_missing && !fs::exists(platform_path(tape_path()), error)) {
             release_image();
-            tape.directory = program_dir;
+            tape.directory.clear(); // none known: the chooser starts in the program folder
             update_status_bar();
             return -1;
         }
@@ -253,7 +253,8 @@ bool may_record()
 
 void recording_ended()
 {
-    if (!tape.loaded) return;
+    // A tape held in memory with no file (the tape tool's blank one) has nowhere to go.
+    if (!tape.loaded || tape.file_name.empty()) return;
     if (tape.modified && tape_save() != 0) tape_report_save_failure();
     refresh_tape_window();
     update_status_bar();
@@ -377,6 +378,7 @@ bool tape_follow_file()
     const FileChange change = file_changed(bytes);
     if (change == FILE_SAME) return true;
     if (change == FILE_UNREADABLE || !take_image(bytes, tape.position)) return false;
+    ++tape.rereads;
     refresh_everything();
     return true;
 }
@@ -524,7 +526,8 @@ void tape_set_path(const std::string& path, int number)
     if (number != 1) return;
     const size_t cut = path.find_last_of("/\\");
     if (cut == std::string::npos) {
-        tape.directory = program_dir;
+        // No folder: none is known (the configuration then stores none).
+        tape.directory.clear();
         tape.file_name.clear();
         return;
     }
@@ -537,5 +540,6 @@ void tape_reset_state()
     platform_unlock_file(tape.lock);
     tape = TapeDrive{};
     tape.write_protected = true;
-    tape.directory = program_dir;
+    // Unknown until a tape is chosen; the chooser starts in the program folder.
+    tape.directory.clear();
 }

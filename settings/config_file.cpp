@@ -121,12 +121,12 @@ bool read_config()
     return true;
 }
 
-void write_config()
+std::error_code write_config()
 {
-    if (!config_file_state.loaded) return;
+    if (!config_file_state.loaded) return {};
     const std::vector<uint8_t> bytes = config_bytes(
         {settings, machine_configuration, tape.write_protected, tape.directory + tape.file_name});
-    platform_replace_file(config_file_path(), [&bytes](std::FILE* file) {
+    return platform_replace_file(config_file_path(), [&bytes](std::FILE* file) {
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
 }

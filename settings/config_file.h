@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "machine/machine.h"
@@ -68,5 +69,6 @@ bool read_config();
 
 // Writes the current settings and tape path; does nothing until read_config has
 // run. Safe to call more than once (each call writes the whole file again).
-// Failures are silent and leave the previous file in place.
-void write_config();
+// A failure leaves the previous file in place and is returned (empty when the
+// file was written or nothing was to be), for the exit to tell.
+std::error_code write_config();

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "cpu/run_slice.h"
+#include "machine/display.h"
 #include "machine/machine.h"
 
 Settings settings;
@@ -22,6 +23,18 @@ void settings_apply_to_machine()
 {
     // Acts from the next tick, without waiting for a hard reset.
     slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
+    // The "Cursor" box: unticked, the machine's marker is not drawn.
+    if (display_options.show_cursor != settings.cursor_option)
+        display_show_cursor(settings.cursor_option);
+}
+
+int language_for_locale(const std::string& name)
+{
+    const bool french =
+        name.size() >= 2 && (name[0] == 'f' || name[0] == 'F') &&
+        (name[1] == 'r' || name[1] == 'R') &&
+        (name.size() == 2 || name[2] == '_' || name[2] == '-' || name[2] == '.' || name[2] == '@');
+    return french ? 0 : 1;
 }
 
 namespace {

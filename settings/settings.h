@@ -5,13 +5,15 @@
 // loaded state they all show what the machine runs.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 struct Settings {
     int language;            // 0 French, 1 English
     int zoom_width_percent;  // of 560 pixels
     int zoom_height_percent; // of 432 pixels
-    bool cursor_option;
+    bool cursor_option;      // the machine's cursor is drawn (display_options.show_cursor)
     bool reserved_flag;
     int debug_at_address;
     int debug_dump_address;
@@ -27,3 +29,7 @@ void settings_reset();
 // an invalid opcode acts from the next tick; memory and BASIC wait for the next
 // hard reset, the speed is read by every tick.
 void settings_apply_to_machine();
+
+// The language setting for a locale name ("fr_FR", "fr-CA", "en_US.UTF-8"...):
+// 0 French for any name in French, 1 English for every other, empty included.
+int language_for_locale(const std::string& name);

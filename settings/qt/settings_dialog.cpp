@@ -107,9 +107,14 @@ void apply(KxDialog& dialog)
         control_number(dialog, SETTINGS_SPEED), SETTINGS_SPEED_MIN, SETTINGS_SPEED_MAX));
     machine_configuration.stop_on_invalid_opcode =
         control_checked(dialog, SETTINGS_STOP_ON_INVALID_OPCODE);
+    // The field shows the speed in force, as the zoom fields do.
+    set_control_number(dialog, SETTINGS_SPEED, machine_configuration.speed_khz);
     settings.zoom_width_percent = take_zoom(dialog, SETTINGS_ZOOM_WIDTH);
     settings.zoom_height_percent = take_zoom(dialog, SETTINGS_ZOOM_HEIGHT);
     resize_to_zoom();
+    // A zoom too large for the screen was brought down to fit.
+    set_control_number(dialog, SETTINGS_ZOOM_WIDTH, settings.zoom_width_percent);
+    set_control_number(dialog, SETTINGS_ZOOM_HEIGHT, settings.zoom_height_percent);
     settings.cursor_option = control_checked(dialog, SETTINGS_CURSOR);
     settings.reserved_flag = false;
     settings.language = control_checked(dialog, SETTINGS_ENGLISH) ? 1 : 0;

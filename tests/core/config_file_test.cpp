@@ -77,9 +77,7 @@ TEST_F(ConfigFileTest, FirstStartShowsNothingReadAndExitWritesTheDefaults)
     write_config();
     std::vector<uint8_t> expected = {2,    0,    1,    0x01, 0x03, 0xE8, 1,    0x00,
                                      0x64, 0x00, 0x64, 0,    0,    0xF0, 0x00, 1};
-    for (char c : program_dir)
-        expected.push_back(static_cast<uint8_t>(c));
-    expected.push_back(0);
+    expected.push_back(0); // no tape folder became known: the zero byte alone
     EXPECT_EQ(file_bytes(), expected);
     EXPECT_FALSE(fs::exists(dir / "kestrelix.ini.kxtmp"));
 }
@@ -125,7 +123,7 @@ TEST_F(ConfigFileTest, EveryValidFieldIsTakenAndExactly16BytesMeanNoTape)
     EXPECT_EQ(settings.debug_dump_address, 0x5678);
     EXPECT_FALSE(settings.cursor_option);
     EXPECT_TRUE(tape.file_name.empty());
-    EXPECT_EQ(tape.directory, program_dir);
+    EXPECT_EQ(tape.directory, ""); // none known
 }
 
 TEST_F(ConfigFileTest, AFieldThatFailsItsTestAloneKeepsItsDefault)
@@ -265,7 +263,7 @@ TEST_F(ConfigFileTest, TheWriteReplacesTheFileWholeOrLeavesItAsItWas)
     ASSERT_FALSE(load());
     settings.language = 1;
     write_config();
-    EXPECT_EQ(file_bytes().size(), 16 + program_dir.size() + 1);
+    EXPECT_EQ(file_bytes().size(), 16u + 1u);
     EXPECT_EQ(file_bytes()[1], 1);
     EXPECT_FALSE(fs::exists(dir / "kestrelix.ini.kxtmp"));
 
@@ -286,6 +284,20 @@ TEST(VersionText, BuildDateBecomesYearMonthDay)
     EXPECT_EQ(make_version_text("Dec 31 1999"), "1999.12.31");
     EXPECT_EQ(make_version_text("Xyz 15 2015"), "Xyz 15 2015");
     EXPECT_EQ(make_version_text("2015.04.15"), "2015.04.15");
+}
+
+// A first start speaks the desktop's language: French for a French locale only.
+TEST(DesktopLanguage, FrenchOnlyForAFrenchLocale)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"fr_FR.UTF-8", 0}, {"fr-CA", 0},       {"fr", 0},
+        {"FR_be", 0},       {"fr@euro", 0},     {"en_US", 1},
+        {"de_DE", 1},       {"C", 1},           {"", 1},
+        {"fra", 1},         {"french", 1},      {"f", 1},
+        {"POSIX", 1},       {"en-GB.UTF-8", 1},
+    };
+    for (const auto& [name, language] : cases)
+        EXPECT_EQ(language_for_locale(name), language) << name;
 }
 
 } // namespace

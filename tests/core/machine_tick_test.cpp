@@ -171,7 +171,9 @@ TEST_F(MachineTickTest, TypingKeepsTheMachinesTimeAndRunsInWarpUntilItsTextEnds)
         while (key_simulation.state != SIM_IDLE && ticks < 100) {
             machine_tick(false);
             ++ticks;
-            if (key_simulation.state != SIM_IDLE) EXPECT_EQ(last_tick.slices, while_typing ? 6 : 1);
+            if (key_simulation.state != SIM_IDLE) {
+                EXPECT_EQ(last_tick.slices, while_typing ? 6 : 1);
+            }
         }
         // The clock ran through the typing: every cycle went through the slices,
         // which refreshed the screen at their rhythm all along.

@@ -487,7 +487,7 @@ TEST_F(TapeTest, ChooserDecidesWhatIsMounted)
     tape_load(1);
     EXPECT_FALSE(tape.loaded);
     EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
-    EXPECT_EQ(tape.directory, program_dir);
+    EXPECT_EQ(tape.directory, ""); // none known any more
     EXPECT_TRUE(tape.file_name.empty());
 }
 
@@ -522,7 +522,7 @@ TEST_F(TapeTest, PathsSplitAtTheLastSeparator)
 {
     struct Case {
         const char* path;
-        const char* directory; // nullptr = program_dir
+        const char* directory; // nullptr = none known
         const char* name;
     };
     const Case cases[] = {
@@ -532,7 +532,7 @@ TEST_F(TapeTest, PathsSplitAtTheLastSeparator)
     };
     for (const Case& c : cases) {
         tape_set_path(c.path, 1);
-        EXPECT_EQ(tape.directory, c.directory ? c.directory : program_dir) << c.path;
+        EXPECT_EQ(tape.directory, c.directory ? c.directory : "") << c.path;
         EXPECT_EQ(tape.file_name, c.name) << c.path;
     }
     tape_set_path("/x/y.k7", 2); // other numbers do nothing

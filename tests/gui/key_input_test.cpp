@@ -1,12 +1,14 @@
 // Keys: the virtual-key numbers of the French layout, the modifier index with the
 // two Ctrl keys told apart, and the keys the window keeps for itself.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QTest>
 #include <deque>
 #include <vector>
 
 #include "gui_fixture.h"
+#include "host/qt/dialog_layer.h"
 #include "host/qt/key_input.h"
 #include "machine/key_queue.h"
 #include "machine/keyboard.h"
@@ -620,6 +622,51 @@ TEST_F(MainWindowTest, ReturnTriggersTheLitEntryOfTheBar)
     EXPECT_EQ(triggered, 3);
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
     delete entry;
+}
+
+} // namespace
+
+namespace {
+
+// The bar's two commands answer Alt and their letter in either language, as the
+// pop-ups do: the settings dialog, then the debugger.
+TEST_F(MainWindowTest, AltAndTheLetterOpenTheBarsCommands)
+{
+    host_state.main_window->activateWindow();
+    host_state.display->setFocus();
+    QApplication::processEvents();
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        settings.language = language;
+        set_menu_texts();
+        host_state.main_window->activateWindow();
+        host_state.display->setFocus();
+        QApplication::processEvents(); // the bar takes its new letters
+        std::string seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = dynamic_cast<KxDialog*>(QApplication::activeModalWidget())) {
+                seen = dialog->objectName().toStdString();
+                end_dialog(*dialog, DIALOG_CANCEL);
+            }
+        });
+        poll.start(10);
+        user_key(language == 0 ? Qt::Key_P : Qt::Key_S, Qt::AltModifier);
+        poll.stop();
+        EXPECT_EQ(seen, "kestrelixoptions");
+        host_state.display->setFocus();
+        user_key(language == 0 ? Qt::Key_M : Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(debugger_window.open);
+        debugger_window_reset();
+        QApplication::processEvents();
+        host_state.display->setFocus();
+    }
+    // The keyboard modes are one radio group.
+    QAction* host = main_window_action(COMMAND_KEYBOARD_HOST_CHARACTERS);
+    ASSERT_NE(host->actionGroup(), nullptr);
+    EXPECT_TRUE(host->actionGroup()->isExclusive());
+    EXPECT_EQ(main_window_action(COMMAND_KEYBOARD_PROTEUS_POSITIONS)->actionGroup(),
+              host->actionGroup());
 }
 
 } // namespace

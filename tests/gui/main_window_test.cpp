@@ -6,8 +6,10 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <system_error>
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
@@ -15,6 +17,8 @@
 #include "host/machine_tick.h"
 #include "host/message_table.h"
 #include "machine/memory.h"
+#include "machine/platform.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -364,6 +368,35 @@ TEST_F(MainWindowTest, ClosingRunsTheExitSequenceOnce)
     run_exit_sequence();
     window()->close();
     EXPECT_EQ(changed.file_bytes(), "ABC");
+}
+
+// A configuration file that cannot be written (a folder the user may not
+// write, a full disk) was lost without a word: one box says which file and why,
+// the old file stays, and the exit goes on.
+TEST_F(MainWindowTest, AConfigurationFileThatCannotBeWrittenIsSaidAtExit)
+{
+    {
+        std::FILE* file = std::fopen(config_file_path().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("old", file);
+        std::fclose(file);
+    }
+    BoxAnswerer answerer(QMessageBox::Ok);
+    host_state.exit_done = false;
+    platform_temporary_fault = EACCES;
+    window()->close();
+    platform_temporary_fault = 0;
+    EXPECT_TRUE(host_state.exit_done);
+    EXPECT_FALSE(window()->isVisible());
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0], fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(),
+                                              std::generic_category().message(EACCES)));
+    std::FILE* file = std::fopen(config_file_path().c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[8] = {};
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(bytes, got), "old");
 }
 
 TEST_F(MainWindowTest, ClosingWritesAChangedTapeBack)

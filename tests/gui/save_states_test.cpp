@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,12 @@ TEST_F(SaveStatesTest, AQuickSlotPutsTheMachineBack)
     cpu.pc = 0x0100;
     main_window_action(COMMAND_QUICK_SAVE)->trigger();
     ASSERT_TRUE(fs::exists(state_slot_path(1)));
+    // The message stays over the next ticks, then the bar's usual text comes back.
+    const auto note = [] { return host_state.status_parts[3]->text().toStdString(); };
+    timer_tick();
+    timer_tick();
+    EXPECT_EQ(note(), "État 1 sauvegardé");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note().empty(); }, 10000));
     memory.ram[0x1234] = 0;
     cpu.pc = 0x0200;
     main_window_action(COMMAND_QUICK_LOAD)->trigger();

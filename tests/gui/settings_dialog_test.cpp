@@ -3,6 +3,7 @@
 // the dialog changing language with the rest of the program.
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "gui_fixture.h"
 #include "host/qt/dialog_layer.h"
@@ -113,7 +114,7 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
     click(SETTINGS_APPLY);
     EXPECT_TRUE(answerer.texts.empty()); // nothing that needs a restart
     EXPECT_EQ(machine_configuration.speed_khz, 100);
-    EXPECT_EQ(field(SETTINGS_SPEED), "50"); // the field keeps what was typed
+    EXPECT_EQ(field(SETTINGS_SPEED), "100"); // the field shows the speed in force
     EXPECT_TRUE(machine_configuration.stop_on_invalid_opcode);
     EXPECT_FALSE(settings.cursor_option);
     EXPECT_FALSE(settings.reserved_flag);
@@ -129,9 +130,20 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
     EXPECT_EQ(settings.zoom_width_percent, 1);
     EXPECT_EQ(settings.zoom_height_percent, 1);
     EXPECT_EQ(field(SETTINGS_ZOOM_WIDTH), "1");
+    // Beyond the range, and beyond the screen: brought down to fit the screen's
+    // available area, both ways by the same factor, and the fields say so.
     type(SETTINGS_ZOOM_WIDTH, "1500");
+    type(SETTINGS_ZOOM_HEIGHT, "100");
     click(SETTINGS_APPLY);
-    EXPECT_EQ(settings.zoom_width_percent, 999);
+    const QRect area = host_state.main_window->screen()->availableGeometry();
+    EXPECT_LT(settings.zoom_width_percent, 999);
+    EXPECT_LE(zoom_image_width(settings.zoom_width_percent) + 2 * host_state.border_side,
+              area.width());
+    EXPECT_GE(zoom_image_width(settings.zoom_width_percent + 1) + 2 * host_state.border_side,
+              area.width() - 6);
+    EXPECT_NEAR(settings.zoom_height_percent, 100.0 * settings.zoom_width_percent / 999, 1.0);
+    EXPECT_EQ(field(SETTINGS_ZOOM_WIDTH), std::to_string(settings.zoom_width_percent));
+    EXPECT_EQ(field(SETTINGS_ZOOM_HEIGHT), std::to_string(settings.zoom_height_percent));
 }
 
 TEST_F(SettingsDialogTest, ALanguageChangeRelabelsEverythingAtOnce)

@@ -32,6 +32,7 @@
 #include "tools/run/output.h"
 #include "tools/run/run_loop.h"
 #include "tools/run/watch.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr int EXIT_BREAK_NOT_REACHED = 4;
 const RunOptions* active_options = nullptr;
 
 const char* const USAGE =
-    "usage: kestrelix-run [options]\n"
+    "usage: kestrelix-run [options]   (--version: the version text)\n"
     "  --basic 8k|14k          firmware configuration (default 14k)\n"
     "  --ram 16k|32k           RAM size (default 32k)\n"
     "  --lang fr|en            language of the warnings (default en)\n"
@@ -271,6 +272,7 @@ int main(int argc, char** argv)
     argc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     argv = arguments.data();
+    if (answer_version_option(argc, argv, "kestrelix-run")) return 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
             std::fputs(USAGE, stdout);
@@ -348,6 +350,9 @@ int main(int argc, char** argv)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A recording that could not be written back is lost: say so, and why.
     if (tape_save() != 0) tape_report_save_failure();
+    if (tape.rereads > 0)
+        std::fprintf(stderr, "note: %s\n",
+                     fill_message(MESSAGE_TAPE_READ_AGAIN, tape.file_name).c_str());
     if (tape_trouble.recording_lost)
         std::fprintf(stderr, "kestrelix-run: a recording was lost (%s)\n",
                      tape_trouble.in_use ? message_text(MESSAGE_TAPE_IN_USE)
