@@ -989,6 +989,14 @@ void init_window()
     font.setFixedPitch(true);
     for (int id : LIST_IDS)
         set_control_font(window(), id, font);
+    // A line too long for its list loses its middle, never a label's end.
+    for (QWidget* control :
+         {dialog_control(window(), DEBUG_PC_LISTING),
+          dialog_control(window(), DEBUG_MEMORY_LISTING), dialog_control(window(), DEBUG_HISTORY),
+          dialog_control(window(), DEBUG_STACK), dialog_control(window(), DEBUG_WATCHES),
+          dialog_control(window(), DEBUG_BREAKPOINT_LIST)})
+        if (auto* list = qobject_cast<QListWidget*>(control))
+            list->setTextElideMode(Qt::ElideMiddle);
     for (int id : {DEBUG_BREAK_EXEC, DEBUG_BREAK_READ, DEBUG_BREAK_WRITE})
         check_control(window(), id, false);
     refresh_registers();

@@ -568,7 +568,7 @@ TEST_F(DebuggerWindowTest, StackWatchesCyclesAndChangedRegisters)
     EXPECT_EQ(control_text(dialog(), DEBUG_CYCLES_SINCE_STOP), since);
     click(DEBUG_EXEC); // JSR 1100
     ASSERT_GE(list_count(dialog(), DEBUG_STACK), 2);
-    EXPECT_EQ(list_text(dialog(), DEBUG_STACK, 0).substr(0, 19), "01FE  10  -> 1005 (");
+    EXPECT_EQ(list_text(dialog(), DEBUG_STACK, 0), "01FE  10  -> 1005");
     click(DEBUG_EXEC); // STAA $2000: the watch follows
     EXPECT_EQ(list_text(dialog(), DEBUG_WATCHES, 0), "[$2000] = $41 (65) 'A'");
     // Kept for the next opening; a double click takes one away.
