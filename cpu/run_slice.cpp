@@ -9,6 +9,7 @@
 #include "host/message_table.h"
 #include "machine/display.h"
 #include "machine/memory.h"
+#include "machine/tape.h"
 
 namespace {
 constexpr int PERIODIC_INTERRUPT_OFFSET = 8; // vector 0xFFF8
@@ -75,6 +76,7 @@ void run_slice_loop(int budget, int stop_address, int other_stop_address)
         slice.tick_cycles += static_cast<int32_t>(run);
         if (slice.tick_cycles > TICK_CYCLES) {
             slice.tick_cycles -= TICK_CYCLES;
+            tape_clock(TICK_CYCLES);
             if (++slice.tick_count >= TICKS_PER_REFRESH) {
                 slice.tick_count = 0;
                 refresh_display();

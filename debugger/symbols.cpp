@@ -1,4 +1,5 @@
 #include "debugger/symbols.h"
+#include "machine/machine.h"
 
 #include <cctype>
 #include <cstdio>
@@ -122,9 +123,9 @@ const char* symbol_name(int address)
 int firmware_label_address(const std::string& name)
 {
     static int loaded_for = -1;
-    if (loaded_for != settings.basic_option) {
-        load_firmware_symbols(settings.basic_option);
-        loaded_for = settings.basic_option;
+    if (loaded_for != machine_configuration.basic_option) {
+        load_firmware_symbols(machine_configuration.basic_option);
+        loaded_for = machine_configuration.basic_option;
     }
     return symbol_address(name);
 }

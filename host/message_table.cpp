@@ -285,7 +285,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Initialisation prog. : comme la touche Arrêt Défil\n"
      "(bouton Panic).\n"
      "Démarrage à froid : la mise sous tension ; la\n"
-     "mémoire est effacée.\n"
+     "mémoire est effacée, après confirmation.\n"
      "Quitter : enregistre les paramètres et la cassette\n"
      "modifiée, puis ferme le programme.\n"
      "\n"
@@ -452,7 +452,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Processor pause: as the Pause key.\n"
      "Reset program: as the Scroll Lock key (Panic\n"
      "button).\n"
-     "Hard reset: power on again; memory is cleared.\n"
+     "Hard reset: power on again; memory is cleared,\n"
+     "once you have said yes.\n"
      "Exit: saves the settings and a changed tape, then\n"
      "closes the program.\n"
      "\n"
@@ -666,6 +667,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  FICHIER.k7            monte la cassette dans le lecteur\n"
      "  FICHIER.bas, .txt     tape le texte dans la machine une fois démarrée\n"
      "  -h, --help            affiche ce texte\n"
+     "  --version             affiche la version\n"
      "  --                    la suite n'est faite que de noms de fichiers\n"
      "\n"
      "Sans argument, le programme démarre comme d'habitude. Les options de Qt\n"
@@ -676,6 +678,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  FILE.k7               mounts the tape in the recorder\n"
      "  FILE.bas, .txt        types the text into the machine once it has started\n"
      "  -h, --help            prints this text\n"
+     "  --version             prints the version\n"
      "  --                    only file names follow\n"
      "\n"
      "Without arguments the program starts as usual. Qt's options (-platform,\n"
@@ -799,8 +802,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Exec button. Warp chosen in the menu lasts until\n"
      "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
-    {MESSAGE_PRINTER_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
-     "it is not a regular file"},
+    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire", "it is not a regular file"},
     {MESSAGE_PRINTER_OUTPUT_LOST,
      "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
      "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
@@ -925,6 +927,48 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "                  keyboard\n"
      "  Shift+Insert    the same (Ctrl+V alone stays the code ^V)\n"
      "  Tab (held)      full speed while it is held down\n"},
+    {MESSAGE_WEB_SPEED, "Vitesse", "Speed"},
+    {MESSAGE_WEB_OPEN_FILE, "Ouvrir un fichier...", "Open a file..."},
+    {MESSAGE_WEB_NEW_TAPE, "Nouvelle cassette", "New tape"},
+    {MESSAGE_WEB_DOWNLOAD_TAPE, "Télécharger la cassette", "Download the tape"},
+    {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
+    {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
+    {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
+    {MESSAGE_TAPE_PROTECTED_ADVICE,
+     "Décochez \"Protection\" dans la fenêtre du lecteur de cassette",
+     "Untick \"Protection\" in the tape unit window"},
+    {MESSAGE_TAPE_NO_TAPE_RECORDING,
+     "Pas de cassette dans le lecteur : l'enregistrement est perdu.",
+     "No tape in the recorder: the recording is lost."},
+    {MESSAGE_TAPE_TOO_LARGE, "Fichier K7 trop grand pour la mémoire",
+     "K7 file too large for memory"},
+    {MESSAGE_TAPE_UNREADABLE, "Fichier K7 illisible", "K7 file cannot be read"},
+    {MESSAGE_TAPE_IN_USE,
+     "Cette cassette est déjà dans le lecteur d'un autre programme :\n"
+     "elle est montée protégée en écriture.",
+     "This tape is in another program's recorder:\nit is mounted write-protected."},
+    {MESSAGE_TAPE_CHANGED_ELSEWHERE,
+     "le fichier a été modifié par un autre programme depuis sa lecture",
+     "the file was changed by another program since it was read"},
+    {MESSAGE_TAPE_CONFLICT,
+     "Le fichier de la cassette\n%s\na été modifié par un autre programme pendant "
+     "un enregistrement.\n\n"
+     "Recharger : reprendre le fichier tel qu'il est, l'enregistrement est abandonné.\n"
+     "Enregistrer sous : garder l'enregistrement dans un autre fichier.",
+     "The tape file\n%s\nwas changed by another program while a recording was made.\n\n"
+     "Reload: take the file as it is now and drop the recording.\n"
+     "Save as: keep the recording in another file."},
+    {MESSAGE_TAPE_RELOAD, "Recharger", "Reload"},
+    {MESSAGE_TAPE_SAVE_AS, "Enregistrer sous...", "Save as..."},
+    {MESSAGE_TAPE_NO_TAPE, "(pas de cassette)", "(no tape)"},
+    {MESSAGE_STATE_TAPE_PROTECTED, "Cassette %s protégée en écriture", "Tape %s write-protected"},
+    {MESSAGE_STATE_TAPE_REFUSED,
+     "L'état nomme la cassette %s,\nqui n'est pas un fichier .k7 existant : le lecteur "
+     "reste vide.",
+     "The state names the tape %s,\nwhich is not an existing .k7 file: the drive is left "
+     "empty."},
+    {MESSAGE_TAPE_READ_AGAIN, "Cassette %s relue : modifiée par un autre programme",
+     "Tape %s read again: changed by another program"},
     {MESSAGE_DEBUGGER_CHECK_EXEC, "Exéc.", "Exec"},
     {MESSAGE_DEBUGGER_CHECK_READ, "Lecture", "Read"},
     {MESSAGE_DEBUGGER_CHECK_WRITE, "Écriture", "Write"},
@@ -965,6 +1009,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "This is not a watch expression: %s\n%s"},
     {MESSAGE_DEBUGGER_CYCLES, "Cycles : %s", "Cycles: %s"},
     {MESSAGE_DEBUGGER_CYCLES_SINCE, "depuis l'arrêt : %s", "since the stop: %s"},
+    {MESSAGE_PRINTER_CLEAR_CAPTION, " KESTRELIX - Vider l'imprimante ?",
+     " KESTRELIX - Empty the printer file?"},
 };
 
 // Retired rows: both columns read "?".

@@ -20,6 +20,11 @@ constexpr int TAPE_REMOUNT = 0;
 
 MachineConfiguration machine_configuration = DEFAULT_CONFIGURATION;
 
+void machine_configuration_reset()
+{
+    machine_configuration = DEFAULT_CONFIGURATION;
+}
+
 void configure_machine()
 {
     memory_configure(machine_configuration.basic_option, machine_configuration.ram_option);

@@ -109,7 +109,7 @@ std::string printer_fault_reason()
 {
     if (printer_file.fault == 0) return {};
     if (printer_file.fault == PRINTER_NOT_REGULAR)
-        return message_text(MESSAGE_PRINTER_NOT_REGULAR_FILE);
+        return message_text(MESSAGE_NOT_REGULAR_FILE);
     return std::generic_category().message(printer_file.fault);
 }
 

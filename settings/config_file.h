@@ -16,8 +16,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "machine/machine.h"
 #include "settings/settings.h"
 
 enum : int {
@@ -31,9 +33,12 @@ enum : int {
 
 inline constexpr char CONFIG_FILE_NAME[] = "kestrelix.ini";
 
-// Everything the file holds.
+// Everything the file holds: the user's settings and the machine's configuration
+// (its RAM, BASIC, speed and invalid-opcode stop, kept in machine_configuration
+// alone, which the machine runs by and a loaded state restores).
 struct ConfigContents {
     Settings settings;
+    MachineConfiguration machine;
     bool write_protected;  // the tape's
     std::string tape_path; // the tape's directory followed by its file name
 };
@@ -64,5 +69,6 @@ bool read_config();
 
 // Writes the current settings and tape path; does nothing until read_config has
 // run. Safe to call more than once (each call writes the whole file again).
-// Failures are silent and leave the previous file in place.
-void write_config();
+// A failure leaves the previous file in place and is returned (empty when the
+// file was written or nothing was to be), for the exit to tell.
+std::error_code write_config();

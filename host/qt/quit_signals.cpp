@@ -36,6 +36,11 @@ void close_on_signal()
     char byte = 0;
     const ssize_t got = ::read(signal_sockets[1], &byte, 1);
     (void)got;
+    // The exit sequence may be showing its last box: the signal answers it.
+    if (host_state.exit_done) {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        return;
+    }
     if (host_state.main_window != nullptr) {
         host_state.main_window->close();
     } else {

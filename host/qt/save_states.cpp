@@ -30,10 +30,12 @@ void show_box(const std::string& text, bool failed)
         host_state.main_window->activateWindow();
 }
 
+// Two seconds: long enough to be read, the next ticks leave it alone meanwhile.
+constexpr int STATUS_NOTE_MILLISECONDS = 2000;
+
 void show_status(const std::string& text)
 {
-    if (host_state.status_parts[3] != nullptr)
-        host_state.status_parts[3]->setText(QString::fromUtf8(text.c_str()));
+    show_status_note(QString::fromUtf8(text.c_str()), STATUS_NOTE_MILLISECONDS);
 }
 
 } // namespace
@@ -66,6 +68,11 @@ bool load_state_from(const std::string& path)
     }
     refresh_display();
     refresh_tape_counter();
+    refresh_tape_window();
+    refresh_protection_box();
+    host_state.tape_note = state_tape_note(result);
+    host_state.tape_note_path = tape_path();
+    host_state.tape_note_protected_only = true;
     update_status_bar();
     const std::string tape_text = state_tape_text(result);
     if (!tape_text.empty()) show_box(tape_text, true);

@@ -15,7 +15,7 @@ LANG_FR             EQU     0       ; English messages, READY
 FEAT_EXTRA          EQU     0
 FEAT_ATN            EQU     0
 FEAT_TRIG           EQU     0
-FEAT_EXPLOG         EQU     0
+FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
 FEAT_DEFFN          EQU     0
 FEAT_SPEED          EQU     0
 FEAT_INTEGER        EQU     0

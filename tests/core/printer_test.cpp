@@ -144,7 +144,7 @@ TEST_F(PrinterTest, LostOutputIsToldOnceWithItsReason)
     print({'A', 'B', 0x0D, 0x0A, 'C', 0x0D});
     EXPECT_EQ(printer_failures, 1);
     EXPECT_EQ(printer_file.fault, PRINTER_NOT_REGULAR);
-    EXPECT_EQ(printer_fault_reason(), message_text(MESSAGE_PRINTER_NOT_REGULAR_FILE));
+    EXPECT_EQ(printer_fault_reason(), message_text(MESSAGE_NOT_REGULAR_FILE));
     fs::remove(dir / PRINTER_FILE_NAME);
     print({'D', 0x0D});
     EXPECT_EQ(printer_file.fault, 0);

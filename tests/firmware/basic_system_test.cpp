@@ -298,4 +298,24 @@ TEST_F(BasicSystem, KeyboardWithoutWaitAndTicks)
         << screen_text(r);
 }
 
+// A POKE into the top of BASIC 14K's processor stack (32766 is in the return
+// address of the statement's caller) sends the interpreter anywhere; where it
+// lands once left $D1 as a code waiting in the key data register, and after
+// the Panic button the next line came out as "éPRINT 7*6" and a syntax error.
+// At several moments of the Panic, the line typed after it is the line typed.
+TEST_F(BasicSystem, PanicAfterAPokeIntoTheStackTakesTheNextLineAsTyped)
+{
+    for (const long panic : {3000000L, 4000000L, 6000000L}) {
+        SCOPED_TRACE(panic);
+        const FirmwareRun r =
+            run("--basic 14k --screen" + presses("POKE 32766,209", 2000000) + " --panic " +
+                std::to_string(panic) + presses("PRINT 7*6", 8000000) + " --cycles 11000000");
+        const std::vector<std::string> rows = r.text_rows();
+        ASSERT_GE(rows.size(), 3u) << screen_text(r);
+        EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
+                  (std::vector<std::string>{"PRINT 7*6", " 42", "PRET"}))
+            << screen_text(r);
+    }
+}
+
 } // namespace

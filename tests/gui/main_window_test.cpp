@@ -6,8 +6,10 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <system_error>
 
 #include "cpu/cpu.h"
 #include "cpu/run_slice.h"
@@ -15,6 +17,8 @@
 #include "host/machine_tick.h"
 #include "host/message_table.h"
 #include "machine/memory.h"
+#include "machine/platform.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -152,6 +156,8 @@ class ChangedTape {
     ChangedTape()
     {
         write_file("AB");
+        // Mounted afresh, as at a start-up (a hard reset keeps a mounted tape).
+        tape_reset_state();
         tape_set_path(path_, 1);
         tape_load(0);
         tape.write_protected = false;
@@ -283,12 +289,12 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
     tape.position = 1300;
     tape.write_protected = true;
     update_status_bar();
-    EXPECT_EQ(part(1), "0002/0009");
+    EXPECT_EQ(part(1), "0002/0010"); // the length in started blocks
     EXPECT_EQ(part(2), "(R) jeux.k7");
     tape.write_protected = false;
     tape.position = 0;
     update_status_bar();
-    EXPECT_EQ(part(1), "0000/0009");
+    EXPECT_EQ(part(1), "0000/0010");
     EXPECT_EQ(part(2), "(W) jeux.k7");
     EXPECT_EQ(part(3), "");
 
@@ -344,9 +350,10 @@ TEST_F(MainWindowTest, TickRunsTheMachineAndTheTypingUnlessPaused)
     EXPECT_EQ(key_simulation.state, SIM_IDLE);
 }
 
-TEST_F(MainWindowTest, TimerIsPreciseAndTicksEvery78Milliseconds)
+TEST_F(MainWindowTest, TimerIsPreciseAndWakesForEveryPieceOfTheTick)
 {
-    EXPECT_EQ(window()->timer->interval(), 78);
+    // Four pieces of 19.5 ms make a tick of 78 ms.
+    EXPECT_EQ(window()->timer->interval(), 19);
     EXPECT_EQ(window()->timer->timerType(), Qt::PreciseTimer);
 }
 
@@ -361,6 +368,35 @@ TEST_F(MainWindowTest, ClosingRunsTheExitSequenceOnce)
     run_exit_sequence();
     window()->close();
     EXPECT_EQ(changed.file_bytes(), "ABC");
+}
+
+// A configuration file that cannot be written (a folder the user may not
+// write, a full disk) was lost without a word: one box says which file and why,
+// the old file stays, and the exit goes on.
+TEST_F(MainWindowTest, AConfigurationFileThatCannotBeWrittenIsSaidAtExit)
+{
+    {
+        std::FILE* file = std::fopen(config_file_path().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("old", file);
+        std::fclose(file);
+    }
+    BoxAnswerer answerer(QMessageBox::Ok);
+    host_state.exit_done = false;
+    platform_temporary_fault = EACCES;
+    window()->close();
+    platform_temporary_fault = 0;
+    EXPECT_TRUE(host_state.exit_done);
+    EXPECT_FALSE(window()->isVisible());
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0], fill_message(MESSAGE_CONFIG_NOT_WRITTEN, config_file_path(),
+                                              std::generic_category().message(EACCES)));
+    std::FILE* file = std::fopen(config_file_path().c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[8] = {};
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(bytes, got), "old");
 }
 
 TEST_F(MainWindowTest, ClosingWritesAChangedTapeBack)

@@ -19,6 +19,7 @@
 #include "tools/bench/breakpoints.h"
 #include "tools/bench/programs.h"
 #include "tools/bench/typing.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ Result measure(const BenchProgram& program)
 
 int main(int argc, char** argv)
 {
+    if (answer_version_option(argc, argv, "kestrelix-bench")) return 0;
     bool json = false;
     int typing = -1; // -1 the programs, 0 typing without warp, 1 with
     bool breakpoints = false;
