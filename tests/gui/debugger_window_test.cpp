@@ -582,3 +582,42 @@ TEST_F(DebuggerWindowTest, StackWatchesCyclesAndChangedRegisters)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, TheDumpIsTypedOverInPlaceAndFollowsARegister)
+{
+    load_program();
+    press_f9();
+    type_into(DEBUG_ADDRESS, "2000");
+    click(DEBUG_REFRESH);
+    auto* dump = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_MEMORY_DUMP));
+    ASSERT_NE(dump, nullptr);
+    ASSERT_TRUE(dump->item(0)->flags() & Qt::ItemIsEditable);
+    std::string line = dump->item(0)->text().toStdString();
+    line.replace(5, 2, "7E"); // 2000: 7E
+    dump->item(0)->setText(QString::fromStdString(line));
+    EXPECT_EQ(memory.ram[0x2000], 0x7E);
+    QApplication::processEvents();
+    EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 7), "2000\t7E");
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        line = dump->item(0)->text().toStdString();
+        line.replace(5, 2, "ZZ");
+        dump->item(0)->setText(QString::fromStdString(line));
+        ASSERT_EQ(ok.texts.size(), 1u);
+    }
+    EXPECT_EQ(memory.ram[0x2000], 0x7E);
+
+    // Following S: after the JSR the view starts at the new S.
+    type_into(DEBUG_ADDRESS, "s");
+    click(DEBUG_REFRESH);
+    EXPECT_EQ(settings.debug_dump_address, 0x01FF);
+    click(DEBUG_EXEC); // LDAA #$41
+    click(DEBUG_EXEC); // JSR 1100: S is 01FD
+    EXPECT_EQ(settings.debug_dump_address, 0x01FD);
+    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "S");
+    EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 4), "01FD");
+}
+
+} // namespace
