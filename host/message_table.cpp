@@ -1022,6 +1022,9 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_TIP_DUMP,
      "Double-clic ou F2 : taper sur la ligne (octets ou caractères), Entrée pour écrire",
      "Double click or F2: type over the line (bytes or characters), Return to write"},
+    {MESSAGE_DEBUGGER_HISTORY_RECORD,
+     "Enregistrer pour le pas en arrière (sinon, la vitesse du processeur seul)",
+     "Record for step back (otherwise the processor's own speed)"},
 };
 
 // Retired rows: both columns read "?".

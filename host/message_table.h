@@ -256,7 +256,8 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_EDIT_NOT_BYTE = 338, // %s: the field
     MESSAGE_DEBUGGER_TIP_ADDRESS = 339,
     MESSAGE_DEBUGGER_TIP_DUMP = 340,
-    MESSAGE_ROWS = 341, // one past the last row
+    MESSAGE_DEBUGGER_HISTORY_RECORD = 341,
+    MESSAGE_ROWS = 342, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

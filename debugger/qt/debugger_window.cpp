@@ -95,6 +95,7 @@ const ControlText CONTROL_TEXTS[] = {
     {DEBUG_BREAK_READ, MESSAGE_DEBUGGER_CHECK_READ},
     {DEBUG_BREAK_WRITE, MESSAGE_DEBUGGER_CHECK_WRITE},
     {DEBUG_STACK_GROUP, MESSAGE_DEBUGGER_STACK},
+    {DEBUG_HISTORY_RECORD, MESSAGE_DEBUGGER_HISTORY_RECORD},
     {DEBUG_WATCH_GROUP, MESSAGE_DEBUGGER_WATCHES},
     {DEBUG_WATCH_ADD, MESSAGE_DEBUGGER_ADD},
 };
@@ -826,6 +827,7 @@ void open_window_state()
     load_symbols(load_symbol_file_setting());
     load_breakpoint_settings();
     load_watches();
+    debugger.record_history = extra_setting("debugger/record_history", true).toBool();
 }
 
 void save_geometry()
@@ -908,6 +910,7 @@ const Anchor ANCHORS[] = {
     {DEBUG_LOAD_SYMBOLS, 0, 2, 0, 0},
     {DEBUG_SYMBOL_FILE, 0, 2, 6, 0},
     {DEBUG_HISTORY_GROUP, 0, 2, 6, 2},
+    {DEBUG_HISTORY_RECORD, 0, 2, 6, 0},
     {DEBUG_HISTORY, 0, 2, 6, 2},
     {DEBUG_BASIC_GROUP, 0, 4, 2, 2},
     {DEBUG_BASIC_LINE, 0, 4, 1, 0},
@@ -1058,6 +1061,7 @@ void init_window()
             list->setTextElideMode(Qt::ElideMiddle);
     for (int id : {DEBUG_BREAK_EXEC, DEBUG_BREAK_READ, DEBUG_BREAK_WRITE})
         check_control(window(), id, false);
+    check_control(window(), DEBUG_HISTORY_RECORD, debugger.record_history);
     refresh_registers();
     refresh_pc_listing(0);
     refresh_break_box();
@@ -1126,6 +1130,12 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
     case DEBUG_BREAK_EXEC:
     case DEBUG_BREAK_READ:
     case DEBUG_BREAK_WRITE: refresh_breakpoint_list(); return true;
+    case DEBUG_HISTORY_RECORD:
+        // Without the history a run goes at the processor's own speed; the
+        // instructions kept so far stay for step back.
+        debugger.record_history = control_checked(window(), DEBUG_HISTORY_RECORD);
+        set_extra_setting("debugger/record_history", debugger.record_history);
+        return true;
     case DEBUG_STEP_OUT: on_step_out(); return true;
     case DEBUG_RUN_TO_LINE: on_run_to_line(); return true;
     case DEBUG_STEP_BACK: on_step_back(); return true;

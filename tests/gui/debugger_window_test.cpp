@@ -621,3 +621,33 @@ TEST_F(DebuggerWindowTest, TheDumpIsTypedOverInPlaceAndFollowsARegister)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, WithoutTheHistoryARunGoesByTheBreakMarks)
+{
+    load_program();
+    press_f9();
+    EXPECT_TRUE(control_checked(dialog(), DEBUG_HISTORY_RECORD));
+    click(DEBUG_EXEC); // a step, recorded
+    EXPECT_EQ(list_count(dialog(), DEBUG_HISTORY), 1);
+    check_control(dialog(), DEBUG_HISTORY_RECORD, false);
+    click(DEBUG_HISTORY_RECORD);
+    EXPECT_FALSE(debugger.record_history);
+    type_into(DEBUG_BREAKPOINT_TEXT, "W 2000");
+    click(DEBUG_BREAKPOINT_ADD);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    run_tick();
+    EXPECT_FALSE(debugger.running);
+    EXPECT_EQ(cpu.pc, 0x1103); // after the store, as with the history
+    EXPECT_EQ(list_count(dialog(), DEBUG_HISTORY), 1);
+    // Kept for the next opening.
+    dialog().reject();
+    press_f9();
+    EXPECT_FALSE(control_checked(dialog(), DEBUG_HISTORY_RECORD));
+    check_control(dialog(), DEBUG_HISTORY_RECORD, true);
+    click(DEBUG_HISTORY_RECORD);
+}
+
+} // namespace
