@@ -693,7 +693,13 @@ void show_stop(const TickOutcome& outcome)
     refresh_stack();
     refresh_watches();
     refresh_cycles();
-    if ((outcome.listing_start & 0xFFFF) != cpu.pc) {
+    // A line break stops where the interpreter stored the line's number: that
+    // store is no data break of the user's.
+    const bool line_break =
+        outcome.reason == STOP_LIST && outcome.entry >= 0 &&
+        outcome.entry < static_cast<int>(breakpoints.entries.size()) &&
+        breakpoints.entries[static_cast<size_t>(outcome.entry)].kinds == BREAK_ON_BASIC_LINE;
+    if ((outcome.listing_start & 0xFFFF) != cpu.pc && !line_break) {
         int next;
         std::string line = listing_line(outcome.listing_start & 0xFFFF, next);
         while (!line.empty() && line.back() == ' ')
