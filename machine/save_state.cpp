@@ -186,7 +186,8 @@ template <class Io> void visit_slice(Io& io)
 {
     io.i32(slice.blink_cycles);
     io.ranged(slice.blink_period, 1, BLINK_PERIOD_MAX);
-    io.check(slice.blink_cycles >= 0 && slice.blink_cycles <= slice.blink_period + SLICE_OVERRUN);
+    io.check(slice.blink_cycles >= 0 &&
+             slice.blink_cycles <= int64_t(slice.blink_period) + SLICE_OVERRUN);
     io.ranged(slice.tick_cycles, 0, TICK_CYCLES + SLICE_OVERRUN);
     io.ranged(slice.tick_count, 0, TICKS_PER_REFRESH - 1);
 }
