@@ -15,6 +15,7 @@
 struct Core {
     Cpu6800 r;
     int64_t cycles;
+    int64_t end; // the stretch ends once cycles reach it; a break mark's hit sets it
 };
 
 // From and back to the machine's records (cpu, slice_progress.cycles).
@@ -23,6 +24,7 @@ KX_HOT Core core_load()
     Core c;
     c.r = cpu;
     c.cycles = slice_progress.cycles;
+    c.end = INT64_MAX;
     return c;
 }
 
@@ -50,11 +52,13 @@ KX_HOT int read_byte(Core& c, int address)
     const int a = address & 0xFFFF;
     if (const uint8_t* page = memory_pages.read[a >> PAGE_SHIFT]) [[likely]]
         return page[a & (MAP_PAGE_SIZE - 1)];
-    if (a != memory.watch_address) {
+    if (a != memory.watch_address && !break_marked(break_marks.read, a)) {
         if (const uint8_t* page = memory_pages.unwatched_read[a >> PAGE_SHIFT])
             return page[a & (MAP_PAGE_SIZE - 1)];
     }
-    return core_read_slow(a, pack_registers(c.r), c.r.cc, c.cycles);
+    const int value = core_read_slow(a, pack_registers(c.r), c.r.cc, c.cycles);
+    if (break_marks.hit) c.end = c.cycles; // ends after this instruction
+    return value;
 }
 
 KX_HOT void write_byte(Core& c, int address, int value)
@@ -64,13 +68,14 @@ KX_HOT void write_byte(Core& c, int address, int value)
         page[a & (MAP_PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
         return;
     }
-    if (a != memory.watch_address) {
+    if (a != memory.watch_address && !break_marked(break_marks.write, a)) {
         if (uint8_t* page = memory_pages.unwatched_write[a >> PAGE_SHIFT]) {
             page[a & (MAP_PAGE_SIZE - 1)] = static_cast<uint8_t>(value);
             return;
         }
     }
     core_write_slow(a, value, pack_registers(c.r), c.r.cc, c.cycles);
+    if (break_marks.hit) c.end = c.cycles;
 }
 
 // Big-endian; the low byte of a word at 0xFFFF comes from 0x0000.
@@ -81,10 +86,30 @@ KX_HOT uint16_t word_at(Core& c, uint16_t address)
     return static_cast<uint16_t>(high << 8 | low);
 }
 
+// A byte of the instruction itself (an immediate operand, a branch offset): a
+// read like any other, which the debugger's data marks leave out.
+KX_HOT int code_byte(Core& c, int address)
+{
+    const int a = address & 0xFFFF;
+    if (const uint8_t* page = memory_pages.read[a >> PAGE_SHIFT]) [[likely]]
+        return page[a & (MAP_PAGE_SIZE - 1)];
+    break_marks.fetching = true;
+    const int value = read_byte(c, a);
+    break_marks.fetching = false;
+    return value;
+}
+
+KX_HOT uint16_t code_word(Core& c, uint16_t address)
+{
+    const int high = code_byte(c, address);
+    const int low = code_byte(c, static_cast<uint16_t>(address + 1));
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
 // A branch offset: the byte at address, signed.
 KX_HOT int offset_at(Core& c, uint16_t address)
 {
-    return static_cast<int8_t>(read_byte(c, address));
+    return static_cast<int8_t>(code_byte(c, address));
 }
 
 KX_HOT void store_word(Core& c, uint16_t address, uint16_t value)

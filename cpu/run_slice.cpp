@@ -8,6 +8,8 @@
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "machine/display.h"
+#include "machine/memory.h"
+#include "machine/tape.h"
 
 namespace {
 constexpr int PERIODIC_INTERRUPT_OFFSET = 8; // vector 0xFFF8
@@ -15,13 +17,13 @@ constexpr int PERIODIC_INTERRUPT_OFFSET = 8; // vector 0xFFF8
 
 SliceCounters slice = {0, BLINK_PERIOD, 0, 0};
 SliceOptions slice_options = {false};
-SliceProgress slice_progress = {0, 0, false};
+SliceProgress slice_progress = {0, 0, false, false};
 
 void slice_reset_state()
 {
     slice = SliceCounters{0, BLINK_PERIOD, 0, 0};
     slice_options = SliceOptions{false};
-    slice_progress = SliceProgress{0, 0, false};
+    slice_progress = SliceProgress{0, 0, false, false};
 }
 
 namespace {
@@ -42,7 +44,7 @@ void stop_on_invalid_opcode()
 template <bool STOP_AT_ADDRESS>
 void run_slice_loop(int budget, int stop_address, int other_stop_address)
 {
-    slice_progress = SliceProgress{0, 0, false};
+    slice_progress = SliceProgress{0, 0, false, false};
     int64_t remaining = budget;
     while (remaining > 0) {
         // At least one instruction, even if a counter is already past its period:
@@ -74,6 +76,7 @@ void run_slice_loop(int budget, int stop_address, int other_stop_address)
         slice.tick_cycles += static_cast<int32_t>(run);
         if (slice.tick_cycles > TICK_CYCLES) {
             slice.tick_cycles -= TICK_CYCLES;
+            tape_clock(TICK_CYCLES);
             if (++slice.tick_count >= TICKS_PER_REFRESH) {
                 slice.tick_count = 0;
                 refresh_display();
@@ -82,6 +85,10 @@ void run_slice_loop(int budget, int stop_address, int other_stop_address)
             }
         }
         if (stopped) return;
+        if (break_marks.hit) {
+            slice_progress.break_hit = true;
+            return;
+        }
     }
 }
 

@@ -28,6 +28,7 @@ struct SliceProgress {
     int64_t cycles;       // executed by this run_slice
     int64_t instructions; // completed, brought up to date when run_slice returns
     bool invalid_opcode;  // it ended at one; cpu.pc is one past it
+    bool break_hit;       // the debugger's break marks ended it early (break_marks)
 };
 
 extern SliceProgress slice_progress;

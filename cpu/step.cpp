@@ -48,7 +48,7 @@ template <int OP> KX_HOT uint8_t& accumulator(Core& c)
 template <int OP> KX_HOT uint8_t operand8(Core& c, uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP))
-        return static_cast<uint8_t>(read_byte(c, pc++));
+        return static_cast<uint8_t>(code_byte(c, pc++));
     else
         return static_cast<uint8_t>(read_byte(c, ea));
 }
@@ -56,7 +56,7 @@ template <int OP> KX_HOT uint8_t operand8(Core& c, uint16_t ea, uint16_t& pc)
 template <int OP> KX_HOT uint16_t operand16(Core& c, uint16_t ea, uint16_t& pc)
 {
     if constexpr (immediate_row(OP)) {
-        const uint16_t value = word_at(c, pc);
+        const uint16_t value = code_word(c, pc);
         pc = static_cast<uint16_t>(pc + 2);
         return value;
     } else {
@@ -388,7 +388,13 @@ struct Stepped {
 // that the caller's record keeps no address.
 [[gnu::noinline]] Stepped step_through_bus(Core c)
 {
-    const int cycles = step_from(c, [&c](uint16_t address) { return read_byte(c, address); });
+    const int cycles = step_from(c, [&c](uint16_t address) {
+        // The instruction's own bytes are no data access for the break marks.
+        break_marks.fetching = true;
+        const int value = read_byte(c, address);
+        break_marks.fetching = false;
+        return value;
+    });
     return Stepped{c, cycles};
 }
 
@@ -397,6 +403,7 @@ struct Stepped {
 struct CodePage {
     int number = -1;
     const uint8_t* bytes = nullptr;
+    bool exec_marked = false; // it holds a debugger's execution mark
 };
 
 KX_HOT int step(Core& c, CodePage& code_page)
@@ -425,15 +432,15 @@ KX_HOT int step(Core& c, CodePage& code_page)
 // code ends with its own fetch and jump to the next one, rather than all
 // sharing one jump: the processor's branch predictor then learns which opcode
 // tends to follow which, the dearest part of an interpreter's loop.
-// STOPS: how many of the two stop addresses are looked at (0, 1 or 2).
-template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
+template <int STOPS, bool MARKS>
+Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
 {
     Core c = core_load();
     const auto stops_at = [stop_address, other_stop_address](int pc) {
         return pc == stop_address || (STOPS > 1 && pc == other_stop_address);
     };
     const int64_t start = c.cycles;
-    const int64_t end = start + quiet;
+    c.end = start + quiet;
     int64_t instructions = 0;
     bool invalid = false;
     CodePage code_page;
@@ -465,8 +472,13 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
             if (pc >> PAGE_SHIFT != code_page.number) {                                            \
                 code_page.number = pc >> PAGE_SHIFT;                                               \
                 code_page.bytes = memory_pages.read[code_page.number];                             \
+                code_page.exec_marked = MARKS && break_marks.page_exec[code_page.number];          \
             }                                                                                      \
-            if (code_page.bytes != nullptr && (pc & (MAP_PAGE_SIZE - 1)) <= MAP_PAGE_SIZE - 3) [[likely]]  \
+            if (MARKS && code_page.exec_marked && break_marked(break_marks.exec, pc) &&            \
+                break_marks_stop_before(pc))                                                       \
+                goto done;                                                                         \
+            if (code_page.bytes != nullptr && (pc & (MAP_PAGE_SIZE - 1)) <= MAP_PAGE_SIZE - 3)     \
+                [[likely]]                                                                         \
                 break;                                                                             \
             const Stepped stepped = step_through_bus(c);                                           \
             c = stepped.c;                                                                         \
@@ -477,9 +489,9 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
             c.cycles += stepped.cycles;                                                            \
             ++instructions;                                                                        \
             if (STOPS > 0 && stops_at(c.r.pc)) goto done;                                          \
-            if (c.cycles >= end) goto done;                                                        \
+            if (c.cycles >= c.end) goto done;                                                      \
         }                                                                                          \
-        code = code_page.bytes + (pc & (MAP_PAGE_SIZE - 1));                                           \
+        code = code_page.bytes + (pc & (MAP_PAGE_SIZE - 1));                                       \
         next = static_cast<uint16_t>(pc + 1);                                                      \
         goto* LABELS[code[0]];                                                                     \
     } while (false)
@@ -497,7 +509,7 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
     c.cycles += OPCODE_TABLE[0x##h##l].cycles; \
     ++instructions; \
     if (STOPS > 0 && stops_at(c.r.pc)) goto done; \
-    if (c.cycles >= end) goto done; \
+    if (c.cycles >= c.end) goto done; \
     KX_DISPATCH();
 #define KX_THREADED_ROW(h) \
     KX_THREADED(h, 0) KX_THREADED(h, 1) KX_THREADED(h, 2) KX_THREADED(h, 3) \
@@ -522,18 +534,23 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
     return Stretch{c.cycles - start, instructions, invalid};
 }
 #else
-template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
+template <int STOPS, bool MARKS>
+Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
 {
     Core c = core_load();
     const auto stops_at = [stop_address, other_stop_address](int pc) {
         return pc == stop_address || (STOPS > 1 && pc == other_stop_address);
     };
     const int64_t start = c.cycles;
-    const int64_t end = start + quiet;
+    c.end = start + quiet;
     int64_t instructions = 0;
     bool invalid = false;
     CodePage code_page;
     do {
+        if constexpr (MARKS) {
+            if (break_marks.page_exec[c.r.pc >> PAGE_SHIFT] && break_marks_stop_before(c.r.pc))
+                break;
+        }
         const int n = step(c, code_page);
         if (n < 0) [[unlikely]] {
             invalid = true;
@@ -542,7 +559,7 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
         c.cycles += n;
         ++instructions;
         if (STOPS > 0 && stops_at(c.r.pc)) break;
-    } while (c.cycles < end);
+    } while (c.cycles < c.end);
     core_store(c);
     return Stretch{c.cycles - start, instructions, invalid};
 }
@@ -550,15 +567,22 @@ template <int STOPS> Stretch stretch_loop(int64_t quiet, int stop_address, int o
 
 } // namespace
 
+// The debugger's execution marks are looked at only in a loop of their own, so
+// that a run without them pays nothing for them.
 Stretch run_stretch(int64_t quiet)
 {
-    return stretch_loop<0>(quiet, -1, -1);
+    if (break_marks.armed) return stretch_loop<0, true>(quiet, -1, -1);
+    return stretch_loop<0, false>(quiet, -1, -1);
 }
 
 Stretch run_stretch_until(int64_t quiet, int stop_address, int other_stop_address)
 {
-    if (other_stop_address < 0) return stretch_loop<1>(quiet, stop_address, -1);
-    return stretch_loop<2>(quiet, stop_address, other_stop_address);
+    if (break_marks.armed) {
+        if (other_stop_address < 0) return stretch_loop<1, true>(quiet, stop_address, -1);
+        return stretch_loop<2, true>(quiet, stop_address, other_stop_address);
+    }
+    if (other_stop_address < 0) return stretch_loop<1, false>(quiet, stop_address, -1);
+    return stretch_loop<2, false>(quiet, stop_address, other_stop_address);
 }
 
 int cpu_step()

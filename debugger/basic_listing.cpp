@@ -127,6 +127,12 @@ std::string basic_line_codes(const uint8_t* t, size_t size, const BasicDialect& 
     const SpecialTokens special(dialect);
     const int digits = 2 * dialect.number_bytes - 1;
     std::string out;
+    // A control code in a line's text (no typed line holds one; a damaged record
+    // or a POKE can) would move LIST's cursor rather than print: it is left out,
+    // so that each line stays one line of text.
+    auto put = [&out](int c) {
+        if (c >= 0x20) out += static_cast<char>(c);
+    };
     int last = ' ';   // the last character printed, for the spaces around keywords
     int verbatim = 0; // after REM: the rest of the line; after DATA: up to a colon
     size_t i = 0;
@@ -138,7 +144,7 @@ std::string basic_line_codes(const uint8_t* t, size_t size, const BasicDialect& 
             out += '"';
             while (i < size && t[i] != 0) {
                 const int c = t[i++];
-                out += static_cast<char>(c);
+                put(c);
                 if (c == '"') {
                     last = '"';
                     break;
@@ -149,7 +155,7 @@ std::string basic_line_codes(const uint8_t* t, size_t size, const BasicDialect& 
         if (verbatim != 0) {
             if (verbatim > 0 && a == ':') verbatim = 0;
             last = a;
-            out += static_cast<char>(a);
+            put(a);
             continue;
         }
         if (a == BASIC_INTTOK) {
@@ -166,9 +172,12 @@ std::string basic_line_codes(const uint8_t* t, size_t size, const BasicDialect& 
             if (a == BASIC_NUMTOK) {
                 out += basic_number_listed(value, digits);
             } else {
+                // The tokeniser stores 0-FFFF; a damaged value shows as FFFF.
+                const double whole = std::trunc(value);
+                const unsigned shown =
+                    whole >= 0 && whole < 65536 ? static_cast<unsigned>(whole) : 0xFFFF;
                 char hex[16];
-                std::snprintf(hex, sizeof hex, "&H%X",
-                              static_cast<unsigned>(static_cast<long long>(value) & 0xFFFF));
+                std::snprintf(hex, sizeof hex, "&H%X", shown);
                 out += hex;
             }
             i += n;
@@ -177,7 +186,7 @@ std::string basic_line_codes(const uint8_t* t, size_t size, const BasicDialect& 
         }
         if (a < 0x80) {
             last = a;
-            out += static_cast<char>(a);
+            put(a);
             continue;
         }
         const size_t index = static_cast<size_t>(a - 0x80);

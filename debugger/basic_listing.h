@@ -48,7 +48,8 @@ double basic_packed_number(const uint8_t* bytes, int size);
 // below 1, E notation (1E+09, 1.5E-03) outside 0.01 to 10^digits.
 std::string basic_number_listed(double value, int digits);
 
-// One line's tokens (they end at a $00 or at `size`) as LIST prints them.
+// One line's tokens (they end at a $00 or at `size`) as LIST prints them, but
+// for control codes, which are left out.
 std::string basic_line_codes(const uint8_t* tokens, size_t size, const BasicDialect& dialect);
 
 struct ListedLine {

@@ -6,8 +6,10 @@
 
 #include "cpu/cpu.h"
 #include "debugger/access.h"
+#include "debugger/basic_view.h"
 #include "debugger/debug_views.h"
 #include "debugger/symbols.h"
+#include "machine/memory.h"
 
 BreakpointList breakpoints;
 
@@ -152,9 +154,12 @@ bool breakpoints_watch_basic_lines()
     return false;
 }
 
-int breakpoints_hit(int started, const InstructionAccess* access, int basic_line)
+namespace {
+
+// One test for both runs: data_touched says whether the instruction touched the
+// entry's range in one of its kinds.
+template <typename DataTouched> int hit_test(int basic_line, DataTouched data_touched)
 {
-    (void)started;
     int stop = -1;
     for (size_t i = 0; i < breakpoints.entries.size(); ++i) {
         Breakpoint& entry = breakpoints.entries[i];
@@ -165,18 +170,57 @@ int breakpoints_hit(int started, const InstructionAccess* access, int basic_line
         if ((entry.kinds & BREAK_ON_BASIC_LINE) && basic_line >= entry.start &&
             basic_line <= entry.end)
             touched = true;
-        if (access != nullptr) {
-            for (const AccessRange* range : {&access->operand, &access->stack}) {
-                const bool kind = ((entry.kinds & BREAK_ON_READ) && range->read) ||
-                                  ((entry.kinds & BREAK_ON_WRITE) && range->write);
-                if (kind && range_touches(*range, entry.start, entry.end)) touched = true;
-            }
-        }
+        if ((entry.kinds & (BREAK_ON_READ | BREAK_ON_WRITE)) && data_touched(entry)) touched = true;
         if (!touched || !condition_holds(entry.condition)) continue;
         ++entry.hits;
         if (stop < 0 && entry.hits % entry.every == 0) stop = static_cast<int>(i);
     }
     return stop;
+}
+
+} // namespace
+
+int breakpoints_hit(int started, const InstructionAccess* access, int basic_line)
+{
+    (void)started;
+    return hit_test(basic_line, [access](const Breakpoint& entry) {
+        if (access == nullptr) return false;
+        for (const AccessRange* range : {&access->operand, &access->stack}) {
+            const bool kind = ((entry.kinds & BREAK_ON_READ) && range->read) ||
+                              ((entry.kinds & BREAK_ON_WRITE) && range->write);
+            if (kind && range_touches(*range, entry.start, entry.end)) return true;
+        }
+        return false;
+    });
+}
+
+int breakpoints_hit_touches(const BusTouch* touches, int count, int basic_line)
+{
+    return hit_test(basic_line, [touches, count](const Breakpoint& entry) {
+        for (int i = 0; i < count; ++i) {
+            const bool kind = touches[i].write ? (entry.kinds & BREAK_ON_WRITE) != 0
+                                               : (entry.kinds & BREAK_ON_READ) != 0;
+            if (kind && touches[i].address >= entry.start && touches[i].address <= entry.end)
+                return true;
+        }
+        return false;
+    });
+}
+
+void breakpoints_mark()
+{
+    for (const Breakpoint& entry : breakpoints.entries) {
+        if (!entry.enabled) continue;
+        if (entry.kinds == BREAK_ON_BASIC_LINE) {
+            if (basic_present()) break_mark(MARK_WRITE, BASIC_CURLIN, BASIC_CURLIN + 1);
+            continue;
+        }
+        int kinds = 0;
+        if (entry.kinds & BREAK_ON_EXEC) kinds |= MARK_EXEC;
+        if (entry.kinds & BREAK_ON_READ) kinds |= MARK_READ;
+        if (entry.kinds & BREAK_ON_WRITE) kinds |= MARK_WRITE;
+        break_mark(kinds, entry.start, entry.end);
+    }
 }
 
 void breakpoints_clear_hits()

@@ -70,5 +70,14 @@ bool breakpoints_watch_basic_lines();
 struct InstructionAccess;
 int breakpoints_hit(int started, const InstructionAccess* access, int basic_line);
 
+// The same test for a run at full speed, from what the bus saw: the marked data
+// accesses of the instruction (break_marks.touches) instead of the accesses
+// worked out before it ran.
+struct BusTouch;
+int breakpoints_hit_touches(const BusTouch* touches, int count, int basic_line);
+// Marks every enabled entry in break_marks: its addresses for execution, reads,
+// writes; a BASIC line break marks the writes of the line number.
+void breakpoints_mark();
+
 // Every entry's hits back to 0 (the window does it as it opens).
 void breakpoints_clear_hits();

@@ -21,14 +21,14 @@ long box_value(const std::string& text, int max_chars)
 std::string hex4(long value)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value & 0xFFFF));
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
     return text;
 }
 
 std::string hex2(long value)
 {
     char text[4];
-    std::snprintf(text, sizeof text, "%02x", static_cast<unsigned>(value & 0xFF));
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value & 0xFF));
     return text;
 }
 
@@ -60,11 +60,11 @@ void apply_register_boxes(const RegisterBoxes& boxes)
 int dump_line(char* buffer, int address)
 {
     int used =
-        std::snprintf(buffer, DUMP_LINE_BUFFER, "%04x", static_cast<unsigned>(address & 0xFFFF));
+        std::snprintf(buffer, DUMP_LINE_BUFFER, "%04X", static_cast<unsigned>(address & 0xFFFF));
     char characters[17];
     for (int i = 0; i < 16; ++i) {
         const int byte = peek_byte(address + i);
-        used += std::snprintf(buffer + used, static_cast<size_t>(DUMP_LINE_BUFFER - used), "\t%02x",
+        used += std::snprintf(buffer + used, static_cast<size_t>(DUMP_LINE_BUFFER - used), "\t%02X",
                               static_cast<unsigned>(byte));
         characters[i] = byte >= 0x20 && byte <= 0x7F ? static_cast<char>(byte) : '.';
     }

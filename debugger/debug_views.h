@@ -21,7 +21,8 @@ enum : int {
 // character. No digits gives 0; there is no range check.
 long box_value(const std::string& text, int max_chars);
 
-// "%04x" / "%02x" of the low 16 / 8 bits, as the boxes show numbers.
+// "%04X" / "%02X" of the low 16 / 8 bits, as the boxes show numbers (capitals,
+// as the listings).
 std::string hex4(long value);
 std::string hex2(long value);
 

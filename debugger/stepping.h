@@ -4,6 +4,8 @@
 // functions on one record; the window reads the result and refreshes its views.
 #pragma once
 
+#include <cstdint>
+
 enum RunMode : int {
     RUN_GO = 1,
     RUN_NEXT_STEP = 2,
@@ -45,6 +47,12 @@ struct DebuggerState {
     // Step out: stops after a return (RTS, RTI) that takes S above this.
     int step_out_stack; // -1: not stepping out
     BreakTypes (*break_types)();
+    // The history records while the window is open; without it a run goes at
+    // the core's own speed, its breaks tested by the bus's break marks.
+    bool record_history;
+    // The instruction a run starts at runs before its breaks are tested: a run
+    // started on a breakpoint leaves it. -1 once it has run.
+    int resume_at;
 };
 
 extern DebuggerState debugger;
@@ -79,6 +87,16 @@ struct TickOutcome {
 
 // The run timer's tick: at most budget instructions, each followed by the tests.
 TickOutcome debugger_run_tick(int budget = RUN_TICK_INSTRUCTIONS);
+
+// A run at the machine's speed, for one tick of the window (its cycles at the
+// set speed): the keys typed meanwhile are fed as in a normal run, and every
+// break is tested on the way, instruction by instruction while the history
+// records (or while stepping out), otherwise by the bus's break marks, which
+// stop in the same places. Answers as a tick does.
+TickOutcome debugger_run_cycles(int64_t cycles);
+// The window's tick: one run of slice_cycles, or in warp as many as the warp's
+// budget of host time allows, as the main window's tick does.
+TickOutcome debugger_speed_tick(int slice_cycles);
 
 // One instruction as the debugger runs it: run_slice with a budget of one cycle,
 // so that the periodic events and the interrupt happen as in a normal run. While

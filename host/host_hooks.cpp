@@ -52,7 +52,8 @@ void host_hooks_reset()
                            nothing_failed,
                            nothing_path,
                            nothing_int,
-                           nothing};
+                           nothing,
+                           nothing_path};
     program_dir = current_directory();
 }
 

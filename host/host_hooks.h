@@ -28,6 +28,9 @@ struct HostHooks {
     // The printer's bytes have started to be lost (printer_file.fault says why):
     // called once, not again until a line has been printed whole.
     void (*printer_failed)();
+    // A recording could not go to its tape file because another program changed
+    // the file since the drive read it: the recording stays in memory (tape.conflict).
+    void (*tape_conflict)(const std::string& path);
 };
 
 extern HostHooks host_hooks;
@@ -82,6 +85,10 @@ inline void tape_save_failed(const std::string& path, const std::string& reason)
 inline void tape_mounted(const std::string& path)
 {
     host_hooks.tape_mounted(path);
+}
+inline void tape_conflict(const std::string& path)
+{
+    host_hooks.tape_conflict(path);
 }
 inline void display_character(int character)
 {

@@ -1,6 +1,14 @@
-// One tick of the main window's 78 ms clock, as the machine sees it: one run of
-// the tick's cycles through the scheduler (machine/scheduler.h), in which the
-// keys held and a text being typed go in, or nothing but a refresh while paused.
+// The main window's clock, as the machine sees it. Each 78 ms tick of emulated
+// time runs tick_cycles() through the scheduler (machine/scheduler.h), in which
+// the keys held and a text being typed go in; while paused, nothing but a refresh.
+//
+// The window wakes every PIECE_TIMER_MILLISECONDS and machine_pace runs the tick
+// in TICK_PIECES pieces paced by the host clock: each piece runs the cycles due by
+// then (the tick's cycles split in four, so every 78 ms runs exactly what one
+// whole tick would), and the picture is shown after each piece that changed it. A
+// key's echo so reaches the screen within a piece of the key, not after a whole
+// 78 ms burst. A host that falls more than a tick behind drops the backlog rather
+// than running it in a burst, as a timer drops the ticks it cannot keep.
 //
 // Warp changes only how much emulated time a tick runs: instead of one tick's
 // cycles the tick runs them again and again until a budget of host time is used.
@@ -14,8 +22,14 @@
 
 #include <cstdint>
 
+#include "machine/scheduler.h"
+
 enum : int {
     WARP_BUDGET_MICROSECONDS = 60000, // of the 78 ms tick
+    TICK_PIECES = 4,
+    PIECE_MICROSECONDS = TICK_MILLISECONDS * 1000 / TICK_PIECES, // 19.5 ms
+    // A little under a piece, so that a wake-up never comes late for one.
+    PIECE_TIMER_MILLISECONDS = 19,
 };
 
 // Microseconds of host time from a steady clock.
@@ -44,9 +58,28 @@ bool warp_wanted();
 // And the machine may run in it now: not paused, not held (the debugger is open).
 bool warp_running(bool held);
 
-// One tick of tick_cycles() at the machine's speed. held: the debugger is open
-// and runs the machine alone, so nothing runs here, typing included.
+// One tick of tick_cycles() at the machine's speed, in one go (in warp, again
+// and again within budget_us of host time). held: the debugger is open and runs
+// the machine alone, so nothing runs here, typing included.
 void machine_tick(bool held);
+void machine_tick_within(bool held, int64_t budget_us);
 
-// Not toggled, no key held, warp while typing, the budget above, the steady clock.
+// Where the paced tick stands.
+struct Pacing {
+    bool started;
+    int64_t start_us;       // host time when piece 0 was due
+    int64_t pieces;         // pieces run (or dropped) since then
+    uint64_t shown_changes; // display_watch.changes when the picture was last shown
+};
+
+extern Pacing pacing;
+
+// One wake-up of the window's clock: the pieces due by now (at most a tick's),
+// each followed by the picture if it changed. Paused or held: a refresh only,
+// and the pacing starts again afterwards. In warp: machine_tick_within a piece's
+// share of the warp budget.
+void machine_pace(bool held);
+
+// Not toggled, no key held, warp while typing, the budget above, the steady clock;
+// the pacing not started.
 void warp_reset_state();

@@ -142,8 +142,10 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_MODIFY, "Modifier", "Modify"},
     {MESSAGE_DEBUGGER_LOAD_BINARY, "Charger un fichier binaire", "Load binary file"},
     {MESSAGE_DEBUGGER_COPY_HINT,
-     "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
-     "In every listboxes : double-clic to copy selected data to clipboard"},
+     "Listes : Ctrl+C ou clic droit pour copier la sélection ; double-clic sur une ligne de "
+     "désassemblage : point d'arrêt",
+     "Lists: Ctrl+C or right click copies the selection; double click on a disassembly line: "
+     "breakpoint"},
     {MESSAGE_DEBUGGER_LOAD_NOT_REGULAR, "Ce n'est pas un fichier ordinaire : rien n'a été chargé.",
      "This is not a regular file: nothing was loaded."},
     {MESSAGE_DEBUGGER_LOAD_TOO_LARGE,
@@ -179,7 +181,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Line being run: %d (marked >)"},
     {MESSAGE_DEBUGGER_BASIC_DIRECT, "Aucune ligne en cours (mode direct)",
      "No line being run (direct mode)"},
-    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
+    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Aucun BASIC ne tourne", "No BASIC is running"},
     {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
     {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
     {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
@@ -283,7 +285,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Initialisation prog. : comme la touche Arrêt Défil\n"
      "(bouton Panic).\n"
      "Démarrage à froid : la mise sous tension ; la\n"
-     "mémoire est effacée.\n"
+     "mémoire est effacée, après confirmation.\n"
      "Quitter : enregistre les paramètres et la cassette\n"
      "modifiée, puis ferme le programme.\n"
      "\n"
@@ -310,9 +312,17 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Pour les spécialistes : registres du processeur\n"
      "modifiables, points d'arrêt, exécution pas à pas,\n"
      "désassemblage, examen et modification de la mémoire,\n"
-     "chargement d'un fichier binaire. Dans les listes, un\n"
-     "double-clic copie les lignes choisies dans le\n"
-     "presse-papiers.\n"
+     "chargement d'un fichier binaire. Dans les listes,\n"
+     "Ctrl+C ou le menu du clic droit copie les lignes\n"
+     "choisies dans le presse-papiers ; un double-clic sur\n"
+     "une ligne de désassemblage y pose ou ôte un point\n"
+     "d'arrêt d'exécution.\n"
+     "Touches de la fenêtre : F5 exécuter ou continuer,\n"
+     "F10 passer le sous-programme, F11 pas à pas, Maj+F11\n"
+     "sortir du sous-programme, Ctrl+F10 exécuter jusqu'à\n"
+     "la ligne choisie. La machine tourne alors à sa\n"
+     "vitesse (et en vitesse maximale) et le clavier de la\n"
+     "fenêtre principale lui parvient.\n"
      "Un point d'arrêt se tape dans la case de la liste :\n"
      "TYPES ADRESSE[-ADRESSE] [CONDITION] [#N]. TYPES est\n"
      "une ou plusieurs lettres parmi X (exécution), R\n"
@@ -442,7 +452,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Processor pause: as the Pause key.\n"
      "Reset program: as the Scroll Lock key (Panic\n"
      "button).\n"
-     "Hard reset: power on again; memory is cleared.\n"
+     "Hard reset: power on again; memory is cleared,\n"
+     "once you have said yes.\n"
      "Exit: saves the settings and a changed tape, then\n"
      "closes the program.\n"
      "\n"
@@ -467,9 +478,16 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "\\\n"
      "For specialists: editable processor registers,\n"
      "breakpoints, single steps, disassembly, memory dump\n"
-     "and patch, loading a binary file. In the lists, a\n"
-     "double click copies the selected lines to the\n"
-     "clipboard.\n"
+     "and patch, loading a binary file. In the lists,\n"
+     "Ctrl+C or the right click menu copies the selected\n"
+     "lines to the clipboard; a double click on a\n"
+     "disassembly line sets or clears an execution\n"
+     "breakpoint there.\n"
+     "Keys of the window: F5 run or continue, F10 step\n"
+     "over, F11 step into, Shift+F11 step out, Ctrl+F10\n"
+     "run to the selected line. The machine then runs at\n"
+     "its speed (and in warp) and the keys of the main\n"
+     "window reach it.\n"
      "A breakpoint is typed in the box of the list as\n"
      "KINDS ADDRESS[-ADDRESS] [CONDITION] [#N]. KINDS is\n"
      "one or more of X (execution), R (read), W (write),\n"
@@ -649,6 +667,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  FICHIER.k7            monte la cassette dans le lecteur\n"
      "  FICHIER.bas, .txt     tape le texte dans la machine une fois démarrée\n"
      "  -h, --help            affiche ce texte\n"
+     "  --version             affiche la version\n"
      "  --                    la suite n'est faite que de noms de fichiers\n"
      "\n"
      "Sans argument, le programme démarre comme d'habitude. Les options de Qt\n"
@@ -659,6 +678,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "  FILE.k7               mounts the tape in the recorder\n"
      "  FILE.bas, .txt        types the text into the machine once it has started\n"
      "  -h, --help            prints this text\n"
+     "  --version             prints the version\n"
      "  --                    only file names follow\n"
      "\n"
      "Without arguments the program starts as usual. Qt's options (-platform,\n"
@@ -757,11 +777,12 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "maximale jusqu'à sa fin (Affichage > Vitesse\n"
      "maximale pendant la frappe d'un texte, coché au\n"
      "départ) : un long listing entre en une seconde.\n"
-     "Rien ne tourne en pause ni pendant que la fenêtre\n"
-     "de mise au point est ouverte. La vitesse maximale\n"
-     "choisie dans le menu ne vaut que jusqu'à la fin du\n"
-     "programme ; le choix pendant la frappe est gardé\n"
-     "dans kestrelix-extra.ini.",
+     "Rien ne tourne en pause ; la fenêtre de mise au\n"
+     "point ouverte, la machine ne tourne que sous son\n"
+     "bouton Exécuter. La vitesse maximale choisie dans\n"
+     "le menu ne vaut que jusqu'à la fin du programme ;\n"
+     "le choix pendant la frappe est gardé dans\n"
+     "kestrelix-extra.ini.",
      "\n"
      "Warp\n"
      "\\\n"
@@ -776,12 +797,12 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "the clipboard goes in at full speed until its end\n"
      "(View > Warp while typing a text or a paste, on at\n"
      "first): a long listing goes in within a second.\n"
-     "Nothing runs while paused or while the debugger\n"
-     "window is open. Warp chosen in the menu lasts until\n"
+     "Nothing runs while paused; while the debugger\n"
+     "window is open the machine runs only under its\n"
+     "Exec button. Warp chosen in the menu lasts until\n"
      "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
-    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
-     "it is not a regular file"},
+    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire", "it is not a regular file"},
     {MESSAGE_PRINTER_OUTPUT_LOST,
      "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
      "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
@@ -913,6 +934,83 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_WEB_DOWNLOAD_STATE, "Télécharger l'état", "Download the state"},
     {MESSAGE_WEB_SAVE_PRINTER, "Enregistrer la sortie", "Save the output"},
     {MESSAGE_WEB_NO_TAPE, "Pas de cassette", "No tape"},
+    {MESSAGE_TAPE_PROTECTED_ADVICE,
+     "Décochez \"Protection\" dans la fenêtre du lecteur de cassette",
+     "Untick \"Protection\" in the tape unit window"},
+    {MESSAGE_TAPE_NO_TAPE_RECORDING,
+     "Pas de cassette dans le lecteur : l'enregistrement est perdu.",
+     "No tape in the recorder: the recording is lost."},
+    {MESSAGE_TAPE_TOO_LARGE, "Fichier K7 trop grand pour la mémoire",
+     "K7 file too large for memory"},
+    {MESSAGE_TAPE_UNREADABLE, "Fichier K7 illisible", "K7 file cannot be read"},
+    {MESSAGE_TAPE_IN_USE,
+     "Cette cassette est déjà dans le lecteur d'un autre programme :\n"
+     "elle est montée protégée en écriture.",
+     "This tape is in another program's recorder:\nit is mounted write-protected."},
+    {MESSAGE_TAPE_CHANGED_ELSEWHERE,
+     "le fichier a été modifié par un autre programme depuis sa lecture",
+     "the file was changed by another program since it was read"},
+    {MESSAGE_TAPE_CONFLICT,
+     "Le fichier de la cassette\n%s\na été modifié par un autre programme pendant "
+     "un enregistrement.\n\n"
+     "Recharger : reprendre le fichier tel qu'il est, l'enregistrement est abandonné.\n"
+     "Enregistrer sous : garder l'enregistrement dans un autre fichier.",
+     "The tape file\n%s\nwas changed by another program while a recording was made.\n\n"
+     "Reload: take the file as it is now and drop the recording.\n"
+     "Save as: keep the recording in another file."},
+    {MESSAGE_TAPE_RELOAD, "Recharger", "Reload"},
+    {MESSAGE_TAPE_SAVE_AS, "Enregistrer sous...", "Save as..."},
+    {MESSAGE_TAPE_NO_TAPE, "(pas de cassette)", "(no tape)"},
+    {MESSAGE_STATE_TAPE_PROTECTED, "Cassette %s protégée en écriture", "Tape %s write-protected"},
+    {MESSAGE_STATE_TAPE_REFUSED,
+     "L'état nomme la cassette %s,\nqui n'est pas un fichier .k7 existant : le lecteur "
+     "reste vide.",
+     "The state names the tape %s,\nwhich is not an existing .k7 file: the drive is left "
+     "empty."},
+    {MESSAGE_TAPE_READ_AGAIN, "Cassette %s relue : modifiée par un autre programme",
+     "Tape %s read again: changed by another program"},
+    {MESSAGE_DEBUGGER_CHECK_EXEC, "Exéc.", "Exec"},
+    {MESSAGE_DEBUGGER_CHECK_READ, "Lecture", "Read"},
+    {MESSAGE_DEBUGGER_CHECK_WRITE, "Écriture", "Write"},
+    {MESSAGE_DEBUGGER_BAD_BREAKPOINT_WHY, "Ce n'est pas un point d'arrêt : %s\n%s",
+     "This is not a breakpoint: %s\n%s"},
+    {MESSAGE_DEBUGGER_WHY_KINDS, "Il faut X, R, W ou L, puis une adresse.",
+     "Expected X, R, W or L, then an address."},
+    {MESSAGE_DEBUGGER_WHY_RANGE, "Ni une adresse ni une plage : %s",
+     "Not an address or a range: %s"},
+    {MESSAGE_DEBUGGER_WHY_COUNT, "Pas un nombre de passages : %s", "Not a count: %s"},
+    {MESSAGE_DEBUGGER_WHY_UNKNOWN, "Registre, indicateur ou adresse inconnu : %s",
+     "Unknown register, flag or address: %s"},
+    {MESSAGE_DEBUGGER_WHY_NUMBER, "Pas un nombre : %s", "Not a number: %s"},
+    {MESSAGE_DEBUGGER_WHY_COMPARISON, "Pas de comparaison (=, <>, <, <=, >, >=) dans %s",
+     "No comparison (=, <>, <, <=, >, >=) in %s"},
+    {MESSAGE_DEBUGGER_BAD_REGISTER,
+     "Valeur refusée pour %s : \"%s\" (1 à %d chiffres hexadécimaux). Rien n'a été changé.",
+     "Value refused for %s: \"%s\" (1 to %d hexadecimal digits). Nothing was changed."},
+    {MESSAGE_DEBUGGER_LOADED, "%d octets chargés en $%s", "%d bytes loaded at $%s"},
+    {MESSAGE_DEBUGGER_STOPPED_BY, "Arrêt sur une donnée, par l'instruction %s",
+     "Data break, by the instruction %s"},
+    {MESSAGE_DEBUGGER_COPY, "Copier", "Copy"},
+    {MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM,
+     "La fenêtre de mise au point est ouverte : charger cet état abandonne la session en "
+     "cours. Le charger quand même ?",
+     "The debugger window is open: loading this state discards the session being debugged. "
+     "Load it anyway?"},
+    {MESSAGE_DEBUGGER_TIP_EXEC,
+     "F5 : exécuter ou continuer (Normal), F11 : pas à pas, F10 : passer le sous-programme",
+     "F5: run or continue (Go...), F11: step into, F10: step over"},
+    {MESSAGE_DEBUGGER_TIP_STEP_OUT, "Maj+F11", "Shift+F11"},
+    {MESSAGE_DEBUGGER_TIP_RUN_TO, "Ctrl+F10 : jusqu'à la ligne choisie du désassemblage",
+     "Ctrl+F10: up to the selected line of the disassembly"},
+    {MESSAGE_DEBUGGER_STACK, "Pile (de S vers le haut)", "Stack (from S upwards)"},
+    {MESSAGE_DEBUGGER_WATCHES, "Surveillance (A, X, [adr], W[adr])",
+     "Watch (A, X, [addr], W[addr])"},
+    {MESSAGE_DEBUGGER_BAD_WATCH, "Ce n'est pas une expression à surveiller : %s\n%s",
+     "This is not a watch expression: %s\n%s"},
+    {MESSAGE_DEBUGGER_CYCLES, "Cycles : %s", "Cycles: %s"},
+    {MESSAGE_DEBUGGER_CYCLES_SINCE, "depuis l'arrêt : %s", "since the stop: %s"},
+    {MESSAGE_PRINTER_CLEAR_CAPTION, " KESTRELIX - Vider l'imprimante ?",
+     " KESTRELIX - Empty the printer file?"},
 };
 
 // Retired rows: both columns read "?".

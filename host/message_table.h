@@ -187,8 +187,8 @@ enum MessageRow : int {
     MESSAGE_MENU_WARP_WHILE_TYPING = 269,
     MESSAGE_STATUS_WARP = 270,
     MESSAGE_HELP_WARP = 271,
-    MESSAGE_NOT_REGULAR_FILE = 272, // a reason: FIFO, device or folder in its place
-    MESSAGE_PRINTER_OUTPUT_LOST = 273,      // %s: the printer file, %s: the reason
+    MESSAGE_NOT_REGULAR_FILE = 272,    // a reason: FIFO, device or folder in its place
+    MESSAGE_PRINTER_OUTPUT_LOST = 273, // %s: the printer file, %s: the reason
     MESSAGE_STATUS_PRINTER_LOST = 274,
     MESSAGE_CONFIG_NOT_WRITTEN = 275,      // %s: the configuration file, %s: the reason
     MESSAGE_EXTRA_SETTINGS_UNUSABLE = 276, // %s: the extra settings file, %s: the reason
@@ -215,7 +215,44 @@ enum MessageRow : int {
     MESSAGE_WEB_DOWNLOAD_STATE = 297,
     MESSAGE_WEB_SAVE_PRINTER = 298,
     MESSAGE_WEB_NO_TAPE = 299,
-    MESSAGE_ROWS = 300, // one past the last row
+    MESSAGE_TAPE_PROTECTED_ADVICE = 300,
+    MESSAGE_TAPE_NO_TAPE_RECORDING = 301,
+    MESSAGE_TAPE_TOO_LARGE = 302,
+    MESSAGE_TAPE_UNREADABLE = 303,
+    MESSAGE_TAPE_IN_USE = 304,
+    MESSAGE_TAPE_CHANGED_ELSEWHERE = 305, // the reason of a refused write-back
+    MESSAGE_TAPE_CONFLICT = 306,          // %s: the tape file
+    MESSAGE_TAPE_RELOAD = 307,
+    MESSAGE_TAPE_SAVE_AS = 308,
+    MESSAGE_TAPE_NO_TAPE = 309,
+    MESSAGE_STATE_TAPE_PROTECTED = 310, // %s: the tape file
+    MESSAGE_STATE_TAPE_REFUSED = 311,   // %s: the tape file
+    MESSAGE_TAPE_READ_AGAIN = 312,      // %s: the tape file
+    MESSAGE_DEBUGGER_CHECK_EXEC = 313,
+    MESSAGE_DEBUGGER_CHECK_READ = 314,
+    MESSAGE_DEBUGGER_CHECK_WRITE = 315,
+    MESSAGE_DEBUGGER_BAD_BREAKPOINT_WHY = 316, // %s: the text, %s: the reason
+    MESSAGE_DEBUGGER_WHY_KINDS = 317,
+    MESSAGE_DEBUGGER_WHY_RANGE = 318,      // %s: the word
+    MESSAGE_DEBUGGER_WHY_COUNT = 319,      // %s: the word
+    MESSAGE_DEBUGGER_WHY_UNKNOWN = 320,    // %s: the name
+    MESSAGE_DEBUGGER_WHY_NUMBER = 321,     // %s: the word
+    MESSAGE_DEBUGGER_WHY_COMPARISON = 322, // %s: the condition
+    MESSAGE_DEBUGGER_BAD_REGISTER = 323,   // %s: the box, %s: its text, %d: the digits
+    MESSAGE_DEBUGGER_LOADED = 324,         // %d: the bytes, %s: the address
+    MESSAGE_DEBUGGER_STOPPED_BY = 325,     // %s: the instruction that touched the data
+    MESSAGE_DEBUGGER_COPY = 326,
+    MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM = 327,
+    MESSAGE_DEBUGGER_TIP_EXEC = 328,
+    MESSAGE_DEBUGGER_TIP_STEP_OUT = 329,
+    MESSAGE_DEBUGGER_TIP_RUN_TO = 330,
+    MESSAGE_DEBUGGER_STACK = 331,
+    MESSAGE_DEBUGGER_WATCHES = 332,
+    MESSAGE_DEBUGGER_BAD_WATCH = 333,    // %s: the text, %s: the reason
+    MESSAGE_DEBUGGER_CYCLES = 334,       // %s: the cycles since the hard reset
+    MESSAGE_DEBUGGER_CYCLES_SINCE = 335, // %s: the cycles of the last run or step
+    MESSAGE_PRINTER_CLEAR_CAPTION = 336,
+    MESSAGE_ROWS = 337, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -6,6 +6,7 @@
 #include "machine/memory.h"
 
 TextDisplay text_display;
+DisplayOptions display_options;
 
 namespace {
 
@@ -54,7 +55,7 @@ void clear_pattern(CellPattern& pattern)
 
 void draw_marker()
 {
-    if (d.blink_phase == 1) {
+    if (d.blink_phase == 1 || !display_options.show_cursor) {
         draw_cell(d.saved_cell, d.cursor);
     } else {
         draw_cell(d.blank_cell, d.cursor);
@@ -223,8 +224,11 @@ CellPattern read_cell_at(int position)
     return cell;
 }
 
+DisplayWatch display_watch;
+
 void display_write(int character)
 {
+    ++display_watch.changes;
     character &= 0xFF;
     display_character(character);
     if (!firmware_keeps_word()) {
@@ -244,12 +248,14 @@ void display_write(int character)
 
 void cursor_blink()
 {
+    ++display_watch.changes;
     d.blink_phase = 1 - d.blink_phase;
     cursor_update(0);
 }
 
 void display_reset()
 {
+    ++display_watch.changes;
     d.palette[COLOUR_BACKGROUND] = BACKGROUND_PIXEL;
     d.palette[COLOUR_FOREGROUND] = FOREGROUND_PIXEL;
     for (uint32_t& pixel : frame_buffer.pixels)
@@ -258,9 +264,16 @@ void display_reset()
     clear_pattern(d.blank_cell);
 }
 
+void display_show_cursor(bool shown)
+{
+    display_options.show_cursor = shown;
+    if (d.cursor >= 0 && d.cursor < TEXT_CELLS) draw_marker();
+}
+
 void display_reset_state()
 {
     d = TextDisplay{};
+    display_options = DisplayOptions{};
     d.palette[COLOUR_BACKGROUND] = BACKGROUND_PIXEL;
     d.palette[COLOUR_FOREGROUND] = FOREGROUND_PIXEL;
 }

@@ -64,6 +64,18 @@ struct TextDisplay {
 
 extern TextDisplay text_display;
 
+// How the host wants the screen shown; not part of the machine's state (a saved
+// state does not carry it). The settings set it.
+struct DisplayOptions {
+    bool show_cursor = true; // false: the marker is never drawn, the cell stays as it is
+};
+
+extern DisplayOptions display_options;
+
+// Sets the option and redraws the marker's cell at once, so that a change shows
+// even while the machine is paused.
+void display_show_cursor(bool shown);
+
 // The display strobe: one character code from the firmware, shown to the host's
 // display_character hook first.
 void display_write(int character);
@@ -83,3 +95,12 @@ CellPattern read_cell_at(int position);
 
 // Start state: cursor 0, phase 0, palette set, patterns clear.
 void display_reset_state();
+
+// How many times the picture has changed (a character, a blink, a reset), for a
+// front end that shows it only when it changed. Not part of the machine's state:
+// it only counts, and a state load changes the picture too.
+struct DisplayWatch {
+    uint64_t changes;
+};
+
+extern DisplayWatch display_watch;

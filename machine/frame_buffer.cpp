@@ -7,6 +7,7 @@ FrameBuffer frame_buffer;
 
 void clear_display()
 {
+    ++display_watch.changes;
     const uint32_t background = text_display.palette[COLOUR_BACKGROUND];
     for (uint32_t& pixel : frame_buffer.pixels)
         pixel = background;

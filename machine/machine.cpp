@@ -20,6 +20,11 @@ constexpr int TAPE_REMOUNT = 0;
 
 MachineConfiguration machine_configuration = DEFAULT_CONFIGURATION;
 
+void machine_configuration_reset()
+{
+    machine_configuration = DEFAULT_CONFIGURATION;
+}
+
 void configure_machine()
 {
     memory_configure(machine_configuration.basic_option, machine_configuration.ram_option);
@@ -38,6 +43,7 @@ void hard_reset()
     clear_memory();
     tape_load(TAPE_REMOUNT);
     cpu_hard_reset();
+    machine_clock.at_reset = machine_clock_cycles();
     update_status_bar();
     set_paused(was_paused);
 }

@@ -24,8 +24,10 @@
 // here and not there fails the save-state test.
 #pragma once
 
-// The memory, BASIC and invalid-opcode choices, copied from the user's settings by the
-// settings code (settings_apply_to_machine); the next hard reset applies them.
+// The machine's configuration, in this one place: the settings dialog, the status
+// bar and the configuration file read and write it here, the machine runs by it
+// and a saved state carries it. RAM and BASIC take effect at the next hard reset
+// (a loaded state brings the memory map they made), the speed at the next tick.
 struct MachineConfiguration {
     int ram_option;   // 0 16K, 1 32K
     int basic_option; // 0 BASIC 8K and the monitor, 1 BASIC 14K; others leave the ROM blank
@@ -34,6 +36,9 @@ struct MachineConfiguration {
 };
 
 extern MachineConfiguration machine_configuration;
+
+// The default configuration: 32K, BASIC 14K, 1000 kHz, no stop.
+void machine_configuration_reset();
 
 // Applies machine_configuration to the memory map and the clock, then resets the
 // display and rebuilds the key table. RAM and the I/O page are left as they are.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cpu/cpu.h"
 #include "machine/display.h"
 #include "machine/firmware.h"
 #include "machine/key_queue.h"
@@ -37,7 +38,8 @@ constexpr bool rom_shown(int basic, int a)
 
 // The map proper, for every page but the I/O page and the watched one. RAM
 // limits and ROM ranges all fall on page boundaries.
-constexpr void fill_pages(MemoryPages& pages, int basic, int ram_limit, int watch_address)
+constexpr void fill_pages(MemoryPages& pages, int basic, int ram_limit, int watch_address,
+                          const BreakMarks* marks)
 {
     for (int page = 0; page < PAGE_COUNT; ++page) {
         const int a = page << PAGE_SHIFT;
@@ -54,6 +56,10 @@ constexpr void fill_pages(MemoryPages& pages, int basic, int ram_limit, int watc
         }
         pages.read[page] = pages.unwatched_read[page] = read;
         pages.write[page] = pages.unwatched_write[page] = write;
+        if (marks != nullptr && marks->armed) {
+            if (marks->page_read[page]) pages.read[page] = nullptr;
+            if (marks->page_write[page]) pages.write[page] = nullptr;
+        }
     }
     if (watch_address >= 0 && watch_address <= 0xFFFF) {
         pages.read[watch_address >> PAGE_SHIFT] = nullptr;
@@ -64,7 +70,7 @@ constexpr void fill_pages(MemoryPages& pages, int basic, int ram_limit, int watc
 constexpr MemoryPages start_pages()
 {
     MemoryPages pages{};
-    fill_pages(pages, BASIC_14K, RAM_LIMIT_32K, 0);
+    fill_pages(pages, BASIC_14K, RAM_LIMIT_32K, 0, nullptr);
     return pages;
 }
 
@@ -88,6 +94,75 @@ int read_mapped(int a)
 } // namespace
 
 constinit MemoryPages memory_pages = start_pages();
+BreakMarks break_marks = {{}, {}, {}, {}, {}, {}, false, false, -1, false, -1, false, 0, {}};
+
+namespace {
+
+void note_hit()
+{
+    if (!break_marks.hit) break_marks.hit_pc = cpu.pc;
+    break_marks.hit = true;
+}
+
+void note_touch(int a, bool write)
+{
+    note_hit();
+    if (break_marks.touch_count >= BREAK_TOUCHES_MAX) {
+        break_marks.touches_overflow = true;
+        return;
+    }
+    break_marks.touches[break_marks.touch_count++] = BusTouch{static_cast<uint16_t>(a), write};
+}
+
+} // namespace
+
+void break_marks_clear()
+{
+    const bool armed = break_marks.armed;
+    break_marks = BreakMarks{};
+    break_marks.resume_at = -1;
+    break_marks.hit_pc = -1;
+    if (armed) memory_map_refresh();
+}
+
+void break_mark(int kinds, int start, int end)
+{
+    for (int a = start & 0xFFFF; a <= (end & 0xFFFF); ++a) {
+        const uint8_t bit = static_cast<uint8_t>(1 << (a & 7));
+        if (kinds & MARK_EXEC) break_marks.exec[a >> 3] |= bit;
+        if (kinds & MARK_READ) break_marks.read[a >> 3] |= bit;
+        if (kinds & MARK_WRITE) break_marks.write[a >> 3] |= bit;
+        if (kinds & MARK_EXEC) break_marks.page_exec[a >> PAGE_SHIFT] = true;
+        if (kinds & MARK_READ) break_marks.page_read[a >> PAGE_SHIFT] = true;
+        if (kinds & MARK_WRITE) break_marks.page_write[a >> PAGE_SHIFT] = true;
+    }
+}
+
+void break_marks_arm(bool armed)
+{
+    break_marks.armed = armed;
+    break_marks.fetching = false;
+    memory_map_refresh();
+}
+
+void break_marks_clear_hit()
+{
+    break_marks.hit = false;
+    break_marks.hit_pc = -1;
+    break_marks.touch_count = 0;
+    break_marks.touches_overflow = false;
+}
+
+bool break_marks_stop_before(int pc)
+{
+    if (!break_marks.armed || !break_marked(break_marks.exec, pc)) return false;
+    if (pc == break_marks.resume_at) {
+        break_marks.resume_at = -1;
+        return false;
+    }
+    break_marks.hit = true;
+    return true;
+}
 
 const uint8_t* memory_rom()
 {
@@ -96,7 +171,7 @@ const uint8_t* memory_rom()
 
 void memory_map_refresh()
 {
-    fill_pages(memory_pages, memory.basic, memory.ram_limit, memory.watch_address);
+    fill_pages(memory_pages, memory.basic, memory.ram_limit, memory.watch_address, &break_marks);
 }
 
 void memory_configure(int basic, int ram_option)
@@ -114,13 +189,22 @@ void set_watch_address(int address)
 
 int bus_read_slow(int a)
 {
-    if (a == memory.watch_address) memory.break_flag = BREAK_READ;
+    if (a == memory.watch_address) {
+        memory.break_flag = BREAK_READ;
+        if (break_marks.armed) note_hit();
+    }
+    if (break_marks.armed && !break_marks.fetching && break_marked(break_marks.read, a))
+        note_touch(a, false);
     return read_mapped(a);
 }
 
 void bus_write_slow(int a, int value)
 {
-    if (a == memory.watch_address) memory.break_flag = BREAK_WRITE;
+    if (a == memory.watch_address) {
+        memory.break_flag = BREAK_WRITE;
+        if (break_marks.armed) note_hit();
+    }
+    if (break_marks.armed && break_marked(break_marks.write, a)) note_touch(a, true);
     if (a < memory.ram_limit) {
         memory.ram[a] = static_cast<uint8_t>(value);
         return;
@@ -157,5 +241,6 @@ void memory_reset_state()
     memory.basic = BASIC_14K;
     memory.watch_address = 0;
     memory.break_flag = BREAK_NONE;
+    break_marks_clear();
     memory_map_refresh();
 }

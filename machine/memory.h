@@ -69,12 +69,65 @@ constexpr int PAGE_COUNT = 0x10000 >> PAGE_SHIFT;
 struct MemoryPages {
     const uint8_t* read[PAGE_COUNT];
     uint8_t* write[PAGE_COUNT];
-    // The same without the watch, for the watched page's other bytes.
+    // The same without the watch and the break marks, for those pages' other bytes.
     const uint8_t* unwatched_read[PAGE_COUNT];
     uint8_t* unwatched_write[PAGE_COUNT];
 };
 
 extern MemoryPages memory_pages;
+
+// The debugger's breakpoints as the bus sees them while it runs the machine at
+// full speed: one bit per address for execution, data reads and writes. A page
+// holding a marked data byte leaves the page table's plain loads, and the
+// processor tests the execution bits only in pages that hold one, so the pages
+// without marks run as fast as ever and only the accesses in marked pages pay
+// for the exact test. While armed, a marked
+// access (or one of the watched address) ends the run slice after the
+// instruction that made it, and the processor stops before an instruction at an
+// execution mark; the debugger then decides whether the run stops.
+enum : int {
+    MARK_EXEC = 1,
+    MARK_READ = 2,
+    MARK_WRITE = 4,
+    BREAK_TOUCHES_MAX = 32,
+};
+
+struct BusTouch {
+    uint16_t address;
+    bool write;
+};
+
+struct BreakMarks {
+    uint8_t exec[8192], read[8192], write[8192];
+    bool page_exec[PAGE_COUNT], page_read[PAGE_COUNT], page_write[PAGE_COUNT];
+    bool armed;
+    bool fetching; // the processor reads an instruction's own bytes, which are no data
+    int resume_at; // the first instruction of a run, here, runs past its execution mark
+    bool hit;      // something marked was reached: the slice ends
+    int hit_pc;    // the instruction of the first marked access, -1 for none
+    bool touches_overflow;
+    int touch_count; // marked data accesses since the last break_marks_clear_hit
+    BusTouch touches[BREAK_TOUCHES_MAX];
+};
+
+extern BreakMarks break_marks;
+
+inline bool break_marked(const uint8_t* bits, int a)
+{
+    return (bits[(a & 0xFFFF) >> 3] >> (a & 7) & 1) != 0;
+}
+
+// No mark, disarmed, and the page table without them.
+void break_marks_clear();
+// Marks start..end (inclusive, 0000-FFFF) for the MARK_* kinds; the page table
+// follows at break_marks_arm.
+void break_mark(int kinds, int start, int end);
+// Arms (or disarms) the marks and rebuilds the page table with (without) them.
+void break_marks_arm(bool armed);
+// Forgets the hit and the touches, before the run goes on.
+void break_marks_clear_hit();
+// True when the processor, about to run the instruction at pc, stops before it.
+bool break_marks_stop_before(int pc);
 
 // The 16 KiB ROM block answering 0xC000-0xFFFF in the current configuration.
 const uint8_t* memory_rom();

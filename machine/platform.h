@@ -84,3 +84,16 @@ std::FILE* platform_open_regular_for_append(const std::string& path, PlatformOpe
 // Standard input and output carry bytes as they are: no CR LF translation and no
 // end of file at a Ctrl-Z, so a program reads and prints the same bytes everywhere.
 void platform_binary_stdio();
+
+// An advisory lock between programs on one file, so that two of them never
+// record on one tape: held from a mount to the unload. It lives on a small file of
+// its own in the user's temporary folder, named after the file's full path, so
+// that replacing the file by a rename does not drop it. The system releases it
+// when the program ends, however it ends.
+using PlatformLock = long long;
+constexpr PlatformLock PLATFORM_NO_LOCK = -1;
+// The lock on the file at `path`; PLATFORM_NO_LOCK when another program holds it
+// (`held_elsewhere` true) or when no lock can be made here (false: nothing then
+// keeps the file from being used).
+PlatformLock platform_lock_file(const std::string& path, bool& held_elsewhere);
+void platform_unlock_file(PlatformLock& lock);

@@ -186,8 +186,9 @@ template <class Io> void visit_slice(Io& io)
 {
     io.i32(slice.blink_cycles);
     io.ranged(slice.blink_period, 1, BLINK_PERIOD_MAX);
+    // A load reads on past a refused field, so the period may be any 32-bit value here.
     io.check(slice.blink_cycles >= 0 &&
-             slice.blink_cycles <= int64_t(slice.blink_period) + SLICE_OVERRUN);
+             slice.blink_cycles <= int64_t{slice.blink_period} + SLICE_OVERRUN);
     io.ranged(slice.tick_cycles, 0, TICK_CYCLES + SLICE_OVERRUN);
     io.ranged(slice.tick_count, 0, TICKS_PER_REFRESH - 1);
 }
@@ -341,7 +342,7 @@ template <class Io> void visit_key_simulation(Io& io)
 
 template <class Io> void visit_configuration(Io& io)
 {
-    io.ranged(machine_configuration.ram_option, 0, 1);
+    io.ranged(machine_configuration.ram_option, 0, 2); // as the configuration file takes it
     io.i32(machine_configuration.basic_option);
     io.flag(machine_configuration.stop_on_invalid_opcode);
     io.ranged(machine_configuration.speed_khz, 1, 1000000);
@@ -454,36 +455,29 @@ bool load_records(const std::vector<RecordSpan>& spans, StateLoadResult& result)
     return true;
 }
 
-// The tape file the state names, mounted again without creating or writing anything.
+// The tape file the state names, mounted again without creating or writing
+// anything: only an existing regular *.k7 file, and always write-protected, so a
+// state cannot choose a file for the machine to write into.
 void mount_pending_tape(StateLoadResult& result)
 {
-    std::vector<uint8_t>().swap(tape.data);
-    tape.loaded = false;
-    tape.modified = false;
-    tape.capacity = tape.length = tape.position = 0;
     tape.save_error.clear();
-    tape.write_protected = pending_tape.write_protected;
-    tape.directory = pending_tape.directory;
-    tape.file_name.clear();
-    if (!pending_tape.loaded) return;
-    result.tape_path = pending_tape.directory + pending_tape.file_name;
-    std::string bytes;
-    if (pending_tape.file_name.empty() ||
-        read_regular_file(result.tape_path, TAPE_MAX_LENGTH, bytes) != FILE_READ_OK) {
-        result.tape = STATE_TAPE_MISSING;
+    if (!pending_tape.loaded) {
+        tape_mount_restored(std::string(), 0);
+        tape.directory = pending_tape.directory.empty() ? tape.directory : pending_tape.directory;
         return;
     }
-    tape.file_name = pending_tape.file_name;
-    tape.length = static_cast<int>(bytes.size());
-    tape.capacity = tape.length + TAPE_SPARE_BYTES;
-    tape.data.assign(bytes.begin(), bytes.end());
-    tape.data.resize(static_cast<size_t>(tape.capacity), 0);
-    tape.loaded = true;
-    tape.position = std::min(pending_tape.position, tape.length + 1);
-    const bool same = tape.length == pending_tape.length &&
-                      state_hash(tape.data.data(), bytes.size()) == pending_tape.hash;
+    result.tape_path = pending_tape.directory + pending_tape.file_name;
+    const int mounted = pending_tape.file_name.empty()
+                            ? -1
+                            : tape_mount_restored(result.tape_path, pending_tape.position);
+    if (mounted != 0) {
+        result.tape = mounted == -2 ? STATE_TAPE_REFUSED : STATE_TAPE_MISSING;
+        return;
+    }
+    const bool same =
+        tape.length == pending_tape.length &&
+        state_hash(tape.data.data(), static_cast<size_t>(tape.length)) == pending_tape.hash;
     result.tape = same ? STATE_TAPE_SAME : STATE_TAPE_CHANGED;
-    tape_mounted(result.tape_path);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 //
 // The tape is not in the image: the state keeps the tape file's path, the
 // position and a hash of the image's bytes, and mounts the file again; a file
-// whose bytes changed since still mounts, and the caller is told.
+// whose bytes changed since still mounts, and the caller is told. The state is
+// not trusted with the choice of a file to write: only an existing regular *.k7
+// file mounts, and always write-protected.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,7 @@ enum StateTapeStatus : int {
     STATE_TAPE_SAME,     // mounted again, the same bytes
     STATE_TAPE_CHANGED,  // mounted again, but the file's bytes changed since
     STATE_TAPE_MISSING,  // the file cannot be read: the drive is left empty
+    STATE_TAPE_REFUSED,  // not a regular *.k7 file: the drive is left empty
 };
 
 struct StateLoadResult {

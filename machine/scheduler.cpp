@@ -8,6 +8,7 @@
 #include "machine/key_queue.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
+#include "machine/memory.h"
 
 MachineClock machine_clock;
 
@@ -56,7 +57,7 @@ Piece run_watched(int budget, const RunWatch& watch, const int (&stops)[4], bool
             hook_stop = true;
         at_stop =
             cpu.pc == stops[0] || cpu.pc == stops[1] || cpu.pc == stops[2] || cpu.pc == stops[3];
-        if (hook_stop || at_stop) break;
+        if (hook_stop || at_stop || break_marks.hit) break;
     }
     return piece;
 }
@@ -138,6 +139,10 @@ RunResult machine_run(int budget, const RunWatch& watch)
         }
         if (hook_stop) {
             result.stopped = true;
+            break;
+        }
+        if (break_marks.hit) {
+            result.break_marked = true;
             break;
         }
     }

@@ -49,6 +49,7 @@ struct RunResult {
     bool stopped;        // at stop_address, or after_instruction said so
     bool typed;          // stop_when_typed: the text has all gone in
     bool line_typed;     // stop_after_line: a line (or chars_per_step characters) went in
+    bool break_marked;   // the debugger's break marks were reached (break_marks.hit)
 };
 
 // Totals over every run since the start state, for tools and tests.
@@ -59,6 +60,7 @@ struct MachineClock {
     // slice is running (slice_progress then holds its cycles so far).
     int64_t piece_done;
     bool in_slice;
+    uint64_t at_reset; // machine_clock_cycles() at the last hard reset
 };
 
 extern MachineClock machine_clock;

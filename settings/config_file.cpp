@@ -45,15 +45,16 @@ std::vector<uint8_t> read_whole_file(const std::string& path)
 std::vector<uint8_t> config_bytes(const ConfigContents& contents)
 {
     const Settings& s = contents.settings;
+    const MachineConfiguration& m = contents.machine;
     std::vector<uint8_t> out;
     out.push_back(CONFIG_FORMAT_TAG);
     out.push_back(s.language & 0xFF);
-    out.push_back(s.ram_option & 0xFF);
+    out.push_back(m.ram_option & 0xFF);
     out.push_back((contents.write_protected ? CONFIG_FLAG_WRITE_PROTECTED : 0) |
-                  (s.stop_on_invalid_opcode ? CONFIG_FLAG_STOP_ON_INVALID_OPCODE : 0) |
+                  (m.stop_on_invalid_opcode ? CONFIG_FLAG_STOP_ON_INVALID_OPCODE : 0) |
                   (s.reserved_flag ? CONFIG_FLAG_RESERVED : 0));
-    put16(out, s.speed_khz);
-    out.push_back(s.basic_option & 0xFF);
+    put16(out, m.speed_khz);
+    out.push_back(m.basic_option & 0xFF);
     put16(out, s.zoom_width_percent);
     put16(out, s.zoom_height_percent);
     put16(out, s.debug_at_address);
@@ -73,13 +74,14 @@ bool parse_config(const uint8_t* bytes, size_t size, ConfigContents& contents)
     if (bytes == nullptr || size < CONFIG_FIXED_BYTES || bytes[0] != CONFIG_FORMAT_TAG)
         return false;
     Settings& s = contents.settings;
+    MachineConfiguration& m = contents.machine;
     if (in_range(bytes[1], 0, 1)) s.language = bytes[1];
-    if (in_range(bytes[2], 0, 2)) s.ram_option = bytes[2];
+    if (in_range(bytes[2], 0, 2)) m.ram_option = bytes[2];
     contents.write_protected = (bytes[3] & CONFIG_FLAG_WRITE_PROTECTED) != 0;
-    s.stop_on_invalid_opcode = (bytes[3] & CONFIG_FLAG_STOP_ON_INVALID_OPCODE) != 0;
+    m.stop_on_invalid_opcode = (bytes[3] & CONFIG_FLAG_STOP_ON_INVALID_OPCODE) != 0;
     s.reserved_flag = (bytes[3] & CONFIG_FLAG_RESERVED) != 0;
-    if (const int speed = get16(bytes + 4); in_range(speed, 100, 9999)) s.speed_khz = speed;
-    if (in_range(bytes[6], 0, 1)) s.basic_option = bytes[6];
+    if (const int speed = get16(bytes + 4); in_range(speed, 100, 9999)) m.speed_khz = speed;
+    if (in_range(bytes[6], 0, 1)) m.basic_option = bytes[6];
     if (const int width = get16(bytes + 7); in_range(width, 1, 999)) s.zoom_width_percent = width;
     if (const int height = get16(bytes + 9); in_range(height, 1, 999))
         s.zoom_height_percent = height;
@@ -110,9 +112,10 @@ bool read_config()
 {
     config_file_state.loaded = true;
     const std::vector<uint8_t> bytes = read_whole_file(config_file_path());
-    ConfigContents contents{settings, tape.write_protected, ""};
+    ConfigContents contents{settings, machine_configuration, tape.write_protected, ""};
     if (!parse_config(bytes.data(), bytes.size(), contents)) return false;
     settings = contents.settings;
+    machine_configuration = contents.machine;
     tape.write_protected = contents.write_protected;
     tape_set_path(contents.tape_path, 1);
     return true;
@@ -121,8 +124,8 @@ bool read_config()
 std::error_code write_config()
 {
     if (!config_file_state.loaded) return {};
-    const std::vector<uint8_t> bytes =
-        config_bytes({settings, tape.write_protected, tape.directory + tape.file_name});
+    const std::vector<uint8_t> bytes = config_bytes(
+        {settings, machine_configuration, tape.write_protected, tape.directory + tape.file_name});
     return platform_replace_file(config_file_path(), [&bytes](std::FILE* file) {
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });

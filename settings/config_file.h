@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "machine/machine.h"
 #include "settings/settings.h"
 
 enum : int {
@@ -32,9 +33,12 @@ enum : int {
 
 inline constexpr char CONFIG_FILE_NAME[] = "kestrelix.ini";
 
-// Everything the file holds.
+// Everything the file holds: the user's settings and the machine's configuration
+// (its RAM, BASIC, speed and invalid-opcode stop, kept in machine_configuration
+// alone, which the machine runs by and a loaded state restores).
 struct ConfigContents {
     Settings settings;
+    MachineConfiguration machine;
     bool write_protected;  // the tape's
     std::string tape_path; // the tape's directory followed by its file name
 };

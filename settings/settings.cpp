@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "cpu/run_slice.h"
+#include "machine/display.h"
 #include "machine/machine.h"
 
 Settings settings;
@@ -9,10 +10,7 @@ void settings_reset()
 {
     settings = Settings{};
     settings.language = 0;
-    settings.ram_option = 1;
-    settings.basic_option = 1;
-    settings.speed_khz = 1000;
-    settings.stop_on_invalid_opcode = false;
+    machine_configuration_reset();
     settings.zoom_width_percent = 100;
     settings.zoom_height_percent = 100;
     settings.cursor_option = true;
@@ -23,12 +21,20 @@ void settings_reset()
 
 void settings_apply_to_machine()
 {
-    machine_configuration.ram_option = settings.ram_option;
-    machine_configuration.basic_option = settings.basic_option;
-    machine_configuration.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
-    machine_configuration.speed_khz = settings.speed_khz;
     // Acts from the next tick, without waiting for a hard reset.
-    slice_options.stop_on_invalid_opcode = settings.stop_on_invalid_opcode;
+    slice_options.stop_on_invalid_opcode = machine_configuration.stop_on_invalid_opcode;
+    // The "Cursor" box: unticked, the machine's marker is not drawn.
+    if (display_options.show_cursor != settings.cursor_option)
+        display_show_cursor(settings.cursor_option);
+}
+
+int language_for_locale(const std::string& name)
+{
+    const bool french =
+        name.size() >= 2 && (name[0] == 'f' || name[0] == 'F') &&
+        (name[1] == 'r' || name[1] == 'R') &&
+        (name.size() == 2 || name[2] == '_' || name[2] == '-' || name[2] == '.' || name[2] == '@');
+    return french ? 0 : 1;
 }
 
 namespace {

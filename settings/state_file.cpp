@@ -9,6 +9,7 @@
 #include "machine/file_read.h"
 #include "machine/machine_text.h"
 #include "machine/platform.h"
+#include "machine/tape.h"
 
 int write_state_file(const std::string& path)
 {
@@ -82,5 +83,13 @@ std::string state_tape_text(const StateLoadResult& result)
         return fill_message(MESSAGE_STATE_TAPE_CHANGED, result.tape_path);
     if (result.tape == STATE_TAPE_MISSING)
         return fill_message(MESSAGE_STATE_TAPE_MISSING, result.tape_path);
+    if (result.tape == STATE_TAPE_REFUSED)
+        return fill_message(MESSAGE_STATE_TAPE_REFUSED, result.tape_path);
     return {};
+}
+
+std::string state_tape_note(const StateLoadResult& result)
+{
+    if (result.tape != STATE_TAPE_SAME && result.tape != STATE_TAPE_CHANGED) return {};
+    return fill_message(MESSAGE_STATE_TAPE_PROTECTED, tape.file_name);
 }

@@ -1,12 +1,20 @@
 #include "debugger/qt/debugger_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <QShortcut>
+#include <QStringList>
+#include <QStyle>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,14 +28,18 @@
 #include "debugger/debug_views.h"
 #include "debugger/history.h"
 #include "debugger/qt/debugger_extra_settings.h"
+#include "debugger/stack_view.h"
 #include "debugger/stepping.h"
 #include "debugger/symbols.h"
+#include "debugger/watch.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
 #include "host/qt/host_state.h"
 #include "host/qt/message_boxes.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
+#include "settings/qt/extra_settings.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/settings.h"
 
@@ -77,16 +89,33 @@ const ControlText CONTROL_TEXTS[] = {
     {DEBUG_HISTORY_GROUP, MESSAGE_DEBUGGER_HISTORY},
     {DEBUG_BASIC_GROUP, MESSAGE_DEBUGGER_BASIC},
     {DEBUG_BASIC_VARIABLES_LABEL, MESSAGE_DEBUGGER_BASIC_VARIABLES},
+    {DEBUG_BREAK_EXEC, MESSAGE_DEBUGGER_CHECK_EXEC},
+    {DEBUG_BREAK_READ, MESSAGE_DEBUGGER_CHECK_READ},
+    {DEBUG_BREAK_WRITE, MESSAGE_DEBUGGER_CHECK_WRITE},
+    {DEBUG_STACK_GROUP, MESSAGE_DEBUGGER_STACK},
+    {DEBUG_WATCH_GROUP, MESSAGE_DEBUGGER_WATCHES},
+    {DEBUG_WATCH_ADD, MESSAGE_DEBUGGER_ADD},
 };
 
-// The lists that copy their selection on a double click, and that take the list font.
-const int LIST_IDS[] = {DEBUG_PORTS, DEBUG_PC_LISTING, DEBUG_MEMORY_LISTING, DEBUG_MEMORY_DUMP,
-                        DEBUG_HISTORY};
+const ControlText TOOL_TIPS[] = {
+    {DEBUG_EXEC, MESSAGE_DEBUGGER_TIP_EXEC},
+    {DEBUG_STEP_OUT, MESSAGE_DEBUGGER_TIP_STEP_OUT},
+    {DEBUG_RUN_TO_LINE, MESSAGE_DEBUGGER_TIP_RUN_TO},
+};
+
+// The lists that copy their selection (Ctrl+C, the context menu), and that take the list font.
+const int LIST_IDS[] = {DEBUG_PORTS,   DEBUG_PC_LISTING, DEBUG_MEMORY_LISTING, DEBUG_MEMORY_DUMP,
+                        DEBUG_HISTORY, DEBUG_STACK,      DEBUG_WATCHES};
 
 // What the window remembers between its refreshes.
 struct WindowViews {
-    std::vector<int> pc_addresses; // of the PC listing's lines
-    std::string symbol_file;       // the user's, "" for the firmware's alone
+    std::vector<int> pc_addresses;                      // of the PC listing's lines
+    std::string symbol_file;                            // the user's, "" for the firmware's alone
+    std::vector<int> memory_addresses;                  // of the patch group's listing
+    QSize template_size;                                // the window as its template makes it
+    std::vector<std::pair<int, QRect>> template_places; // every control there
+    Cpu6800 registers_at_start;                         // when the last step or run began
+    uint64_t cycles_at_start;
 };
 WindowViews views;
 
@@ -127,6 +156,17 @@ void set_debugger_texts()
     set_dialog_title(window(), message_text(MESSAGE_DEBUGGER_TITLE));
     for (const ControlText& text : CONTROL_TEXTS)
         set_control_text(window(), text.id, message_text(text.row));
+    for (const ControlText& tip : TOOL_TIPS)
+        if (QWidget* control = dialog_control(window(), tip.id))
+            control->setToolTip(QString::fromUtf8(message_text(tip.row)));
+}
+
+// The status line under the patch group: the copy hint, or the answer to the
+// last action (a load, a stop on data).
+void show_status(const std::string& text)
+{
+    set_control_text(window(), DEBUG_COPY_HINT,
+                     text.empty() ? message_text(MESSAGE_DEBUGGER_COPY_HINT) : text.c_str());
 }
 
 void refresh_ports()
@@ -168,6 +208,51 @@ void refresh_registers(bool keep_typing = false)
     set_register_box(DEBUG_CC, boxes.cc, keep_typing);
     set_control_text(window(), DEBUG_FLAGS, flag_digits(cpu.cc).c_str());
     refresh_ports();
+    // What the last step or run changed, in another colour.
+    const Cpu6800& was = views.registers_at_start;
+    const struct {
+        int id;
+        bool changed;
+    } boxes_changed[] = {{DEBUG_PC, was.pc != cpu.pc}, {DEBUG_A, was.a != cpu.a},
+                         {DEBUG_B, was.b != cpu.b},    {DEBUG_X, was.x != cpu.x},
+                         {DEBUG_S, was.s != cpu.s},    {DEBUG_CC, was.cc != cpu.cc}};
+    for (const auto& box : boxes_changed)
+        if (QWidget* edit = dialog_control(window(), box.id))
+            edit->setStyleSheet(box.changed ? "color: #C00000; font-weight: bold;" : "");
+}
+
+// Where the next step or run starts from: its changes are shown against this.
+void note_run_start()
+{
+    views.registers_at_start = cpu;
+    views.cycles_at_start = machine_clock_cycles();
+}
+
+void refresh_cycles()
+{
+    char text[128];
+    std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_CYCLES),
+                  std::to_string(machine_clock_cycles() - machine_clock.at_reset).c_str());
+    set_control_text(window(), DEBUG_CYCLES, text);
+    std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_CYCLES_SINCE),
+                  std::to_string(machine_clock_cycles() - views.cycles_at_start).c_str());
+    set_control_text(window(), DEBUG_CYCLES_SINCE_STOP, text);
+}
+
+void refresh_stack()
+{
+    std::vector<std::string> lines;
+    for (const StackLine& line : stack_view())
+        lines.push_back(line.text);
+    fill_list(DEBUG_STACK, lines);
+}
+
+void refresh_watches()
+{
+    std::vector<std::string> lines;
+    for (const WatchExpression& watch : watches.entries)
+        lines.push_back(watch_line(watch));
+    fill_list(DEBUG_WATCHES, lines);
 }
 
 void refresh_pc_listing(int offset)
@@ -176,6 +261,14 @@ void refresh_pc_listing(int offset)
     debugger.step_over_address = listing.step_over_address;
     views.pc_addresses = listing.addresses;
     fill_list(DEBUG_PC_LISTING, listing.lines);
+    // The line about to run is the one lit, even when the listing starts at the
+    // instruction that stopped a data break.
+    for (size_t i = 0; i < listing.addresses.size(); ++i) {
+        if ((listing.addresses[i] & 0xFFFF) != cpu.pc) continue;
+        list_select(window(), DEBUG_PC_LISTING, -1, false);
+        list_select(window(), DEBUG_PC_LISTING, static_cast<int>(i), true);
+        break;
+    }
 }
 
 void refresh_break_box()
@@ -191,6 +284,7 @@ void refresh_dump_group()
     set_control_text(window(), DEBUG_VALUE, group.value_box.c_str());
     set_control_text(window(), DEBUG_ADDRESS, group.address_box.c_str());
     fill_list(DEBUG_MEMORY_LISTING, group.listing);
+    views.memory_addresses = group.listing_addresses;
     set_list_tab_stops(window(), DEBUG_MEMORY_DUMP, LIST_TAB_STOP_UNITS);
     fill_list(DEBUG_MEMORY_DUMP, group.dump);
 }
@@ -200,6 +294,28 @@ std::string formatted(MessageRow row, const std::string& text)
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, message_text(row), text.c_str());
     return buffer;
+}
+
+// The reason parse_breakpoint gives, in the window's language.
+std::string breakpoint_error_text(const std::string& error)
+{
+    const struct {
+        const char* prefix;
+        MessageRow row;
+    } reasons[] = {
+        {"expected X, R, W or L", MESSAGE_DEBUGGER_WHY_KINDS},
+        {"not an address or a range: ", MESSAGE_DEBUGGER_WHY_RANGE},
+        {"not a count: ", MESSAGE_DEBUGGER_WHY_COUNT},
+        {"unknown register, flag or address: ", MESSAGE_DEBUGGER_WHY_UNKNOWN},
+        {"not a number: ", MESSAGE_DEBUGGER_WHY_NUMBER},
+        {"no comparison (=, <>, <, <=, >, >=) in ", MESSAGE_DEBUGGER_WHY_COMPARISON},
+    };
+    for (const auto& reason : reasons) {
+        const std::string prefix = reason.prefix;
+        if (error.compare(0, prefix.size(), prefix) != 0) continue;
+        return formatted(reason.row, error.substr(prefix.size()));
+    }
+    return error;
 }
 
 // The first line is the At box's break, which the boxes edit; the others are the
@@ -284,6 +400,10 @@ void refresh_after_step()
 {
     refresh_registers();
     refresh_pc_listing(0);
+    refresh_dump_group();
+    refresh_stack();
+    refresh_watches();
+    refresh_cycles();
     refresh_display();
     refresh_history();
     refresh_breakpoint_list();
@@ -307,13 +427,84 @@ void on_add_breakpoint()
     Breakpoint entry;
     std::string error;
     if (!parse_breakpoint(text, entry, error)) {
-        notice(formatted(MESSAGE_DEBUGGER_BAD_BREAKPOINT, text));
+        char why[512];
+        std::snprintf(why, sizeof why, message_text(MESSAGE_DEBUGGER_BAD_BREAKPOINT_WHY),
+                      text.c_str(), breakpoint_error_text(error).c_str());
+        notice(why);
         return;
     }
     breakpoints.entries.push_back(entry);
     set_control_text(window(), DEBUG_BREAKPOINT_TEXT, "");
     save_extra();
     refresh_breakpoint_list(static_cast<int>(breakpoints.entries.size()));
+}
+
+// The execution breakpoint of the list at address: added when there is none,
+// removed when there is (a double click on a disassembly line).
+void toggle_execution_breakpoint(int address)
+{
+    address &= 0xFFFF;
+    for (size_t i = 0; i < breakpoints.entries.size(); ++i) {
+        const Breakpoint& entry = breakpoints.entries[i];
+        if (entry.kinds == BREAK_ON_EXEC && entry.start == address && entry.end == address &&
+            entry.condition_text.empty()) {
+            breakpoints.entries.erase(breakpoints.entries.begin() + static_cast<long>(i));
+            save_extra();
+            refresh_breakpoint_list();
+            return;
+        }
+    }
+    Breakpoint entry;
+    std::string error;
+    if (!parse_breakpoint("X " + hex4(address), entry, error)) return;
+    breakpoints.entries.push_back(entry);
+    save_extra();
+    refresh_breakpoint_list(static_cast<int>(breakpoints.entries.size()));
+}
+
+void save_watches()
+{
+    QStringList texts;
+    for (const WatchExpression& watch : watches.entries)
+        texts << QString::fromStdString(watch.text);
+    set_extra_setting("debugger/watches", texts);
+}
+
+void load_watches()
+{
+    watches_reset_state();
+    for (const QString& text : extra_setting("debugger/watches").toStringList()) {
+        WatchExpression watch;
+        std::string error;
+        if (parse_watch(text.toStdString(), watch, error)) watches.entries.push_back(watch);
+    }
+}
+
+void on_add_watch()
+{
+    const std::string text = control_text(window(), DEBUG_WATCH_TEXT);
+    WatchExpression watch;
+    std::string error;
+    if (!parse_watch(text, watch, error)) {
+        char why[512];
+        std::snprintf(why, sizeof why, message_text(MESSAGE_DEBUGGER_BAD_WATCH), text.c_str(),
+                      breakpoint_error_text(error).c_str());
+        notice(why);
+        return;
+    }
+    watches.entries.push_back(watch);
+    set_control_text(window(), DEBUG_WATCH_TEXT, "");
+    save_watches();
+    refresh_watches();
+}
+
+// A double click on a watch takes it away.
+void remove_watch(int row)
+{
+    if (row < 0 || row >= static_cast<int>(watches.entries.size())) return;
+    watches.entries.erase(watches.entries.begin() + row);
+    save_watches();
+    refresh_watches();
 }
 
 void on_remove_breakpoint()
@@ -358,6 +549,40 @@ void on_load_symbols()
     refresh_dump_group();
 }
 
+// A box holds 1 to `digits` hexadecimal digits, blanks around them allowed.
+bool box_is_hex(const std::string& text, int digits)
+{
+    size_t first = text.find_first_not_of(' ');
+    size_t last = text.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    const std::string core = text.substr(first, last - first + 1);
+    if (core.empty() || static_cast<int>(core.size()) > digits) return false;
+    return core.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// False, with the reason shown, when a box is not a value of its register:
+// nothing is changed then.
+bool register_edits_valid()
+{
+    const struct {
+        int id;
+        const char* name;
+        int digits;
+    } boxes[] = {{DEBUG_PC, "PC", 4}, {DEBUG_A, "A", 2}, {DEBUG_B, "B", 2},
+                 {DEBUG_X, "X", 4},   {DEBUG_S, "S", 4}, {DEBUG_CC, "CC", 2}};
+    for (const auto& box : boxes) {
+        const std::string text = control_text(window(), box.id);
+        if (box_is_hex(text, box.digits)) continue;
+        char why[512];
+        std::snprintf(why, sizeof why, message_text(MESSAGE_DEBUGGER_BAD_REGISTER), box.name,
+                      text.c_str(), box.digits);
+        notice(why);
+        if (QWidget* edit = dialog_control(window(), box.id)) edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void apply_register_edits()
 {
     RegisterBoxes boxes;
@@ -378,8 +603,24 @@ int checked_run_mode()
     return 0;
 }
 
+// A run goes through the main window's tick at the machine's speed, as a
+// normal run does: the pause the window holds is lifted for it, so that the
+// key queue feeds the machine, and put back when it stops.
+void begin_run()
+{
+    host_state.paused = false;
+    show_status("");
+    refresh_pc_listing(0);
+}
+
+void end_run_pause()
+{
+    host_state.paused = true;
+}
+
 void on_exec()
 {
+    note_run_start();
     const int mode = checked_run_mode();
     const std::string at_text = control_text(window(), DEBUG_AT);
     const long at = address_box_value(at_text);
@@ -387,64 +628,89 @@ void on_exec()
         notice(formatted(MESSAGE_DEBUGGER_UNKNOWN_LABEL, at_text));
         return;
     }
+    show_status("");
     if (start_execution(mode, at)) {
         refresh_break_box();
-        refresh_pc_listing(0);
-        start_dialog_timer(window(), DEBUG_RUN_TIMER, RUN_TICK_MILLISECONDS);
+        begin_run();
         return;
     }
-    stop_dialog_timer(window(), DEBUG_RUN_TIMER);
+    end_run_pause();
     refresh_break_box();
     refresh_after_step();
+}
+
+// Exec in one mode, as the keys of the window choose it.
+void exec_in_mode(int mode)
+{
+    check_radio_button(window(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_BREAK_WRITE + mode);
+    on_exec();
 }
 
 void on_stop()
 {
     stop_execution();
-    stop_dialog_timer(window(), DEBUG_RUN_TIMER);
+    end_run_pause();
     refresh_pc_listing(0);
+    refresh_dump_group();
 }
 
-void on_run_tick()
+// After a stop: every view, the listing from where the stop shows (the
+// instruction that touched the data of a data break), the line about to run lit.
+void show_stop(const TickOutcome& outcome)
 {
-    const TickOutcome outcome = debugger_run_tick();
-    if (!outcome.stopped && debugger.running) {
-        refresh_registers(true);
-        refresh_basic_line();
-        return;
-    }
-    stop_dialog_timer(window(), DEBUG_RUN_TIMER);
+    end_run_pause();
     refresh_pc_listing(((outcome.listing_start & 0xFFFF) - cpu.pc));
     refresh_display();
     refresh_registers();
+    refresh_dump_group();
     refresh_history();
     refresh_breakpoint_list(outcome.reason == STOP_LIST ? outcome.entry + 1 : -1);
     refresh_basic_view();
+    refresh_stack();
+    refresh_watches();
+    refresh_cycles();
+    if ((outcome.listing_start & 0xFFFF) != cpu.pc) {
+        int next;
+        std::string line = listing_line(outcome.listing_start & 0xFFFF, next);
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        show_status(formatted(MESSAGE_DEBUGGER_STOPPED_BY, line));
+    }
 }
 
-void start_run_timer()
+void on_run_tick(int slice_cycles)
 {
-    refresh_pc_listing(0);
-    start_dialog_timer(window(), DEBUG_RUN_TIMER, RUN_TICK_MILLISECONDS);
+    const TickOutcome outcome = debugger_speed_tick(slice_cycles);
+    if (!outcome.stopped && debugger.running) {
+        refresh_registers(true);
+        refresh_basic_line();
+        refresh_cycles();
+        return;
+    }
+    show_stop(outcome);
 }
 
 void on_step_out()
 {
+    note_run_start();
     start_step_out();
-    start_run_timer();
+    begin_run();
 }
 
 void on_run_to_line()
 {
     const std::vector<int> rows = list_selected(window(), DEBUG_PC_LISTING);
     if (rows.empty() || rows.front() >= static_cast<int>(views.pc_addresses.size())) return;
+    note_run_start();
     start_run_to(views.pc_addresses[static_cast<size_t>(rows.front())]);
-    start_run_timer();
+    begin_run();
 }
 
 void on_step_back()
 {
-    stop_dialog_timer(window(), DEBUG_RUN_TIMER);
+    note_run_start();
+    stop_execution();
+    end_run_pause();
     debugger_step_back();
     refresh_after_step();
 }
@@ -472,20 +738,33 @@ void on_modify()
 
 void on_load_binary()
 {
+    // The address as typed, even when Refresh was not pressed after typing it.
+    if (!read_dump_address()) return;
     std::string path;
     if (choose_file(FILE_KIND_BINARY, path) != 0) {
         refresh_dump_group();
         return;
     }
-    const LoadOutcome outcome = load_binary_file(path, settings.debug_dump_address);
-    if (outcome.status == LOAD_NOT_REGULAR) notice(message_text(MESSAGE_DEBUGGER_LOAD_NOT_REGULAR));
-    if (outcome.status == LOAD_TOO_LARGE) notice(message_text(MESSAGE_DEBUGGER_LOAD_TOO_LARGE));
+    const int address = settings.debug_dump_address & 0xFFFF;
+    const LoadOutcome outcome = load_binary_file(path, address);
+    if (outcome.status == LOAD_NOT_REGULAR) {
+        show_status(message_text(MESSAGE_DEBUGGER_LOAD_NOT_REGULAR));
+        notice(message_text(MESSAGE_DEBUGGER_LOAD_NOT_REGULAR));
+    } else if (outcome.status == LOAD_TOO_LARGE) {
+        show_status(message_text(MESSAGE_DEBUGGER_LOAD_TOO_LARGE));
+        notice(message_text(MESSAGE_DEBUGGER_LOAD_TOO_LARGE));
+    } else if (outcome.status == LOAD_DONE) {
+        char text[256];
+        std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_LOADED), outcome.bytes,
+                      hex4(address).c_str());
+        show_status(text);
+    }
     refresh_dump_group();
+    refresh_pc_listing(0);
 }
 
 void copy_selection_to_clipboard(int list)
 {
-    if (confirm(MESSAGE_COPY_SELECTION) != BOX_OK) return;
     std::vector<std::string> lines;
     for (int row : list_selected(window(), list))
         lines.push_back(list_text(window(), list, row));
@@ -510,13 +789,23 @@ void open_window_state()
     debugger.run_mode = RUN_NEXT_STEP;
     history_reset_state();
     views = WindowViews{};
+    views.registers_at_start = cpu;
+    views.cycles_at_start = machine_clock_cycles();
     load_symbols(load_symbol_file_setting());
     load_breakpoint_settings();
+    load_watches();
+}
+
+void save_geometry()
+{
+    const QRect place = window().geometry();
+    set_extra_setting("debugger/geometry", place);
 }
 
 void close_debugger()
 {
     stop_dialog_timer(window(), DEBUG_RUN_TIMER);
+    save_geometry();
     KxDialog& dialog = window();
     debugger_window.open = false;
     debugger_reset_state();
@@ -542,10 +831,150 @@ void follow_focus_with_default_button(KxDialog& dialog)
         for (int id : REGISTER_BOXES)
             if (dialog_control(dialog, id) == now) wanted = DEBUG_APPLY;
         if (dialog_control(dialog, DEBUG_BREAKPOINT_TEXT) == now) wanted = DEBUG_BREAKPOINT_ADD;
-        for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD})
+        if (dialog_control(dialog, DEBUG_WATCH_TEXT) == now) wanted = DEBUG_WATCH_ADD;
+        for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD, DEBUG_WATCH_ADD})
             if (auto* button = qobject_cast<QPushButton*>(dialog_control(dialog, id)))
                 button->setDefault(id == wanted);
     });
+}
+
+// How the controls follow the window's size: the extra height is shared by the
+// three rows of views (PC listing, patch group, BASIC view) and the extra width
+// goes to the right-hand column and the BASIC view. In thirds or halves of the
+// extra size: move_x, move_y, grow_x, grow_y.
+struct Anchor {
+    int id;
+    int move_x, move_y, grow_x, grow_y; // in sixths of the extra width / height
+};
+
+const Anchor ANCHORS[] = {
+    {DEBUG_PC_GROUP, 0, 0, 0, 2},
+    {DEBUG_PC_LISTING, 0, 0, 0, 2},
+    {DEBUG_EXECUTION_GROUP, 0, 0, 0, 0},
+    {DEBUG_MEMORY_GROUP, 0, 2, 0, 2},
+    {DEBUG_MEMORY_LISTING, 0, 2, 0, 1},
+    {DEBUG_MEMORY_DUMP, 0, 3, 0, 1},
+    {DEBUG_ADDRESS_LABEL, 0, 2, 0, 0},
+    {DEBUG_ADDRESS, 0, 2, 0, 0},
+    {DEBUG_VALUE_LABEL, 0, 2, 0, 0},
+    {DEBUG_VALUE, 0, 2, 0, 0},
+    {DEBUG_REFRESH, 0, 2, 0, 0},
+    {DEBUG_MODIFY, 0, 2, 0, 0},
+    {DEBUG_LOAD_BINARY, 0, 2, 0, 0},
+    {DEBUG_COPY_HINT, 0, 4, 0, 0},
+    {DEBUG_BREAKPOINT_GROUP, 0, 0, 6, 2},
+    {DEBUG_BREAKPOINT_LIST, 0, 0, 6, 2},
+    {DEBUG_BREAKPOINT_TEXT, 0, 2, 6, 0},
+    {DEBUG_BREAKPOINT_ADD, 6, 2, 0, 0},
+    {DEBUG_BREAKPOINT_REMOVE, 0, 2, 0, 0},
+    {DEBUG_BREAKPOINT_ENABLE, 0, 2, 0, 0},
+    {DEBUG_BREAKPOINT_SYNTAX, 0, 2, 6, 0},
+    {DEBUG_NAVIGATION_GROUP, 0, 2, 6, 0},
+    {DEBUG_STEP_OUT, 0, 2, 0, 0},
+    {DEBUG_RUN_TO_LINE, 0, 2, 0, 0},
+    {DEBUG_STEP_BACK, 0, 2, 0, 0},
+    {DEBUG_LOAD_SYMBOLS, 0, 2, 0, 0},
+    {DEBUG_SYMBOL_FILE, 0, 2, 6, 0},
+    {DEBUG_HISTORY_GROUP, 0, 2, 6, 2},
+    {DEBUG_HISTORY, 0, 2, 6, 2},
+    {DEBUG_BASIC_GROUP, 0, 4, 2, 2},
+    {DEBUG_BASIC_LINE, 0, 4, 1, 0},
+    {DEBUG_BASIC_PROGRAM, 0, 4, 1, 2},
+    {DEBUG_BASIC_VARIABLES_LABEL, 1, 4, 1, 0},
+    {DEBUG_BASIC_VARIABLES, 1, 4, 1, 2},
+    {DEBUG_STACK_GROUP, 2, 4, 2, 2},
+    {DEBUG_STACK, 2, 4, 2, 2},
+    {DEBUG_WATCH_GROUP, 4, 4, 2, 2},
+    {DEBUG_WATCHES, 4, 4, 2, 2},
+    {DEBUG_WATCH_TEXT, 4, 6, 2, 0},
+    {DEBUG_WATCH_ADD, 6, 6, 0, 0},
+};
+
+void note_template_places()
+{
+    views.template_size = window().size();
+    views.template_places.clear();
+    for (const Anchor& anchor : ANCHORS)
+        if (QWidget* control = dialog_control(window(), anchor.id))
+            views.template_places.emplace_back(anchor.id, control->geometry());
+}
+
+void follow_size()
+{
+    if (views.template_places.empty()) return;
+    const int dx = std::max(0, window().width() - views.template_size.width());
+    const int dy = std::max(0, window().height() - views.template_size.height());
+    for (size_t i = 0; i < views.template_places.size(); ++i) {
+        const Anchor& anchor = ANCHORS[i];
+        QRect place = views.template_places[i].second;
+        place.translate(dx * anchor.move_x / 6, dy * anchor.move_y / 6);
+        place.setWidth(place.width() + dx * anchor.grow_x / 6);
+        place.setHeight(place.height() + dy * anchor.grow_y / 6);
+        if (QWidget* control = dialog_control(window(), views.template_places[i].first))
+            control->setGeometry(place);
+    }
+}
+
+// Where it was last time, or where the template puts it; either way wholly on
+// the screen it is on, smaller if the screen is.
+void place_on_screen()
+{
+    KxDialog& dialog = window();
+    dialog.setSizeGripEnabled(true);
+    QRect place = dialog.geometry();
+    const QVariant saved = extra_setting("debugger/geometry");
+    if (saved.canConvert<QRect>() && saved.toRect().isValid()) place = saved.toRect();
+    QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    const int frame = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    place.setWidth(std::min(place.width(), room.width() - 8));
+    place.setHeight(std::min(place.height(), room.height() - frame));
+    dialog.setMinimumSize(std::min(views.template_size.width(), place.width()),
+                          std::min(views.template_size.height(), place.height()));
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width()));
+    place.moveTop(std::clamp(place.top(), room.top() + frame, room.bottom() - place.height()));
+    dialog.setGeometry(place);
+}
+
+void copy_focused_list()
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (int list : LIST_IDS)
+        if (dialog_control(window(), list) == focus) copy_selection_to_clipboard(list);
+}
+
+// Ctrl+C and a context menu on every list that copies; the keys of the trade.
+void attach_keys()
+{
+    KxDialog& dialog = window();
+    for (int id : LIST_IDS) {
+        auto* list = qobject_cast<QListWidget*>(dialog_control(dialog, id));
+        if (list == nullptr) continue;
+        list->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* copy = new QAction(QString::fromUtf8(message_text(MESSAGE_DEBUGGER_COPY)), list);
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        QObject::connect(copy, &QAction::triggered, list,
+                         [id] { copy_selection_to_clipboard(id); });
+        list->addAction(copy);
+    }
+    const struct {
+        QKeySequence keys;
+        void (*act)();
+    } keys[] = {
+        {QKeySequence(Qt::Key_F5), [] { exec_in_mode(RUN_GO); }},
+        {QKeySequence(Qt::Key_F10), [] { exec_in_mode(RUN_STEP_OVER); }},
+        {QKeySequence(Qt::Key_F11), [] { exec_in_mode(RUN_NEXT_STEP); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F11), [] { on_step_out(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F10), [] { on_run_to_line(); }},
+    };
+    for (const auto& key : keys) {
+        auto* shortcut = new QShortcut(key.keys, &dialog);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &dialog, key.act);
+    }
 }
 
 void init_window()
@@ -570,6 +999,14 @@ void init_window()
     refresh_history();
     refresh_symbol_file();
     refresh_basic_view();
+    refresh_stack();
+    refresh_watches();
+    refresh_cycles();
+    show_status("");
+    note_template_places();
+    attach_keys();
+    place_on_screen();
+    follow_size();
 }
 
 bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int notification)
@@ -579,8 +1016,8 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
         return true;
     }
     if (debugger_window.dialog != &dialog) return false;
-    if (message == DIALOG_TIMER && id == DEBUG_RUN_TIMER) {
-        on_run_tick();
+    if (message == DIALOG_SIZE) {
+        follow_size();
         return true;
     }
     if (message != DIALOG_COMMAND) return false;
@@ -589,17 +1026,24 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
         return true;
     }
     if (notification == NOTIFY_DOUBLE_CLICK) {
-        for (int list : LIST_IDS) {
-            if (id == list) {
-                copy_selection_to_clipboard(list);
-                return true;
-            }
+        // On a disassembly line: an execution breakpoint there, set or cleared.
+        const std::vector<int>* addresses = id == DEBUG_PC_LISTING       ? &views.pc_addresses
+                                            : id == DEBUG_MEMORY_LISTING ? &views.memory_addresses
+                                                                         : nullptr;
+        if (id == DEBUG_WATCHES) {
+            remove_watch(list_current(dialog, id));
+            return true;
         }
-        return false;
+        if (addresses == nullptr) return false;
+        const int row = list_current(dialog, id);
+        if (row >= 0 && row < static_cast<int>(addresses->size()))
+            toggle_execution_breakpoint((*addresses)[static_cast<size_t>(row)]);
+        return true;
     }
     switch (id) {
     case DIALOG_CANCEL: close_debugger(); return true;
     case DEBUG_APPLY:
+        if (!register_edits_valid()) return true;
         apply_register_edits();
         refresh_registers();
         refresh_pc_listing(0);
@@ -609,6 +1053,7 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
         if (read_dump_address()) refresh_dump_group();
         return true;
     case DEBUG_BREAKPOINT_ADD: on_add_breakpoint(); return true;
+    case DEBUG_WATCH_ADD: on_add_watch(); return true;
     case DEBUG_BREAKPOINT_REMOVE: on_remove_breakpoint(); return true;
     case DEBUG_BREAKPOINT_ENABLE: on_toggle_breakpoint(); return true;
     case DEBUG_BREAK_EXEC:
@@ -632,6 +1077,27 @@ void open_debugger_window()
 {
     open_modeless_dialog("kestrelixdebug", host_state.main_window, debugger_procedure,
                          debugger_window.dialog);
+}
+
+bool debugger_window_running()
+{
+    return debugger_window.dialog != nullptr && debugger.running;
+}
+
+void debugger_window_machine_replaced()
+{
+    if (debugger_window.dialog == nullptr) return;
+    stop_execution();
+    end_run_pause();
+    history_reset_state();
+    refresh_after_step();
+    refresh_dump_group();
+}
+
+void debugger_window_tick(int slice_cycles)
+{
+    if (!debugger_window_running()) return;
+    on_run_tick(slice_cycles);
 }
 
 void debugger_window_reset()

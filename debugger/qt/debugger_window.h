@@ -1,9 +1,9 @@
 // The debugger window (menu item Debugger and F9): registers, ports, the PC
 // listing, the execution group and the disassembly, dump and patch group. While
 // it is open the pause state belongs to it: nothing else may pause or resume the
-// machine, the keyboard simulation types nothing, and instructions run only
-// through its buttons and its run timer. The logic is in debugger/; this file
-// only draws and calls it.
+// machine, and instructions run only through its buttons and keys; a run goes at
+// the machine's speed through the main window's tick, keys and all. The logic is in debugger/; this
+// file only draws and calls it.
 #pragma once
 
 class KxDialog;
@@ -20,6 +20,13 @@ extern DebuggerWindow debugger_window;
 void open_debugger_window();
 // Closed.
 void debugger_window_reset();
+// A run of the debugger goes on: the main window's tick then runs the machine
+// through debugger_window_tick, with its slice's cycles, instead of its own slice.
+bool debugger_window_running();
+// The machine was replaced under the open window (a state loaded): any run
+// ends, the history is forgotten and every view shows the new machine.
+void debugger_window_machine_replaced();
+void debugger_window_tick(int slice_cycles);
 
 // Control ids of the window (its template is "kestrelixdebug").
 enum : int {
@@ -80,5 +87,13 @@ enum : int {
     DEBUG_BASIC_PROGRAM = 992,
     DEBUG_BASIC_VARIABLES_LABEL = 993,
     DEBUG_BASIC_VARIABLES = 994,
+    DEBUG_STACK_GROUP = 995,
+    DEBUG_STACK = 996,
+    DEBUG_WATCH_GROUP = 997,
+    DEBUG_WATCHES = 998,
+    DEBUG_WATCH_TEXT = 999,
+    DEBUG_WATCH_ADD = 1000,
+    DEBUG_CYCLES = 1001,
+    DEBUG_CYCLES_SINCE_STOP = 1002,
     DEBUG_RUN_TIMER = 1,
 };

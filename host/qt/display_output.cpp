@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "host/qt/host_state.h"
+#include "host/qt/main_window.h"
 #include "host/qt/message_boxes.h"
 #include "machine/display.h"
 #include "machine/frame_buffer.h"
@@ -42,7 +43,21 @@ void DisplayView::paintEvent(QPaintEvent*)
     borders -= target.toAlignedRect();
     for (const QRect& part : borders)
         painter.fillRect(part, background);
-    painter.drawImage(target, picture);
+    if (picture_scale_is_whole(device.size())) {
+        painter.drawImage(target, picture);
+        return;
+    }
+    // Dropping or repeating whole pixel columns would lose strokes below 100 %
+    // and make them uneven at 150 %: an averaged picture of the exact size.
+    QImage smooth = picture.scaled(device.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    smooth.setDevicePixelRatio(ratio);
+    painter.drawImage(target.topLeft(), smooth);
+}
+
+bool picture_scale_is_whole(QSize device)
+{
+    return device.width() > 0 && device.height() > 0 && device.width() % FRAME_WIDTH == 0 &&
+           device.height() % FRAME_HEIGHT == 0;
 }
 
 bool init_display()
@@ -153,11 +168,36 @@ int zoom_image_height(int height_percent)
     return (usable_percent(height_percent) * FRAME_HEIGHT + 25) / 50;
 }
 
+void fit_zoom_to_screen()
+{
+    QMainWindow* window = host_state.main_window;
+    const QScreen* screen = window != nullptr ? window->screen() : nullptr;
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const int room_width = area.width() - 2 * host_state.border_side;
+    const int room_height = area.height() - host_state.border_top - host_state.border_bottom;
+    if (room_width <= 0 || room_height <= 0) return;
+    int& width = settings.zoom_width_percent;
+    int& height = settings.zoom_height_percent;
+    const int image_width = zoom_image_width(width), image_height = zoom_image_height(height);
+    if (image_width <= room_width && image_height <= room_height) return;
+    // Both by the same factor, so that the picture keeps the proportions asked for.
+    const double factor =
+        std::min(double(room_width) / image_width, double(room_height) / image_height);
+    width = std::max(1, int(width * factor));
+    height = std::max(1, int(height * factor));
+    while (width > 1 && zoom_image_width(width) > room_width)
+        --width;
+    while (height > 1 && zoom_image_height(height) > room_height)
+        --height;
+}
+
 void resize_to_zoom()
 {
     QMainWindow* window = host_state.main_window;
     if (window == nullptr) return;
     measure_borders();
+    fit_zoom_to_screen();
     const int outer_width =
         zoom_image_width(settings.zoom_width_percent) + 2 * host_state.border_side;
     const int outer_height = zoom_image_height(settings.zoom_height_percent) +
@@ -215,4 +255,5 @@ void set_full_screen(int mode)
         if (window_mode_geometry.isValid()) window->setGeometry(window_mode_geometry);
     }
     if (host_state.display != nullptr) host_state.display->setFocus();
+    update_view_menu_checks();
 }

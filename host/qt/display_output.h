@@ -44,7 +44,14 @@ bool picture_fills_display();
 QRect display_picture_rect();
 // Reads the frame, menu bar and status bar sizes into the border fields.
 void measure_borders();
+// Sizes the window from the zoom settings; a zoom that would make it larger than
+// the screen's available area is first brought down to fit (fit_zoom_to_screen),
+// both percentages by the same factor, and the settings hold the zoom in force.
 void resize_to_zoom();
+void fit_zoom_to_screen();
+// A picture of that size in device pixels is the frame at whole scales (drawn
+// sharp); any other size is drawn smoothed.
+bool picture_scale_is_whole(QSize device);
 void zoom_from_window();
 // 1 enters full-screen mode, 0 leaves it; the same mode again does nothing.
 void set_full_screen(int mode);

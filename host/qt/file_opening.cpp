@@ -14,6 +14,7 @@
 #include "host/qt/typing_window.h"
 #include "machine/file_read.h"
 #include "settings/config_file.h"
+#include "settings/qt/config_file.h"
 #include "settings/settings.h"
 #include "settings/state_file.h"
 
@@ -38,9 +39,11 @@ void open_host_file(const std::string& path, int gone)
 void take_settings_language()
 {
     settings_reset();
+    // Without a file, as a first start would: the desktop's language.
+    settings.language = desktop_language();
     std::string bytes;
     if (read_regular_file(config_file_path(), 1 << 16, bytes) == FILE_READ_OK) {
-        ConfigContents contents{settings, true, ""};
+        ConfigContents contents{settings, machine_configuration, true, ""};
         if (parse_config(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), contents))
             settings.language = contents.settings.language;
     }
@@ -50,6 +53,16 @@ std::string command_line_usage()
 {
     take_settings_language();
     return message_text(MESSAGE_COMMAND_LINE_USAGE);
+}
+
+void report_command_line_problems(const CommandLine& line)
+{
+    if (line.problems.empty()) return;
+    take_settings_language();
+    for (const CommandLineProblem& problem : line.problems)
+        std::fprintf(stderr, "kestrelix: %s\n",
+                     fill_message(problem.row, problem.argument).c_str());
+    std::fflush(stderr);
 }
 
 std::string command_line_problems_text(const CommandLine& line)
@@ -63,10 +76,8 @@ std::string command_line_problems_text(const CommandLine& line)
 void apply_command_line(const CommandLine& line)
 {
     if (!line.problems.empty()) {
+        // Standard error had them at start-up (report_command_line_problems).
         const std::string text = command_line_problems_text(line);
-        for (const CommandLineProblem& problem : line.problems)
-            std::fprintf(stderr, "kestrelix: %s\n",
-                         fill_message(problem.row, problem.argument).c_str());
         QMessageBox box(
             QMessageBox::Warning, QString::fromUtf8(message_text(MESSAGE_WARNING_CAPTION)),
             QString::fromStdString(text).trimmed(), QMessageBox::Ok, host_state.main_window);

@@ -18,13 +18,16 @@ std::string droppable_file(const QMimeData* data);
 void open_host_file(const std::string& path, int gone);
 
 // The usage text of --help, in the language of the configuration file in the
-// current folder (read only, nothing written).
+// current folder (read only, nothing written), the desktop's without one.
 std::string command_line_usage();
 // Settings back to their defaults, with the language of the configuration file
-// in the current folder when there is one: for texts printed before the start-up.
+// in the current folder when there is one, the desktop's otherwise: for texts
+// printed before the start-up.
 void take_settings_language();
-// Once the window has started: each problem on standard error and, all together,
-// in one box; then the tape is mounted and the text typed.
+// Each problem on standard error, at once, before the start-up shows anything.
+void report_command_line_problems(const CommandLine& line);
+// Once the window has started: the problems all together in one box; then the
+// tape is mounted and the text typed.
 void apply_command_line(const CommandLine& line);
 // The problems' texts, one a line, in the current language.
 std::string command_line_problems_text(const CommandLine& line);

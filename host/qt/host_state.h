@@ -40,6 +40,12 @@ struct HostState {
     // Set by the entry point around the application event loop, which the exit
     // sequence then ends (tests drive the window without that loop).
     bool main_loop_running;
+    // A word shown after the tape's name while that tape stays write-protected
+    // (a tape restored from a state), and the tape it is about.
+    std::string tape_note;
+    std::string tape_note_path;
+    bool tape_note_protected_only; // shown only while the tape is write-protected
+    int tape_rereads_seen;         // tape.rereads when the bar last looked
 };
 
 extern HostState host_state;

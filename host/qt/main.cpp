@@ -15,6 +15,7 @@
 #include "host/qt/main_window.h"
 #include "machine/machine.h"
 #include "settings/state_file.h"
+#include "tools/version_option.h"
 
 int main(int argc, char** argv)
 {
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     install_quit_signal_handlers();
     // Read once before Qt starts: Qt ends the program when it finds no window
     // system, and neither the usage nor a wrong argument needs one.
+    if (answer_version_option(argc, argv, "kestrelix")) return 0;
     {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         const CommandLine early = parse_command_line(without_qt_options(arguments));
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
         std::fputs(command_line_usage().c_str(), stdout);
         return 0;
     }
+    // At once, not after a box of the start-up (a first start's About box).
+    report_command_line_problems(command_line);
     machine_reset_state();
     install_quit_signals();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, run_exit_sequence);

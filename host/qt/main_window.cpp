@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -42,6 +43,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/printer.h"
+#include "machine/scheduler.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -230,6 +232,11 @@ void give_keys_back_to_machine()
 }
 
 } // namespace
+
+void update_view_menu_checks()
+{
+    update_view_checks();
+}
 
 bool trigger_lit_bar_command(int qt_key)
 {
@@ -469,7 +476,7 @@ bool start_up(const std::string& menu_name)
     auto* timer = new QTimer(window);
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, window, timer_tick);
-    timer->start(TICK_MILLISECONDS);
+    timer->start(PIECE_TIMER_MILLISECONDS);
     window->timer = timer;
 
     hard_reset();
@@ -513,8 +520,13 @@ void session_commit_data()
 
 void timer_tick()
 {
-    // The debugger runs the machine alone: typing waits until it closes.
-    machine_tick(debugger_window.open);
+    // While the debugger is open it alone runs the machine, at its speed, with
+    // the keys typed here fed to it as usual.
+    if (debugger_window_running()) {
+        debugger_window_tick(tick_cycles());
+    } else {
+        machine_pace(debugger_window.open);
+    }
     // An auto-warp ends with its text, a pause comes from an invalid opcode.
     show_pause_state();
 }
@@ -599,6 +611,21 @@ int main_window_is_paused()
     return host_state.paused ? 1 : 0;
 }
 
+namespace {
+QString status_note;            // a short message of its own in part 3
+QDeadlineTimer status_note_end; // until then
+} // namespace
+
+void show_status_note(const QString& text, int milliseconds)
+{
+    status_note = text;
+    status_note_end = QDeadlineTimer(milliseconds);
+    show_pause_state();
+    // Gone by itself even when nothing else asks for the bar.
+    if (host_state.main_window != nullptr)
+        QTimer::singleShot(milliseconds + 10, host_state.main_window, show_pause_state);
+}
+
 void show_pause_state()
 {
     if (host_state.full_screen || host_state.status_parts[3] == nullptr) return;
@@ -609,7 +636,9 @@ void show_pause_state()
                        : warp_wanted()      ? message_text(MESSAGE_STATUS_WARP)
                        : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
                                             : "";
-    const QString shown = QString::fromUtf8(text);
+    // A short message of its own (a quick save's) first, while it lasts.
+    if (!status_note.isEmpty() && status_note_end.hasExpired()) status_note.clear();
+    const QString shown = status_note.isEmpty() ? QString::fromUtf8(text) : status_note;
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
     const QString tip =
@@ -625,13 +654,31 @@ void main_window_update_status_bar()
     if (tape.file_name.empty()) {
         host_state.status_parts[1]->clear();
         host_state.status_parts[2]->clear();
+        host_state.status_parts[2]->setToolTip(QString());
+        host_state.tape_note.clear();
         return;
     }
+    // The length rounded up: a tape under 512 bytes is not "0000" long.
     char counter[32];
-    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9, tape.length >> 9);
+    std::snprintf(counter, sizeof counter, "%04d/%04d", tape.position >> 9,
+                  static_cast<int>((static_cast<long long>(tape.length) + 511) / 512));
     host_state.status_parts[1]->setText(counter);
-    const std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
-    host_state.status_parts[2]->setText(QString::fromUtf8(name.c_str()));
+    std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
+    if (tape.rereads != host_state.tape_rereads_seen) {
+        // Another program changed the file and the drive read it again: say so.
+        host_state.tape_rereads_seen = tape.rereads;
+        host_state.tape_note = fill_message(MESSAGE_TAPE_READ_AGAIN, tape.file_name);
+        host_state.tape_note_path = tape_path();
+        host_state.tape_note_protected_only = false;
+    }
+    if ((tape.write_protected || !host_state.tape_note_protected_only) &&
+        !host_state.tape_note.empty() && host_state.tape_note_path == tape_path())
+        name += "  " + host_state.tape_note;
+    const QString shown = QString::fromUtf8(name.c_str());
+    if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);
+    const QString full_path = QString::fromUtf8(tape_path().c_str());
+    if (host_state.status_parts[2]->toolTip() != full_path)
+        host_state.status_parts[2]->setToolTip(full_path);
 }
 
 void set_menu_texts()
@@ -659,6 +706,7 @@ void set_menu_texts()
     if (host_state.menu != nullptr) host_state.menu->update();
     show_pause_state();
     printer_window_set_texts();
+    tape_window_set_texts();
 }
 
 QString shown_menu_text(const QString& text)

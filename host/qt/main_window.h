@@ -86,7 +86,13 @@ void main_window_update_status_bar();
 // Status bar part 3: the pause text while paused, the warp text while warp is
 // asked for, empty otherwise.
 void show_pause_state();
+// A message of its own in status bar part 3 (a quick save's), kept there for that
+// long whatever the ticks would show, then the usual text again.
+void show_status_note(const QString& text, int milliseconds);
 void set_menu_texts();
+// The View menu's check marks from the states they show (full screen may change
+// by a key while the menu is hidden).
+void update_view_menu_checks();
 // Qt's menu bar opens a pop-up with Return but does nothing for an entry of the
 // bar itself (Settings, Debugger): lit with F10 and the arrows, Return, Enter or
 // the space bar trigger it, as a click does. True when the key was taken so.

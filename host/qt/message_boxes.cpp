@@ -50,7 +50,10 @@ std::string warning_text(int row)
         text += where;
     }
     text += "\n\n";
-    text += message_text(MESSAGE_WARNING_ADVICE);
+    // The protection is the one thing a reset or the options never change: the
+    // box says where it is.
+    text += message_text(row == MESSAGE_TAPE_PROTECTED ? MESSAGE_TAPE_PROTECTED_ADVICE
+                                                       : MESSAGE_WARNING_ADVICE);
     return text;
 }
 
@@ -144,12 +147,12 @@ int confirm(int row)
     return confirm_text(message_text(row));
 }
 
-int confirm_text(const std::string& text)
+int confirm_text(const std::string& text, int caption_row)
 {
     const int was_paused = is_paused();
     set_paused(1);
-    const int answer = run_box(QMessageBox::Warning, MESSAGE_CONFIRM_CAPTION, text,
-                               QMessageBox::Ok | QMessageBox::Cancel);
+    const int answer =
+        run_box(QMessageBox::Warning, caption_row, text, QMessageBox::Ok | QMessageBox::Cancel);
     set_paused(was_paused);
     return answer == QMessageBox::Ok ? BOX_OK : BOX_CANCEL;
 }

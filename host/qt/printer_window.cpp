@@ -284,8 +284,8 @@ void printer_window_clear()
     const bool nothing_printed =
         status.type() == fs::file_type::not_found ||
         (fs::is_regular_file(status) && fs::file_size(platform_path(path), error) == 0);
-    if (!nothing_printed &&
-        confirm_text(fill_message(MESSAGE_PRINTER_CONFIRM_CLEAR, path)) != BOX_OK)
+    if (!nothing_printed && confirm_text(fill_message(MESSAGE_PRINTER_CONFIRM_CLEAR, path),
+                                         MESSAGE_PRINTER_CLEAR_CAPTION) != BOX_OK)
         return;
     std::string reason;
     if (printer_clear(reason) != 0) {

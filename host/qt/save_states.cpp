@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
+#include "host/qt/message_boxes.h"
 #include "machine/tape.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/state_file.h"
@@ -28,10 +30,12 @@ void show_box(const std::string& text, bool failed)
         host_state.main_window->activateWindow();
 }
 
+// Two seconds: long enough to be read, the next ticks leave it alone meanwhile.
+constexpr int STATUS_NOTE_MILLISECONDS = 2000;
+
 void show_status(const std::string& text)
 {
-    if (host_state.status_parts[3] != nullptr)
-        host_state.status_parts[3]->setText(QString::fromUtf8(text.c_str()));
+    show_status_note(QString::fromUtf8(text.c_str()), STATUS_NOTE_MILLISECONDS);
 }
 
 } // namespace
@@ -64,6 +68,11 @@ bool load_state_from(const std::string& path)
     }
     refresh_display();
     refresh_tape_counter();
+    refresh_tape_window();
+    refresh_protection_box();
+    host_state.tape_note = state_tape_note(result);
+    host_state.tape_note_path = tape_path();
+    host_state.tape_note_protected_only = true;
     update_status_bar();
     const std::string tape_text = state_tape_text(result);
     if (!tape_text.empty()) show_box(tape_text, true);
@@ -77,11 +86,29 @@ void save_state_with_dialog()
     save_state_to(path);
 }
 
+namespace {
+
+// A state loaded while the debugger is open replaces the machine being
+// debugged: F5, the debugger's Go, is easily pressed in the wrong window.
+bool debugger_lets_load()
+{
+    if (debugger_window.dialog == nullptr) return true;
+    return confirm(MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM) == BOX_OK;
+}
+
+void load_state_under_debugger(const std::string& path)
+{
+    if (load_state_from(path)) debugger_window_machine_replaced();
+}
+
+} // namespace
+
 void load_state_with_dialog()
 {
     std::string path;
     if (choose_file(FILE_KIND_STATE_LOAD, path) != 0) return;
-    load_state_from(path);
+    if (!debugger_lets_load()) return;
+    load_state_under_debugger(path);
 }
 
 void quick_save_state(int slot)
@@ -98,7 +125,8 @@ void quick_load_state(int slot)
         show_box(fill_message(MESSAGE_STATE_SLOT_EMPTY, std::to_string(slot)), false);
         return;
     }
-    load_state_from(path);
+    if (!debugger_lets_load()) return;
+    load_state_under_debugger(path);
 }
 
 void attach_state_shortcuts(QMainWindow* window)

@@ -1,6 +1,8 @@
 // The tape unit window (menu item Tape): the mounted file, the catalogue of its
 // programs, the counter, winding, mounting, unloading and the write protection.
-// It also shows the drive's reports of a write-back that failed.
+// It also shows the drive's reports of a write-back that failed (with the offer to
+// keep the recording in another file) and asks what to do when another program
+// changed the tape's file during a recording.
 #pragma once
 
 #include <string>
@@ -20,8 +22,10 @@ enum : int {
     TAPE_UNLOAD = 881,
 };
 
-// Opens the window, or does nothing when it is open.
+// Opens the window where the user last left it, or does nothing when it is open.
 void open_tape_window();
+// The window's texts again, after a change of language.
+void tape_window_set_texts();
 // The open window, null while closed.
 KxDialog* tape_window();
 // The drive's refresh hooks and its write-back report, for the main window to install.

@@ -2,7 +2,7 @@
 # configure and build a folder. Idempotent and quick when nothing changed.
 
 KX_PACKAGES="g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-translations-l10n clang libclang-rt-dev
-    xvfb xdotool x11-xkb-utils"
+    xvfb xdotool x11-xkb-utils dpkg-dev"
 
 # kx_install_packages [--no-install-recommends] [PACKAGE...] (default: KX_PACKAGES)
 kx_install_packages() {

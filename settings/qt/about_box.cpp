@@ -1,6 +1,8 @@
 #include "settings/qt/about_box.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QString>
 
 #include "host/message_table.h"
@@ -18,6 +20,20 @@ std::string formatted(MessageRow row, const std::string& value)
 
 } // namespace
 
+void centre_about_box(QWidget& box)
+{
+    // On a first start the main window is not shown yet: the screen's middle,
+    // not the corner a window without a place would get.
+    const QWidget* owner = host_state.main_window;
+    QRect area;
+    if (owner != nullptr && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isEmpty()) return;
+    box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+}
+
 const char* host_system_name()
 {
 #if defined(_WIN32)
@@ -34,6 +50,7 @@ const char* host_system_name()
 bool about_dialog_proc(KxDialog& dialog, DialogMessage message, int id, int)
 {
     if (message == DIALOG_INIT) {
+        centre_about_box(dialog);
         set_dialog_title(dialog, message_text(MESSAGE_ABOUT_TITLE));
         set_control_text(dialog, ABOUT_VERSION_GROUP,
                          formatted(MESSAGE_ABOUT_VERSION, host_state.version_text).c_str());

@@ -14,6 +14,8 @@ enum : int {
 
 // Opens the box modally, owned by the main window.
 void open_about_box();
+// Over the middle of the main window once it is shown, of the screen before.
+void centre_about_box(QWidget& box);
 
 bool about_dialog_proc(KxDialog& dialog, DialogMessage message, int id, int notification);
 

@@ -1,5 +1,8 @@
 #include "settings/qt/config_file.h"
 
+#include <QLocale>
+#include <QStringList>
+
 #include "machine/tape.h"
 #include "settings/config_file.h"
 #include "settings/qt/about_box.h"
@@ -10,6 +13,18 @@ void load_settings()
     settings_reset();
     tape.write_protected = true;
     tape.file_name.clear();
-    if (!read_config()) open_about_box();
+    tape.directory.clear(); // none known until the file names one or a tape is chosen
+    if (!read_config()) {
+        // A first start speaks the desktop's language; a file keeps its own.
+        settings.language = desktop_language();
+        open_about_box();
+    }
     settings_apply_to_machine();
+}
+
+int desktop_language()
+{
+    const QStringList languages = QLocale::system().uiLanguages();
+    return language_for_locale(languages.isEmpty() ? QLocale::system().name().toStdString()
+                                                   : languages.front().toStdString());
 }

@@ -46,7 +46,9 @@ const char PROPOSED_BITMAP[] = "kestrelix.bmp";
 QString start_folder(const ChooserKind& kind)
 {
     switch (kind.start) {
-    case START_TAPE_FOLDER: return QString::fromStdString(tape.directory);
+    case START_TAPE_FOLDER:
+        // No tape folder known yet: the program's.
+        return QString::fromStdString(tape.directory.empty() ? program_dir : tape.directory);
     case START_PROGRAM_FOLDER: return QString::fromStdString(program_dir);
     case START_SYSTEM_CHOICE: break;
     }

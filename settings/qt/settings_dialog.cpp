@@ -68,11 +68,12 @@ void show_settings(KxDialog& dialog)
     check_radio_button(dialog, SETTINGS_FRENCH, SETTINGS_ENGLISH,
                        SETTINGS_FRENCH + (settings.language == 1 ? 1 : 0));
     check_radio_button(dialog, SETTINGS_RAM_16K, SETTINGS_RAM_48K,
-                       SETTINGS_RAM_16K + std::clamp(settings.ram_option, 0, 2));
+                       SETTINGS_RAM_16K + std::clamp(machine_configuration.ram_option, 0, 2));
     check_radio_button(dialog, SETTINGS_BASIC_8K, SETTINGS_BASIC_14K,
-                       SETTINGS_BASIC_8K + (settings.basic_option == 0 ? 0 : 1));
-    set_control_number(dialog, SETTINGS_SPEED, settings.speed_khz);
-    check_control(dialog, SETTINGS_STOP_ON_INVALID_OPCODE, settings.stop_on_invalid_opcode);
+                       SETTINGS_BASIC_8K + (machine_configuration.basic_option == 0 ? 0 : 1));
+    set_control_number(dialog, SETTINGS_SPEED, machine_configuration.speed_khz);
+    check_control(dialog, SETTINGS_STOP_ON_INVALID_OPCODE,
+                  machine_configuration.stop_on_invalid_opcode);
     set_control_number(dialog, SETTINGS_ZOOM_WIDTH, settings.zoom_width_percent);
     set_control_number(dialog, SETTINGS_ZOOM_HEIGHT, settings.zoom_height_percent);
     check_control(dialog, SETTINGS_CURSOR, settings.cursor_option);
@@ -102,12 +103,18 @@ int take_zoom(KxDialog& dialog, int id)
 
 void apply(KxDialog& dialog)
 {
-    settings.speed_khz = int(std::clamp<unsigned>(control_number(dialog, SETTINGS_SPEED),
-                                                  SETTINGS_SPEED_MIN, SETTINGS_SPEED_MAX));
-    settings.stop_on_invalid_opcode = control_checked(dialog, SETTINGS_STOP_ON_INVALID_OPCODE);
+    machine_configuration.speed_khz = int(std::clamp<unsigned>(
+        control_number(dialog, SETTINGS_SPEED), SETTINGS_SPEED_MIN, SETTINGS_SPEED_MAX));
+    machine_configuration.stop_on_invalid_opcode =
+        control_checked(dialog, SETTINGS_STOP_ON_INVALID_OPCODE);
+    // The field shows the speed in force, as the zoom fields do.
+    set_control_number(dialog, SETTINGS_SPEED, machine_configuration.speed_khz);
     settings.zoom_width_percent = take_zoom(dialog, SETTINGS_ZOOM_WIDTH);
     settings.zoom_height_percent = take_zoom(dialog, SETTINGS_ZOOM_HEIGHT);
     resize_to_zoom();
+    // A zoom too large for the screen was brought down to fit.
+    set_control_number(dialog, SETTINGS_ZOOM_WIDTH, settings.zoom_width_percent);
+    set_control_number(dialog, SETTINGS_ZOOM_HEIGHT, settings.zoom_height_percent);
     settings.cursor_option = control_checked(dialog, SETTINGS_CURSOR);
     settings.reserved_flag = false;
     settings.language = control_checked(dialog, SETTINGS_ENGLISH) ? 1 : 0;
@@ -118,10 +125,10 @@ void apply(KxDialog& dialog)
     const int basic = control_checked(dialog, SETTINGS_BASIC_14K) ? 1 : 0;
     // The rest stays applied even when the restart is refused.
     bool restart = false;
-    if ((ram != settings.ram_option || basic != settings.basic_option) &&
+    if ((ram != machine_configuration.ram_option || basic != machine_configuration.basic_option) &&
         confirm(MESSAGE_REBOOT_NEEDED) == BOX_OK) {
-        settings.ram_option = ram;
-        settings.basic_option = basic;
+        machine_configuration.ram_option = ram;
+        machine_configuration.basic_option = basic;
         restart = true;
     }
     settings_apply_to_machine();

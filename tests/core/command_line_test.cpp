@@ -135,8 +135,15 @@ TEST(CommandLineTest, WindowSystemFromTheEnvironment)
         {"offscreen", nullptr, nullptr, true},
         {"xcb:opt", ":0", nullptr, true},
     };
+    // Windows and macOS always have their one window system, whatever the variables say.
+#if defined(_WIN32) || defined(__APPLE__)
+    constexpr bool ALWAYS_REACHABLE = true;
+#else
+    constexpr bool ALWAYS_REACHABLE = false;
+#endif
     for (const auto& c : cases)
-        EXPECT_EQ(window_system_named(c.platform, c.display, c.wayland), c.reachable)
+        EXPECT_EQ(window_system_named(c.platform, c.display, c.wayland),
+                  ALWAYS_REACHABLE || c.reachable)
             << c.platform << " " << (c.display ? c.display : "-");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host_hooks.h"
+#include "machine/machine.h"
 #include "machine/platform.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -76,9 +77,7 @@ TEST_F(ConfigFileTest, FirstStartShowsNothingReadAndExitWritesTheDefaults)
     write_config();
     std::vector<uint8_t> expected = {2,    0,    1,    0x01, 0x03, 0xE8, 1,    0x00,
                                      0x64, 0x00, 0x64, 0,    0,    0xF0, 0x00, 1};
-    for (char c : program_dir)
-        expected.push_back(static_cast<uint8_t>(c));
-    expected.push_back(0);
+    expected.push_back(0); // no tape folder became known: the zero byte alone
     EXPECT_EQ(file_bytes(), expected);
     EXPECT_FALSE(fs::exists(dir / "kestrelix.ini.kxtmp"));
 }
@@ -101,7 +100,7 @@ TEST_F(ConfigFileTest, MissingShortOrForeignFilesLeaveEveryDefault)
         put_file(bytes);
         EXPECT_FALSE(load());
         EXPECT_EQ(settings.language, 0);
-        EXPECT_EQ(settings.speed_khz, 1000);
+        EXPECT_EQ(machine_configuration.speed_khz, 1000);
         EXPECT_EQ(settings.debug_dump_address, 0xF000);
         EXPECT_TRUE(tape.write_protected);
     }
@@ -112,19 +111,19 @@ TEST_F(ConfigFileTest, EveryValidFieldIsTakenAndExactly16BytesMeanNoTape)
     put_file(valid_file());
     ASSERT_TRUE(load());
     EXPECT_EQ(settings.language, 1);
-    EXPECT_EQ(settings.ram_option, 0);
+    EXPECT_EQ(machine_configuration.ram_option, 0);
     EXPECT_FALSE(tape.write_protected);
-    EXPECT_TRUE(settings.stop_on_invalid_opcode);
+    EXPECT_TRUE(machine_configuration.stop_on_invalid_opcode);
     EXPECT_TRUE(settings.reserved_flag);
-    EXPECT_EQ(settings.speed_khz, 2000);
-    EXPECT_EQ(settings.basic_option, 0);
+    EXPECT_EQ(machine_configuration.speed_khz, 2000);
+    EXPECT_EQ(machine_configuration.basic_option, 0);
     EXPECT_EQ(settings.zoom_width_percent, 150);
     EXPECT_EQ(settings.zoom_height_percent, 200);
     EXPECT_EQ(settings.debug_at_address, 0x1234);
     EXPECT_EQ(settings.debug_dump_address, 0x5678);
     EXPECT_FALSE(settings.cursor_option);
     EXPECT_TRUE(tape.file_name.empty());
-    EXPECT_EQ(tape.directory, program_dir);
+    EXPECT_EQ(tape.directory, ""); // none known
 }
 
 TEST_F(ConfigFileTest, AFieldThatFailsItsTestAloneKeepsItsDefault)
@@ -156,15 +155,18 @@ TEST_F(ConfigFileTest, AFieldThatFailsItsTestAloneKeepsItsDefault)
         std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.offset);
         put_file(bytes);
         ASSERT_TRUE(load());
-        Settings defaults = settings;
+        const Settings loaded = settings;
+        const MachineConfiguration loaded_machine = machine_configuration;
         settings_reset();
         const Settings d = settings;
-        settings = defaults;
+        const MachineConfiguration dm = machine_configuration;
+        settings = loaded;
+        machine_configuration = loaded_machine;
         const int offset = c.offset;
         EXPECT_EQ(settings.language, offset == 1 ? d.language : 1);
-        EXPECT_EQ(settings.ram_option, offset == 2 ? d.ram_option : 0);
-        EXPECT_EQ(settings.speed_khz, offset == 4 ? d.speed_khz : 2000);
-        EXPECT_EQ(settings.basic_option, offset == 6 ? d.basic_option : 0);
+        EXPECT_EQ(machine_configuration.ram_option, offset == 2 ? dm.ram_option : 0);
+        EXPECT_EQ(machine_configuration.speed_khz, offset == 4 ? dm.speed_khz : 2000);
+        EXPECT_EQ(machine_configuration.basic_option, offset == 6 ? dm.basic_option : 0);
         EXPECT_EQ(settings.zoom_width_percent, offset == 7 ? d.zoom_width_percent : 150);
         EXPECT_EQ(settings.zoom_height_percent, offset == 9 ? d.zoom_height_percent : 200);
         EXPECT_EQ(settings.cursor_option, offset == 15 ? d.cursor_option : false);
@@ -178,8 +180,8 @@ TEST_F(ConfigFileTest, AFieldThatFailsItsTestAloneKeepsItsDefault)
     bytes[9] = 0x03, bytes[10] = 0xE7;
     put_file(bytes);
     ASSERT_TRUE(load());
-    EXPECT_EQ(settings.ram_option, 2);
-    EXPECT_EQ(settings.speed_khz, 9999);
+    EXPECT_EQ(machine_configuration.ram_option, 2);
+    EXPECT_EQ(machine_configuration.speed_khz, 9999);
     EXPECT_EQ(settings.zoom_width_percent, 1);
     EXPECT_EQ(settings.zoom_height_percent, 999);
 }
@@ -189,10 +191,10 @@ TEST_F(ConfigFileTest, EveryFieldComesBackAsWritten)
     ASSERT_FALSE(load());
     Settings& s = settings;
     s.language = 1;
-    s.ram_option = 0;
-    s.basic_option = 0;
-    s.speed_khz = 123;
-    s.stop_on_invalid_opcode = true;
+    machine_configuration.ram_option = 0;
+    machine_configuration.basic_option = 0;
+    machine_configuration.speed_khz = 123;
+    machine_configuration.stop_on_invalid_opcode = true;
     s.zoom_width_percent = 999;
     s.zoom_height_percent = 1;
     s.cursor_option = false;
@@ -204,15 +206,16 @@ TEST_F(ConfigFileTest, EveryFieldComesBackAsWritten)
     tape.directory = program_dir + std::string(300, 'd') + "/";
     tape.file_name = std::string(200, 'n') + ".k7";
     const Settings written = settings;
+    const MachineConfiguration written_machine = machine_configuration;
     const std::string directory = tape.directory, name = tape.file_name;
     write_config();
 
     ASSERT_TRUE(load());
     EXPECT_EQ(settings.language, written.language);
-    EXPECT_EQ(settings.ram_option, written.ram_option);
-    EXPECT_EQ(settings.basic_option, written.basic_option);
-    EXPECT_EQ(settings.speed_khz, written.speed_khz);
-    EXPECT_EQ(settings.stop_on_invalid_opcode, written.stop_on_invalid_opcode);
+    EXPECT_EQ(machine_configuration.ram_option, written_machine.ram_option);
+    EXPECT_EQ(machine_configuration.basic_option, written_machine.basic_option);
+    EXPECT_EQ(machine_configuration.speed_khz, written_machine.speed_khz);
+    EXPECT_EQ(machine_configuration.stop_on_invalid_opcode, written_machine.stop_on_invalid_opcode);
     EXPECT_EQ(settings.zoom_width_percent, written.zoom_width_percent);
     EXPECT_EQ(settings.zoom_height_percent, written.zoom_height_percent);
     EXPECT_EQ(settings.cursor_option, written.cursor_option);
@@ -228,7 +231,8 @@ TEST_F(ConfigFileTest, EveryFieldComesBackAsWritten)
     tape_reset_state();
     write_config();
     ASSERT_TRUE(load());
-    EXPECT_EQ(config_bytes({settings, tape.write_protected, tape.directory + tape.file_name}),
+    EXPECT_EQ(config_bytes({settings, machine_configuration, tape.write_protected,
+                            tape.directory + tape.file_name}),
               file_bytes());
     EXPECT_TRUE(settings.cursor_option);
     EXPECT_TRUE(tape.write_protected);
@@ -259,7 +263,7 @@ TEST_F(ConfigFileTest, TheWriteReplacesTheFileWholeOrLeavesItAsItWas)
     ASSERT_FALSE(load());
     settings.language = 1;
     write_config();
-    EXPECT_EQ(file_bytes().size(), 16 + program_dir.size() + 1);
+    EXPECT_EQ(file_bytes().size(), 16u + 1u);
     EXPECT_EQ(file_bytes()[1], 1);
     EXPECT_FALSE(fs::exists(dir / "kestrelix.ini.kxtmp"));
 
@@ -280,6 +284,20 @@ TEST(VersionText, BuildDateBecomesYearMonthDay)
     EXPECT_EQ(make_version_text("Dec 31 1999"), "1999.12.31");
     EXPECT_EQ(make_version_text("Xyz 15 2015"), "Xyz 15 2015");
     EXPECT_EQ(make_version_text("2015.04.15"), "2015.04.15");
+}
+
+// A first start speaks the desktop's language: French for a French locale only.
+TEST(DesktopLanguage, FrenchOnlyForAFrenchLocale)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"fr_FR.UTF-8", 0}, {"fr-CA", 0},       {"fr", 0},
+        {"FR_be", 0},       {"fr@euro", 0},     {"en_US", 1},
+        {"de_DE", 1},       {"C", 1},           {"", 1},
+        {"fra", 1},         {"french", 1},      {"f", 1},
+        {"POSIX", 1},       {"en-GB.UTF-8", 1},
+    };
+    for (const auto& [name, language] : cases)
+        EXPECT_EQ(language_for_locale(name), language) << name;
 }
 
 } // namespace

@@ -62,10 +62,10 @@ TEST_F(DebuggerViews, RegisterBoxesRoundTripAndUnderstoodPrefixesApply)
 {
     cpu = Cpu6800{0x41, 0x00, 0x1234, 0x01FF, 0xC003, 0xD0};
     RegisterBoxes boxes = register_boxes();
-    EXPECT_EQ(boxes.pc, "c003");
+    EXPECT_EQ(boxes.pc, "C003"); // capitals, as the listings
     EXPECT_EQ(boxes.a, "41");
     EXPECT_EQ(boxes.x, "1234");
-    EXPECT_EQ(boxes.cc, "d0");
+    EXPECT_EQ(boxes.cc, "D0");
     boxes.pc = "12G4";
     boxes.a = "";
     boxes.s = "-1"; // the integer it gives, reduced to the register
@@ -80,10 +80,10 @@ TEST_F(DebuggerViews, RegisterBoxesRoundTripAndUnderstoodPrefixesApply)
 TEST_F(DebuggerViews, PatchGroupAtF000ListsToTheEndAndAtFFFFNothing)
 {
     DumpGroup group = dump_group(0xF000);
-    EXPECT_EQ(group.address_box, "f000");
+    EXPECT_EQ(group.address_box, "F000");
     ASSERT_EQ(group.dump.size(), 256u);
-    EXPECT_EQ(group.dump.front().substr(0, 4), "f000");
-    EXPECT_EQ(group.dump.back().substr(0, 4), "fff0");
+    EXPECT_EQ(group.dump.front().substr(0, 4), "F000");
+    EXPECT_EQ(group.dump.back().substr(0, 4), "FFF0");
     ASSERT_FALSE(group.listing.empty());
     EXPECT_EQ(group.listing.front().substr(0, 4), "F000");
     EXPECT_LE(group.listing_addresses.back(), 0xFFFE);
@@ -118,11 +118,11 @@ TEST_F(DebuggerViews, DumpLineShowsBytesThenTheirCharacters)
 {
     poke(0x2000, {0x41, 0x42, 0x00, 0x7F, 0x80, 0x20});
     const std::string line = dump_line(0x2000);
-    EXPECT_EQ(line.substr(0, 25), "2000\t41\t42\t00\t7f\t80\t20\t00");
+    EXPECT_EQ(line.substr(0, 25), "2000\t41\t42\t00\t7F\t80\t20\t00");
     EXPECT_EQ(line.substr(line.size() - 19), "\t  AB.\x7f. ..........");
     // FFFF is followed by 0000.
     poke(0x0000, {0x5A});
-    EXPECT_EQ(dump_line(0xFFF1).substr(4 + 15 * 3, 3), "\t5a");
+    EXPECT_EQ(dump_line(0xFFF1).substr(4 + 15 * 3, 3), "\t5A");
 }
 
 TEST_F(DebuggerViews, PcListingIsInCapitalsAndKnowsTheCallAtItsStart)

@@ -234,6 +234,32 @@ TEST_F(DisplayTest, MarkerBlinksAndGivesBackTheCellItLeaves)
     EXPECT_TRUE(marker_at(6));
 }
 
+// The settings' Cursor box unticked: the marker is never drawn, and the cell it
+// sits on shows at once, even with the machine paused; ticked again, it blinks.
+TEST_F(DisplayTest, HiddenCursorLeavesTheCellAsItIs)
+{
+    put_14k(5, 0x41);
+    set_word(5);
+    cursor_blink();
+    cursor_blink();
+    ASSERT_TRUE(marker_at(5));
+    settings.cursor_option = false;
+    settings_apply_to_machine();
+    EXPECT_TRUE(cell_shows(5, 0x41));
+    for (int blink = 0; blink < 4; ++blink) {
+        cursor_blink();
+        EXPECT_TRUE(cell_shows(5, 0x41)) << blink;
+    }
+    set_word(6);
+    cursor_blink();
+    EXPECT_TRUE(cell_blank(6));
+    settings.cursor_option = true;
+    settings_apply_to_machine();
+    if (text_display.blink_phase == 1) cursor_blink();
+    EXPECT_TRUE(marker_at(6));
+    settings_reset();
+}
+
 TEST_F(DisplayTest, CursorWordOutOfRangeIsIgnored)
 {
     put_14k(10, 0x41);

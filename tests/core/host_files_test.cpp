@@ -18,6 +18,7 @@
 #include "machine/firmware.h"
 #include "machine/frame_buffer.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/platform.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -237,7 +238,7 @@ TEST_F(HostFiles, ScreenshotIsWrittenByteForByteOverAnEarlierOne)
 TEST_F(HostFiles, ConfigurationFileKeepsEveryByte)
 {
     EXPECT_FALSE(read_config()); // a first start: the defaults
-    settings.speed_khz = 0x0D0A;
+    machine_configuration.speed_khz = 0x0D0A;
     settings.zoom_width_percent = 0x1A;
     settings.zoom_height_percent = 0x0A;
     settings.debug_at_address = 0x1A0D;
@@ -246,14 +247,15 @@ TEST_F(HostFiles, ConfigurationFileKeepsEveryByte)
     tape_set_path(tape_file, 1);
     tape.write_protected = false;
     write_config();
-    const std::vector<uint8_t> expected = config_bytes({settings, false, tape_file});
+    const std::vector<uint8_t> expected =
+        config_bytes({settings, machine_configuration, false, tape_file});
     EXPECT_EQ(read(dir / CONFIG_FILE_NAME), std::string(expected.begin(), expected.end()));
 
     settings_reset();
     tape_reset_state();
     config_file_reset_state();
     ASSERT_TRUE(read_config());
-    EXPECT_EQ(settings.speed_khz, 0x0D0A);
+    EXPECT_EQ(machine_configuration.speed_khz, 0x0D0A);
     EXPECT_EQ(settings.zoom_width_percent, 0x1A);
     EXPECT_EQ(settings.zoom_height_percent, 0x0A);
     EXPECT_EQ(settings.debug_at_address, 0x1A0D);
@@ -263,9 +265,10 @@ TEST_F(HostFiles, ConfigurationFileKeepsEveryByte)
     EXPECT_EQ(tape.file_name, "game.k7");
 
     // The next exit replaces the file it read.
-    settings.speed_khz = 0x1A1A;
+    machine_configuration.speed_khz = 0x1A1A;
     write_config();
-    const std::vector<uint8_t> replaced = config_bytes({settings, false, tape_file});
+    const std::vector<uint8_t> replaced =
+        config_bytes({settings, machine_configuration, false, tape_file});
     EXPECT_EQ(read(dir / CONFIG_FILE_NAME), std::string(replaced.begin(), replaced.end()));
     EXPECT_FALSE(fs::exists(dir / (std::string(CONFIG_FILE_NAME) + ".kxtmp")));
 }

@@ -11,6 +11,7 @@
 #include "cpu/run_slice.h"
 #include "host/host_hooks.h"
 #include "host/machine_tick.h"
+#include "machine/display.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
@@ -170,7 +171,9 @@ TEST_F(MachineTickTest, TypingKeepsTheMachinesTimeAndRunsInWarpUntilItsTextEnds)
         while (key_simulation.state != SIM_IDLE && ticks < 100) {
             machine_tick(false);
             ++ticks;
-            if (key_simulation.state != SIM_IDLE) EXPECT_EQ(last_tick.slices, while_typing ? 6 : 1);
+            if (key_simulation.state != SIM_IDLE) {
+                EXPECT_EQ(last_tick.slices, while_typing ? 6 : 1);
+            }
         }
         // The clock ran through the typing: every cycle went through the slices,
         // which refreshed the screen at their rhythm all along.
@@ -220,6 +223,61 @@ TEST_F(MachineTickTest, PauseAndTheDebuggerStopTheTyping)
     // Free again, the 40 lines go in within a tick.
     machine_tick(false);
     EXPECT_EQ(key_simulation.state, SIM_IDLE);
+}
+
+} // namespace
+
+namespace {
+
+int64_t paced_now = 0;
+int64_t paced_clock()
+{
+    return paced_now;
+}
+
+// The window's paced clock: a tick's cycles in four pieces, each run when the
+// host clock says it is due, so that every 78 ms runs exactly one tick's cycles;
+// the picture shown after each piece that changed it; a backlog of more than a
+// tick dropped; an invalid opcode dropping the rest of its tick, as it ends a
+// slice.
+TEST_F(MachineTickTest, PacedPiecesRunATicksCyclesEvery78Milliseconds)
+{
+    warp.clock_us = paced_clock;
+    paced_now = 1000000;
+    const auto cycles_after = [](int64_t us) {
+        paced_now += us;
+        const uint64_t before = machine_clock.cycles;
+        machine_pace(false);
+        return machine_clock.cycles - before;
+    };
+    EXPECT_EQ(cycles_after(0), SLICE / 4u); // the first piece at once
+    EXPECT_EQ(cycles_after(5000), 0u);      // not yet due
+    EXPECT_EQ(cycles_after(14500), SLICE / 4u);
+    EXPECT_EQ(cycles_after(19500) + cycles_after(19500), SLICE / 2u);
+    // A host late by half a tick catches up; by more than a tick, not beyond one.
+    EXPECT_EQ(cycles_after(39000), SLICE / 2u);
+    EXPECT_EQ(cycles_after(500000), static_cast<uint64_t>(SLICE));
+
+    // A change of the picture is shown after its piece, not a tick later.
+    const int shown = refreshes;
+    display_write('A');
+    EXPECT_NE(pacing.shown_changes, display_watch.changes);
+    cycles_after(19500);
+    EXPECT_GT(refreshes, shown);
+    EXPECT_EQ(pacing.shown_changes, display_watch.changes);
+
+    // An invalid opcode: the rest of its tick passes with nothing run.
+    memory.ram[LOOP] = 0x02;
+    cpu.pc = LOOP;
+    const int64_t into_tick = pacing.pieces % TICK_PIECES;
+    cycles_after(19500);
+    memory.ram[LOOP] = 0x20;
+    cpu.pc = LOOP;
+    uint64_t ran = 0;
+    for (int64_t piece = into_tick + 1; piece < TICK_PIECES; ++piece)
+        ran += cycles_after(19500);
+    EXPECT_EQ(ran, 0u);
+    EXPECT_EQ(cycles_after(19500), SLICE / 4u); // the next tick runs again
 }
 
 } // namespace

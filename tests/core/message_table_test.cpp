@@ -42,8 +42,10 @@ const RowCase ROW_CASES[] = {
     {MESSAGE_SETTINGS_WIDTH, "Largeur", " Width"},
     {MESSAGE_TAPE_TITLE, " KESTRELIX - Lecteur de cassette", " KESTRELIX - Tape unit"},
     {MESSAGE_DEBUGGER_COPY_HINT,
-     "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
-     "In every listboxes : double-clic to copy selected data to clipboard"},
+     "Listes : Ctrl+C ou clic droit pour copier la sélection ; double-clic sur une ligne de "
+     "désassemblage : point d'arrêt",
+     "Lists: Ctrl+C or right click copies the selection; double click on a disassembly line: "
+     "breakpoint"},
 };
 
 class MessageTableTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "cpu_test_machine.h"
 #include "host/message_table.h"
 #include "machine/display.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(RunSlice, OneSliceAtTheDefaultSpeedTakesTheInterruptOnceOrTwice)
     poke(0x0100, {0x20, 0xFE}); // BRA to itself
     for (int i = 0; i < 2; ++i) {
         host_log.clear();
-        run_slice(78 * settings.speed_khz);
+        run_slice(78 * machine_configuration.speed_khz);
         entries = static_cast<int>(std::count(host_log.begin(), host_log.end(), 'R'));
         EXPECT_GE(entries, 1);
         EXPECT_LE(entries, 2);
@@ -323,8 +324,8 @@ TEST_F(Resets, HardResetFollowsTheSettingsAndClearsTheMachine)
         SCOPED_TRACE(c.basic_option);
         firmware[c.vector_address] = 0xF8;
         firmware[c.vector_address + 1] = 0x21;
-        settings.basic_option = c.basic_option;
-        settings.ram_option = c.ram_option;
+        machine_configuration.basic_option = c.basic_option;
+        machine_configuration.ram_option = c.ram_option;
         settings_apply_to_machine();
         host_paused = c.was_paused;
         host_log.clear();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "machine/printer.h"
 #include "machine/save_state.h"
 #include "machine/tape.h"
+#include "settings/state_file.h"
 #include "tests/core/clean_machine.h"
 
 namespace {
@@ -285,6 +287,55 @@ TEST_F(SaveStateTest, TheTapeIsMountedAgainAndAChangedOneIsTold)
     EXPECT_EQ(result.tape_path, path);
     EXPECT_FALSE(tape.loaded);
     EXPECT_FALSE(fs::exists(path)); // nothing is created
+}
+
+// A state names its tape's folder, name, position and protection. Taken as they
+// stood, a crafted state made the machine write into any file the user can
+// write. Now only an existing regular *.k7 file mounts, always write-protected.
+TEST_F(SaveStateTest, AStateChoosesNoFileForTheTapeToWriteInto)
+{
+    const std::string script = write_tape("run.sh", "echo hello\n");
+    const std::string tape_file = write_tape("GAME.K7", "GAME");
+    fs::create_directories(fs::path(tape_file).parent_path() / "folder.k7");
+    const std::string folder = (fs::path(tape_file).parent_path() / "folder.k7").string();
+    struct Case {
+        std::string path;
+        StateTapeStatus expected;
+    };
+    const Case cases[] = {{script, STATE_TAPE_REFUSED},
+                          {folder, STATE_TAPE_REFUSED},
+                          {script + ".k7", STATE_TAPE_MISSING},
+                          {tape_file, STATE_TAPE_SAME}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The state as a crafted file would have it: mounted, writable, at 0.
+        tape_reset_state();
+        tape.loaded = true;
+        tape.write_protected = false;
+        tape_set_path(c.path, 1);
+        const std::string bytes = c.expected == STATE_TAPE_SAME ? "GAME" : "";
+        tape.data.assign(bytes.begin(), bytes.end());
+        tape.length = static_cast<int>(bytes.size());
+        const std::vector<uint8_t> image = state_save();
+        tape_reset_state();
+
+        const StateLoadResult result = state_load(image.data(), image.size());
+        EXPECT_EQ(result.status, STATE_LOADED);
+        EXPECT_EQ(result.tape, c.expected);
+        EXPECT_TRUE(tape.write_protected);
+        EXPECT_EQ(tape.loaded, c.expected == STATE_TAPE_SAME);
+        tape_write_byte('!'); // the crafted program's write
+        EXPECT_FALSE(tape.modified);
+        tape_clock(TAPE_QUIET_CYCLES);
+        // A refused tape is warned about; a mounted one gets the note.
+        if (c.expected == STATE_TAPE_SAME)
+            EXPECT_FALSE(state_tape_note(result).empty());
+        else
+            EXPECT_FALSE(state_tape_text(result).empty());
+    }
+    std::ifstream in(script, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "echo hello\n");
+    tape_reset_state();
 }
 
 } // namespace

@@ -174,9 +174,19 @@ TEST_F(TapeTest, RecordingInsideTheImageOverwrites)
 
 TEST_F(TapeTest, ProtectedOrEmptyDriveRefusesBytes)
 {
-    tape_write_byte(1); // no tape: lost without a message
+    // No tape: the recording is lost, and said so once per recording.
+    tape_write_byte(1);
+    tape_write_byte(2);
     EXPECT_EQ(tape_read_byte(), 0);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_NO_TAPE_RECORDING});
+    tape_clock(TAPE_QUIET_CYCLES - 1);
+    tape_write_byte(3); // the same recording
+    EXPECT_EQ(warnings.size(), 1u);
+    tape_clock(TAPE_QUIET_CYCLES);
+    tape_write_byte(4); // the next one
+    EXPECT_EQ(warnings, std::vector<int>(2, MESSAGE_TAPE_NO_TAPE_RECORDING));
+    tape_clock(TAPE_QUIET_CYCLES);
+    warnings.clear();
     make_file("t.k7", 10);
     mount("t.k7");
     tape_write_byte(1);
@@ -256,7 +266,7 @@ TEST_F(TapeTest, FailedWriteBackNeverReleasesTheRecording)
     expect_kept("another mount");
     tape_load(0);
     expect_kept("hard reset");
-    EXPECT_EQ(tape.position, 0);
+    EXPECT_EQ(tape.position, 51); // a reset does not wind the tape
 
     // An existing file is never replaced by it; a new name takes the recording.
     chooser_answer = path("other.k7");
@@ -283,7 +293,7 @@ TEST_F(TapeTest, FailedWriteBackNeverReleasesTheRecording)
     EXPECT_TRUE(failures.empty());
     saved = contents("moved.k7");
     ASSERT_EQ(saved.size(), 100u);
-    EXPECT_EQ(static_cast<uint8_t>(saved[0]), 0xBB); // the hard reset rewound it
+    EXPECT_EQ(static_cast<uint8_t>(saved[51]), 0xBB);
 }
 
 // No temporary can be made beside the tape (a folder the user may not write, a
@@ -325,7 +335,7 @@ TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
 #ifndef _WIN32 // Windows has no unreadable mode, only a read-only one
     if (geteuid() != 0) {
         EXPECT_FALSE(tape.loaded);
-        EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+        EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_UNREADABLE});
     }
 #endif
     tape_unload();
@@ -352,11 +362,19 @@ TEST_F(TapeTest, MountingNeverEmptiesAFileAndTakesOnlyRegularFiles)
     }
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 
-    // The hard reset's remount refuses them silently.
-    tape_set_path(path(refused.back()), 1);
+    // The start-up's mount refuses them too, and says why; a stored tape that is
+    // simply gone leaves the drive empty without a word.
+    tape_set_path(path("folder.k7"), 1);
     tape_load(0);
     EXPECT_FALSE(tape.loaded);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
+    warnings.clear();
+    for (const char* gone : {"dangling.k7", "never.k7"}) {
+        tape_set_path(path(gone), 1);
+        tape_load(0);
+        EXPECT_FALSE(tape.loaded) << gone;
+        EXPECT_TRUE(warnings.empty()) << gone;
+    }
 }
 
 TEST_F(TapeTest, LongPathsMountAndSave)
@@ -462,37 +480,49 @@ TEST_F(TapeTest, ChooserDecidesWhatIsMounted)
     EXPECT_TRUE(tape.loaded);
     EXPECT_TRUE(fs::exists(dir / "fresh.k7"));
     EXPECT_EQ(tape.length, 0);
-    EXPECT_TRUE(tape.write_protected);
+    EXPECT_FALSE(tape.write_protected); // the user has just made it
     EXPECT_TRUE(warnings.empty());
 
     chooser_answer = path("missing/x.k7"); // cannot be created
     tape_load(1);
     EXPECT_FALSE(tape.loaded);
     EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_OPEN_ERROR});
-    EXPECT_EQ(tape.directory, program_dir);
+    EXPECT_EQ(tape.directory, ""); // none known any more
     EXPECT_TRUE(tape.file_name.empty());
 }
 
-TEST_F(TapeTest, HardResetRemountRewindsOrLeavesTheDriveEmpty)
+// A hard reset (from the menu, or a Settings change that restarts the machine)
+// keeps the tape where it is: rewinding it made the next CSAVE overwrite the
+// first program. It writes a recording back.
+TEST_F(TapeTest, HardResetKeepsTheTapeWhereItIs)
 {
     make_file("t.k7", 50);
     mount("t.k7", true);
     tape_seek(30);
     tape_write_byte(0x22);
-    tape_load(0); // saved, then read again at position 0
-    EXPECT_EQ(tape.position, 0);
-    EXPECT_EQ(tape.data[30], 0x22);
-    fs::remove(dir / "t.k7");
     tape_load(0);
-    EXPECT_FALSE(tape.loaded);
-    EXPECT_TRUE(warnings.empty()); // silent in this mode
+    EXPECT_EQ(tape.position, 31);
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(static_cast<uint8_t>(contents("t.k7")[30]), 0x22);
+    tape_write_byte(0x33); // recording goes on after the earlier program
+    EXPECT_EQ(tape.data[30], 0x22);
+    EXPECT_EQ(tape.data[31], 0x33);
+
+    // Only the start-up's mount, of an empty drive, starts at 0.
+    tape_save();
+    tape_reset_state();
+    tape_set_path(path("t.k7"), 1);
+    tape_load(0);
+    EXPECT_TRUE(tape.loaded);
+    EXPECT_EQ(tape.position, 0);
 }
 
 TEST_F(TapeTest, PathsSplitAtTheLastSeparator)
 {
     struct Case {
         const char* path;
-        const char* directory; // nullptr = program_dir
+        const char* directory; // nullptr = none known
         const char* name;
     };
     const Case cases[] = {
@@ -502,11 +532,200 @@ TEST_F(TapeTest, PathsSplitAtTheLastSeparator)
     };
     for (const Case& c : cases) {
         tape_set_path(c.path, 1);
-        EXPECT_EQ(tape.directory, c.directory ? c.directory : program_dir) << c.path;
+        EXPECT_EQ(tape.directory, c.directory ? c.directory : "") << c.path;
         EXPECT_EQ(tape.file_name, c.name) << c.path;
     }
     tape_set_path("/x/y.k7", 2); // other numbers do nothing
     EXPECT_EQ(tape.file_name, "");
+}
+
+// A recording goes to its file as soon as TAPE_QUIET_CYCLES pass without a
+// byte, not at the unload or the exit: a kill a moment after the CSAVE loses
+// nothing. The catalogue is shown again then.
+TEST_F(TapeTest, ARecordingIsOnItsFileOnceItEnds)
+{
+    static int window_refreshes = 0;
+    window_refreshes = 0;
+    host_hooks.refresh_tape_window = [] { ++window_refreshes; };
+    make_file("t.k7", 0);
+    mount("t.k7", true);
+    window_refreshes = 0;
+    for (const char c : std::string("TZBIG\r"))
+        tape_write_byte(static_cast<uint8_t>(c));
+    tape_clock(TAPE_QUIET_CYCLES - 1); // a pause inside the recording
+    tape_write_byte('!');
+    tape_clock(TAPE_QUIET_CYCLES - 1);
+    EXPECT_EQ(contents("t.k7"), "");
+    EXPECT_EQ(window_refreshes, 0);
+    tape_clock(1);
+    EXPECT_EQ(contents("t.k7"), "TZBIG\r!");
+    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(window_refreshes, 1);
+    // Reading alone writes nothing.
+    tape_seek(0);
+    tape_read_byte();
+    tape_clock(TAPE_QUIET_CYCLES);
+    EXPECT_EQ(window_refreshes, 1);
+}
+
+// `kestrelix-tape add` (or any program) changes the mounted tape's file: with
+// nothing unsaved the drive reads it again at its next access, keeping its
+// position (clamped), so the new record can be loaded at once; the next
+// recording is written over the new file, not over the old image.
+TEST_F(TapeTest, AFileChangedByAnotherProgramIsReadAgainAtTheNextAccess)
+{
+    make_file("t.k7", 100);
+    mount("t.k7", true);
+    tape_seek(60);
+    tape_read_byte();
+    tape_clock(TAPE_QUIET_CYCLES);
+    // Replaced by a rename, as the tool writes it, longer.
+    std::string added = contents("t.k7") + "TZJEU\r";
+    ASSERT_FALSE(platform_replace_file(path("t.k7"), [&added](std::FILE* file) {
+        return std::fwrite(added.data(), 1, added.size(), file) == added.size();
+    }));
+    EXPECT_EQ(tape.length, 100); // not seen before the next access
+    tape_seek(100);
+    EXPECT_EQ(tape_read_byte(), 'T');
+    EXPECT_EQ(tape.length, 106);
+    EXPECT_EQ(tape.position, 101);
+    tape_clock(TAPE_QUIET_CYCLES);
+
+    // Shorter now: the position is clamped to the new end.
+    std::ofstream(dir / "t.k7", std::ios::binary) << "SHORT";
+    EXPECT_EQ(tape_read_byte(), 0);
+    EXPECT_EQ(tape.length, 5);
+    EXPECT_EQ(tape.position, 6); // read past the end, as at any end
+    tape_clock(TAPE_QUIET_CYCLES);
+    tape_seek(5);
+    tape_write_byte('!');
+    tape_clock(TAPE_QUIET_CYCLES);
+    EXPECT_EQ(contents("t.k7"), "SHORT!");
+}
+
+// Both changed (a recording in memory, the file changed by another program):
+// nothing is written over the other program's file, the recording stays, and
+// the host is asked (the window's box, the runner's file beside the tape).
+TEST_F(TapeTest, ARecordingOverAFileChangedElsewhereIsNeverWrittenOverIt)
+{
+    static std::vector<std::string> conflicts;
+    conflicts.clear();
+    host_hooks.tape_conflict = [](const std::string& file) { conflicts.push_back(file); };
+    make_file("t.k7", 10);
+    mount("t.k7", true);
+    tape_seek(10);
+    tape_write_byte('R');
+    std::ofstream(dir / "t.k7", std::ios::binary) << "THEIRS";
+    tape_clock(TAPE_QUIET_CYCLES);
+    EXPECT_EQ(conflicts, std::vector<std::string>{path("t.k7")});
+    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(tape.conflict);
+    EXPECT_TRUE(tape.modified);
+    EXPECT_EQ(contents("t.k7"), "THEIRS");
+    // Every later write-back refuses too, with the reason.
+    EXPECT_EQ(tape_save(), -1);
+    EXPECT_EQ(tape.save_error, message_text(MESSAGE_TAPE_CHANGED_ELSEWHERE));
+    EXPECT_EQ(tape_unload(), -1);
+    EXPECT_EQ(conflicts.size(), 2u);
+
+    // Kept beside it, under a name of its own (never an existing file).
+    make_file("t-recording-1.k7", 3);
+    const std::string beside = tape_recording_name();
+    EXPECT_EQ(beside, path("t-recording-2.k7"));
+    EXPECT_EQ(tape_keep_recording_as(path("t-recording-1.k7")), -1);
+    ASSERT_EQ(tape_keep_recording_as(beside), 0);
+    EXPECT_EQ(tape.file_name, "t-recording-2.k7");
+    EXPECT_EQ(contents("t-recording-2.k7").size(), 11u);
+    EXPECT_EQ(contents("t-recording-2.k7")[10], 'R');
+    EXPECT_EQ(contents("t.k7"), "THEIRS");
+
+    // Or dropped for the file as it is now.
+    tape_write_byte('S');
+    std::ofstream(dir / "t-recording-2.k7", std::ios::binary) << "AGAIN";
+    EXPECT_EQ(tape_save(), -1);
+    EXPECT_EQ(tape_reread(), 0);
+    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(tape.length, 5);
+    EXPECT_EQ(tape.position, 5);
+}
+
+// Two programs on one tape: the second one mounts it write-protected, says why,
+// and cannot record on it even with the protection unticked while the first one
+// holds it; once that one lets go, it can.
+TEST_F(TapeTest, ATapeAnotherProgramHoldsMountsWriteProtected)
+{
+    make_file("t.k7", 10);
+    bool elsewhere = true;
+    PlatformLock other = platform_lock_file(path("t.k7"), elsewhere);
+    ASSERT_NE(other, PLATFORM_NO_LOCK) << "no lock can be made here";
+    ASSERT_FALSE(elsewhere);
+    chooser_answer = path("t.k7");
+    tape_load(1);
+    ASSERT_TRUE(tape.loaded);
+    EXPECT_TRUE(tape.write_protected);
+    EXPECT_TRUE(tape.in_use_elsewhere);
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_IN_USE});
+    warnings.clear();
+
+    tape.write_protected = false; // the user unticks Protection
+    tape_write_byte('X');
+    tape_write_byte('Y');
+    EXPECT_EQ(warnings, (std::vector<int>{MESSAGE_TAPE_IN_USE, MESSAGE_TAPE_PROTECTED}));
+    EXPECT_TRUE(tape.write_protected);
+    EXPECT_FALSE(tape.modified);
+    tape_clock(TAPE_QUIET_CYCLES);
+
+    platform_unlock_file(other);
+    warnings.clear();
+    tape.write_protected = false;
+    tape_write_byte('X');
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(tape.modified);
+    // Now this drive holds it.
+    PlatformLock third = platform_lock_file(path("t.k7"), elsewhere);
+    EXPECT_EQ(third, PLATFORM_NO_LOCK);
+    EXPECT_TRUE(elsewhere);
+    tape_unload();
+    third = platform_lock_file(path("t.k7"), elsewhere);
+    EXPECT_NE(third, PLATFORM_NO_LOCK);
+    platform_unlock_file(third);
+}
+
+// A tape the user has just made comes up writable; one that holds something
+// comes up write-protected, whatever the last tape was.
+TEST_F(TapeTest, OnlyATapeTheUserMadeMountsWritable)
+{
+    make_file("empty.k7", 0);
+    make_file("full.k7", 50);
+    const struct {
+        const char* name;
+        bool writable;
+    } cases[] = {{"new.k7", true}, {"full.k7", false}, {"empty.k7", true}, {"full.k7", false}};
+    for (const auto& c : cases) {
+        chooser_answer = path(c.name);
+        tape.write_protected = !tape.write_protected; // whatever it was
+        tape_load(1);
+        ASSERT_TRUE(tape.loaded) << c.name;
+        EXPECT_EQ(tape.write_protected, !c.writable) << c.name;
+    }
+}
+
+// A tape that does not mount says why.
+TEST_F(TapeTest, AFailedMountSaysWhy)
+{
+    {
+        std::ofstream(dir / "huge.k7", std::ios::binary).put('\0');
+    }
+    fs::resize_file(dir / "huge.k7", static_cast<uintmax_t>(TAPE_MAX_LENGTH) + 1);
+    chooser_answer = path("huge.k7");
+    tape_load(1);
+    EXPECT_FALSE(tape.loaded);
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_TOO_LARGE});
+    EXPECT_EQ(tape.mount_error, message_text(MESSAGE_TAPE_TOO_LARGE));
+    // A recording sent to it is lost, and said so.
+    warnings.clear();
+    tape_write_byte('A');
+    EXPECT_EQ(warnings, std::vector<int>{MESSAGE_TAPE_NO_TAPE_RECORDING});
 }
 
 } // namespace

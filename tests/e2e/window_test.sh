@@ -68,23 +68,28 @@ cd "$work"
 unset QT_QPA_PLATFORM
 ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
-# The program's windows on the screen: the main window, and a box while one is open.
-shown_windows() { xdotool search --onlyvisible --class kestrelix 2>/dev/null | wc -l; }
-windows_shown() { [ "$(shown_windows)" -eq "$1" ]; }
-# No configuration file yet: the first start shows the About box during the
-# start-up, before the main window; Return (its OK) closes it.
-about="propos de KESTRELIX"
-wait_for 300 xdotool search --onlyvisible --name "$about" || fail "no About box appeared"
-box=$(xdotool search --onlyvisible --name "$about" | head -1)
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+# Windows are found by their titles, in either language. Without a window manager
+# nobody hands the keyboard over: each window is given the focus before its keys.
+ABOUT_TITLE='(propos de|About) KESTRELIX'
+MAIN_TITLE='KESTRELIX .* - '
+SAVED_TITLE='(Nouvelle copie|New screenshot)'
+shown() { xdotool search --onlyvisible --name "$1" | head -1 | grep .; }
+gone() { ! shown "$1"; }
+focus() {
+    local id
+    id=$(shown "$1") || return 1
+    xdotool windowfocus --sync "$id" 2>/dev/null
+}
+
+# No configuration file yet: the first start shows the About box, before the main
+# window and before the machine starts; Return closes it. The boot then runs while
+# the text is typed: the keys wait in the key queue until the firmware takes them.
+wait_for 300 shown "$ABOUT_TITLE" || fail "no About box at the first start"
+focus "$ABOUT_TITLE" || fail "the About box could not take the keyboard"
 xdotool key Return
-wait_for 100 bash -c "! xdotool search --onlyvisible --name '$about'" ||
-    fail "the About box stayed open after Return"
-# The main window (its title names the machine) once the start-up has ended.
-wait_for 200 xdotool search --onlyvisible --name "Proteus III" || fail "no window appeared"
-window=$(xdotool search --onlyvisible --name "Proteus III" | head -1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 1.5 # the boot, up to the prompt: nothing outside the window shows it
+wait_for 100 gone "$ABOUT_TITLE" || fail "Return did not close the About box"
+wait_for 200 shown "$MAIN_TITLE" || fail "no main window appeared"
+focus "$MAIN_TITLE" || fail "the main window could not take the keyboard"
 
 # The keyboard reads the characters of the host's own layout (the default), so
 # the text is typed as it is, whatever keys the French layout needs for it.
@@ -95,15 +100,17 @@ type_line() {
 
 type_line '10 print#3,"bonjour";6*7'
 type_line 'run'
-wait_for 100 grep -q "BONJOUR 42" kestrelix-printer.txt ||
+wait_for 300 grep -q "BONJOUR 42" kestrelix-printer.txt ||
     fail "the printer file does not hold the program's line: $(cat kestrelix-printer.txt 2>&1)"
 
 xdotool key F12
 wait_for 50 test -f kestrelix01.bmp || fail "F12 made no kestrelix01.bmp"
-# The box that names the file, closed with Return once it is on the screen.
-wait_for 100 windows_shown 2 || fail "F12 showed no box"
+# The box that names the file, closed with Return; it gives the keyboard back.
+wait_for 100 shown "$SAVED_TITLE" || fail "F12 showed no box naming the file"
+focus "$SAVED_TITLE" || fail "the screenshot's box could not take the keyboard"
 xdotool key Return
-wait_for 100 windows_shown 1 || fail "the box of F12 stayed open"
+wait_for 100 gone "$SAVED_TITLE" || fail "Return did not close the screenshot's box"
+focus "$MAIN_TITLE" || fail "the main window could not take the keyboard back"
 [ "$(stat -c %s kestrelix01.bmp)" -eq 967734 ] || fail "kestrelix01.bmp is not 967734 bytes"
 
 # File > Exit: the menu opened from the keyboard, its last item, Return.

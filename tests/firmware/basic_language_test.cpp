@@ -46,6 +46,18 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"-8  32767 -4  2 -1  0", " 4  1  0  1  3.14159265  0", " 0  77"},
      {},
      true},
+    // EXP, LOG and powers with any exponent, 9 digits in 14K and 7 in 8K; EXP
+    // below the range gives 0.
+    {"EXP, LOG and fractional powers in both BASICs",
+     {"10 PRINT EXP(1);LOG(10);EXP(-2.5);LOG(.001)",
+      "20 PRINT 2^.5;10^-.5;(-2)^3;8^(1/3);EXP(0);LOG(1)",
+      "30 PRINT EXP(88);LOG(1E38);1.5^-.5;EXP(-100)"},
+     {" 2.71828183  2.30258509  .0820849986 -6.90775528",
+      " 1.41421356  .316227766 -8  2  1  0", " 1.65163626E+38  87.4982335  .816496581  0"},
+     {},
+     false,
+     {" 2.718282  2.302585  .082085 -6.907755", " 1.414214  .3162278 -8  2  1  0",
+      " 1.651636E+38  87.49824  .8164966  0"}},
     {"functions in both BASICs",
      {"10 PRINT INT(-3.5);ABS(-2);SGN(-4);SGN(0);SQR(16)",
       "20 PRINT PEEK(512);:POKE 512,77:PRINT PEEK(512)"},

@@ -872,7 +872,9 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
         ASSERT_EQ(plus.error, NO_ERROR) << names[k] << "(" << x << ")";
         ASSERT_EQ(minus.error, NO_ERROR) << names[k] << "(" << -x << ")";
         const double got = to_double(plus.value), want = f[k](x);
-        if (k < 2) EXPECT_LE(std::fabs(got), 1.0) << names[k] << "(" << x << ")";
+        if (k < 2) {
+            EXPECT_LE(std::fabs(got), 1.0) << names[k] << "(" << x << ")";
+        }
         Packed mirrored = plus.value;
         if (k != 1 && mirrored[0] != 0) mirrored[1] ^= 0x80; // SIN, TAN odd; COS even
         EXPECT_EQ(hex(minus.value), hex(mirrored)) << names[k] << "(" << -x << ")";

@@ -98,7 +98,7 @@ TEST_F(TapeToolTest, BadTapesAndListingsAreRefusedWithWhere)
     const Case cases[] = {
         {"list t.k7", "BAD: bad checksum in data block 1"},
         {"extract t.k7 JEU", "record JEU at counter 0000 is damaged"},
-        {"extract t.k7 OTHER", "no record named OTHER"},
+        {"extract t.k7 OTHER", "no record named OTHER on t.k7 (it holds JEU)"},
         {"add t.k7 nonumber.bas", "nonumber.bas line 2: a program line must start with its number"},
         {"add t.k7 toobig.bas", "toobig.bas line 1: line number 70000 is above 63999"},
         {"add t.k7 missing.bas", "cannot read missing.bas"},

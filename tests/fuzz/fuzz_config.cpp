@@ -11,9 +11,10 @@ namespace {
 bool same(const ConfigContents& a, const ConfigContents& b)
 {
     const Settings &x = a.settings, &y = b.settings;
-    return x.language == y.language && x.ram_option == y.ram_option &&
-           x.basic_option == y.basic_option && x.speed_khz == y.speed_khz &&
-           x.stop_on_invalid_opcode == y.stop_on_invalid_opcode &&
+    const MachineConfiguration &m = a.machine, &n = b.machine;
+    return x.language == y.language && m.ram_option == n.ram_option &&
+           m.basic_option == n.basic_option && m.speed_khz == n.speed_khz &&
+           m.stop_on_invalid_opcode == n.stop_on_invalid_opcode &&
            x.zoom_width_percent == y.zoom_width_percent &&
            x.zoom_height_percent == y.zoom_height_percent && x.cursor_option == y.cursor_option &&
            x.reserved_flag == y.reserved_flag && x.debug_at_address == y.debug_at_address &&
@@ -26,10 +27,10 @@ bool same(const ConfigContents& a, const ConfigContents& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     settings_reset();
-    ConfigContents contents{settings, true, ""};
+    ConfigContents contents{settings, machine_configuration, true, ""};
     if (!parse_config(data, size, contents)) return 0;
     const std::vector<uint8_t> bytes = config_bytes(contents);
-    ConfigContents again{Settings{}, false, "x"};
+    ConfigContents again{Settings{}, MachineConfiguration{}, false, "x"};
     if (!parse_config(bytes.data(), bytes.size(), again) || !same(contents, again)) std::abort();
     return 0;
 }

@@ -62,9 +62,9 @@ int symbols_for = -1;
 
 void boot_from_scratch(int basic_option)
 {
-    settings.basic_option = basic_option;
-    settings.ram_option = 1;
-    settings.stop_on_invalid_opcode = false;
+    machine_configuration.basic_option = basic_option;
+    machine_configuration.ram_option = 1;
+    machine_configuration.stop_on_invalid_opcode = false;
     machine_reset_state();
     settings_apply_to_machine();
     hard_reset();
@@ -91,9 +91,9 @@ void boot_into(int slot, int basic_option, void (*after_boot)(const void*), cons
         s = Snapshot{true,      cpu,       slice, memory,  text_display,   frame_buffer,
                      key_table, key_queue, tape,  printer, key_simulation, machine_configuration};
     } else {
-        settings.basic_option = basic_option;
-        settings.ram_option = 1;
-        settings.stop_on_invalid_opcode = false;
+        machine_configuration.basic_option = basic_option;
+        machine_configuration.ram_option = 1;
+        machine_configuration.stop_on_invalid_opcode = false;
         cpu = s.cpu;
         slice = s.slice;
         memory = s.memory;

@@ -14,6 +14,9 @@
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/state_file.h"
+#include "settings/version_text.h"
+
+#include "kx_build_date.h" // KX_BUILD_DATE, KX_VERSION_TEXT
 
 namespace {
 
@@ -49,21 +52,46 @@ TEST(CommandLineProgram, HelpPrintsTheUsageInTheSettingsLanguage)
     const fs::path dir = fs::temp_directory_path() / ("kx_cli_help_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ProgramRun run = run_program(dir, "-platform offscreen --help");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, message_text_in(MESSAGE_COMMAND_LINE_USAGE, 0));
+    // Without a file, the desktop's language: French for a French locale only.
+    for (const auto& [locale, language] : {std::pair<const char*, int>{"fr_FR.UTF-8", 0},
+                                           {"fr_CA", 0},
+                                           {"en_US.UTF-8", 1},
+                                           {"de_DE.UTF-8", 1}}) {
+        SCOPED_TRACE(locale);
+        const ProgramRun run =
+            run_program(dir, "-platform offscreen --help",
+                        std::string("env -u LANGUAGE LC_ALL=") + locale + " LANG=" + locale);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, message_text_in(MESSAGE_COMMAND_LINE_USAGE, language));
+    }
     EXPECT_FALSE(fs::exists(dir / CONFIG_FILE_NAME)); // nothing written
 
     const Settings saved = settings;
     settings_reset();
     settings.language = 1;
-    const std::vector<uint8_t> bytes = config_bytes({settings, true, ""});
+    const std::vector<uint8_t> bytes = config_bytes({settings, machine_configuration, true, ""});
     settings = saved;
     std::ofstream(dir / CONFIG_FILE_NAME, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    run = run_program(dir, "-h");
+    // A file keeps its language, whatever the desktop's.
+    const ProgramRun run = run_program(dir, "-h", "env -u LANGUAGE LC_ALL=fr_FR.UTF-8");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, message_text_in(MESSAGE_COMMAND_LINE_USAGE, 1));
+    fs::remove_all(dir);
+}
+
+// --version: the version text the title shows, before anything else happens.
+TEST(CommandLineProgram, VersionPrintsTheVersionText)
+{
+    EXPECT_EQ(make_version_text(KX_BUILD_DATE), KX_VERSION_TEXT);
+    const fs::path dir = fs::temp_directory_path() / ("kx_cli_version_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* arguments : {"--version", "-platform offscreen --version", "x.k7 --version"}) {
+        const ProgramRun run = run_program(dir, arguments, "env -u DISPLAY -u QT_QPA_PLATFORM");
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_EQ(run.out, std::string("kestrelix ") + KX_VERSION_TEXT + "\n") << arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir / CONFIG_FILE_NAME)); // nothing written
     fs::remove_all(dir);
 }
 
@@ -76,8 +104,9 @@ TEST(CommandLineProgram, HelpAndAWrongArgumentNeedNoWindowSystem)
         fs::temp_directory_path() / ("kx_cli_nodisplay_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    settings.language = 0; // the program's, with no configuration file
-    const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    settings.language = 0; // a French desktop's, with no configuration file
+    const std::string no_display =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL=fr_FR.UTF-8";
     struct Case {
         const char* arguments;
         int status;

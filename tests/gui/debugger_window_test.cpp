@@ -1,6 +1,7 @@
 // The debugger window as a user drives it: F9 and the menu, the pause it holds,
-// the register boxes, Exec in its modes with the run timer, the patch group, the
-// binary loader and copying a list to the clipboard.
+// the register boxes, Exec in its modes run by the main window's tick, the patch
+// group, the binary loader, copying a list to the clipboard, its keys and size.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
 #include "host/qt/main_window.h"
+#include "machine/key_queue.h"
 #include "machine/memory.h"
 #include "settings/qt/file_chooser.h"
 
@@ -27,12 +29,9 @@ class DebuggerWindowTest : public MainWindowTest {
     static void press_f9() { send_key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, 75); }
     static void click(int id) { dialog().send(DIALOG_COMMAND, id); }
     static void type_into(int id, const char* text) { set_control_text(dialog(), id, text); }
-    static void run_tick() { dialog().send(DIALOG_TIMER, DEBUG_RUN_TIMER); }
-    static bool timer_running()
-    {
-        const auto found = dialog().timers.find(DEBUG_RUN_TIMER);
-        return found != dialog().timers.end() && found->second->isActive();
-    }
+    // A run goes through the main window's own tick.
+    static void run_tick() { timer_tick(); }
+    static bool timer_running() { return debugger.running; }
     // A small program in RAM: 1000 LDAA #$41; 1002 JSR 1100; 1005 BRA 1005.
     // 1100 STAA $2000; 1103 RTS.
     static void load_program()
@@ -85,14 +84,26 @@ TEST_F(DebuggerWindowTest, RegisterBoxesShowApplyAndDiscard)
 {
     cpu = Cpu6800{0x41, 0x00, 0x0000, 0x01FF, 0xC003, 0xD0};
     press_f9();
-    EXPECT_EQ(control_text(dialog(), DEBUG_PC), "c003");
+    EXPECT_EQ(control_text(dialog(), DEBUG_PC), "C003");
     EXPECT_EQ(control_text(dialog(), DEBUG_FLAGS), " 0 1 0 0 0 0");
     EXPECT_EQ(list_count(dialog(), DEBUG_PC_LISTING), 20);
     EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "C003");
     EXPECT_EQ(list_count(dialog(), DEBUG_PORTS), 2);
 
-    type_into(DEBUG_PC, "12G4");
-    type_into(DEBUG_A, "");
+    // A box that is no value of its register is refused with the reason, and
+    // nothing changes.
+    for (const char* bad : {"12G4", "zz", "", "12345"}) {
+        BoxAnswerer ok(QMessageBox::Ok);
+        type_into(DEBUG_PC, bad);
+        type_into(DEBUG_A, "00");
+        click(DEBUG_APPLY);
+        ASSERT_EQ(ok.texts.size(), 1u) << bad;
+        EXPECT_NE(ok.texts[0].find("PC"), std::string::npos) << ok.texts[0];
+        EXPECT_EQ(cpu.pc, 0xC003) << bad;
+        EXPECT_EQ(cpu.a, 0x41) << bad;
+    }
+    type_into(DEBUG_PC, " 12 ");
+    type_into(DEBUG_A, "0");
     click(DEBUG_APPLY);
     EXPECT_EQ(cpu.pc, 0x0012);
     EXPECT_EQ(cpu.a, 0x00);
@@ -166,7 +177,7 @@ TEST_F(DebuggerWindowTest, StepOverAJsrStopsAfterItAndKeepsTheAtBox)
 TEST_F(DebuggerWindowTest, PatchGroupRefreshModifyAndLoad)
 {
     press_f9();
-    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "f000");
+    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "F000");
     EXPECT_EQ(list_count(dialog(), DEBUG_MEMORY_DUMP), 256);
 
     type_into(DEBUG_ADDRESS, "0100");
@@ -190,17 +201,21 @@ TEST_F(DebuggerWindowTest, PatchGroupRefreshModifyAndLoad)
         out = chosen;
         return kind == 7 ? 0 : -1;
     };
+    // The address as typed, without Refresh, and the answer in the status line.
     type_into(DEBUG_ADDRESS, "0200");
-    click(DEBUG_REFRESH);
     click(DEBUG_LOAD_BINARY);
     EXPECT_EQ(memory.ram[0x0200], 0x01);
     EXPECT_EQ(memory.ram[0x0202], 0x03);
     EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 12), "0200\t01\t02\t0");
+    char loaded[128];
+    std::snprintf(loaded, sizeof loaded, message_text(MESSAGE_DEBUGGER_LOADED), 3, "0200");
+    EXPECT_EQ(control_text(dialog(), DEBUG_COPY_HINT), loaded);
     std::filesystem::remove(path);
 }
 
-TEST_F(DebuggerWindowTest, DoubleClickCopiesTheSelectedLinesAfterAsking)
+TEST_F(DebuggerWindowTest, CtrlCCopiesTheSelectedLinesAndADoubleClickSetsABreakpoint)
 {
+    load_program();
     press_f9();
     auto* list = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_MEMORY_DUMP));
     ASSERT_NE(list, nullptr);
@@ -208,15 +223,9 @@ TEST_F(DebuggerWindowTest, DoubleClickCopiesTheSelectedLinesAfterAsking)
     for (int row : {1, 3, 4})
         list->item(row)->setSelected(true);
     QApplication::clipboard()->setText("before");
-    {
-        BoxAnswerer cancel(QMessageBox::Cancel);
-        dialog().send(DIALOG_COMMAND, DEBUG_MEMORY_DUMP, NOTIFY_DOUBLE_CLICK);
-        ASSERT_EQ(cancel.texts.size(), 1u);
-        EXPECT_EQ(cancel.texts[0], message_text(MESSAGE_COPY_SELECTION));
-    }
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "before");
-    BoxAnswerer ok(QMessageBox::Ok);
-    dialog().send(DIALOG_COMMAND, DEBUG_MEMORY_DUMP, NOTIFY_DOUBLE_CLICK);
+    list->setFocus();
+    ASSERT_FALSE(list->actions().isEmpty()); // the context menu's Copy, with Ctrl+C
+    list->actions().front()->trigger();
     const std::string text = QApplication::clipboard()->text().toStdString();
     std::string expected;
     for (int row : {1, 3, 4}) {
@@ -226,6 +235,18 @@ TEST_F(DebuggerWindowTest, DoubleClickCopiesTheSelectedLinesAfterAsking)
         expected += line + "\r\n";
     }
     EXPECT_EQ(text, expected);
+    EXPECT_EQ(list->actions().front()->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    // A double click on a line of the PC listing: an execution breakpoint
+    // there, and a second one takes it away.
+    auto* listing = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_PC_LISTING));
+    listing->setCurrentRow(1); // 1002 JSR 1100
+    dialog().send(DIALOG_COMMAND, DEBUG_PC_LISTING, NOTIFY_DOUBLE_CLICK);
+    ASSERT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BREAKPOINT_LIST, 1), "[x] X 1002  (0)");
+    listing->setCurrentRow(1);
+    dialog().send(DIALOG_COMMAND, DEBUG_PC_LISTING, NOTIFY_DOUBLE_CLICK);
+    EXPECT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 1);
 }
 
 TEST_F(DebuggerWindowTest, TypingWaitsWhileTheWindowIsOpen)
@@ -404,6 +425,160 @@ TEST_F(DebuggerExtrasTest, BasicViewShowsTheProgramItsLineAndVariables)
     EXPECT_EQ(list_text(dialog(), DEBUG_BASIC_PROGRAM, 1), "> 20 A=A+1");
     ASSERT_GE(list_count(dialog(), DEBUG_BASIC_VARIABLES), 1);
     EXPECT_EQ(list_text(dialog(), DEBUG_BASIC_VARIABLES, 0), "A = 1");
+}
+
+} // namespace
+
+namespace {
+
+// While a run goes on, the keys typed in the main window reach the machine: a
+// program that waits for a key and stores it runs on with it.
+TEST_F(DebuggerWindowTest, KeysReachTheMachineWhileTheDebuggerRunsIt)
+{
+    // 1000 LDAA $8007; 1003 BPL 1000; 1005 LDAA $8006; 1008 STAA $2000; 100B BRA 100B
+    const uint8_t code[] = {0xB6, 0x80, 0x07, 0x2A, 0xFB, 0xB6, 0x80,
+                            0x06, 0xB7, 0x20, 0x00, 0x20, 0xFE};
+    std::copy(std::begin(code), std::end(code), memory.ram + 0x1000);
+    cpu.pc = 0x1000;
+    cpu.cc |= CC_I;
+    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    press_f9();
+    type_into(DEBUG_ADDRESS, "2000");
+    click(DEBUG_REFRESH);
+    type_into(DEBUG_AT, "100B");
+    check_control(dialog(), DEBUG_BREAK_EXEC, true);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    run_tick();
+    ASSERT_TRUE(debugger.running);
+    EXPECT_FALSE(host_state.paused); // the run lifts the window's pause
+    key_press(0x41, 0, false);       // A, from the main window's keyboard
+    for (int tick = 0; tick < 5 && debugger.running; ++tick)
+        run_tick();
+    EXPECT_FALSE(debugger.running);
+    EXPECT_EQ(cpu.pc, 0x100B);
+    ASSERT_NE(memory.ram[0x2000], 0);
+    EXPECT_TRUE(host_state.paused);
+    // The dump shows the new byte at the stop, without Refresh.
+    char line[16];
+    std::snprintf(line, sizeof line, "2000\t%02X", memory.ram[0x2000]);
+    EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 7), line);
+}
+
+TEST_F(DebuggerWindowTest, TheKeysOfTheTradeAndTheirTips)
+{
+    load_program();
+    press_f9();
+    dialog().show();
+    dialog().activateWindow();
+    QApplication::setActiveWindow(&dialog());
+    auto key = [](int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, qt_key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, qt_key, modifiers);
+        QApplication::sendEvent(dialog().focusWidget() ? dialog().focusWidget() : &dialog(),
+                                &press);
+        QApplication::sendEvent(dialog().focusWidget() ? dialog().focusWidget() : &dialog(),
+                                &release);
+    };
+    key(Qt::Key_F11); // step into: LDAA #$41
+    EXPECT_EQ(cpu.pc, 0x1002);
+    key(Qt::Key_F10); // step over the JSR
+    EXPECT_TRUE(debugger.running);
+    run_tick();
+    EXPECT_EQ(cpu.pc, 0x1005);
+    EXPECT_EQ(memory.ram[0x2000], 0x41);
+    key(Qt::Key_F5); // go: runs until Stop
+    EXPECT_TRUE(debugger.running);
+    click(DEBUG_STOP);
+    EXPECT_NE(dialog_control(dialog(), DEBUG_EXEC)->toolTip().indexOf("F5"), -1);
+    EXPECT_NE(dialog_control(dialog(), DEBUG_STEP_OUT)->toolTip().indexOf("F11"), -1);
+    EXPECT_NE(dialog_control(dialog(), DEBUG_RUN_TO_LINE)->toolTip().indexOf("F10"), -1);
+}
+
+TEST_F(DebuggerWindowTest, TheWindowGrowsItsViewsAndTheFrenchBoxesAreFrench)
+{
+    settings.language = 0;
+    press_f9();
+    EXPECT_EQ(control_text(dialog(), DEBUG_BREAK_WRITE),
+              message_text(MESSAGE_DEBUGGER_CHECK_WRITE));
+    EXPECT_EQ(control_text(dialog(), DEBUG_BREAK_READ), "Lecture");
+    QWidget* listing = dialog_control(dialog(), DEBUG_PC_LISTING);
+    QWidget* dump = dialog_control(dialog(), DEBUG_MEMORY_DUMP);
+    QWidget* list = dialog_control(dialog(), DEBUG_BREAKPOINT_LIST);
+    const QSize listing_before = listing->size(), dump_before = dump->size(),
+                list_before = list->size();
+    dialog().resize(1600, 1100); // beyond the template whatever the screen
+    EXPECT_GT(listing->height(), listing_before.height());
+    EXPECT_GT(dump->height(), dump_before.height());
+    EXPECT_GT(list->height(), list_before.height());
+    EXPECT_GT(list->width(), list_before.width());
+    // Nothing overlaps its neighbour below.
+    EXPECT_LE(listing->geometry().bottom(),
+              dialog_control(dialog(), DEBUG_MEMORY_GROUP)->geometry().top());
+    EXPECT_LE(dump->geometry().bottom(),
+              dialog_control(dialog(), DEBUG_COPY_HINT)->geometry().top());
+}
+
+TEST_F(DebuggerWindowTest, AQuickLoadAsksFirstWhileTheDebuggerIsOpen)
+{
+    cpu.pc = 0x0100;
+    main_window_action(COMMAND_QUICK_SAVE)->trigger();
+    cpu.pc = 0x0200;
+    press_f9();
+    {
+        BoxAnswerer cancel(QMessageBox::Cancel);
+        main_window_action(COMMAND_QUICK_LOAD)->trigger();
+        ASSERT_EQ(cancel.texts.size(), 1u);
+        EXPECT_EQ(cancel.texts[0], message_text(MESSAGE_DEBUGGER_QUICK_LOAD_CONFIRM));
+    }
+    EXPECT_EQ(cpu.pc, 0x0200);
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        main_window_action(COMMAND_QUICK_LOAD)->trigger();
+    }
+    EXPECT_EQ(cpu.pc, 0x0100);
+    EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "0100");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, StackWatchesCyclesAndChangedRegisters)
+{
+    load_program();
+    press_f9();
+    type_into(DEBUG_WATCH_TEXT, "[$2000]");
+    click(DEBUG_WATCH_ADD);
+    type_into(DEBUG_WATCH_TEXT, "X");
+    click(DEBUG_WATCH_ADD);
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        type_into(DEBUG_WATCH_TEXT, "Q");
+        click(DEBUG_WATCH_ADD);
+        ASSERT_EQ(ok.texts.size(), 1u);
+    }
+    ASSERT_EQ(list_count(dialog(), DEBUG_WATCHES), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_WATCHES, 0), "[$2000] = $00 (0)");
+    click(DEBUG_EXEC); // LDAA #$41: A changes, B does not
+    EXPECT_NE(dialog_control(dialog(), DEBUG_A)->styleSheet(), "");
+    EXPECT_EQ(dialog_control(dialog(), DEBUG_B)->styleSheet(), "");
+    char since[64];
+    std::snprintf(since, sizeof since, message_text(MESSAGE_DEBUGGER_CYCLES_SINCE), "2");
+    EXPECT_EQ(control_text(dialog(), DEBUG_CYCLES_SINCE_STOP), since);
+    click(DEBUG_EXEC); // JSR 1100
+    ASSERT_GE(list_count(dialog(), DEBUG_STACK), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_STACK, 0).substr(0, 19), "01FE  10  -> 1005 (");
+    click(DEBUG_EXEC); // STAA $2000: the watch follows
+    EXPECT_EQ(list_text(dialog(), DEBUG_WATCHES, 0), "[$2000] = $41 (65) 'A'");
+    // Kept for the next opening; a double click takes one away.
+    dialog().reject();
+    press_f9();
+    ASSERT_EQ(list_count(dialog(), DEBUG_WATCHES), 2);
+    auto* list = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_WATCHES));
+    list->setCurrentRow(1);
+    dialog().send(DIALOG_COMMAND, DEBUG_WATCHES, NOTIFY_DOUBLE_CLICK);
+    EXPECT_EQ(list_count(dialog(), DEBUG_WATCHES), 1);
 }
 
 } // namespace

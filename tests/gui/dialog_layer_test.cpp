@@ -259,8 +259,9 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultOne)
     }
 }
 
-// The help window closes with Escape, as a window that only shows a text would.
-TEST(DialogKeys, TapeWindowTakesNoEnterOrEscape)
+// The tape window closes with Escape, as a dialog does, and so does the help
+// window, which only shows a text.
+TEST(DialogKeys, WhichWindowsTakeEnterAndEscape)
 {
     struct Case {
         const char* dialog;
@@ -268,8 +269,8 @@ TEST(DialogKeys, TapeWindowTakesNoEnterOrEscape)
         bool dialog_keys;
     };
     const Case cases[] = {
-        {"kestrelixcassette", 881, false}, {"kestrelixcassette", 851, false},
-        {"kestrelixhelp", 800, true},      {"kestrelixkeybsimulation", 752, true},
+        {"kestrelixcassette", 881, true}, {"kestrelixcassette", 851, true},
+        {"kestrelixhelp", 800, true},     {"kestrelixkeybsimulation", 752, true},
         {"kestrelixdebug", 915, true},
     };
     for (const Case& c : cases) {

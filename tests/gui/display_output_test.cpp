@@ -109,6 +109,54 @@ TEST_F(MainWindowTest, FullScreenInAndOut)
     EXPECT_EQ(host_state.status_parts[0]->text(), "stale"); // until the next update
     update_status_bar();
     EXPECT_EQ(host_state.status_parts[0]->text(), before);
+
+    // F11 goes in and out, as View > Full screen does; its check mark follows
+    // whichever key or item changed the mode.
+    for (const bool by_key : {true, false}) {
+        SCOPED_TRACE(by_key);
+        for (const bool full : {true, false}) {
+            if (by_key)
+                send_key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, 95);
+            else
+                main_window_action(COMMAND_FULL_SCREEN)->trigger();
+            settle();
+            EXPECT_EQ(host_state.full_screen, full);
+            EXPECT_EQ(menu_item_checked(COMMAND_FULL_SCREEN), full);
+        }
+    }
+    send_key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, 95);
+    send_key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, 117); // leaves it too
+    settle();
+    EXPECT_FALSE(host_state.full_screen);
+    EXPECT_FALSE(menu_item_checked(COMMAND_FULL_SCREEN));
+}
+
+// Below 100 % and at scales that are not whole, every stroke still shows: a
+// one-pixel column of the frame leaves a trace however the columns fall, and
+// both 150 % columns of a stroke pair come out alike.
+TEST_F(MainWindowTest, PictureIsSmoothedWhereTheScaleIsNotWhole)
+{
+    EXPECT_TRUE(picture_scale_is_whole(QSize(560, 432)));
+    EXPECT_TRUE(picture_scale_is_whole(QSize(1120, 864)));
+    EXPECT_FALSE(picture_scale_is_whole(QSize(280, 216)));
+    EXPECT_FALSE(picture_scale_is_whole(QSize(840, 648)));
+    for (int odd : {0, 1}) {
+        SCOPED_TRACE(odd);
+        for (uint32_t& pixel : frame_buffer.pixels)
+            pixel = 0;
+        for (int y = 0; y < FRAME_HEIGHT; ++y)
+            frame_buffer.pixels[y * FRAME_WIDTH + 100 + odd] = 0xFFFFFF;
+        settings.zoom_width_percent = settings.zoom_height_percent = 50;
+        resize_to_zoom();
+        settle();
+        const QImage shown = host_state.display->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(280, 216));
+        int brightest = 0;
+        for (int x = 45; x < 56; ++x)
+            brightest = std::max(brightest, qGray(shown.pixel(x, 100)));
+        EXPECT_GT(brightest, 64);
+    }
+    frame_buffer_reset_state();
 }
 
 TEST_F(MainWindowTest, PictureIsStretchedWithoutSmoothing)

@@ -75,8 +75,19 @@ TEST_F(FileChooserTest, TapeChooserOpensInTheTapeFolderAndAsksBeforeCreating)
         EXPECT_EQ(seen.filters, (std::vector<std::string>{"K7 Files (*.k7)", "All Files (*)"}));
         ASSERT_EQ(driver.questions.size(), 2u);
         EXPECT_EQ(driver.questions[0], "fresh.k7 does not exist.\nDo you want to create it?");
+        EXPECT_EQ(driver.captions[0], " KESTRELIX - Create the file?");
         EXPECT_EQ(driver.choosers[1].proposed, "fresh.k7");
     }
+
+    // No tape folder known yet (a first start): the program's folder.
+    tape.directory.clear();
+    {
+        ChooserDriver none({}, {});
+        EXPECT_EQ(run_file_chooser(FILE_KIND_TAPE, path), -1);
+        ASSERT_EQ(none.choosers.size(), 1u);
+        EXPECT_EQ(none.choosers[0].folder, dir.string());
+    }
+    tape.directory = (dir / "k7" / "").string();
 
     // An existing tape is taken without a question; Cancel answers -1.
     touch("k7/old.k7");

@@ -20,16 +20,28 @@
 
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
+#include "host/machine_tick.h"
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
 #include "machine/firmware.h"
 #include "machine/key_queue.h"
 #include "machine/keysim.h"
+#include "machine/machine.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "tests/core/clean_machine.h"
+
+// The window's clock in tests: every reading is a whole tick later, so that each
+// timer_tick runs the pieces of one tick (the very first runs one piece), whatever
+// the host's own speed.
+inline int64_t test_tick_clock()
+{
+    static int64_t now = 0;
+    now += TICK_MILLISECONDS * 1000;
+    return now;
+}
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -47,6 +59,7 @@ class MainWindowTest : public ::testing::Test {
         debugger_window_reset();
         ASSERT_TRUE(start_up());
         window()->timer->stop();
+        warp.clock_us = test_tick_clock;
         QApplication::processEvents();
     }
 
@@ -63,10 +76,13 @@ class MainWindowTest : public ::testing::Test {
 
     void write_default_config() const
     {
-        Settings defaults = settings;
+        const Settings kept = settings;
+        const MachineConfiguration kept_machine = machine_configuration;
         settings_reset();
-        const std::vector<uint8_t> bytes = config_bytes({settings, true, ""});
-        settings = defaults;
+        const std::vector<uint8_t> bytes =
+            config_bytes({settings, machine_configuration, true, ""});
+        settings = kept;
+        machine_configuration = kept_machine;
         std::ofstream out(program_folder / CONFIG_FILE_NAME, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
@@ -80,7 +96,9 @@ class MainWindowTest : public ::testing::Test {
 // few times by its own event loop (so that events queued before it are handled).
 class BoxAnswerer {
   public:
-    explicit BoxAnswerer(QMessageBox::StandardButton button) : button_(button)
+    // A button of the box's own is named by its text instead.
+    explicit BoxAnswerer(QMessageBox::StandardButton button, const std::string& text = {})
+        : button_(button), text_(text)
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start(5);
@@ -104,15 +122,24 @@ class BoxAnswerer {
             texts.push_back(box->text().toStdString());
             captions.push_back(box->windowTitle().toStdString());
             paused_while_open.push_back(is_paused());
-            button_texts.push_back(box->button(button_)->text().toStdString());
+            QAbstractButton* chosen = choice(box);
+            button_texts.push_back(chosen != nullptr ? chosen->text().toStdString() : "");
             icons.push_back(box->icon());
             widths.push_back(box->width());
         } else if (++polls_ >= 3) {
-            box->button(button_)->click();
+            if (QAbstractButton* chosen = choice(box)) chosen->click();
         }
+    }
+    QAbstractButton* choice(QMessageBox* box) const
+    {
+        if (text_.empty()) return box->button(button_);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().toStdString() == text_) return button;
+        return nullptr;
     }
 
     QMessageBox::StandardButton button_;
+    std::string text_;
     QTimer timer_;
     QPointer<QMessageBox> last_;
     int polls_ = 0;

@@ -1,13 +1,16 @@
 // The About box (its texts, and its showing on a first start), and the help
 // window: its two texts, its fonts, single instance, and sizing.
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 #include "gui_fixture.h"
 #include "host/qt/dialog_layer.h"
 #include "settings/config_file.h"
 #include "settings/qt/about_box.h"
+#include "settings/qt/config_file.h"
 #include "settings/qt/help_window.h"
 
 namespace {
@@ -54,11 +57,13 @@ TEST_F(HelpAboutTest, AFirstStartShowsTheAboutBoxAndTheExitWritesTheDefaults)
     std::filesystem::remove(program_folder / CONFIG_FILE_NAME);
     int shown = 0;
     std::string title;
+    QPoint centre;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = dynamic_cast<KxDialog*>(QApplication::activeModalWidget())) {
             ++shown;
             title = box->windowTitle().toStdString();
+            centre = box->geometry().center();
             end_dialog(*box, DIALOG_OK);
         }
     });
@@ -66,15 +71,22 @@ TEST_F(HelpAboutTest, AFirstStartShowsTheAboutBoxAndTheExitWritesTheDefaults)
     ASSERT_TRUE(start_up());
     poll.stop();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(title, " À propos de KESTRELIX");
+    // In the desktop's language, in the middle of the screen (the main window is
+    // not shown yet).
+    const int language = desktop_language();
+    EXPECT_EQ(title, language == 0 ? " À propos de KESTRELIX" : " About KESTRELIX");
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((centre - middle).manhattanLength(), 4);
     run_exit_sequence();
     std::ifstream in(program_folder / CONFIG_FILE_NAME, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     ASSERT_GE(bytes.size(), 17u);
-    EXPECT_EQ(bytes.substr(0, 16), std::string("\x02\x00\x01\x01\x03\xE8\x01\x00\x64\x00\x64"
+    EXPECT_EQ(bytes[1], char(language));
+    EXPECT_EQ(bytes.substr(2, 14), std::string("\x01\x01\x03\xE8\x01\x00\x64\x00\x64"
                                                "\x00\x00\xF0\x00\x01",
-                                               16));
-    EXPECT_EQ(bytes.substr(16), program_dir + std::string(1, '\0'));
+                                               14));
+    // No tape folder became known: the path is the zero byte alone.
+    EXPECT_EQ(bytes.substr(16), std::string(1, '\0'));
 }
 
 TEST_F(HelpAboutTest, GeneralHelpInTheLanguageThenTheSameWindowStays)

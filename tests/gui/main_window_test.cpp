@@ -156,6 +156,8 @@ class ChangedTape {
     ChangedTape()
     {
         write_file("AB");
+        // Mounted afresh, as at a start-up (a hard reset keeps a mounted tape).
+        tape_reset_state();
         tape_set_path(path_, 1);
         tape_load(0);
         tape.write_protected = false;
@@ -287,12 +289,12 @@ TEST_F(MainWindowTest, StatusBarShowsTheTape)
     tape.position = 1300;
     tape.write_protected = true;
     update_status_bar();
-    EXPECT_EQ(part(1), "0002/0009");
+    EXPECT_EQ(part(1), "0002/0010"); // the length in started blocks
     EXPECT_EQ(part(2), "(R) jeux.k7");
     tape.write_protected = false;
     tape.position = 0;
     update_status_bar();
-    EXPECT_EQ(part(1), "0000/0009");
+    EXPECT_EQ(part(1), "0000/0010");
     EXPECT_EQ(part(2), "(W) jeux.k7");
     EXPECT_EQ(part(3), "");
 
@@ -348,9 +350,10 @@ TEST_F(MainWindowTest, TickRunsTheMachineAndTheTypingUnlessPaused)
     EXPECT_EQ(key_simulation.state, SIM_IDLE);
 }
 
-TEST_F(MainWindowTest, TimerIsPreciseAndTicksEvery78Milliseconds)
+TEST_F(MainWindowTest, TimerIsPreciseAndWakesForEveryPieceOfTheTick)
 {
-    EXPECT_EQ(window()->timer->interval(), 78);
+    // Four pieces of 19.5 ms make a tick of 78 ms.
+    EXPECT_EQ(window()->timer->interval(), 19);
     EXPECT_EQ(window()->timer->timerType(), Qt::PreciseTimer);
 }
 

@@ -75,6 +75,18 @@ TEST_F(MainWindowTest, HardResetAsksFirst)
     EXPECT_NE(bus_read(0x3000), 0x5A);
 }
 
+// The write-protected box says where the protection is, in both languages.
+TEST_F(MainWindowTest, WriteProtectedWarningSaysWhereTheProtectionIs)
+{
+    settings.language = 1;
+    EXPECT_EQ(warning_text(MESSAGE_TAPE_PROTECTED),
+              "K7 is write protected\n\nUntick \"Protection\" in the tape unit window");
+    settings.language = 0;
+    EXPECT_EQ(warning_text(MESSAGE_TAPE_PROTECTED),
+              "Fichier K7 protégé en écriture\n\n"
+              "Décochez \"Protection\" dans la fenêtre du lecteur de cassette");
+}
+
 TEST_F(MainWindowTest, TwoWarningsInARowShowOneBox)
 {
     static int status_updates = 0;

@@ -190,6 +190,8 @@ TEST_F(PrinterWindowTest, ClearAsksFirstThenEmptiesTheFile)
             ASSERT_EQ(answerer.texts.size(), 1u);
             EXPECT_EQ(answerer.texts[0],
                       fill_message(MESSAGE_PRINTER_CONFIRM_CLEAR, printer_path()));
+            // Captioned by what it asks.
+            EXPECT_EQ(answerer.captions[0], message_text(MESSAGE_PRINTER_CLEAR_CAPTION));
         }
         const bool cleared = c.answer == QMessageBox::Ok;
         EXPECT_EQ(file_contents(), cleared ? "" : c.line_in_progress ? "OLD\r\nHALF" : "OLD\r\n");

@@ -4,14 +4,20 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "cpu/cpu.h"
 #include "gui_fixture.h"
 #include "host/qt/save_states.h"
 #include "machine/display.h"
+#include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
+#include "settings/config_file.h"
 #include "settings/state_file.h"
 
 namespace {
@@ -26,6 +32,12 @@ TEST_F(SaveStatesTest, AQuickSlotPutsTheMachineBack)
     cpu.pc = 0x0100;
     main_window_action(COMMAND_QUICK_SAVE)->trigger();
     ASSERT_TRUE(fs::exists(state_slot_path(1)));
+    // The message stays over the next ticks, then the bar's usual text comes back.
+    const auto note = [] { return host_state.status_parts[3]->text().toStdString(); };
+    timer_tick();
+    timer_tick();
+    EXPECT_EQ(note(), "État 1 sauvegardé");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note().empty(); }, 10000));
     memory.ram[0x1234] = 0;
     cpu.pc = 0x0200;
     main_window_action(COMMAND_QUICK_LOAD)->trigger();
@@ -38,6 +50,42 @@ TEST_F(SaveStatesTest, AQuickSlotPutsTheMachineBack)
     set_menu_texts();
     EXPECT_EQ(main_window_action(COMMAND_QUICK_LOAD)->text().remove('&').toStdString(),
               "Quick load 1");
+}
+
+// The machine's configuration lives in one place: a loaded state brings back the
+// speed, BASIC, RAM and stop it was saved with, the tick runs at that speed and
+// the next kestrelix.ini holds them, as the settings dialog shows them.
+TEST_F(SaveStatesTest, ALoadedStateBringsItsConfigurationEverywhere)
+{
+    machine_configuration.speed_khz = 2500;
+    machine_configuration.basic_option = 0;
+    machine_configuration.ram_option = 0;
+    machine_configuration.stop_on_invalid_opcode = true;
+    hard_reset();
+    main_window_action(COMMAND_QUICK_SAVE)->trigger();
+    machine_configuration_reset();
+    settings_apply_to_machine();
+    hard_reset();
+    ASSERT_EQ(tick_cycles(), 78 * 1000);
+
+    main_window_action(COMMAND_QUICK_LOAD)->trigger();
+    EXPECT_EQ(machine_configuration.speed_khz, 2500);
+    EXPECT_EQ(machine_configuration.basic_option, 0);
+    EXPECT_EQ(machine_configuration.ram_option, 0);
+    EXPECT_TRUE(machine_configuration.stop_on_invalid_opcode);
+    EXPECT_EQ(tick_cycles(), 78 * 2500);
+    EXPECT_EQ(memory.basic, BASIC_8K);
+
+    write_config();
+    std::ifstream in(config_file_path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ConfigContents written{Settings{}, MachineConfiguration{}, true, ""};
+    ASSERT_TRUE(
+        parse_config(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), written));
+    EXPECT_EQ(written.machine.speed_khz, 2500);
+    EXPECT_EQ(written.machine.basic_option, 0);
+    EXPECT_EQ(written.machine.ram_option, 0);
+    EXPECT_TRUE(written.machine.stop_on_invalid_opcode);
 }
 
 TEST_F(SaveStatesTest, EmptySlotsAndRefusedFilesAreToldAndChangeNothing)

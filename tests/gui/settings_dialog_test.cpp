@@ -3,6 +3,7 @@
 // the dialog changing language with the rest of the program.
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "gui_fixture.h"
 #include "host/qt/dialog_layer.h"
@@ -36,10 +37,10 @@ class SettingsDialogTest : public MainWindowTest {
 TEST_F(SettingsDialogTest, OpeningShowsTheSettingsInTheirLanguage)
 {
     settings.language = 1;
-    settings.ram_option = 0;
-    settings.basic_option = 0;
-    settings.speed_khz = 2500;
-    settings.stop_on_invalid_opcode = true;
+    machine_configuration.ram_option = 0;
+    machine_configuration.basic_option = 0;
+    machine_configuration.speed_khz = 2500;
+    machine_configuration.stop_on_invalid_opcode = true;
     settings.cursor_option = false;
     open();
     EXPECT_EQ(dialog->windowTitle().toStdString(), " KESTRELIX - Settings");
@@ -98,7 +99,7 @@ TEST_F(SettingsDialogTest, SpeedAndZoomButtons)
         EXPECT_EQ(field(SETTINGS_ZOOM_WIDTH), std::to_string(zoom[1]));
         EXPECT_EQ(field(SETTINGS_ZOOM_HEIGHT), std::to_string(zoom[1]));
     }
-    EXPECT_EQ(settings.speed_khz, 1000); // only Apply and OK change the settings
+    EXPECT_EQ(machine_configuration.speed_khz, 1000); // only Apply and OK change the settings
 }
 
 TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
@@ -112,9 +113,9 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
     BoxAnswerer answerer(QMessageBox::Ok);
     click(SETTINGS_APPLY);
     EXPECT_TRUE(answerer.texts.empty()); // nothing that needs a restart
-    EXPECT_EQ(settings.speed_khz, 100);
-    EXPECT_EQ(field(SETTINGS_SPEED), "50"); // the field keeps what was typed
-    EXPECT_TRUE(settings.stop_on_invalid_opcode);
+    EXPECT_EQ(machine_configuration.speed_khz, 100);
+    EXPECT_EQ(field(SETTINGS_SPEED), "100"); // the field shows the speed in force
+    EXPECT_TRUE(machine_configuration.stop_on_invalid_opcode);
     EXPECT_FALSE(settings.cursor_option);
     EXPECT_FALSE(settings.reserved_flag);
     EXPECT_EQ(settings.zoom_width_percent, 200);
@@ -125,13 +126,24 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsWithinTheirRanges)
     type(SETTINGS_ZOOM_WIDTH, "0");
     type(SETTINGS_ZOOM_HEIGHT, "");
     click(SETTINGS_APPLY);
-    EXPECT_EQ(settings.speed_khz, 9999);
+    EXPECT_EQ(machine_configuration.speed_khz, 9999);
     EXPECT_EQ(settings.zoom_width_percent, 1);
     EXPECT_EQ(settings.zoom_height_percent, 1);
     EXPECT_EQ(field(SETTINGS_ZOOM_WIDTH), "1");
+    // Beyond the range, and beyond the screen: brought down to fit the screen's
+    // available area, both ways by the same factor, and the fields say so.
     type(SETTINGS_ZOOM_WIDTH, "1500");
+    type(SETTINGS_ZOOM_HEIGHT, "100");
     click(SETTINGS_APPLY);
-    EXPECT_EQ(settings.zoom_width_percent, 999);
+    const QRect area = host_state.main_window->screen()->availableGeometry();
+    EXPECT_LT(settings.zoom_width_percent, 999);
+    EXPECT_LE(zoom_image_width(settings.zoom_width_percent) + 2 * host_state.border_side,
+              area.width());
+    EXPECT_GE(zoom_image_width(settings.zoom_width_percent + 1) + 2 * host_state.border_side,
+              area.width() - 6);
+    EXPECT_NEAR(settings.zoom_height_percent, 100.0 * settings.zoom_width_percent / 999, 1.0);
+    EXPECT_EQ(field(SETTINGS_ZOOM_WIDTH), std::to_string(settings.zoom_width_percent));
+    EXPECT_EQ(field(SETTINGS_ZOOM_HEIGHT), std::to_string(settings.zoom_height_percent));
 }
 
 TEST_F(SettingsDialogTest, ALanguageChangeRelabelsEverythingAtOnce)
@@ -164,17 +176,17 @@ TEST_F(SettingsDialogTest, ANewBasicOrRamSizeNeedsAConfirmedRestart)
     }
     // Refused: the machine keeps its BASIC and memory, the rest is applied and the
     // buttons keep what the user checked.
-    EXPECT_EQ(settings.basic_option, 1);
-    EXPECT_EQ(settings.ram_option, 1);
+    EXPECT_EQ(machine_configuration.basic_option, 1);
+    EXPECT_EQ(machine_configuration.ram_option, 1);
     EXPECT_EQ(memory.basic, 1);
-    EXPECT_EQ(settings.speed_khz, 2000);
+    EXPECT_EQ(machine_configuration.speed_khz, 2000);
     EXPECT_TRUE(control_checked(*dialog, SETTINGS_BASIC_8K));
 
     BoxAnswerer answerer(QMessageBox::Ok);
     click(SETTINGS_OK); // asks again
     ASSERT_EQ(answerer.texts.size(), 1u);
-    EXPECT_EQ(settings.basic_option, 0);
-    EXPECT_EQ(settings.ram_option, 0);
+    EXPECT_EQ(machine_configuration.basic_option, 0);
+    EXPECT_EQ(machine_configuration.ram_option, 0);
     EXPECT_EQ(machine_configuration.basic_option, 0);
     EXPECT_EQ(memory.basic, 0);
     EXPECT_EQ(memory.ram_limit, RAM_LIMIT_16K);
@@ -183,7 +195,7 @@ TEST_F(SettingsDialogTest, ANewBasicOrRamSizeNeedsAConfirmedRestart)
 TEST_F(SettingsDialogTest, DefaultsThenCancelChangesNothing)
 {
     settings.language = 1;
-    settings.speed_khz = 3000;
+    machine_configuration.speed_khz = 3000;
     open();
     click(SETTINGS_DEFAULTS);
     EXPECT_TRUE(control_checked(*dialog, SETTINGS_FRENCH));
@@ -194,7 +206,7 @@ TEST_F(SettingsDialogTest, DefaultsThenCancelChangesNothing)
     EXPECT_TRUE(control_checked(*dialog, SETTINGS_CURSOR));
     click(SETTINGS_CANCEL);
     EXPECT_EQ(settings.language, 1);
-    EXPECT_EQ(settings.speed_khz, 3000);
+    EXPECT_EQ(machine_configuration.speed_khz, 3000);
 }
 
 // The menu's own path: a modal dialog that OK and Cancel close with their results.
@@ -211,8 +223,8 @@ TEST_F(SettingsDialogTest, TheMenuOpensItModallyAndOkOrCancelCloseIt)
         });
         run_command(COMMAND_SETTINGS);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(settings.speed_khz, button == SETTINGS_OK ? 4000 : 1000);
-        settings.speed_khz = 1000;
+        EXPECT_EQ(machine_configuration.speed_khz, button == SETTINGS_OK ? 4000 : 1000);
+        machine_configuration.speed_khz = 1000;
     }
 }
 

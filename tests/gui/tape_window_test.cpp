@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "host/qt/tape_window.h"
 #include "machine/firmware.h"
 #include "machine/screen_text.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -92,9 +94,15 @@ TEST_F(TapeWindowTest, ShowsTheDriveAndWindsIt)
     KxDialog& dialog = open();
     EXPECT_EQ(dialog.windowTitle().toStdString(), message_text(MESSAGE_TAPE_TITLE));
     EXPECT_EQ(control_text(dialog, TAPE_LOAD), message_text(MESSAGE_TAPE_LOAD));
-    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{""});
+    // An empty drive says so, and offers nothing but Load.
+    const std::vector<std::string> no_tape = {message_text(MESSAGE_TAPE_NO_TAPE)};
+    EXPECT_EQ(lines(TAPE_FILE_NAME), no_tape);
     EXPECT_TRUE(lines(TAPE_CATALOGUE).empty());
     EXPECT_EQ(lines(TAPE_COUNTER), std::vector<std::string>{"0000"});
+    for (const int id : {TAPE_WIND_START, TAPE_WIND_BACK, TAPE_WIND_FORWARD, TAPE_WIND_END,
+                         TAPE_UNLOAD, TAPE_PROTECTION})
+        EXPECT_FALSE(dialog_control(dialog, id)->isEnabled()) << id;
+    EXPECT_TRUE(dialog_control(dialog, TAPE_LOAD)->isEnabled());
     run_command(COMMAND_TAPE); // single instance
     EXPECT_EQ(tape_window(), &dialog);
 
@@ -104,6 +112,8 @@ TEST_F(TapeWindowTest, ShowsTheDriveAndWindsIt)
     mount("t.k7");
     EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"t.k7"});
     EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0001 : GAME"});
+    EXPECT_TRUE(dialog_control(dialog, TAPE_UNLOAD)->isEnabled());
+    EXPECT_EQ(host_state.status_parts[2]->toolTip().toStdString(), path("t.k7"));
     struct Step {
         int button;
         int position;
@@ -118,7 +128,7 @@ TEST_F(TapeWindowTest, ShowsTheDriveAndWindsIt)
         EXPECT_EQ(tape.position, step.position) << step.button;
         EXPECT_EQ(lines(TAPE_COUNTER), std::vector<std::string>{step.counter}) << step.button;
     }
-    EXPECT_EQ(host_state.status_parts[1]->text().toStdString(), "0001/0002");
+    EXPECT_EQ(host_state.status_parts[1]->text().toStdString(), "0001/0003");
 
     // The protection box is the drive's flag, both ways.
     EXPECT_TRUE(control_checked(dialog, TAPE_PROTECTION));
@@ -131,14 +141,20 @@ TEST_F(TapeWindowTest, ShowsTheDriveAndWindsIt)
     press(TAPE_LOAD);
     EXPECT_EQ(tape.file_name, "t.k7");
     press(TAPE_UNLOAD);
-    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{""});
+    EXPECT_EQ(lines(TAPE_FILE_NAME), no_tape);
     EXPECT_TRUE(lines(TAPE_CATALOGUE).empty());
     EXPECT_TRUE(control_checked(dialog, TAPE_PROTECTION));
+    EXPECT_FALSE(dialog_control(dialog, TAPE_UNLOAD)->isEnabled());
 
-    // A new name mounts a blank tape, created on the disk.
+    // A new name mounts a blank tape, created on the disk, ready to record on.
     mount("new.k7");
     EXPECT_TRUE(fs::exists(dir / "new.k7"));
     EXPECT_EQ(tape.length, 0);
+    EXPECT_FALSE(control_checked(dialog, TAPE_PROTECTION));
+    // Its length counts in started blocks: a few bytes are one block, not none.
+    tape_write_byte('A');
+    update_status_bar();
+    EXPECT_EQ(host_state.status_parts[1]->text().toStdString(), "0000/0001");
 }
 
 TEST_F(TapeWindowTest, DoubleClickWindsToTheProgramsLeader)
@@ -219,24 +235,111 @@ void type_and_wait(const std::string& text)
     run_until_typed();
 }
 
+// CSAVE's recording is on the file as soon as it ends, listed with its kind and
+// length, and loads back; a hard reset keeps the tape where it is.
 TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
 {
     if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
     run_ticks(40);
     open();
-    mount("prog.k7");
-    press(TAPE_PROTECTION); // recording allowed
+    mount("prog.k7"); // new: writable
     type_and_wait("10 PRINT 6*7\nCSAVE \"DEMO\"\n");
-    // The hard reset writes the tape back and mounts it again, as a new start does.
+    for (int round = 0; round < 100 && tape.modified; ++round)
+        run_ticks(1);
+    EXPECT_FALSE(tape.modified);
+    EXPECT_NE(contents("prog.k7").find("TZDEMO\r"), std::string::npos);
+    ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 1u);
+    EXPECT_EQ(lines(TAPE_CATALOGUE)[0].rfind("0000 : DEMO\tBASIC\t", 0), 0u)
+        << lines(TAPE_CATALOGUE)[0];
+    const int end = tape.position;
     {
         BoxAnswerer yes(QMessageBox::Yes); // it asks first
         run_command(COMMAND_HARD_RESET);
     }
-    EXPECT_NE(contents("prog.k7").find("TZDEMO\r"), std::string::npos);
-    EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0000 : DEMO"});
+    EXPECT_EQ(tape.position, end);
+    press(TAPE_WIND_START);
     run_ticks(40);
     type_and_wait("CLOAD \"DEMO\"\nRUN\n");
     EXPECT_TRUE(screen_has_row(" 42")) << screen_dump();
+}
+
+// README's own example: `kestrelix-tape add games.k7 jeu.bas` while games.k7 is
+// mounted. The record it adds is seen at the next access and loads with CLOAD
+// at once (it ended in a tape read error), and the window lists it.
+TEST_F(TapeWindowTest, ARecordTheToolAddsWhileMountedLoadsAtOnce)
+{
+    if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
+    write("first.bas", "10 PRINT \"FIRST\"\n");
+    write("jeu.bas", "10 PRINT \"BONJOUR\"\n");
+    const std::string tool = std::string("'") + KX_TAPE_PATH + "' add ";
+    ASSERT_EQ(
+        std::system((tool + "'" + path("games.k7") + "' '" + path("first.bas") + "'").c_str()), 0);
+    run_ticks(40);
+    open();
+    mount("games.k7");
+    ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 1u);
+    ASSERT_EQ(std::system((tool + "'" + path("games.k7") + "' '" + path("jeu.bas") + "'").c_str()),
+              0);
+    type_and_wait("CLOAD \"JEU\"\nRUN\n");
+    EXPECT_TRUE(screen_has_row("BONJOUR")) << screen_dump();
+    ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 2u);
+    EXPECT_EQ(lines(TAPE_CATALOGUE)[1].find("JEU\tBASIC\t"), 7u) << lines(TAPE_CATALOGUE)[1];
+    update_status_bar();
+    EXPECT_NE(host_state.status_parts[2]->text().toStdString().find(
+                  fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
+              std::string::npos)
+        << host_state.status_parts[2]->text().toStdString();
+}
+
+// Another program changed the tape's file while a recording was made: the box
+// asks, and neither side is lost unasked.
+TEST_F(TapeWindowTest, ARecordingOverAChangedFileAsksWhatToKeep)
+{
+    write("t.k7", "ABC");
+    open();
+    mount("t.k7");
+    tape.write_protected = false;
+    for (const bool reload : {true, false}) {
+        SCOPED_TRACE(reload);
+        tape_seek(tape.length);
+        tape_write_byte('Z');
+        write("t.k7", reload ? "OTHER PROGRAM'S" : "A LATER CHANGE"); // behind the drive's back
+        chosen_tape = path("kept.k7");
+        BoxAnswerer answerer(QMessageBox::NoButton, reload ? message_text(MESSAGE_TAPE_RELOAD)
+                                                           : message_text(MESSAGE_TAPE_SAVE_AS));
+        tape_clock(TAPE_QUIET_CYCLES);
+        for (int round = 0; round < 50 && answerer.texts.empty(); ++round)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_NE(answerer.texts[0].find(path("t.k7")), std::string::npos);
+        EXPECT_FALSE(tape.modified);
+        if (reload) {
+            EXPECT_EQ(contents("t.k7"), "OTHER PROGRAM'S");
+            EXPECT_EQ(tape.length, 15);
+            EXPECT_EQ(tape.file_name, "t.k7");
+        } else {
+            EXPECT_EQ(contents("t.k7"), "A LATER CHANGE");
+            EXPECT_EQ(contents("kept.k7"), "OTHER PROGRAM'SZ");
+            EXPECT_EQ(tape.file_name, "kept.k7");
+            EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"kept.k7"});
+        }
+    }
+}
+
+// Escape closes the window, which comes back where the user left it.
+TEST_F(TapeWindowTest, EscapeClosesAndThePlaceIsRemembered)
+{
+    KxDialog& dialog = open();
+    dialog.move(dialog.pos() + QPoint(37, 23));
+    QApplication::processEvents();
+    const QPoint left_at = dialog.pos();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &escape);
+    QApplication::processEvents();
+    EXPECT_EQ(tape_window(), nullptr);
+    KxDialog& again = open();
+    QApplication::processEvents();
+    EXPECT_EQ(again.pos(), left_at);
 }
 
 } // namespace

@@ -116,8 +116,10 @@ TEST_F(WarpTest, HeldKeyWarpsWhileDownAndNeverReachesTheMachine)
     send_key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23);
     EXPECT_TRUE(warp.key_held);
     EXPECT_EQ(status_text(), message_text(MESSAGE_STATUS_WARP));
+    // The window wakes four times a tick: each wake-up takes a quarter of the
+    // 60 ms warp budget, two ticks' runs with this clock.
     timer_tick();
-    EXPECT_EQ(last_tick.slices, 6);
+    EXPECT_EQ(last_tick.slices, 2);
     // The auto-repeat's release and press keep it down.
     send_key(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, 23, true);
     send_key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23, true);
@@ -179,12 +181,12 @@ TEST_F(WarpTest, ListingTypedFromAFileGoesInWhole)
     }
     fs::remove(file);
     // The typing keeps the machine's time, some 49,000 cycles a line: a warped
-    // tick of the fake clock runs six ticks' cycles, where 302 lines without warp
-    // would take some 190 ticks.
-    EXPECT_LT(ticks, 40);
+    // wake-up of the fake clock runs two ticks' cycles, where 302 lines without
+    // warp would take some 190 ticks of four wake-ups.
+    EXPECT_LT(ticks, 120);
     EXPECT_EQ(status_text(), "");
     EXPECT_FALSE(warp_wanted());
-    run_ticks(20);
+    run_ticks(80); // the fake clock's 10 ms a wake-up: some ten ticks
     EXPECT_TRUE(screen_has_row(" " + std::to_string(sum))) << screen_dump();
 }
 

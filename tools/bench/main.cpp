@@ -1,7 +1,8 @@
 // kestrelix-bench: how fast the processor core runs fixed CPU-bound programs
 // through run_slice. Prints emulated MHz and host nanoseconds per instruction
 // for each program; --json prints one JSON object instead. --typing on|off
-// times typing a listing through the window's tick loop instead (typing.h).
+// times typing a listing through the window's tick loop instead (typing.h);
+// --breakpoints the mix as the debugger runs it (breakpoints.h).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -15,8 +16,10 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "settings/settings.h"
+#include "tools/bench/breakpoints.h"
 #include "tools/bench/programs.h"
 #include "tools/bench/typing.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -85,20 +88,25 @@ Result measure(const BenchProgram& program)
 
 int main(int argc, char** argv)
 {
+    if (answer_version_option(argc, argv, "kestrelix-bench")) return 0;
     bool json = false;
     int typing = -1; // -1 the programs, 0 typing without warp, 1 with
+    bool breakpoints = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0) {
             json = true;
+        } else if (std::strcmp(argv[i], "--breakpoints") == 0) {
+            breakpoints = true;
         } else if (std::strcmp(argv[i], "--typing") == 0 && i + 1 < argc &&
                    (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0)) {
             typing = std::strcmp(argv[++i], "on") == 0 ? 1 : 0;
         } else {
-            std::fprintf(stderr, "usage: %s [--json] [--typing on|off]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--json] [--typing on|off | --breakpoints]\n", argv[0]);
             return 2;
         }
     }
     if (typing >= 0) return run_typing_bench(typing == 1, json);
+    if (breakpoints) return run_breakpoint_bench(json);
 
     std::vector<Result> results;
     std::vector<double> mhz;

@@ -32,6 +32,7 @@
 #include "tools/run/output.h"
 #include "tools/run/run_loop.h"
 #include "tools/run/watch.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr int EXIT_BREAK_NOT_REACHED = 4;
 const RunOptions* active_options = nullptr;
 
 const char* const USAGE =
-    "usage: kestrelix-run [options]\n"
+    "usage: kestrelix-run [options]   (--version: the version text)\n"
     "  --basic 8k|14k          firmware configuration (default 14k)\n"
     "  --ram 16k|32k           RAM size (default 32k)\n"
     "  --lang fr|en            language of the warnings (default en)\n"
@@ -56,6 +57,7 @@ const char* const USAGE =
     "  --type-raw FILE|-       type the bytes as they are (a-z as the machine's lower\n"
     "                          case, carriage return a Return, other controls skipped)\n"
     "  --tape FILE             mount a K7 image, write-protected unless --tape-writable\n"
+    "                          (each recording is written to it as it ends)\n"
     "  --cycles N              run N cycles (0: load and inspect without running)\n"
     "  --until-idle            run until the firmware waits for a key (the default\n"
     "                          without --cycles)\n"
@@ -92,10 +94,23 @@ int usage_error(const std::string& message)
     return EXIT_BAD_ARGUMENTS;
 }
 
+// What went wrong with the tape during the run, for the exit status: a recording
+// lost (no tape, or refused because another program holds the tape), or one that
+// could not go to its file.
+struct TapeTrouble {
+    bool recording_lost;
+    bool in_use;
+    bool not_written;
+};
+TapeTrouble tape_trouble;
+
 // The emulator shows a device warning in a box and drops those that arrive while
 // it is open; here each row is printed at most once per tick.
 void print_warning(int row)
 {
+    if (row == MESSAGE_TAPE_NO_TAPE_RECORDING) tape_trouble.recording_lost = true;
+    if (row == MESSAGE_TAPE_IN_USE) tape_trouble.in_use = true;
+    if (row == MESSAGE_TAPE_PROTECTED && tape_trouble.in_use) tape_trouble.recording_lost = true;
     static uint64_t last_printed[MESSAGE_ROWS + 1];
     static bool printed[MESSAGE_ROWS + 1];
     const int slot = row >= 0 && row < MESSAGE_ROWS ? row : MESSAGE_ROWS;
@@ -105,6 +120,32 @@ void print_warning(int row)
     printed[slot] = true;
     last_printed[slot] = now;
     std::fprintf(stderr, "warning: %s\n", message_text(row));
+}
+
+void report_tape_not_written(const std::string& path, const std::string& reason)
+{
+    tape_trouble.not_written = true;
+    std::fprintf(stderr, "kestrelix-run: cannot write the tape %s: %s\n", path.c_str(),
+                 reason.c_str());
+}
+
+// Another program changed the tape's file during a recording: the file stays as
+// that program left it, and the recording goes to a new file beside it.
+void keep_conflicting_recording(const std::string& path)
+{
+    tape_trouble.not_written = true;
+    const std::string beside = tape_recording_name();
+    if (!beside.empty() && tape_keep_recording_as(beside) == 0) {
+        std::fprintf(stderr,
+                     "kestrelix-run: the tape %s was changed by another program during a "
+                     "recording; the recording is kept in %s\n",
+                     path.c_str(), beside.c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "kestrelix-run: the tape %s was changed by another program during a "
+                 "recording, and the recording could not be kept beside it: it is lost\n",
+                 path.c_str());
 }
 
 void report_mark(int character)
@@ -231,6 +272,7 @@ int main(int argc, char** argv)
     argc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     argv = arguments.data();
+    if (answer_version_option(argc, argv, "kestrelix-run")) return 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
             std::fputs(USAGE, stdout);
@@ -245,11 +287,13 @@ int main(int argc, char** argv)
     host_hooks_reset();
     host_hooks.post_warning = print_warning;
     host_hooks.printer_failed = report_printer_failure;
+    host_hooks.tape_save_failed = report_tape_not_written;
+    host_hooks.tape_conflict = keep_conflicting_recording;
     machine_reset_state();
     settings_reset();
     settings.language = options.language;
-    settings.basic_option = options.basic_option;
-    settings.ram_option = options.ram_option;
+    machine_configuration.basic_option = options.basic_option;
+    machine_configuration.ram_option = options.ram_option;
     settings_apply_to_machine();
     if (!options.firmware_path.empty() && firmware_load_file(options.firmware_path) != 0)
         return usage_error("cannot use firmware file " + options.firmware_path + " (it must be " +
@@ -260,6 +304,12 @@ int main(int argc, char** argv)
 
     const auto started = std::chrono::steady_clock::now();
     hard_reset();
+    // The tape named did not mount: the warning said why; the run goes on, and a
+    // recording sent to it is reported lost.
+    const bool tape_unmounted = !options.tape_path.empty() && !tape.loaded;
+    if (tape_unmounted)
+        std::fprintf(stderr, "kestrelix-run: cannot mount the tape %s: %s\n",
+                     options.tape_path.c_str(), tape.mount_error.c_str());
     keysim_use_firmware_addresses();
     // --press types on the machine's keyboard: the code must be one a key sends.
     for (const TimedEvent& event : options.events) {
@@ -281,6 +331,13 @@ int main(int argc, char** argv)
         }
         const std::string tape_text = state_tape_text(loaded);
         if (!tape_text.empty()) std::fprintf(stderr, "warning: %s\n", tape_text.c_str());
+        // The state's tape is write-protected, unless it is the one this command
+        // line names writable.
+        if (tape.loaded && options.tape_writable && !options.tape_path.empty() &&
+            tape_path() == absolute_path(options.tape_path) && !tape.in_use_elsewhere)
+            tape.write_protected = false;
+        const std::string note = state_tape_note(loaded);
+        if (tape.write_protected && !note.empty()) std::fprintf(stderr, "note: %s\n", note.c_str());
     }
     for (const LoadRequest& load : options.loads)
         if (!load_binary(load, error)) return usage_error(error);
@@ -292,10 +349,16 @@ int main(int argc, char** argv)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A recording that could not be written back is lost: say so, and why.
-    const bool tape_lost = tape_save() != 0;
-    if (tape_lost)
-        std::fprintf(stderr, "kestrelix-run: cannot write the tape %s: %s\n", tape_path().c_str(),
-                     tape.save_error.c_str());
+    if (tape_save() != 0) tape_report_save_failure();
+    if (tape.rereads > 0)
+        std::fprintf(stderr, "note: %s\n",
+                     fill_message(MESSAGE_TAPE_READ_AGAIN, tape.file_name).c_str());
+    if (tape_trouble.recording_lost)
+        std::fprintf(stderr, "kestrelix-run: a recording was lost (%s)\n",
+                     tape_trouble.in_use ? message_text(MESSAGE_TAPE_IN_USE)
+                                         : message_text(MESSAGE_TAPE_NO_TAPE_RECORDING));
+    const bool tape_lost =
+        tape_trouble.not_written || tape_trouble.recording_lost || tape_unmounted;
     printer_reset_state(); // a line still open is closed, and a failure told
 
     if (result == RUN_MAX_CYCLES)

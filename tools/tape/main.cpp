@@ -15,6 +15,7 @@
 #include "machine/tape.h"
 #include "machine/tape_records.h"
 #include "tools/tape/tape_tool.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const char* const USAGE =
     "       kestrelix-tape extract TAPE.k7 NAME [-o FILE]\n"
     "       kestrelix-tape add TAPE.k7 LISTING.bas [--name NAME] [--basic 14k|8k]\n"
     "       kestrelix-tape add TAPE.k7 FILE.bin --start ADDR --name NAME\n"
+    "       kestrelix-tape --version\n"
     "Listings are UTF-8 (else Windows-1252) with any line ends; names have at most\n"
     "5 characters, no spaces and no control characters.\n";
 
@@ -116,9 +118,14 @@ int extract(const std::string& tape_file, const std::string& name, const std::st
     // The name as typed, or as the machine's codes (lower case, é).
     const std::string codes = machine_codes_from_text(name);
     std::vector<TapeRecord> found;
-    for (TapeRecord& record : tape_records(image))
+    std::string names; // for the message when none matches
+    for (TapeRecord& record : tape_records(image)) {
+        names += (names.empty() ? "" : ", ") + machine_name_text(record.name);
         if (record.name == name || record.name == codes) found.push_back(std::move(record));
-    if (found.empty()) return tape_tool_fail("no record named " + name + " on " + tape_file);
+    }
+    if (found.empty())
+        return tape_tool_fail("no record named " + name + " on " + tape_file +
+                              (names.empty() ? " (it holds none)" : " (it holds " + names + ")"));
     const TapeRecord& record = found[0];
     if (found.size() > 1) {
         std::string counters;
@@ -189,6 +196,7 @@ int run(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    if (answer_version_option(argc, argv, "kestrelix-tape")) return 0;
     // Listings and memory images are the same bytes on every system.
     platform_binary_stdio();
     try {

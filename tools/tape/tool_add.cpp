@@ -103,8 +103,7 @@ bool run_until_waiting()
 {
     uint64_t run = 0;
     while (run < MAX_RUN_CYCLES) {
-        run_slice_until(RUN_PIECE, key_simulation.wait_address,
-                        key_simulation.other_wait_address);
+        run_slice_until(RUN_PIECE, key_simulation.wait_address, key_simulation.other_wait_address);
         run += static_cast<uint64_t>(slice_progress.cycles);
         if (keysim_at_wait_address(cpu.pc)) return true;
     }
@@ -129,8 +128,8 @@ bool boot_machine(int basic_option)
     host_hooks.post_warning = [](int) {};
     machine_reset_state();
     settings_reset();
-    settings.basic_option = basic_option;
-    settings.ram_option = 1;
+    machine_configuration.basic_option = basic_option;
+    machine_configuration.ram_option = 1;
     settings_apply_to_machine();
     hard_reset();
     keysim_use_firmware_addresses();
@@ -243,6 +242,9 @@ int tape_tool_add_basic(const std::string& tape_file, const std::string& listing
     if (!type_codes("CSAVE\"" + name_codes + "\"\r"))
         return tape_tool_fail("the machine could not save");
     const std::vector<uint8_t> record(tape.data.begin(), tape.data.begin() + tape.length);
+    // The blank tape has no file: nothing may ever try to write it back.
+    tape.loaded = false;
+    tape.modified = false;
     const std::vector<TapeRecord> made = tape_records(record);
     if (made.size() != 1 || !made[0].good || made[0].name != name_codes)
         return tape_tool_fail(

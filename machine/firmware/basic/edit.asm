@@ -179,18 +179,19 @@ EM_FULL:
 * A number at MSRC: where a line number is expected, INTTOK and the value
 * for plain digits up to 65535; otherwise NUMTOK and the packed value, which
 * an expression loads without converting.
-CR_NUM: LBSR    SQZNUM
-        LDAA    LNCTX
+CR_NUM: LDAA    LNCTX
         BEQ     CN_FLT
         LDX     MSRC
         LDD     #0
         STD     T0
 CN_LP:  LDAA    0,X
+        CMPA    #' '            ; spaces between the digits are dropped, as
+        BEQ     CN_SP           ; FIN drops them ("GOTO 1 00" goes to 100)
         LBSR    ISDIG
         BCC     CN_END
         BSR     DIGIT10
         BCS     CN_FLT
-        INX
+CN_SP:  INX
         BRA     CN_LP
 CN_END: CMPA    #'.'
         BEQ     CN_FLT
@@ -250,49 +251,6 @@ CN_DOT: LDX     MSRC            ; a '.' that starts no number
         LDAA    0,X
         INX
         LBRA    CR_CHAR
-
-* Spaces between the digits of a number are dropped, as the BASICs of the
-* time did ("1 000" is 1000, "GOTO 1 00" goes to 100): the number's
-* characters move right over its spaces and MSRC moves to the first of them.
-* Spaces after the number, before anything but a digit or '.', stay outside.
-SQZNUM: LDX     MSRC
-SQ_IN:  INX                     ; past a digit or '.'
-SQ_LP:  LDAA    0,X
-        CMPA    #'.'
-        BEQ     SQ_IN
-        LBSR    ISDIG
-        BCS     SQ_IN
-        CMPA    #' '
-        BNE     SQ_END
-        STX     T0              ; the first space of a run
-SQ_SP:  INX
-        LDAA    0,X
-        CMPA    #' '
-        BEQ     SQ_SP
-        CMPA    #'.'
-        BEQ     SQ_IN
-        LBSR    ISDIG
-        BCS     SQ_IN
-        LDX     T0              ; the run ends the number
-SQ_END: STX     T0              ; reading, downwards from the end
-        STX     T2              ; writing, downwards from the end
-SQ_CP:  LDX     T0
-        CPX     MSRC
-        BEQ     SQ_DONE
-        DEX
-        STX     T0
-        LDAA    0,X
-        CMPA    #' '
-        BEQ     SQ_CP
-        LDX     T2
-        DEX
-        STAA    0,X
-        STX     T2
-        BRA     SQ_CP
-SQ_DONE:
-        LDX     T2
-        STX     MSRC
-        RTS
 
 * The keyword at MSRC: C = 1, A = its token and MSRC past it; C = 0 if none.
 KWMATCH:

@@ -98,18 +98,19 @@ EV_PTYP:
         LBHS    EV_REL
         CMPB    #OP_AND
         BHS     EV_LOGIC
-        CMPB    #OP_POW
-        BEQ     EV_POW
         CMPB    #1
         BLO     EV_ADD
         BEQ     EV_SUB
         CMPB    #2
         BEQ     EV_MUL
-        LDX     #FTEMP          ; left / right
+        LDX     #FTEMP          ; left / right, left ^ right
         LBSR    FSTORE
         TSX
         LBSR    FLOAD
         LDX     #FTEMP
+        LDAB    OPTMP
+        CMPB    #OP_POW
+        BEQ     EV_POW
         LBSR    FDIVX
         BRA     EV_POP
 EV_ADD: TSX
@@ -122,12 +123,7 @@ EV_SUB: TSX
 EV_MUL: TSX
         LBSR    FMULX
         BRA     EV_POP
-EV_POW: LDX     #FTEMP
-        LBSR    FSTORE
-        TSX
-        LBSR    FLOAD
-        LDX     #FTEMP
-        LBSR    FLOADA
+EV_POW: LBSR    FLOADA
         LBSR    FPOW
 EV_POP: CLR     VALTYP
 EV_DROP:
@@ -222,19 +218,19 @@ OPERAND:
         STX     TXTPTR
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
+        IF      FEAT_EXTRA
         BEQ     OP_NUM
-        CMPA    #HEXTOK
+        CMPA    #HEXTOK         ; (&H: only with FEAT_EXTRA)
+        ENDIF
         BNE     OP_2
-OP_NUM:        LBSR    FLOAD
+OP_NUM: LBSR    FLOAD
         LDX     TXTPTR
         LDAB    #FSIZE
         ABX
         STX     TXTPTR
         RTS
-OP_2:   CMPA    #'A'            ; a letter: a variable
-        BLO     OP_3
-        CMPA    #'Z'
-        BHI     OP_3
+OP_2:   LBSR    ISLET           ; a letter: a variable
+        BCC     OP_3
         DEX
         STX     TXTPTR
         LBSR    PTRGET

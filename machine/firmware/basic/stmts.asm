@@ -22,11 +22,11 @@ ST_LET: LBSR    PTRNEW
         PULA
         PULX
 * X = a variable's value, A = its type: the value just evaluated goes in.
+        IF      FEAT_INTEGER
 ASSIGN: TSTA
         BMI     AS_STR
         TST     VALTYP
         BMI     AS_BAD
-        IF      FEAT_INTEGER
         TSTA
         BNE     AS_INT
         LBRA    FSTORE
@@ -38,12 +38,16 @@ AS_INT: PSHX
         STD     0,X
         RTS
 AS_FC:  LBRA    FCERR
-        ELSE
-        LBRA    FSTORE
-        ENDIF
 AS_STR: LDAA    VALTYP
         BPL     AS_BAD
         LBRA    STRASG
+        ELSE
+ASSIGN: EORA    VALTYP          ; a string to a number or the other way?
+        BMI     AS_BAD
+        TST     VALTYP
+        LBPL    FSTORE
+        LBRA    STRASG
+        ENDIF
 AS_BAD: LBRA    ERRTYPE
 
 *---------------------------------------------------------------- jumps
@@ -703,15 +707,9 @@ GT_NUM: TAB
         LBSR    FFLOATU
         CLR     VALTYP
         BRA     GT_SET
-GT_STR: TSTA
+GT_STR: TAB
         BEQ     GT_EMPTY
-        PSHA
-        LDAB    #1
-        LBSR    STRALLOC
-        PULA
-        STAA    0,X
-        LDAA    #1
-        LBSR    PUSHNEW
+        LBSR    STR1
         BRA     GT_SET
 GT_EMPTY:
         LDX     #0

@@ -422,8 +422,7 @@ FN_VAL: LBSR    PARSTRX
         STAA    0,X
         RTS
 FV_ZERO:
-        LDX     #ZERO5
-        LBRA    FLOAD
+        LBRA    F_ZERO
 
 * X = text: an optional sign and a number into FAC (with FEAT_EXTRA an &H
 * number too); C = 1 when there is no number (FAC = 0). X past the number.
@@ -443,9 +442,7 @@ SF_PL:  LBRA    NUMFIN
 SF_NEG: INX
         LBSR    NUMFIN
         BCS     SF_DONE
-        PSHX
-        LBSR    FNEG
-        PULX
+        LBSR    FNEG            ; (X kept)
         CLC
 SF_DONE:
         RTS
@@ -470,7 +467,10 @@ FS_GOT: TBA
 * CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
         LBSR    GETBYTEF
-        PSHB
+* Takes B = a character code. Returns SDSC = a new temporary string of that one
+* character, VALTYP a string (CHR$, INKEY$ and GET all build theirs here).
+* Destroys A, B, X and what STRALLOC destroys.
+STR1:   PSHB
         LDAB    #1
         LBSR    STRALLOC
         PULA
@@ -483,13 +483,8 @@ FN_CHR: LBSR    PARNUM
 FN_INKEY:
         LBSR    INKEY
         BCC     FI_NONE
-        PSHA
-        LDAB    #1
-        LBSR    STRALLOC
-        PULA
-        STAA    0,X
-        LDAA    #1
-        LBRA    PUSHNEW
+        TAB
+        BRA     STR1
 FI_NONE:
         CLRA
         LDX     #0

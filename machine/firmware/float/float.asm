@@ -41,13 +41,16 @@
 F_PART  SET     1
         INCLUDE "format.inc"
 
+* The package's errors: overflow, and the illegal quantity. Never return.
 F_OVF   LDAB    #ERR_OVERFLOW
-        FCB     $8C             ; CPX #: passes over the LDAB below
-F_ILLQ  LDAB    #ERR_ILLEGAL_QTY
         LBRA    BASIC_ERROR
+F_ILLQ  EQU     FCERR           ; the interpreter's entry (ERR_ILLEGAL_QTY)
 
 *---------------------------------------------------------------- + and -
 
+* Takes FAC and ARG (the X forms FSUBX and FADDX first load ARG from the packed
+* number at X). Returns FAC = FAC - ARG or FAC + ARG, rounded. Destroys A, B,
+* X, ARG's mantissa (FSUB: ARG's sign too), F_W+6 and F_W+7.
 FSUBX   LBSR    FLOADA
 FSUB    COM     ARGSGN
         BRA     FADD
@@ -61,6 +64,8 @@ F_PART  SET     2
 
 *---------------------------------------------------------------- multiply
 
+* Takes FAC and ARG (FMULX first loads ARG from X). Returns FAC = FAC * ARG,
+* rounded. Destroys A, B, X, ARG and F_W.
 FMULX   LBSR    FLOADA
 FMUL    BSR     F_MUL
         LBRA    F_ROUND
@@ -71,6 +76,8 @@ F_PART  SET     3
 
 *---------------------------------------------------------------- divide
 
+* Takes FAC and ARG (FDIVX first loads ARG from X). Returns FAC = FAC / ARG,
+* rounded; ARG = 0 is the division by zero. Destroys A, B, X and F_W.
 FDIVX   LBSR    FLOADA
 FDIV    BSR     F_DIV
         LBRA    F_ROUND
@@ -259,15 +266,15 @@ F_PL1   STX     F_PX
         RTS
         ENDIF
 
+* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB (F_SQR2:
+* F_TB untouched). Destroys A, B, X, ARG and F_W.
         IF      FEAT_TRIG+FEAT_EXPLOG
-* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB. Destroys A,
-* B, X, ARG and F_W.
 F_SQUARE
         LBSR    F_STTB
-        LBSR    FMOVAF
+        ENDIF
+F_SQR2  LBSR    FMOVAF
         LBSR    FMUL
         LBRA    F_STTA
-        ENDIF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
@@ -291,15 +298,15 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         LBSR    F_STTA
         LDX     #F_SQRT
         LBSR    F_POLY
-        ELSE
-        ASRB                    ; the exponent halved, rounded up
-        ADCB    #0
-        STAB    F_SGN
-        LDX     #FONE           ; y = 1, so that the first of five steps of
-        LBSR    FLOAD           ; Newton's iteration gives (1 + m) / 2, within
-        ENDIF                   ; 25 % of sqrt m
         LDAA    FACEXP
         ADDA    F_SGN
+        ELSE
+        ASRB                    ; the exponent halved, rounded up
+        ADCB    #129
+        PSHB
+        LBSR    F_ONES          ; y = 2^that, so that the first of five steps
+        PULA                    ; of Newton's iteration gives (1 + m) / 2,
+        ENDIF                   ; within 25 % of sqrt m, times it
         STAA    FACEXP
         LDAA    #F_SQN
         STAA    F_CNT
@@ -314,41 +321,6 @@ F_SQ1   LBSR    F_STTA
         BNE     F_SQ1
 F_SQX   RTS
 F_ILLQ2 LBRA    F_ILLQ
-
-        IF      FEAT_EXPLOG
-* x = n * K + r with |r| <= K / 2: X points at 1/K, then K in two parts, C1
-* short enough (24 bits) that n * C1 and x - n * C1 are exact for |n| < 256,
-* and C2 = K - C1; r = (x - n * C1) - n * C2. Leaves r in FAC, n in F_TA and,
-* as an integer, in D. Destroys B, X, ARG, F_W, F_TB, F_CNT and F_PX.
-F_REDUCE
-        STX     F_PX
-        LBSR    F_STTB
-        LDX     F_PX
-        LBSR    FMULX
-        LDX     #FHALF
-        LBSR    FADDX
-        LBSR    FINT
-        LBSR    F_STTA
-        LBSR    FFIX
-        STD     F_CNT
-        LDX     F_PX
-        LDAB    #FSIZE
-        ABX
-        LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FSUBX
-        LBSR    F_STTB          ; n * C1 - x
-        LBSR    F_LDTA
-        LDX     F_PX
-        LDAB    #2*FSIZE
-        ABX
-        LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FADDX
-        LBSR    FNEG
-        LDD     F_CNT
-        RTS
-        ENDIF
 
 * FSTORE to, FLOAD from the temporaries F_TA and F_TB. Destroy A, B and X.
 F_STTB  LDX     #F_TB
@@ -528,7 +500,8 @@ F_SN2   LDAA    F_SGN
         LBRA    FNEG
 F_SN3   RTS
 
-* TAN = SIN / COS, each to its last place (COS is never exactly 0).
+* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
+* returns FAC; destroys what SIN does.
 FTAN    LDX     #F_TC
         LBSR    FSTORE          ; x
         BSR     FCOS
@@ -544,6 +517,8 @@ FTAN    LDX     #F_TC
         IF      FEAT_ATN
 * ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
 * atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN,
+* F_FLAG, F_CNT and F_PX.
 FATN    LDAA    FACSGN
         STAA    F_SGN
         CLR     FACSGN
@@ -597,39 +572,56 @@ F_AT4   TST     F_SGN
         ENDIF
 
         IF      FEAT_EXPLOG
-* EXP: x = n * ln 2 + r, then the series of e^r and n added to the exponent.
+* EXP: x = n * ln 2 + r, n = INT(x / ln 2 + 1/2), then the series of e^r and
+* n added to the exponent. r = (x - n * C1) - n * C2, with C1 ln 2 to 16 bits
+* (24 with 5 bytes), so that n * C1 and x - n * C1 are exact for |n| < 256,
+* and C2 the rest of ln 2, both kept negative (F_LN2A, F_LN2B) so that r comes
+* by additions.
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
         TST     FACSGN          ; |x| >= 128: far out of range
-        BPL     F_OVF3
+        LBPL    F_OVF
         LBRA    F_ZERO
-F_OVF3  LBRA    F_OVF
-F_EX1   LDX     #F_LOG2E
-        LBSR    F_REDUCE
+F_EX1   LBSR    F_STTB          ; x
+        LDX     #F_LOG2E
+        LBSR    FMULX
+        LDX     #FHALF
+        LBSR    FADDX
+        LBSR    FINT
+        LBSR    F_STTA          ; n
+        LBSR    FFIX
         PSHB
         PSHA
+        LDX     #F_LN2A
+        LBSR    FMULX
+        LDX     #F_TB
+        LBSR    FADDX
+        LBSR    F_STTB          ; x - n * C1
+        LBSR    F_LDTA
+        LDX     #F_LN2B
+        LBSR    FMULX
+        LDX     #F_TB
+        LBSR    FADDX           ; r
         LBSR    F_STTA
         LDX     #F_EXPT
         LBSR    F_POLY
-        PULA
+        PULA                    ; n + the exponent of e^r
         PULB
-        STD     F_PX
-        LDAB    FACEXP
-        CLRA
-        ADDD    F_PX
+        ADDB    FACEXP
+        ADCA    #0
         LBRA    F_SETEX
 F_EXX   RTS
+F_LGQ   LBRA    F_ILLQ
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
-FLOG    LDAA    FACEXP          ; 0 or below: illegal
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT
+* and F_PX.
+FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
         TST     FACSGN
-        BPL     F_LG0
-F_LGQ   LBRA    F_ILLQ
-F_LG0
-        LDAB    FACEXP
+        BMI     F_LGQ
         SUBB    #128
         LDAA    #128
         STAA    FACEXP
@@ -654,9 +646,8 @@ F_LG1   STAB    F_SGN
         LDX     #F_TB
         LBSR    FMULX
         LBSR    F_STTB
+        CLRA                    ; e, signed
         LDAB    F_SGN
-        CLRA
-        TSTB
         BPL     F_LG2
         COMA
 F_LG2   LBSR    FFLOATD
@@ -678,10 +669,9 @@ F_PW1   LBSR    F_STTA
         LBSR    FMOVFA
         LDX     #F_TC
         LBSR    FSTORE
-        LBSR    FINT
-        LDX     #F_TC
-        LBSR    FLOADA
-        LBSR    FCMP
+        LBSR    FMOVAF          ; y = INT(y)? (FINT of a negative y with a
+        LBSR    FINT            ; fraction leaves ARG = 1, which its INT,
+        LBSR    FCMP            ; -1 or below, is not either)
         BEQ     F_PWI
         LBRA    F_PWF
 F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
@@ -728,9 +718,7 @@ F_PW2   LDD     F_PX
 F_PW3   LDD     F_PX
         BEQ     F_PW4
         LBSR    F_LDTA
-        LBSR    FMOVAF
-        LBSR    FMUL
-        LBSR    F_STTA
+        LBSR    F_SQR2
         BRA     F_PW2
 F_PW4   LBSR    F_LDTB
         TST     F_SGN
@@ -746,17 +734,16 @@ F_PW4   LBSR    F_LDTB
 F_PW9   RTS
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
+* (Part of FPOW, with its registers.)
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP
         LBSR    FMOVAF
         LBSR    FINT
-        LBSR    FCMP
-        LDAB    #1              ; the flag on the stack: 1 integer, $81 odd
-        TSTA
-        BEQ     F_PWB2
-        LDAB    #$81
-F_PWB2  PSHB
+        LBSR    FCMP            ; A = 0 or $FF: the INT is never above
+        TAB                     ; the flag on the stack: 1 integer (even),
+        ORAB    #1              ; $FF odd
+        PSHB
         BRA     F_PWR
 F_PWF   CLRB                    ; not an integer
         PSHB
@@ -766,8 +753,7 @@ F_PWR   LBSR    F_LDTA
         PULB
         TST     F_TC+1          ; 0 ^ y: 0 for y > 0
         BPL     F_PWX
-        LDAB    #ERR_DIV_ZERO
-        LBRA    BASIC_ERROR
+        LBRA    F_DIVZ
 F_PW5   TSX
         TST     FACSGN
         BPL     F_PW6

@@ -513,7 +513,7 @@ FFLOATD CLR     FACSGN
         NEGB
         SBCA    #0
         BRA     F_FL1
-* FAC = the unsigned 16-bit integer in D.
+* FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
 F_FL1   STD     FACM            ; normalised as any other number
         LDX     #0
@@ -714,7 +714,8 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E6, 1E7) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer. Destroys A, B and the package's scratch.
+* at that integer. Destroys A, B, ARG and the package's scratch (FBUF holds
+* the text; F_DIGS and the F_D constants below are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 7
 F_DHI   EQU     $0098
 F_DLO   EQU     $9680
@@ -948,8 +949,8 @@ F_TAN15 FCB     $7F,$09,$30,$A3 ; tan(pi/12) = 2 - sqrt 3
         ENDIF
         IF      FEAT_EXPLOG
 F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
-F_LN2A  FCB     $80,$31,$72,$00 ; ln 2 to 16 bits
-F_LN2B  FCB     $6D,$3F,$BE,$8E ; ln 2 - the above
+F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
+F_LN2B  FCB     $6D,$BF,$BE,$8E ; -(ln 2 - the above)
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2
         ENDIF
 

@@ -107,6 +107,8 @@ H_MARK  STAA    IO_DISPLAY_DATA
         STAA    IO_DISPLAY_CONTROL
         RTS
 
+* The interpreter's entry for an illegal quantity, which the package takes.
+FCERR   LDAB    #ERR_ILLEGAL_QTY
 BASIC_ERROR
         LDS     H_SP
         STAB    H_ERR
