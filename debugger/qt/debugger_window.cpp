@@ -818,13 +818,6 @@ void place_on_screen()
     dialog.setGeometry(place);
 }
 
-void copy_focused_list()
-{
-    QWidget* focus = QApplication::focusWidget();
-    for (int list : LIST_IDS)
-        if (dialog_control(window(), list) == focus) copy_selection_to_clipboard(list);
-}
-
 // Ctrl+C and a context menu on every list that copies; the keys of the trade.
 void attach_keys()
 {
