@@ -157,9 +157,9 @@ EMSCRIPTEN_KEEPALIVE void kx_start(int basic_option, int language, int speed_khz
     machine_reset_state();
     warp_reset_state();
     settings_reset();
-    settings.basic_option = basic_option;
+    machine_configuration.basic_option = basic_option;
     settings.language = language;
-    settings.speed_khz = speed_khz;
+    machine_configuration.speed_khz = speed_khz;
     settings_apply_to_machine();
     hard_reset();
 }
@@ -171,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE void kx_set_language(int language)
 
 EMSCRIPTEN_KEEPALIVE void kx_set_speed(int speed_khz)
 {
-    settings.speed_khz = speed_khz < 100 ? 100 : speed_khz > 9999 ? 9999 : speed_khz;
+    machine_configuration.speed_khz = speed_khz < 100 ? 100 : speed_khz > 9999 ? 9999 : speed_khz;
     settings_apply_to_machine();
 }
 
