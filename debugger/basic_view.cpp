@@ -54,7 +54,7 @@ std::string string_value(int descriptor)
 
 bool basic_present()
 {
-    return memory.basic == 1;
+    return memory.basic == BASIC_8K || memory.basic == BASIC_14K;
 }
 
 int basic_current_line()
@@ -66,23 +66,18 @@ int basic_current_line()
 
 double basic_number(int address)
 {
-    const int exponent = peek_byte(address);
-    if (exponent == 0) return 0.0;
-    const int first = peek_byte(address + 1);
-    const double mantissa =
-        static_cast<double>(static_cast<unsigned long>(first | 0x80) << 24 |
-                            static_cast<unsigned long>(peek_byte(address + 2)) << 16 |
-                            static_cast<unsigned long>(peek_byte(address + 3)) << 8 |
-                            static_cast<unsigned long>(peek_byte(address + 4))) /
-        4294967296.0;
-    const double value = std::ldexp(mantissa, exponent - 128);
-    return (first & 0x80) ? -value : value;
+    // BASIC 8K keeps 4 of the 5 bytes each number has room for.
+    uint8_t bytes[BASIC_NUMBER_BYTES];
+    const int size = memory.basic == BASIC_8K ? 4 : BASIC_NUMBER_BYTES;
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(peek_byte(address + i));
+    return basic_packed_number(bytes, size);
 }
 
 std::string basic_number_text(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
+    std::snprintf(text, sizeof text, memory.basic == BASIC_8K ? "%.7g" : "%.9g", value);
     return text;
 }
 

@@ -1,7 +1,8 @@
-// A view of BASIC 14K from its own memory, as the firmware README lays it out:
-// the line being run, the program listing and the simple variables. Everything
-// is read with peek_byte, so looking never disturbs the interpreter. Only the
-// 14K configuration runs this BASIC (BASIC 8K keeps no program yet).
+// A view of the BASIC that runs (14K or 8K) from its own memory, as the firmware
+// README lays it out: the line being run, the program listing and the simple
+// variables. Everything is read with peek_byte, so looking never disturbs the
+// interpreter. Both BASICs share the layout below (their symbol files say so);
+// BASIC 8K's numbers have 4 bytes, in slots of 5.
 #pragma once
 
 #include <string>
@@ -21,15 +22,17 @@ enum : int {
     BASIC_MAX_LINES = 4000, // a listing stops here, whatever memory holds
 };
 
-// True when the configuration runs BASIC 14K.
+// True when the configuration runs one of the BASICs.
 bool basic_present();
 // The number of the line being run, or -1 (direct mode, or no BASIC).
 int basic_current_line();
 
-// The 5-byte packed number at address: excess-128 exponent (0: zero), then the
-// mantissa high byte first, its top bit the sign (the hidden bit is 1).
+// The packed number at address (5 bytes in BASIC 14K, 4 in BASIC 8K): excess-128
+// exponent (0: zero), then the mantissa high byte first, its top bit the sign
+// (the hidden bit is 1).
 double basic_number(int address);
-// As a listing shows it: up to 9 significant digits, no trailing zeros.
+// As a listing shows it: up to 9 significant digits (7 in BASIC 8K), no
+// trailing zeros.
 std::string basic_number_text(double value);
 
 struct BasicLine {

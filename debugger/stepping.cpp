@@ -12,8 +12,8 @@
 #include "debugger/history.h"
 #include "debugger/peek.h"
 #include "host/machine_tick.h"
-#include "machine/scheduler.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 #include "settings/settings.h"
 
 namespace {
@@ -56,7 +56,11 @@ void debugger_reset_state()
 void execute_one_instruction()
 {
     if (debugger.open && debugger.record_history) history_record();
-    run_slice(1);
+    // Through the scheduler as every run, so that the clock counts it and a key
+    // waiting in the queue goes in; one instruction, and the run stops.
+    RunWatch watch;
+    watch.after_instruction = [](void*, int) { return true; };
+    machine_run(1, watch);
 }
 
 bool debugger_step_back()

@@ -7,6 +7,7 @@
 #include "debugger/debug_views.h"
 #include "debugger/firmware_symbols.h"
 #include "machine/file_read.h"
+#include "machine/memory.h"
 #include "settings/settings.h"
 
 SymbolTable symbols;
@@ -53,7 +54,7 @@ void symbols_reset_state()
     symbols = SymbolTable{};
 }
 
-int add_symbol_text(const std::string& text)
+int add_symbol_text(const std::string& text, bool wins)
 {
     int added = 0;
     size_t start = 0;
@@ -66,12 +67,24 @@ int add_symbol_text(const std::string& text)
         if (equals == std::string::npos) continue;
         const std::string name = trimmed(line.substr(0, equals));
         std::string value = trimmed(line.substr(equals + 1));
+        // A constant (EQU) is a value, not a place: the boxes take its name, the
+        // listings do not name addresses with it (but for the I/O registers).
+        bool constant = false;
+        if (value.size() > 4 && upper(value.substr(value.size() - 4)) == " EQU") {
+            constant = true;
+            value = trimmed(value.substr(0, value.size() - 4));
+        }
         if (!is_name(name) || value.size() < 2 || value[0] != '$') continue;
         value = value.substr(1);
         if (!all_hex(value) || value.size() > 8) continue;
         const int address = static_cast<int>(std::stoll(value, nullptr, 16) & 0xFFFF);
         symbols.by_name[upper(name)] = address;
-        symbols.by_address.emplace(address, name);
+        if (!constant || (address >= IO_BASE && address <= IO_LAST)) {
+            if (wins)
+                symbols.by_address[address] = name;
+            else
+                symbols.by_address.emplace(address, name);
+        }
         ++added;
     }
     return added;
@@ -81,7 +94,7 @@ int add_symbol_file(const std::string& path)
 {
     std::string text;
     if (read_regular_file(path, MAX_SYMBOL_FILE, text) != FILE_READ_OK) return -1;
-    return add_symbol_text(text);
+    return add_symbol_text(text, true);
 }
 
 void load_firmware_symbols(int basic_option)

@@ -9,7 +9,7 @@
 
 struct SymbolTable {
     std::map<std::string, int> by_name;
-    std::map<int, std::string> by_address; // the first name in the file for each address
+    std::map<int, std::string> by_address; // for each address, the name listings show
 };
 
 extern SymbolTable symbols;
@@ -17,11 +17,14 @@ extern SymbolTable symbols;
 // Empty table.
 void symbols_reset_state();
 
-// Adds the symbols of a text; lines that are not "NAME = $hex" are skipped.
-// Answers the number of symbols added.
-int add_symbol_text(const std::string& text);
-// The same from a file: -1 when it cannot be read (or is not a regular file of at
-// most 4 MiB).
+// Adds the symbols of a text; lines that are not "NAME = $hex" are skipped. A
+// line ending in " EQU" is a constant: its name is known, but it names no
+// address in the listings (unless it is an I/O register). wins: the text's
+// names replace those already known for the same address (the user's file over
+// the firmware's). Answers the number of symbols added.
+int add_symbol_text(const std::string& text, bool wins = false);
+// The same from a file, whose names win: -1 when it cannot be read (or is not a
+// regular file of at most 4 MiB).
 int add_symbol_file(const std::string& path);
 // Empties the table and adds the firmware's symbols for a BASIC option (0 the
 // monitor and BASIC 8K, 1 BASIC 14K).

@@ -181,7 +181,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Line being run: %d (marked >)"},
     {MESSAGE_DEBUGGER_BASIC_DIRECT, "Aucune ligne en cours (mode direct)",
      "No line being run (direct mode)"},
-    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Le BASIC 14K ne tourne pas", "BASIC 14K is not running"},
+    {MESSAGE_DEBUGGER_BASIC_ABSENT, "Aucun BASIC ne tourne", "No BASIC is running"},
     {MESSAGE_DEBUGGER_BASIC_VARIABLES, "Variables simples", "Simple variables"},
     {MESSAGE_FILTER_K7, "Fichiers K7 (*.k7)", "K7 Files (*.k7)"},
     {MESSAGE_FILTER_ALL, "Tous les fichiers (*)", "All Files (*)"},
@@ -285,7 +285,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Initialisation prog. : comme la touche Arrêt Défil\n"
      "(bouton Panic).\n"
      "Démarrage à froid : la mise sous tension ; la\n"
-     "mémoire est effacée.\n"
+     "mémoire est effacée, après confirmation.\n"
      "Quitter : enregistre les paramètres et la cassette\n"
      "modifiée, puis ferme le programme.\n"
      "\n"
@@ -452,7 +452,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Processor pause: as the Pause key.\n"
      "Reset program: as the Scroll Lock key (Panic\n"
      "button).\n"
-     "Hard reset: power on again; memory is cleared.\n"
+     "Hard reset: power on again; memory is cleared,\n"
+     "once you have said yes.\n"
      "Exit: saves the settings and a changed tape, then\n"
      "closes the program.\n"
      "\n"
@@ -801,8 +802,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "Exec button. Warp chosen in the menu lasts until\n"
      "the program ends; warp while typing is kept in\n"
      "kestrelix-extra.ini."},
-    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire",
-     "it is not a regular file"},
+    {MESSAGE_NOT_REGULAR_FILE, "ce n'est pas un fichier ordinaire", "it is not a regular file"},
     {MESSAGE_PRINTER_OUTPUT_LOST,
      "La sortie de l'imprimante est perdue : le fichier\n%s\nne peut pas être écrit (%s).",
      "The printer's output is lost: the file\n%s\ncannot be written (%s)."},
@@ -1002,6 +1002,15 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_TIP_STEP_OUT, "Maj+F11", "Shift+F11"},
     {MESSAGE_DEBUGGER_TIP_RUN_TO, "Ctrl+F10 : jusqu'à la ligne choisie du désassemblage",
      "Ctrl+F10: up to the selected line of the disassembly"},
+    {MESSAGE_DEBUGGER_STACK, "Pile (de S vers le haut)", "Stack (from S upwards)"},
+    {MESSAGE_DEBUGGER_WATCHES, "Surveillance (A, X, [adr], W[adr])",
+     "Watch (A, X, [addr], W[addr])"},
+    {MESSAGE_DEBUGGER_BAD_WATCH, "Ce n'est pas une expression à surveiller : %s\n%s",
+     "This is not a watch expression: %s\n%s"},
+    {MESSAGE_DEBUGGER_CYCLES, "Cycles : %s", "Cycles: %s"},
+    {MESSAGE_DEBUGGER_CYCLES_SINCE, "depuis l'arrêt : %s", "since the stop: %s"},
+    {MESSAGE_PRINTER_CLEAR_CAPTION, " KESTRELIX - Vider l'imprimante ?",
+     " KESTRELIX - Empty the printer file?"},
 };
 
 // Retired rows: both columns read "?".

@@ -187,8 +187,8 @@ enum MessageRow : int {
     MESSAGE_MENU_WARP_WHILE_TYPING = 269,
     MESSAGE_STATUS_WARP = 270,
     MESSAGE_HELP_WARP = 271,
-    MESSAGE_NOT_REGULAR_FILE = 272, // a reason: FIFO, device or folder in its place
-    MESSAGE_PRINTER_OUTPUT_LOST = 273,      // %s: the printer file, %s: the reason
+    MESSAGE_NOT_REGULAR_FILE = 272,    // a reason: FIFO, device or folder in its place
+    MESSAGE_PRINTER_OUTPUT_LOST = 273, // %s: the printer file, %s: the reason
     MESSAGE_STATUS_PRINTER_LOST = 274,
     MESSAGE_CONFIG_NOT_WRITTEN = 275,      // %s: the configuration file, %s: the reason
     MESSAGE_EXTRA_SETTINGS_UNUSABLE = 276, // %s: the extra settings file, %s: the reason
@@ -246,7 +246,13 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_TIP_EXEC = 328,
     MESSAGE_DEBUGGER_TIP_STEP_OUT = 329,
     MESSAGE_DEBUGGER_TIP_RUN_TO = 330,
-    MESSAGE_ROWS = 331, // one past the last row
+    MESSAGE_DEBUGGER_STACK = 331,
+    MESSAGE_DEBUGGER_WATCHES = 332,
+    MESSAGE_DEBUGGER_BAD_WATCH = 333,    // %s: the text, %s: the reason
+    MESSAGE_DEBUGGER_CYCLES = 334,       // %s: the cycles since the hard reset
+    MESSAGE_DEBUGGER_CYCLES_SINCE = 335, // %s: the cycles of the last run or step
+    MESSAGE_PRINTER_CLEAR_CAPTION = 336,
+    MESSAGE_ROWS = 337, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -43,6 +43,7 @@ void hard_reset()
     clear_memory();
     tape_load(TAPE_REMOUNT);
     cpu_hard_reset();
+    machine_clock.at_reset = machine_clock_cycles();
     update_status_bar();
     set_paused(was_paused);
 }

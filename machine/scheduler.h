@@ -60,6 +60,7 @@ struct MachineClock {
     // slice is running (slice_progress then holds its cycles so far).
     int64_t piece_done;
     bool in_slice;
+    uint64_t at_reset; // machine_clock_cycles() at the last hard reset
 };
 
 extern MachineClock machine_clock;

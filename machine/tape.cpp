@@ -253,7 +253,8 @@ bool may_record()
 
 void recording_ended()
 {
-    if (!tape.loaded) return;
+    // A tape held in memory with no file (the tape tool's blank one) has nowhere to go.
+    if (!tape.loaded || tape.file_name.empty()) return;
     if (tape.modified && tape_save() != 0) tape_report_save_failure();
     refresh_tape_window();
     update_status_bar();
@@ -377,6 +378,7 @@ bool tape_follow_file()
     const FileChange change = file_changed(bytes);
     if (change == FILE_SAME) return true;
     if (change == FILE_UNREADABLE || !take_image(bytes, tape.position)) return false;
+    ++tape.rereads;
     refresh_everything();
     return true;
 }

@@ -78,6 +78,7 @@ struct TapeDrive {
     int quiet_cycles;
     PlatformLock lock = PLATFORM_NO_LOCK;
     bool in_use_elsewhere; // another program held the tape at its mount
+    int rereads;           // times the file was read again after another program changed it
 };
 
 extern TapeDrive tape;

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QShortcut>
+#include <QStringList>
 #include <QStyle>
 #include <cstdio>
 #include <filesystem>
@@ -27,14 +28,17 @@
 #include "debugger/debug_views.h"
 #include "debugger/history.h"
 #include "debugger/qt/debugger_extra_settings.h"
+#include "debugger/stack_view.h"
 #include "debugger/stepping.h"
 #include "debugger/symbols.h"
+#include "debugger/watch.h"
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
 #include "host/qt/host_state.h"
 #include "host/qt/message_boxes.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 #include "settings/qt/extra_settings.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/settings.h"
@@ -88,6 +92,9 @@ const ControlText CONTROL_TEXTS[] = {
     {DEBUG_BREAK_EXEC, MESSAGE_DEBUGGER_CHECK_EXEC},
     {DEBUG_BREAK_READ, MESSAGE_DEBUGGER_CHECK_READ},
     {DEBUG_BREAK_WRITE, MESSAGE_DEBUGGER_CHECK_WRITE},
+    {DEBUG_STACK_GROUP, MESSAGE_DEBUGGER_STACK},
+    {DEBUG_WATCH_GROUP, MESSAGE_DEBUGGER_WATCHES},
+    {DEBUG_WATCH_ADD, MESSAGE_DEBUGGER_ADD},
 };
 
 const ControlText TOOL_TIPS[] = {
@@ -97,8 +104,8 @@ const ControlText TOOL_TIPS[] = {
 };
 
 // The lists that copy their selection (Ctrl+C, the context menu), and that take the list font.
-const int LIST_IDS[] = {DEBUG_PORTS, DEBUG_PC_LISTING, DEBUG_MEMORY_LISTING, DEBUG_MEMORY_DUMP,
-                        DEBUG_HISTORY};
+const int LIST_IDS[] = {DEBUG_PORTS,   DEBUG_PC_LISTING, DEBUG_MEMORY_LISTING, DEBUG_MEMORY_DUMP,
+                        DEBUG_HISTORY, DEBUG_STACK,      DEBUG_WATCHES};
 
 // What the window remembers between its refreshes.
 struct WindowViews {
@@ -107,6 +114,8 @@ struct WindowViews {
     std::vector<int> memory_addresses;                  // of the patch group's listing
     QSize template_size;                                // the window as its template makes it
     std::vector<std::pair<int, QRect>> template_places; // every control there
+    Cpu6800 registers_at_start;                         // when the last step or run began
+    uint64_t cycles_at_start;
 };
 WindowViews views;
 
@@ -199,6 +208,51 @@ void refresh_registers(bool keep_typing = false)
     set_register_box(DEBUG_CC, boxes.cc, keep_typing);
     set_control_text(window(), DEBUG_FLAGS, flag_digits(cpu.cc).c_str());
     refresh_ports();
+    // What the last step or run changed, in another colour.
+    const Cpu6800& was = views.registers_at_start;
+    const struct {
+        int id;
+        bool changed;
+    } boxes_changed[] = {{DEBUG_PC, was.pc != cpu.pc}, {DEBUG_A, was.a != cpu.a},
+                         {DEBUG_B, was.b != cpu.b},    {DEBUG_X, was.x != cpu.x},
+                         {DEBUG_S, was.s != cpu.s},    {DEBUG_CC, was.cc != cpu.cc}};
+    for (const auto& box : boxes_changed)
+        if (QWidget* edit = dialog_control(window(), box.id))
+            edit->setStyleSheet(box.changed ? "color: #C00000; font-weight: bold;" : "");
+}
+
+// Where the next step or run starts from: its changes are shown against this.
+void note_run_start()
+{
+    views.registers_at_start = cpu;
+    views.cycles_at_start = machine_clock_cycles();
+}
+
+void refresh_cycles()
+{
+    char text[128];
+    std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_CYCLES),
+                  std::to_string(machine_clock_cycles() - machine_clock.at_reset).c_str());
+    set_control_text(window(), DEBUG_CYCLES, text);
+    std::snprintf(text, sizeof text, message_text(MESSAGE_DEBUGGER_CYCLES_SINCE),
+                  std::to_string(machine_clock_cycles() - views.cycles_at_start).c_str());
+    set_control_text(window(), DEBUG_CYCLES_SINCE_STOP, text);
+}
+
+void refresh_stack()
+{
+    std::vector<std::string> lines;
+    for (const StackLine& line : stack_view())
+        lines.push_back(line.text);
+    fill_list(DEBUG_STACK, lines);
+}
+
+void refresh_watches()
+{
+    std::vector<std::string> lines;
+    for (const WatchExpression& watch : watches.entries)
+        lines.push_back(watch_line(watch));
+    fill_list(DEBUG_WATCHES, lines);
 }
 
 void refresh_pc_listing(int offset)
@@ -347,6 +401,9 @@ void refresh_after_step()
     refresh_registers();
     refresh_pc_listing(0);
     refresh_dump_group();
+    refresh_stack();
+    refresh_watches();
+    refresh_cycles();
     refresh_display();
     refresh_history();
     refresh_breakpoint_list();
@@ -403,6 +460,51 @@ void toggle_execution_breakpoint(int address)
     breakpoints.entries.push_back(entry);
     save_extra();
     refresh_breakpoint_list(static_cast<int>(breakpoints.entries.size()));
+}
+
+void save_watches()
+{
+    QStringList texts;
+    for (const WatchExpression& watch : watches.entries)
+        texts << QString::fromStdString(watch.text);
+    set_extra_setting("debugger/watches", texts);
+}
+
+void load_watches()
+{
+    watches_reset_state();
+    for (const QString& text : extra_setting("debugger/watches").toStringList()) {
+        WatchExpression watch;
+        std::string error;
+        if (parse_watch(text.toStdString(), watch, error)) watches.entries.push_back(watch);
+    }
+}
+
+void on_add_watch()
+{
+    const std::string text = control_text(window(), DEBUG_WATCH_TEXT);
+    WatchExpression watch;
+    std::string error;
+    if (!parse_watch(text, watch, error)) {
+        char why[512];
+        std::snprintf(why, sizeof why, message_text(MESSAGE_DEBUGGER_BAD_WATCH), text.c_str(),
+                      breakpoint_error_text(error).c_str());
+        notice(why);
+        return;
+    }
+    watches.entries.push_back(watch);
+    set_control_text(window(), DEBUG_WATCH_TEXT, "");
+    save_watches();
+    refresh_watches();
+}
+
+// A double click on a watch takes it away.
+void remove_watch(int row)
+{
+    if (row < 0 || row >= static_cast<int>(watches.entries.size())) return;
+    watches.entries.erase(watches.entries.begin() + row);
+    save_watches();
+    refresh_watches();
 }
 
 void on_remove_breakpoint()
@@ -518,6 +620,7 @@ void end_run_pause()
 
 void on_exec()
 {
+    note_run_start();
     const int mode = checked_run_mode();
     const std::string at_text = control_text(window(), DEBUG_AT);
     const long at = address_box_value(at_text);
@@ -563,6 +666,9 @@ void show_stop(const TickOutcome& outcome)
     refresh_history();
     refresh_breakpoint_list(outcome.reason == STOP_LIST ? outcome.entry + 1 : -1);
     refresh_basic_view();
+    refresh_stack();
+    refresh_watches();
+    refresh_cycles();
     if ((outcome.listing_start & 0xFFFF) != cpu.pc) {
         int next;
         std::string line = listing_line(outcome.listing_start & 0xFFFF, next);
@@ -578,6 +684,7 @@ void on_run_tick(int slice_cycles)
     if (!outcome.stopped && debugger.running) {
         refresh_registers(true);
         refresh_basic_line();
+        refresh_cycles();
         return;
     }
     show_stop(outcome);
@@ -585,6 +692,7 @@ void on_run_tick(int slice_cycles)
 
 void on_step_out()
 {
+    note_run_start();
     start_step_out();
     begin_run();
 }
@@ -593,12 +701,14 @@ void on_run_to_line()
 {
     const std::vector<int> rows = list_selected(window(), DEBUG_PC_LISTING);
     if (rows.empty() || rows.front() >= static_cast<int>(views.pc_addresses.size())) return;
+    note_run_start();
     start_run_to(views.pc_addresses[static_cast<size_t>(rows.front())]);
     begin_run();
 }
 
 void on_step_back()
 {
+    note_run_start();
     stop_execution();
     end_run_pause();
     debugger_step_back();
@@ -679,8 +789,11 @@ void open_window_state()
     debugger.run_mode = RUN_NEXT_STEP;
     history_reset_state();
     views = WindowViews{};
+    views.registers_at_start = cpu;
+    views.cycles_at_start = machine_clock_cycles();
     load_symbols(load_symbol_file_setting());
     load_breakpoint_settings();
+    load_watches();
 }
 
 void save_geometry()
@@ -718,7 +831,8 @@ void follow_focus_with_default_button(KxDialog& dialog)
         for (int id : REGISTER_BOXES)
             if (dialog_control(dialog, id) == now) wanted = DEBUG_APPLY;
         if (dialog_control(dialog, DEBUG_BREAKPOINT_TEXT) == now) wanted = DEBUG_BREAKPOINT_ADD;
-        for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD})
+        if (dialog_control(dialog, DEBUG_WATCH_TEXT) == now) wanted = DEBUG_WATCH_ADD;
+        for (int id : {DEBUG_APPLY, DEBUG_EXEC, DEBUG_BREAKPOINT_ADD, DEBUG_WATCH_ADD})
             if (auto* button = qobject_cast<QPushButton*>(dialog_control(dialog, id)))
                 button->setDefault(id == wanted);
     });
@@ -763,11 +877,17 @@ const Anchor ANCHORS[] = {
     {DEBUG_SYMBOL_FILE, 0, 2, 6, 0},
     {DEBUG_HISTORY_GROUP, 0, 2, 6, 2},
     {DEBUG_HISTORY, 0, 2, 6, 2},
-    {DEBUG_BASIC_GROUP, 0, 4, 6, 2},
-    {DEBUG_BASIC_LINE, 0, 4, 3, 0},
-    {DEBUG_BASIC_PROGRAM, 0, 4, 3, 2},
-    {DEBUG_BASIC_VARIABLES_LABEL, 3, 4, 3, 0},
-    {DEBUG_BASIC_VARIABLES, 3, 4, 3, 2},
+    {DEBUG_BASIC_GROUP, 0, 4, 2, 2},
+    {DEBUG_BASIC_LINE, 0, 4, 1, 0},
+    {DEBUG_BASIC_PROGRAM, 0, 4, 1, 2},
+    {DEBUG_BASIC_VARIABLES_LABEL, 1, 4, 1, 0},
+    {DEBUG_BASIC_VARIABLES, 1, 4, 1, 2},
+    {DEBUG_STACK_GROUP, 2, 4, 2, 2},
+    {DEBUG_STACK, 2, 4, 2, 2},
+    {DEBUG_WATCH_GROUP, 4, 4, 2, 2},
+    {DEBUG_WATCHES, 4, 4, 2, 2},
+    {DEBUG_WATCH_TEXT, 4, 6, 2, 0},
+    {DEBUG_WATCH_ADD, 6, 6, 0, 0},
 };
 
 void note_template_places()
@@ -872,6 +992,9 @@ void init_window()
     refresh_history();
     refresh_symbol_file();
     refresh_basic_view();
+    refresh_stack();
+    refresh_watches();
+    refresh_cycles();
     show_status("");
     note_template_places();
     attach_keys();
@@ -900,6 +1023,10 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
         const std::vector<int>* addresses = id == DEBUG_PC_LISTING       ? &views.pc_addresses
                                             : id == DEBUG_MEMORY_LISTING ? &views.memory_addresses
                                                                          : nullptr;
+        if (id == DEBUG_WATCHES) {
+            remove_watch(list_current(dialog, id));
+            return true;
+        }
         if (addresses == nullptr) return false;
         const int row = list_current(dialog, id);
         if (row >= 0 && row < static_cast<int>(addresses->size()))
@@ -919,6 +1046,7 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
         if (read_dump_address()) refresh_dump_group();
         return true;
     case DEBUG_BREAKPOINT_ADD: on_add_breakpoint(); return true;
+    case DEBUG_WATCH_ADD: on_add_watch(); return true;
     case DEBUG_BREAKPOINT_REMOVE: on_remove_breakpoint(); return true;
     case DEBUG_BREAKPOINT_ENABLE: on_toggle_breakpoint(); return true;
     case DEBUG_BREAK_EXEC:

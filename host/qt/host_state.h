@@ -44,6 +44,8 @@ struct HostState {
     // (a tape restored from a state), and the tape it is about.
     std::string tape_note;
     std::string tape_note_path;
+    bool tape_note_protected_only; // shown only while the tape is write-protected
+    int tape_rereads_seen;         // tape.rereads when the bar last looked
 };
 
 extern HostState host_state;

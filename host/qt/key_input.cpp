@@ -285,6 +285,64 @@ int typed_character(const QKeyEvent& event)
     return int(c);
 }
 
+// Types one host character through the key table's entry for its code; a
+// character the machine cannot show is dropped.
+void type_character(char32_t character, bool auto_repeat)
+{
+    if (character < 0x20 || character == 0x7F || (character > 0x7E && character != U'é')) return;
+    int virtual_key = 0;
+    int modifiers = 0;
+    if (key_for_code(character_code(int(character)), virtual_key, modifiers))
+        key_press(virtual_key, modifiers, auto_repeat);
+}
+
+struct DeadKeySign {
+    int qt_key;
+    char32_t sign; // what the accent types alone, 0 when the machine cannot show it
+};
+
+// The accents of the French and German layouts. The machine has ^, ` and ~; for
+// the acute accent it has the apostrophe, and nothing for the diaeresis.
+constexpr DeadKeySign DEAD_KEY_SIGNS[] = {
+    {Qt::Key_Dead_Circumflex, U'^'}, {Qt::Key_Dead_Grave, U'`'},  {Qt::Key_Dead_Tilde, U'~'},
+    {Qt::Key_Dead_Acute, U'\''},     {Qt::Key_Dead_Diaeresis, 0},
+};
+
+char32_t dead_key_sign(int qt_key)
+{
+    for (const DeadKeySign& row : DEAD_KEY_SIGNS)
+        if (row.qt_key == qt_key) return row.sign;
+    return 0;
+}
+
+bool is_modifier_key(int qt_key)
+{
+    return qt_key == Qt::Key_Shift || qt_key == Qt::Key_Control || qt_key == Qt::Key_Alt ||
+           qt_key == Qt::Key_AltGr || qt_key == Qt::Key_Meta || qt_key == Qt::Key_CapsLock;
+}
+
+// The key after a dead key, with the character it typed: composed as a desktop
+// composes it where the machine can show the result (the sign itself for the
+// space or the dead key again, é for the acute accent and e), otherwise the
+// accent's sign followed by the letter, so that ^ then a letter types both, as
+// BASIC's power operator wants.
+void type_after_dead_key(int dead_key, char32_t character, bool auto_repeat)
+{
+    const char32_t sign = dead_key_sign(dead_key);
+    if (character == U' ' || character == sign) {
+        type_character(sign, auto_repeat);
+        return;
+    }
+    // A desktop that composed already hands over the accented letter itself.
+    if (character > 0x7E && character != U'é') {
+        const QString parts = QChar(character).decomposition();
+        if (!parts.isEmpty()) character = parts.toUcs4().value(0);
+    }
+    if (dead_key == Qt::Key_Dead_Acute && character == U'e') character = U'é';
+    if (character != U'é') type_character(sign, auto_repeat);
+    type_character(character, auto_repeat);
+}
+
 // Host characters: the character goes through the key table's entry for its
 // code. Answers false when the event is to go by the key instead.
 bool press_host_character(const QKeyEvent& event, int index)
@@ -293,12 +351,25 @@ bool press_host_character(const QKeyEvent& event, int index)
     // Ctrl with Alt is how Windows reports AltGr, whose characters type as such.
     const bool ctrl = (index & (MODIFIER_LEFT_CTRL | MODIFIER_RIGHT_CTRL)) != 0;
     if (ctrl && !event.modifiers().testFlag(Qt::AltModifier)) return false;
+    const int pending = keyboard_reading.dead_key;
+    if (is_dead_key(event.key())) {
+        if (event.isAutoRepeat()) return true;
+        // The same accent twice types it; another one types the first alone.
+        keyboard_reading.dead_key = pending == event.key() ? 0 : event.key();
+        if (pending != 0) type_character(dead_key_sign(pending), false);
+        return true;
+    }
     const int character = typed_character(event);
-    if (character == 0) return is_dead_key(event.key()); // the desktop composes it
-    int virtual_key = 0;
-    int modifiers = 0;
-    if (character > 0 && key_for_code(character_code(character), virtual_key, modifiers))
-        key_press(virtual_key, modifiers, event.isAutoRepeat());
+    if (pending != 0 && !is_modifier_key(event.key())) {
+        keyboard_reading.dead_key = 0;
+        const QString text = event.text();
+        if (!text.isEmpty() && text.toUcs4().value(0) >= 0x20) {
+            type_after_dead_key(pending, text.toUcs4().value(0), event.isAutoRepeat());
+            return true;
+        }
+    }
+    if (character == 0) return false;
+    type_character(char32_t(character > 0 ? character : 0), event.isAutoRepeat());
     return true; // a character the machine cannot show is dropped
 }
 

@@ -6,6 +6,10 @@
 // machine gets the character the user's own layout produced (Shift, AltGr and
 // dead keys included), through the key table's entry for it; keys without a
 // character, Ctrl combinations and right Ctrl's graphics go by the key as below.
+// Dead keys are composed here, as the window takes raw key events: the accent
+// followed by a space or by itself types its sign, ´ then e types é, and an accent
+// before a letter the machine cannot show (ê, à ...) types the sign, then the
+// letter.
 // With the Proteus AZERTY positions every key goes by its place on a French
 // keyboard, as the machine's key table was laid out; there AltGr counts as left
 // Ctrl, as Windows reports it (left Ctrl + Alt).
@@ -58,7 +62,8 @@ enum : int {
 };
 
 struct KeyboardReading {
-    int mode; // KEYBOARD_HOST_CHARACTERS or KEYBOARD_PROTEUS_POSITIONS
+    int mode;     // KEYBOARD_HOST_CHARACTERS or KEYBOARD_PROTEUS_POSITIONS
+    int dead_key; // host characters: the accent key waiting for the next key, 0 none
 };
 
 extern KeyboardReading keyboard_reading;

@@ -26,7 +26,6 @@
 #include "debugger/qt/debugger_window.h"
 #include "host/host_hooks.h"
 #include "host/machine_tick.h"
-#include "machine/scheduler.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_template.h"
 #include "host/qt/display_output.h"
@@ -44,6 +43,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/printer.h"
+#include "machine/scheduler.h"
 #include "machine/screen_text.h"
 #include "machine/tape.h"
 #include "settings/config_file.h"
@@ -655,6 +655,7 @@ void main_window_update_status_bar()
         host_state.status_parts[1]->clear();
         host_state.status_parts[2]->clear();
         host_state.status_parts[2]->setToolTip(QString());
+        host_state.tape_note.clear();
         return;
     }
     // The length rounded up: a tape under 512 bytes is not "0000" long.
@@ -663,8 +664,15 @@ void main_window_update_status_bar()
                   static_cast<int>((static_cast<long long>(tape.length) + 511) / 512));
     host_state.status_parts[1]->setText(counter);
     std::string name = (tape.write_protected ? "(R) " : "(W) ") + tape.file_name;
-    if (tape.write_protected && !host_state.tape_note.empty() &&
-        host_state.tape_note_path == tape_path())
+    if (tape.rereads != host_state.tape_rereads_seen) {
+        // Another program changed the file and the drive read it again: say so.
+        host_state.tape_rereads_seen = tape.rereads;
+        host_state.tape_note = fill_message(MESSAGE_TAPE_READ_AGAIN, tape.file_name);
+        host_state.tape_note_path = tape_path();
+        host_state.tape_note_protected_only = false;
+    }
+    if ((tape.write_protected || !host_state.tape_note_protected_only) &&
+        !host_state.tape_note.empty() && host_state.tape_note_path == tape_path())
         name += "  " + host_state.tape_note;
     const QString shown = QString::fromUtf8(name.c_str());
     if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);

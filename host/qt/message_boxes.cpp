@@ -147,12 +147,12 @@ int confirm(int row)
     return confirm_text(message_text(row));
 }
 
-int confirm_text(const std::string& text)
+int confirm_text(const std::string& text, int caption_row)
 {
     const int was_paused = is_paused();
     set_paused(1);
-    const int answer = run_box(QMessageBox::Warning, MESSAGE_CONFIRM_CAPTION, text,
-                               QMessageBox::Ok | QMessageBox::Cancel);
+    const int answer =
+        run_box(QMessageBox::Warning, caption_row, text, QMessageBox::Ok | QMessageBox::Cancel);
     set_paused(was_paused);
     return answer == QMessageBox::Ok ? BOX_OK : BOX_CANCEL;
 }

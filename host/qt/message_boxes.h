@@ -26,7 +26,8 @@ std::string fatal_error_text(int row, int error_number);
 // OK/Cancel box with the machine paused meanwhile; answers BOX_OK or BOX_CANCEL.
 int confirm(int row);
 // The same box with a text already filled in (a path, for instance).
-int confirm_text(const std::string& text);
+// A question of our own is captioned by what it asks (caption_row).
+int confirm_text(const std::string& text, int caption_row = MESSAGE_CONFIRM_CAPTION);
 // Yes/No question captioned by what it asks; No is the default. True for Yes.
 bool ask_yes_no(int caption_row, const std::string& text);
 // Widens a message box so that its caption shows whole (done for every box once

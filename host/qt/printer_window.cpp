@@ -145,9 +145,8 @@ bool read_piece(const fs::path& path, std::uintmax_t start, std::uintmax_t size,
     errno = 0;
     std::FILE* in = platform_open_regular_file(platform_path_text(path), SIZE_MAX, opened);
     if (in == nullptr) {
-        w.reason = system_reason(opened == PLATFORM_OPEN_NOT_REGULAR ? EINVAL
-                                 : errno != 0                        ? errno
-                                                                     : EACCES);
+        w.reason = opened == PLATFORM_OPEN_NOT_REGULAR ? message_text(MESSAGE_NOT_REGULAR_FILE)
+                                                       : system_reason(errno != 0 ? errno : EACCES);
         return false;
     }
     std::string bytes(size_t(size - from), '\0');
@@ -222,8 +221,9 @@ void printer_window_poll()
     if (!fs::is_regular_file(status) || error) {
         empty_view();
         w.state = FILE_UNREADABLE;
-        w.reason =
-            error ? error.message() : system_reason(fs::is_directory(status) ? EISDIR : EINVAL);
+        w.reason = error                      ? error.message()
+                   : fs::is_directory(status) ? system_reason(EISDIR)
+                                              : std::string(message_text(MESSAGE_NOT_REGULAR_FILE));
         show_status();
         return;
     }
@@ -284,8 +284,8 @@ void printer_window_clear()
     const bool nothing_printed =
         status.type() == fs::file_type::not_found ||
         (fs::is_regular_file(status) && fs::file_size(platform_path(path), error) == 0);
-    if (!nothing_printed &&
-        confirm_text(fill_message(MESSAGE_PRINTER_CONFIRM_CLEAR, path)) != BOX_OK)
+    if (!nothing_printed && confirm_text(fill_message(MESSAGE_PRINTER_CONFIRM_CLEAR, path),
+                                         MESSAGE_PRINTER_CLEAR_CAPTION) != BOX_OK)
         return;
     std::string reason;
     if (printer_clear(reason) != 0) {

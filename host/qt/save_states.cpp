@@ -72,6 +72,7 @@ bool load_state_from(const std::string& path)
     refresh_protection_box();
     host_state.tape_note = state_tape_note(result);
     host_state.tape_note_path = tape_path();
+    host_state.tape_note_protected_only = true;
     update_status_bar();
     const std::string tape_text = state_tape_text(result);
     if (!tape_text.empty()) show_box(tape_text, true);

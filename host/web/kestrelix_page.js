@@ -105,9 +105,7 @@ function drawScreen() {
 }
 
 function frame(now) {
-  const elapsed = kx.lastFrame === undefined ? 0 : now - kx.lastFrame;
-  kx.lastFrame = now;
-  if (!kx.paused) Module.ccall('kx_run', null, ['number'], [elapsed]);
+  Module._kx_run();
   const serial = Module._kx_frame_serial();
   if (serial !== kx.frameSerial) {
     kx.frameSerial = serial;
@@ -347,6 +345,7 @@ function wirePage() {
   byId('warp').addEventListener('change', event => Module._kx_set_warp(event.target.checked ? 1 : 0));
   byId('pause').addEventListener('click', () => {
     kx.paused = !kx.paused;
+    Module._kx_set_paused(kx.paused ? 1 : 0);
     byId('pause').classList.toggle('on', kx.paused);
     kx.canvas.focus();
   });

@@ -37,19 +37,12 @@ struct WebHost {
     int warning_serial;      // bumped at every posted warning
     int last_warning;        // its row
     int tape_serial;         // bumped when the tape's catalogue or counter may have changed
-    double pending_cycles;   // due by the host clock, not yet run (under one)
-    double cycles_run;       // by the slices since the start, for the page's figures
     std::string text_result; // the last string handed to the page
     std::vector<uint8_t> state;
 };
 
 WebHost web;
 
-// A frame that arrives late (a tab in the background, a slow machine) runs at
-// most this much emulated time, so the page never stalls catching up.
-constexpr double MAX_CATCH_UP_MS = 4 * TICK_MILLISECONDS;
-// Warp's share of a 60 Hz frame, leaving the page time to draw and take events.
-constexpr int64_t WARP_FRAME_MICROSECONDS = 12000;
 
 void web_refresh_display()
 {
@@ -172,7 +165,6 @@ EMSCRIPTEN_KEEPALIVE void kx_set_language(int language)
 EMSCRIPTEN_KEEPALIVE void kx_set_speed(int speed_khz)
 {
     machine_configuration.speed_khz = speed_khz < 100 ? 100 : speed_khz > 9999 ? 9999 : speed_khz;
-    settings_apply_to_machine();
 }
 
 EMSCRIPTEN_KEEPALIVE void kx_set_warp(int on)
@@ -185,38 +177,18 @@ EMSCRIPTEN_KEEPALIVE void kx_set_paused(int paused)
     web.paused = paused != 0;
 }
 
-// Runs the machine for the host time that passed since the last frame: the
-// cycles due by then at the machine's speed, through the one scheduler, so every
-// timing of the machine is the desktop's. In warp, runs of a tick's cycles follow
-// one another until the frame's share of host time is used.
-EMSCRIPTEN_KEEPALIVE void kx_run(double elapsed_ms)
+// One animation frame: the pieces of the window's clock due by the host clock
+// now, through the same pacing and scheduler as the desktop window, so every
+// timing of the machine is the desktop's (warp included).
+EMSCRIPTEN_KEEPALIVE void kx_run()
 {
-    if (web.paused) {
-        web.pending_cycles = 0;
-        return;
-    }
-    if (warp_running(false)) {
-        const int64_t start = warp.clock_us();
-        do {
-            const RunResult run = machine_run(tick_cycles());
-            web.cycles_run += static_cast<double>(run.cycles);
-            if (run.invalid_opcode) break;
-        } while (warp.clock_us() - start < WARP_FRAME_MICROSECONDS && warp_running(false));
-        refresh_display();
-        return;
-    }
-    const double due_ms = elapsed_ms > MAX_CATCH_UP_MS ? MAX_CATCH_UP_MS : elapsed_ms;
-    web.pending_cycles += due_ms * machine_configuration.speed_khz;
-    const int budget = static_cast<int>(web.pending_cycles);
-    if (budget <= 0) return;
-    web.pending_cycles -= budget;
-    const RunResult run = machine_run(budget);
-    web.cycles_run += static_cast<double>(run.cycles);
+    machine_pace(false);
 }
 
+// Emulated cycles run since the start, for the page's figures.
 EMSCRIPTEN_KEEPALIVE double kx_cycles_run()
 {
-    return web.cycles_run;
+    return static_cast<double>(machine_clock_cycles());
 }
 
 EMSCRIPTEN_KEEPALIVE int kx_frame_serial()

@@ -5,7 +5,8 @@
 * The pinned keyboard wait and INCH are keyin.asm, the tape routines tape.asm.
 * Every entry keeps X and B unless its comment says otherwise.
 
-* Screen cleared, cursor home, output to the screen, no key waiting.
+* Screen cleared, cursor home, output to the screen, no key waiting. Takes
+* nothing; destroys A (X and B kept).
 CON_INIT:
         LDAA    #OM_SCREEN
         STAA    OUTMODE
@@ -16,6 +17,7 @@ CON_INIT:
 
 * RAMTOP = the first address past RAM: $4000 or $8000. Past the RAM the map
 * reads 0 and drops writes, so a byte that does not keep its value is not RAM.
+* Destroys A, B and X (the byte at $4000 is kept).
 RAM_SIZE:
         LDX     #$4000
         LDAB    0,X
@@ -28,7 +30,8 @@ RAM_SIZE:
 RS_SET: STX     RAMTOP
         RTS
 
-* The periodic interrupt: a 32-bit tick counter that programs can read.
+* The periodic interrupt: a 32-bit tick counter that programs can read. The
+* registers come back with RTI; destroys nothing.
 IRQ_TICK:
         INC     TICKS+3
         BNE     IT_DONE
@@ -89,7 +92,8 @@ CRLF:
         PULA
         RTS
 
-* Prints the string at X up to its $00; X is left past the $00, A changed.
+* Prints the string at X up to its $00; X is left past the $00, B kept.
+* Destroys A.
 OUTSTR:
         LDAA    0,X
         INX
@@ -117,7 +121,7 @@ ST_DONE:
         PULA
         RTS
 
-* Both key registers back to "no key".
+* Both key registers back to "no key". Destroys nothing.
 KEY_TAKEN:
         CLR     IO_KEY_DATA
         CLR     IO_KEY_STATUS
@@ -211,7 +215,8 @@ SO_END: PULA
         RTS
         ENDIF
 
-* No wait: C = 1 and A = the key if one was waiting (it is consumed), else C = 0.
+* No wait: C = 1 and A = the key if one was waiting (it is consumed), else C = 0
+* (A then destroyed). B and X kept.
 INKEY:
         LDAA    KEYLATCH
         BNE     IK_LATCH
@@ -256,7 +261,7 @@ BK_NO:  PULA
         CLC
         RTS
 
-* Z = 1 when A is Escape or Ctrl + C.
+* Z = 1 when A is Escape or Ctrl + C. Destroys nothing (but the flags).
 IS_BREAK:
         CMPA    #CH_ESC
         BEQ     IB_DONE
@@ -274,6 +279,7 @@ GL_MAX  EQU     LONGMAX
         ENDIF
 
 * Prints the line from the cursor to its end; B = the number printed.
+* Destroys A and X.
 GL_TAIL:
         LDX     #GL_BUF
         LDAB    LPOS
@@ -291,7 +297,7 @@ GL_T1:  TSTB
 GL_T2:  PULB
         RTS
 
-* Moves the cursor B cells back.
+* Moves the cursor B cells back. Destroys A and B.
 GL_BACK:
         TSTB
         BEQ     GL_B2
@@ -420,6 +426,7 @@ GL_CLOSED:
         BRA     GL_AGAIN
 
 * One cell left within the line; C = 1 when the cursor is at its start.
+* Destroys A and B.
 GL_STEP:
         LDAB    LPOS
         SEC

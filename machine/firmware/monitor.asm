@@ -14,20 +14,20 @@ BASIC8K_WARM        EQU     $C003
 
 * Direct page, monitor zone $C0-$DF. The registers are kept in the order SWI
 * stacks them.
-REG_CC              EQU     $C0
-REG_B               EQU     $C1
+REG_CC              EQU     $C0     ; the program's registers, as SWI left them
+REG_B               EQU     $C1     ; (and G takes them back)
 REG_A               EQU     $C2
 REG_X               EQU     $C3     ; 2 bytes
 REG_PC              EQU     $C5     ; 2 bytes
 REG_S               EQU     $C7     ; 2 bytes
 MON_SP              EQU     $C9     ; 2 bytes: the stack of the command loop
-M_ADDR              EQU     $CB     ; 2 bytes
-M_END               EQU     $CD     ; 2 bytes
-M_DEST              EQU     $CF     ; 2 bytes
+M_ADDR              EQU     $CB     ; 2 bytes: the first address of a command
+M_END               EQU     $CD     ; 2 bytes: its last address
+M_DEST              EQU     $CF     ; 2 bytes: where T moves the range to
 M_T                 EQU     $D1     ; 2 bytes: the number just read
 M_CNT               EQU     $D3     ; digits read
 M_PTR               EQU     $D4     ; 2 bytes: where the command line is read
-M_LEFT              EQU     $D6     ; 2 bytes
+M_LEFT              EQU     $D6     ; 2 bytes: the byte count of a range (M_BYTES: the bytes stored)
 M_NEXT              EQU     $D8     ; 2 bytes: where a dump goes on
 
 PROMPT              EQU     '*'
@@ -65,7 +65,8 @@ E_ENTER         JMP     MON_LOOP
         INCLUDE "console.asm"
         INCLUDE "tape.asm"
 
-* Hard reset: screen, RAM size, ticks, the banner, then the prompt.
+* Hard reset: screen, RAM size, ticks, the banner, then the prompt. Takes
+* nothing, never returns.
 MON_RESET:
         SEI
         LDS     #STACK_TOP
@@ -88,7 +89,8 @@ MON_RESET:
 * Program reset (the Panic button): back to the prompt, printer-only mode undone.
 * Nothing a program may have written in the direct page is trusted: the stack
 * and the RAM size are set again, and a code left in the key registers goes
-* (the first output's strobe would take it for a key typed).
+* (the first output's strobe would take it for a key typed). Takes nothing,
+* never returns.
 MON_PANIC:
         SEI
         LDS     #STACK_TOP
@@ -101,7 +103,8 @@ MON_PANIC:
         CLI
         LBSR    CRLF
 
-* The command loop.
+* The command loop: a line, its command run, again. Takes nothing, never
+* returns (each command returns to it, or jumps back through M_ERR).
 MON_LOOP:
         LDS     MON_SP
         LDX     #INCH           ; line input takes the monitor's keys again
@@ -131,12 +134,14 @@ ML_RUN: LDX     1,X
         JSR     0,X
         BRA     MON_LOOP
 
-* Anything the monitor cannot read ends the command with "?".
+* Anything the monitor cannot read ends the command with "?" (M_FAIL: the
+* message at X). Never returns: back to the command loop, its stack reset.
 M_ERR:  LDX     #MSG_WHAT
 M_FAIL: LBSR    OUTSTR
         BRA     MON_LOOP
 
-* The line in upper case: the keyboard gives lower case as $C1-$DA.
+* Takes X = the line, $00 ended. Returns it in upper case (the keyboard gives
+* lower case as $C1-$DA); X kept. Destroys A.
 UPCASE:
         PSHX
 UC_NEXT:
@@ -155,7 +160,8 @@ UC_DONE:
         PULX
         RTS
 
-* X past spaces and commas.
+* Takes X. Returns X past spaces and commas, A = the character there.
+* Destroys nothing else.
 M_SKIP: LDAA    0,X
         CMPA    #' '
         BEQ     MS_SKIP
@@ -168,7 +174,8 @@ MS_DONE:
         RTS
 
 * A hexadecimal number from M_PTR into D and M_T; C = 1 when there is none.
-* A number that runs into other characters is an error.
+* A number that runs into other characters is an error (M_ERR). Returns
+* M_PTR past it; destroys X and M_CNT.
 M_HEX:  LDX     M_PTR
         BSR     M_SKIP
         CLR     M_T
@@ -206,12 +213,13 @@ MH_NONE:
         SEC
         RTS
 
-* A number that must be there.
+* A number that must be there: as M_HEX with C = 0, or the error M_ERR.
 M_ARG:  BSR     M_HEX
         BCS     M_ERR
         RTS
 
-* A = the value of the hexadecimal digit in A, C = 1 if it is none.
+* A = the value of the hexadecimal digit in A, C = 1 if it is none. Keeps B
+* and X.
 HEXVAL: SUBA    #'0'
         BCS     HV_BAD
         CMPA    #9
@@ -226,7 +234,8 @@ HV_OK:  CLC
 HV_BAD: SEC
         RTS
 
-* The end of the command line must have been reached.
+* The end of the command line must have been reached at M_PTR, or the error
+* M_ERR. Destroys A and X.
 M_EOL:  LDX     M_PTR
         BSR     M_SKIP
         TST     0,X
@@ -253,7 +262,7 @@ OUTNIB: ANDA    #$0F
         ADDA    #7
 ON_OUT: LBRA    OUTCH
 
-* X as four hexadecimal digits; A and B changed.
+* X as four hexadecimal digits; X kept. Destroys A and B.
 OUTHEX4:
         PSHX
         PULA
@@ -262,12 +271,14 @@ OUTHEX4:
         TBA
         BRA     OUTHEX
 
-* A space; A changed.
+* A space. Destroys A.
 OUTSP:  LDAA    #' '
         LBRA    OUTCH
 
 * D [start [end]]: hexadecimal and characters, 8 bytes a line, 16 lines unless
 * an end is given; without a start it goes on where the last dump stopped.
+* Like every command: takes the rest of the line at M_PTR, returns to the
+* command loop, destroys A, B, X and the monitor's scratch (M_ADDR to M_NEXT).
 CMD_D:  LBSR    M_HEX
         BCS     CD_ON
         STD     M_NEXT
@@ -362,7 +373,8 @@ CM_FWD: LDX     M_ADDR
 CM_DONE:
         RTS
 
-* The bytes left on the line, stored from M_ADDR on; B = how many.
+* The bytes left on the line, stored from M_ADDR on (M_ADDR past them); B = how
+* many. Destroys A, X, M_LEFT and what M_HEX destroys.
 M_BYTES:
         CLR     M_LEFT
 MB_NEXT:
@@ -392,7 +404,8 @@ CF_DONE:
         RTS
 
 * Start and end into M_ADDR and M_END, with M_LEFT = the byte count; an end
-* before the start, or the whole address space, is refused.
+* before the start, or the whole address space, is refused (M_ERR). Returns
+* D = the count; destroys X and what M_HEX destroys.
 M_RANGE:
         LBSR    M_ARG
         STD     M_ADDR
@@ -469,7 +482,8 @@ CG_GO:  LBSR    M_EOL
         RTI
 
 * SWI: the program stops; its registers are kept and shown. The monitor goes on
-* below the program's stack, which stays whole, unless that stack is not in RAM.
+* below the program's stack, which stays whole, unless that stack is not in RAM. Never
+* returns: the command loop follows.
 MON_SWI:
         PULA
         STAA    REG_CC
@@ -524,7 +538,8 @@ CR_SET: PULX
         BRA     CR_NEXT
 CR_EOL: LBSR    M_EOL
 
-* "PC=xxxx A=xx B=xx X=xxxx S=xxxx CC=xx", from the table of names.
+* "PC=xxxx A=xx B=xx X=xxxx S=xxxx CC=xx", from the table of names, and a new
+* line. Takes the registers REG_CC to REG_S. Destroys A, B, X and M_T.
 SHOW_REGS:
         LDX     #REG_NAMES
 SR_NEXT:
@@ -570,8 +585,8 @@ CMD_S:  LBSR    M_RANGE
         BSR     M_NAME
         LBRA    TAPE_WRITE
 
-* The name that ends the command line into TNAME: at most 5 characters,
-* spaces left out.
+* The name that ends the command line (at M_PTR) into TNAME: at most 5
+* characters, spaces left out; more is the error M_ERR. Destroys A, B and X.
 M_NAME: LDX     M_PTR
         CLRB
 MN_NEXT:

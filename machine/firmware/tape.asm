@@ -10,7 +10,7 @@ TAPE_ERR_END        EQU     1
 TAPE_ERR_DAMAGED    EQU     2
 TAPE_ERR_BREAK      EQU     3
 
-* One raw byte out; A kept.
+* One raw byte out, A; A, B and X kept. Destroys nothing.
 TAPE_PUT:
         PSHA
 TP_WAIT:
@@ -21,7 +21,7 @@ TP_WAIT:
         STAA    IO_TAPE_DATA
         RTS
 
-* One raw byte in, into A.
+* One raw byte in, into A; B and X kept. Destroys nothing else.
 TAPE_GET:
         LDAA    IO_TAPE_STATUS
         BITA    #$01
@@ -29,7 +29,8 @@ TAPE_GET:
         LDAA    IO_TAPE_DATA
         RTS
 
-* Writes A as two characters and adds it to TAPE_SUM; A kept.
+* Writes A as two characters and adds it to TAPE_SUM; A, B and X kept.
+* Destroys nothing else.
 TAPE_ENC:
         PSHA
         ADDA    TAPE_SUM
@@ -51,7 +52,7 @@ TAPE_ENC:
         RTS
 
 * Reads two characters into A and adds the byte to TAPE_SUM; C = 1 when they
-* are not a byte's two halves.
+* are not a byte's two halves (A then meaningless). B and X kept.
 TAPE_DEC:
         PSHB
         BSR     TAPE_GET
@@ -79,7 +80,8 @@ TD_BAD: PULB
         RTS
 
 * Writes a block: its length B (1-128, or 0 for the block that ends a record),
-* the B bytes from X and the checksum; X is left past the bytes.
+* the B bytes from X and the checksum; X is left past the bytes. Destroys A,
+* B and TAPE_SUM.
 TAPE_BLK:
         CLR     TAPE_SUM
         TBA
@@ -100,7 +102,7 @@ TB_DONE:
 
 * Reads a block into LINBUF: B = its length, 0 for the closing block. C = 1
 * when it is damaged: a character that is no half-byte, a length over 128,
-* a wrong checksum.
+* a wrong checksum. Destroys A, X and TAPE_SUM.
 TAPE_RBLK:
         CLR     TAPE_SUM
         BSR     TAPE_DEC
@@ -130,7 +132,7 @@ RB_BADP:
 RB_BAD: SEC
         RTS
 
-* The 40 blank bytes around a record.
+* The 40 blank bytes around a record. B and X kept; destroys A.
 TAPE_LEAD:
         PSHB
         LDAB    #TAPE_LEADER
@@ -142,7 +144,8 @@ TL_LOOP:
         PULB
         RTS
 
-* Writes one record: name TNAME, type TTYPE, TLEN bytes from TSTART. A changed.
+* Writes one record: name TNAME, type TTYPE, TLEN bytes from TSTART. Returns
+* C = 0; B and X kept. Destroys A, TAPE_SUM and TAPE_LEFT.
 TAPE_WRITE:
         PSHX
         PSHB
@@ -198,7 +201,7 @@ TW_LAST:
 * TNAME is empty) and through its header: TFOUND, TTYPE, TSTART and TLEN are
 * set. Records with other names are passed over. C = 1 with A = the reason when
 * the tape ends (a long run of blank bytes), the header is damaged, or Escape is
-* pressed. A changed; LINBUF is overwritten.
+* pressed. B and X kept. Destroys A, TAPE_SUM, TAPE_ZEROS and LINBUF.
 TAPE_FIND:
         PSHX
         PSHB
@@ -281,8 +284,8 @@ TF_FAIL:
 * Reads the data of the record TAPE_FIND stopped at into memory from X. Each
 * block is checked in LINBUF before it is stored, so a damaged block never
 * reaches memory; the blocks before it have been stored. C = 1 (A = 2) when
-* the record is damaged or its length differs from TLEN. A changed; LINBUF
-* is overwritten.
+* the record is damaged or its length differs from TLEN. B and X kept.
+* Destroys A, CON_T0, TAPE_SUM, TAPE_N, TAPE_PTR, TAPE_LEFT and LINBUF.
 TAPE_READ:
         PSHX
         PSHB

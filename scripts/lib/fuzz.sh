@@ -2,7 +2,8 @@
 # in build-fuzz/, and run every target over its seed corpus (tests/fuzz/corpus/,
 # which also keeps every input that once found a fault).
 
-KX_FUZZ_TARGETS="asm config symbols binary_loader tape_mount keysim tape_loader basic14k basic8k state text"
+KX_FUZZ_TARGETS="asm config symbols binary_loader tape_mount keysim tape_loader basic14k basic8k state
+    text state_record breakpoints extra_settings"
 
 kx_build_fuzz() {
     if [ ! -f build-fuzz/build.ninja ]; then

@@ -3,8 +3,8 @@
 
 // Defaults, then the configuration file; when there is none (or it is not ours)
 // the About box is shown and every setting keeps its default but the language,
-// which follows the desktop's. Either way the machine then gets its part
-// (settings_apply_to_machine).
+// which follows the desktop's. The machine's part goes straight into its
+// configuration (machine_configuration).
 void load_settings();
 
 // The desktop's language as a setting: French for a French locale, English for

@@ -1,6 +1,7 @@
 #include "settings/qt/extra_settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 #include <cerrno>
@@ -10,7 +11,6 @@
 
 #include "host/host_hooks.h"
 #include "host/message_table.h"
-#include "host/qt/message_boxes.h"
 #include "machine/platform.h"
 #include "settings/state_file.h"
 
@@ -25,8 +25,17 @@ void tell_refusal(const std::string& path, const std::string& reason)
     const std::string text = fill_message(MESSAGE_EXTRA_SETTINGS_UNUSABLE, path, reason);
     std::fprintf(stderr, "kestrelix: %s\n", text.c_str());
     // From the event loop: the file is first read in the middle of the start-up.
-    if (QCoreApplication::instance() != nullptr)
-        QTimer::singleShot(0, QCoreApplication::instance(), [text] { warning_box(text); });
+    // A box of its own, as the message boxes' warnings look (no owner, on top), so
+    // that this file needs only QtWidgets (the fuzz target of the file runs it).
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+            QMessageBox box(QMessageBox::Warning,
+                            QString::fromUtf8(message_text(MESSAGE_WARNING_CAPTION)),
+                            QString::fromStdString(text), QMessageBox::Ok);
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        });
 }
 
 } // namespace

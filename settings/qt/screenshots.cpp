@@ -1,20 +1,23 @@
 #include "settings/qt/screenshots.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QString>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "host/host_hooks.h"
 #include "host/message_table.h"
 #include "host/qt/host_state.h"
 #include "machine/frame_buffer.h"
+#include "machine/platform.h"
 #include "settings/qt/file_chooser.h"
 #include "settings/screenshot.h"
 
@@ -106,9 +109,19 @@ int write_png(const std::string& path, int* error_number)
         for (int x = 0; x < SCREENSHOT_WIDTH; ++x)
             line[x] = 0xFF000000u | source[x];
     }
-    errno = 0;
-    QSaveFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) return 0;
-    if (error_number != nullptr) *error_number = errno ? errno : EIO;
+    // Encoded in memory, then written as every file is replaced.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        if (error_number != nullptr) *error_number = EIO;
+        return -1;
+    }
+    const std::error_code error = platform_replace_file(path, [&bytes](std::FILE* file) {
+        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) ==
+               size_t(bytes.size());
+    });
+    if (!error) return 0;
+    if (error_number != nullptr)
+        *error_number = error.category() == std::generic_category() ? error.value() : EIO;
     return -1;
 }

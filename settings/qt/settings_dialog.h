@@ -1,8 +1,9 @@
 // The settings dialog "kestrelixoptions" (menu item Settings): language,
 // processor speed, the stop on invalid operation codes, RAM size, BASIC ROM,
 // cursor and zoom. The controls hold the edited values; the settings change at
-// Apply or OK, and a new RAM size or BASIC takes a confirmed hard reset, the
-// machine seeing the choice once it is handed over (settings_apply_to_machine).
+// Apply or OK, and a new RAM size or BASIC takes a confirmed hard reset. RAM,
+// BASIC, speed and the stop are the machine's own configuration
+// (machine_configuration), read and written there.
 #pragma once
 
 #include "host/qt/dialog_layer.h"

@@ -71,7 +71,7 @@ TEST_F(AsmCommand, WritesTheRangeListingAndSymbols)
               0)
         << errors;
     EXPECT_EQ(read("p.bin"), std::string("\xFF\x86\x05\xFF", 4));
-    EXPECT_EQ(read("p.sym"), "GO = $C001\nV = $0005\n");
+    EXPECT_EQ(read("p.sym"), "GO = $C001\nV = $0005 EQU\n"); // a -D value is no place
     EXPECT_NE(read("p.lst").find("C001  8605"), std::string::npos);
     EXPECT_EQ(errors, "");
 }

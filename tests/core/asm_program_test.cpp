@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "asm_test_util.h"
@@ -180,7 +181,8 @@ TEST(AsmProgram, SymbolsIncludeLabelsEquatesAndDefines)
     ASSERT_TRUE(result.ok()) << asm_errors(result);
     EXPECT_EQ(result.symbols,
               (std::map<std::string, long long>{{"FLAG", 1}, {"START", 0xC000}, {"V", -2}}));
-    EXPECT_EQ(format_symbols(result), "FLAG = $0001\nSTART = $C000\nV = $FFFE\n");
+    EXPECT_EQ(format_symbols(result), "FLAG = $0001 EQU\nSTART = $C000\nV = $FFFE EQU\n");
+    EXPECT_EQ(result.constants, (std::set<std::string>{"FLAG", "V"}));
 }
 
 } // namespace

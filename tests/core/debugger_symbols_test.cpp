@@ -109,3 +109,32 @@ TEST_F(Conditions, ListingsShowLabelsOfTargetsAndOfTheLineItself)
 }
 
 } // namespace
+
+namespace {
+
+// Listings name places with labels only: a constant made with EQU (a count that
+// happens to equal an address) names nothing there, though the boxes take its
+// name; the I/O registers, constants that are places, still name theirs. And the
+// user's file wins over the firmware's for the same address.
+TEST_F(Conditions, ConstantsNameNoAddressAndTheUsersLabelsWin)
+{
+    symbols_reset_state();
+    add_symbol_text("SCREEN_CELLS = $0400 EQU\nKEYDATA = $8006 EQU\nINCH = $C9E0\n");
+    EXPECT_EQ(symbol_address("SCREEN_CELLS"), 0x0400);
+    EXPECT_EQ(symbol_name(0x0400), nullptr);
+    EXPECT_STREQ(symbol_name(0x8006), "KEYDATA");
+    EXPECT_STREQ(symbol_name(0xC9E0), "INCH");
+    add_symbol_text("START = $0400\nMYINCH = $C9E0\n", true);
+    EXPECT_STREQ(symbol_name(0x0400), "START");
+    EXPECT_STREQ(symbol_name(0xC9E0), "MYINCH");
+    EXPECT_EQ(symbol_address("INCH"), 0xC9E0);
+    // The firmware's own files mark their constants.
+    load_firmware_symbols(1);
+    if (symbol_address("SCREEN_CELLS") >= 0) {
+        const int cells = symbol_address("SCREEN_CELLS");
+        const char* shown = symbol_name(cells);
+        EXPECT_TRUE(shown == nullptr || std::string(shown) != "SCREEN_CELLS");
+    }
+}
+
+} // namespace

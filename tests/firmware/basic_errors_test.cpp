@@ -31,6 +31,10 @@ const ErrorCase ERRORS[] = {
     {"10 DIM Z(2):PRINT Z(-1)", "QUANTITE ILLEGALE EN LIGNE 10",
      "?FC ERROR IN 10"},                           // no such subscript at all
     {"10 PRINT LOG(0)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
+    // what BASIC 8K leaves out fails at once instead of reading an array SI
+    {"10 PRINT SIN(1)", nullptr, "?SN ERROR IN 10"},
+    {"10 PRINT ATN(1)", nullptr, "?SN ERROR IN 10"},
+    {"10 DEF FNA(X)=X*2:PRINT FNA(3)", nullptr, "?SN ERROR IN 10"},
     {"10 PRINT (-8)^(1/3)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
     {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10", "?OV ERROR IN 10"},
     {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10", "?OM ERROR IN 10"},
@@ -105,6 +109,32 @@ TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
 
 // The tape read error: the record's data damaged on the tape. The program
 // in memory stays as it was.
+// SIN, COS and TAN reduce a large argument in a frame of up to 41 bytes on the
+// processor stack. At every depth of parentheses, up to the one refused as too
+// complex, SIN(1E38) answers and the strings below the stack stay whole.
+TEST_F(BasicErrors, TrigonometryAtTheDeepestExpressionKeepsTheStrings)
+{
+    bool refused = false;
+    for (int depth = 50; depth <= 62; depth++) {
+        const std::string open(depth, '('), close(depth, ')');
+        const FirmwareRun r =
+            run("--basic 14k --screen",
+                {"10 A$=\"ABCDEFGHIJ\"+\"KLMNOPQRSTUVWXYZ\"",
+                 "20 PRINT " + open + "SIN(1E38)+SIN(-1E38)+COS(-1E38)-COS(1E38)" + close,
+                 "30 PRINT A$", "CLS", "RUN"});
+        const std::vector<std::string> rows = r.text_rows();
+        if (rows.size() == 4 && rows[2] == "FORMULE TROP COMPLEXE EN LIGNE 20") {
+            refused = true;
+            continue;
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"PRET", "RUN", " 0", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                                   "PRET"}))
+            << "depth " << depth << "\n"
+            << screen_text(r);
+    }
+    EXPECT_TRUE(refused) << "no depth reached the limit of the expressions";
+}
+
 TEST_F(BasicErrors, DamagedTapeRecordIsRefusedAndKeepsTheProgram)
 {
     write("t.k7", "");

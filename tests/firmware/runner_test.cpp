@@ -582,3 +582,25 @@ TEST_F(RunnerTest, TypedTextKeepsTheMachinesClock)
     EXPECT_LT(ticks, 40) << r.out;
     EXPECT_NE(std::find(run_row, rows.end(), "REM"), rows.end()) << r.out;
 }
+
+// --press types on the machine's keyboard, through the key queue: keys pressed
+// at the same moment all arrive, in order, at the firmware's own pace, and the
+// run waits for them before it calls the firmware idle.
+TEST_F(RunnerTest, PressedKeysGoThroughTheKeyQueue)
+{
+    std::string presses;
+    for (const char c : std::string("PRINT 6*7\r")) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+        presses += std::string(" --press 1000:") + hex;
+    }
+    const RunResult r = run(presses.substr(1) + " --screen");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    const auto typed = std::find(rows.begin(), rows.end(), "PRINT 6*7");
+    ASSERT_NE(typed, rows.end()) << r.out;
+    ASSERT_NE(typed + 1, rows.end());
+    EXPECT_EQ(*(typed + 1), " 42") << r.out;
+    // A code no key sends is refused.
+    EXPECT_EQ(run("--press 1000:7F").status, 2);
+}

@@ -507,7 +507,7 @@ TEST_F(DebuggerWindowTest, TheWindowGrowsItsViewsAndTheFrenchBoxesAreFrench)
     QWidget* list = dialog_control(dialog(), DEBUG_BREAKPOINT_LIST);
     const QSize listing_before = listing->size(), dump_before = dump->size(),
                 list_before = list->size();
-    dialog().resize(dialog().width() + 300, dialog().height() + 300);
+    dialog().resize(1600, 1100); // beyond the template whatever the screen
     EXPECT_GT(listing->height(), listing_before.height());
     EXPECT_GT(dump->height(), dump_before.height());
     EXPECT_GT(list->height(), list_before.height());
@@ -538,6 +538,47 @@ TEST_F(DebuggerWindowTest, AQuickLoadAsksFirstWhileTheDebuggerIsOpen)
     }
     EXPECT_EQ(cpu.pc, 0x0100);
     EXPECT_EQ(list_text(dialog(), DEBUG_PC_LISTING, 0).substr(0, 4), "0100");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, StackWatchesCyclesAndChangedRegisters)
+{
+    load_program();
+    press_f9();
+    type_into(DEBUG_WATCH_TEXT, "[$2000]");
+    click(DEBUG_WATCH_ADD);
+    type_into(DEBUG_WATCH_TEXT, "X");
+    click(DEBUG_WATCH_ADD);
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        type_into(DEBUG_WATCH_TEXT, "Q");
+        click(DEBUG_WATCH_ADD);
+        ASSERT_EQ(ok.texts.size(), 1u);
+    }
+    ASSERT_EQ(list_count(dialog(), DEBUG_WATCHES), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_WATCHES, 0), "[$2000] = $00 (0)");
+    click(DEBUG_EXEC); // LDAA #$41: A changes, B does not
+    EXPECT_NE(dialog_control(dialog(), DEBUG_A)->styleSheet(), "");
+    EXPECT_EQ(dialog_control(dialog(), DEBUG_B)->styleSheet(), "");
+    char since[64];
+    std::snprintf(since, sizeof since, message_text(MESSAGE_DEBUGGER_CYCLES_SINCE), "2");
+    EXPECT_EQ(control_text(dialog(), DEBUG_CYCLES_SINCE_STOP), since);
+    click(DEBUG_EXEC); // JSR 1100
+    ASSERT_GE(list_count(dialog(), DEBUG_STACK), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_STACK, 0).substr(0, 19), "01FE  10  -> 1005 (");
+    click(DEBUG_EXEC); // STAA $2000: the watch follows
+    EXPECT_EQ(list_text(dialog(), DEBUG_WATCHES, 0), "[$2000] = $41 (65) 'A'");
+    // Kept for the next opening; a double click takes one away.
+    dialog().reject();
+    press_f9();
+    ASSERT_EQ(list_count(dialog(), DEBUG_WATCHES), 2);
+    auto* list = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_WATCHES));
+    list->setCurrentRow(1);
+    dialog().send(DIALOG_COMMAND, DEBUG_WATCHES, NOTIFY_DOUBLE_CLICK);
+    EXPECT_EQ(list_count(dialog(), DEBUG_WATCHES), 1);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // Keys: the virtual-key numbers of the French layout, the modifier index with the
 // two Ctrl keys told apart, and the keys the window keeps for itself.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QTest>
 #include <deque>
+#include <vector>
 
 #include "gui_fixture.h"
+#include "host/qt/dialog_layer.h"
 #include "host/qt/key_input.h"
+#include "machine/key_queue.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
 
@@ -358,6 +362,80 @@ TEST_F(MainWindowTest, HostCharactersTypeEveryPrintableCharacterOnUsFrenchAndGer
     }
 }
 
+// Everything a key sent: the code in the register, then those held in the queue.
+std::vector<int> codes_sent()
+{
+    std::vector<int> codes;
+    if (memory.io[io_index(IO_KEY_STATUS)] & 0x80)
+        codes.push_back(memory.io[io_index(IO_KEY_DATA)]);
+    for (int i = 0; i < key_queue.count; ++i) {
+        const int slot = (key_queue.first + i) % KEY_QUEUE_SIZE;
+        codes.push_back(key_table.codes[key_queue.virtual_key[slot]][key_queue.modifiers[slot]]);
+    }
+    return codes;
+}
+
+// Dead keys compose in the window itself, which gets raw key events: the accent
+// then the space, or the accent twice, types the accent's sign; ´ then e types é;
+// an accent before a letter the machine cannot show with it types the sign, then
+// the letter (^ then e: ^E, as BASIC's power operator wants); the diaeresis, which
+// the machine lacks, leaves the letter alone. A desktop that composed already
+// (the accented letter in the event's text) gets the same.
+TEST_F(MainWindowTest, DeadKeysComposeOnFrenchAndGermanLayouts)
+{
+    build_key_table();
+    struct Event {
+        int qt_key;
+        Qt::KeyboardModifiers modifiers;
+        int scan_code;
+        const char* text;
+    };
+    const Event FR_CIRCUMFLEX = {Qt::Key_Dead_Circumflex, Qt::NoModifier, 34, ""};
+    const Event FR_DIAERESIS = {Qt::Key_Dead_Diaeresis, Qt::ShiftModifier, 34, ""};
+    const Event DE_CIRCUMFLEX = {Qt::Key_Dead_Circumflex, Qt::NoModifier, 49, ""};
+    const Event DE_ACUTE = {Qt::Key_Dead_Acute, Qt::NoModifier, 21, ""};
+    const Event DE_GRAVE = {Qt::Key_Dead_Grave, Qt::ShiftModifier, 21, ""};
+    const Event SPACE = {Qt::Key_Space, Qt::NoModifier, 65, " "};
+    const Event E = {Qt::Key_E, Qt::NoModifier, 26, "e"};
+    const Event SHIFT = {Qt::Key_Shift, Qt::ShiftModifier, 50, ""};
+    const Event SHIFTED_E = {Qt::Key_E, Qt::ShiftModifier, 26, "E"};
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"fr ^ space", {FR_CIRCUMFLEX, SPACE}, {'^'}},
+        {"fr ^ ^", {FR_CIRCUMFLEX, FR_CIRCUMFLEX}, {'^'}},
+        {"fr ^ e", {FR_CIRCUMFLEX, E}, {'^', 'E'}},
+        {"fr ^ Shift E", {FR_CIRCUMFLEX, SHIFT, SHIFTED_E}, {'^', 'E'}},
+        {"fr ^ then ê composed by the desktop",
+         {FR_CIRCUMFLEX, {Qt::Key_Ecircumflex, Qt::NoModifier, 26, "ê"}},
+         {'^', 'E'}},
+        {"fr ¨ e", {FR_DIAERESIS, E}, {'E'}},
+        {"fr ¨ space", {FR_DIAERESIS, SPACE}, {}},
+        {"de ^ space", {DE_CIRCUMFLEX, SPACE}, {'^'}},
+        {"de ´ space", {DE_ACUTE, SPACE}, {'\''}},
+        {"de ´ e", {DE_ACUTE, E}, {0xDF}},
+        {"de ` e", {DE_GRAVE, E}, {0xC0, 'E'}},
+        {"de ^ ´: the first alone, then the second waits",
+         {DE_CIRCUMFLEX, DE_ACUTE, SPACE},
+         {'^', '\''}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        take_key();
+        key_queue_reset_state();
+        for (const Event& event : c.events)
+            send_text_key(event.qt_key, event.modifiers, event.scan_code,
+                          QString::fromUtf8(event.text));
+        EXPECT_EQ(codes_sent(), c.codes);
+        EXPECT_EQ(keyboard_reading.dead_key, 0);
+    }
+    take_key();
+    key_queue_reset_state();
+}
+
 TEST_F(MainWindowTest, HostCharactersKeepCtrlCombinationsByKey)
 {
     build_key_table();
@@ -544,6 +622,51 @@ TEST_F(MainWindowTest, ReturnTriggersTheLitEntryOfTheBar)
     EXPECT_EQ(triggered, 3);
     EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 0x0D);
     delete entry;
+}
+
+} // namespace
+
+namespace {
+
+// The bar's two commands answer Alt and their letter in either language, as the
+// pop-ups do: the settings dialog, then the debugger.
+TEST_F(MainWindowTest, AltAndTheLetterOpenTheBarsCommands)
+{
+    host_state.main_window->activateWindow();
+    host_state.display->setFocus();
+    QApplication::processEvents();
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        settings.language = language;
+        set_menu_texts();
+        host_state.main_window->activateWindow();
+        host_state.display->setFocus();
+        QApplication::processEvents(); // the bar takes its new letters
+        std::string seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = dynamic_cast<KxDialog*>(QApplication::activeModalWidget())) {
+                seen = dialog->objectName().toStdString();
+                end_dialog(*dialog, DIALOG_CANCEL);
+            }
+        });
+        poll.start(10);
+        user_key(language == 0 ? Qt::Key_P : Qt::Key_S, Qt::AltModifier);
+        poll.stop();
+        EXPECT_EQ(seen, "kestrelixoptions");
+        host_state.display->setFocus();
+        user_key(language == 0 ? Qt::Key_M : Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(debugger_window.open);
+        debugger_window_reset();
+        QApplication::processEvents();
+        host_state.display->setFocus();
+    }
+    // The keyboard modes are one radio group.
+    QAction* host = main_window_action(COMMAND_KEYBOARD_HOST_CHARACTERS);
+    ASSERT_NE(host->actionGroup(), nullptr);
+    EXPECT_TRUE(host->actionGroup()->isExclusive());
+    EXPECT_EQ(main_window_action(COMMAND_KEYBOARD_PROTEUS_POSITIONS)->actionGroup(),
+              host->actionGroup());
 }
 
 } // namespace

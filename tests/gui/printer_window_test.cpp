@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +190,8 @@ TEST_F(PrinterWindowTest, ClearAsksFirstThenEmptiesTheFile)
             ASSERT_EQ(answerer.texts.size(), 1u);
             EXPECT_EQ(answerer.texts[0],
                       fill_message(MESSAGE_PRINTER_CONFIRM_CLEAR, printer_path()));
+            // Captioned by what it asks.
+            EXPECT_EQ(answerer.captions[0], message_text(MESSAGE_PRINTER_CLEAR_CAPTION));
         }
         const bool cleared = c.answer == QMessageBox::Ok;
         EXPECT_EQ(file_contents(), cleared ? "" : c.line_in_progress ? "OLD\r\nHALF" : "OLD\r\n");
@@ -357,5 +362,19 @@ TEST_F(PrinterWindowTest, LostOutputIsShownInTheStatusBarAndTheWindow)
     EXPECT_EQ(host_state.status_parts[3]->toolTip().toStdString(), "");
     EXPECT_EQ(status_text(), fill_message(MESSAGE_PRINTER_SHOWN, printer_path()));
 }
+
+#ifndef _WIN32
+// A FIFO in the file's place: the window's look never waits on it, and says it
+// is no regular file.
+TEST_F(PrinterWindowTest, AFifoInTheFilesPlaceIsSaidWithoutBlocking)
+{
+    ASSERT_NE(open_window(), nullptr);
+    ASSERT_EQ(::mkfifo((program_folder / PRINTER_FILE_NAME).c_str(), 0600), 0);
+    printer_window_poll();
+    EXPECT_EQ(status_text(), fill_message(MESSAGE_PRINTER_UNREADABLE, printer_path(),
+                                          message_text(MESSAGE_NOT_REGULAR_FILE)));
+    fs::remove(program_folder / PRINTER_FILE_NAME);
+}
+#endif
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "host/qt/tape_window.h"
 #include "machine/firmware.h"
 #include "machine/screen_text.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -259,6 +261,34 @@ TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
     run_ticks(40);
     type_and_wait("CLOAD \"DEMO\"\nRUN\n");
     EXPECT_TRUE(screen_has_row(" 42")) << screen_dump();
+}
+
+// README's own example: `kestrelix-tape add games.k7 jeu.bas` while games.k7 is
+// mounted. The record it adds is seen at the next access and loads with CLOAD
+// at once (it ended in a tape read error), and the window lists it.
+TEST_F(TapeWindowTest, ARecordTheToolAddsWhileMountedLoadsAtOnce)
+{
+    if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
+    write("first.bas", "10 PRINT \"FIRST\"\n");
+    write("jeu.bas", "10 PRINT \"BONJOUR\"\n");
+    const std::string tool = std::string("'") + KX_TAPE_PATH + "' add ";
+    ASSERT_EQ(
+        std::system((tool + "'" + path("games.k7") + "' '" + path("first.bas") + "'").c_str()), 0);
+    run_ticks(40);
+    open();
+    mount("games.k7");
+    ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 1u);
+    ASSERT_EQ(std::system((tool + "'" + path("games.k7") + "' '" + path("jeu.bas") + "'").c_str()),
+              0);
+    type_and_wait("CLOAD \"JEU\"\nRUN\n");
+    EXPECT_TRUE(screen_has_row("BONJOUR")) << screen_dump();
+    ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 2u);
+    EXPECT_EQ(lines(TAPE_CATALOGUE)[1].find("JEU\tBASIC\t"), 7u) << lines(TAPE_CATALOGUE)[1];
+    update_status_bar();
+    EXPECT_NE(host_state.status_parts[2]->text().toStdString().find(
+                  fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
+              std::string::npos)
+        << host_state.status_parts[2]->text().toStdString();
 }
 
 // Another program changed the tape's file while a recording was made: the box

@@ -58,6 +58,7 @@ struct Assembly {
     std::map<std::string, Symbol> symbols;
     std::map<std::string, int> occurrences;        // times a file:line has been read this pass
     std::map<std::string, Definition> definitions; // of EQU symbols
+    std::set<std::string> constants;               // EQU, SET and -D: values, not places
     std::vector<std::string> definition_order;
     std::vector<Conditional> conditionals;
     AsmResult result;
@@ -461,6 +462,7 @@ bool statement(const SourceFields& fields, int depth)
             as->definition_order.push_back(fields.label);
         }
         define(fields.label, v.value, v.known, op == "SET");
+        as->constants.insert(fields.label);
         listing_line().address = static_cast<int>(v.value & 0xFFFF);
         return true;
     }
@@ -631,6 +633,7 @@ void define_command_line_symbols()
         }
         long long v;
         if (evaluate_now(value.empty() ? "1" : value, &v)) define(name, v, true, false);
+        as->constants.insert(name);
     }
 }
 
@@ -729,6 +732,7 @@ AsmResult assemble(const std::string& path, const std::string* text, const AsmDe
         stable = values == assembly.previous;
         assembly.previous = values;
         assembly.result.symbols = std::move(values);
+        assembly.result.constants = assembly.constants;
     }
     const bool circles = !assembly.gave_up && report_circles();
     if (!stable && !assembly.gave_up && !circles)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ struct AsmResult {
     std::vector<int> origin; // per address, the index in listing of the line that put it there
     std::vector<AsmListingLine> listing;
     std::map<std::string, long long> symbols;
+    std::set<std::string> constants; // the symbols that EQU, SET or -D made: values, not places
     std::vector<AsmError> errors;
     int lowest = -1; // lowest and highest address assembled, -1 when none
     int highest = -1;
@@ -51,5 +53,6 @@ std::vector<unsigned char> image_of(const AsmResult& result, int start, int end)
 // "file:line: message", or "file: message" for an error of no line.
 std::string format_error(const AsmError& error);
 std::string format_listing(const AsmResult& result);
-// "NAME = $XXXX" lines sorted by name.
+// "NAME = $XXXX" lines sorted by name; a constant's line ends with " EQU", so
+// that a debugger names places in its listings with labels alone.
 std::string format_symbols(const AsmResult& result);

@@ -74,7 +74,7 @@ std::string format_symbols(const AsmResult& result)
         // Negative values as the 16-bit two's complement that the processor would see.
         long long shown = v >= -32768 && v < 0 ? v & 0xFFFF : v < 0 ? v & 0xFFFFFFFF : v;
         std::snprintf(value, sizeof value, "$%04llX", shown);
-        out += name + " = " + value + "\n";
+        out += name + " = " + value + (result.constants.count(name) ? " EQU\n" : "\n");
     }
     return out;
 }

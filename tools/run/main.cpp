@@ -350,6 +350,9 @@ int main(int argc, char** argv)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A recording that could not be written back is lost: say so, and why.
     if (tape_save() != 0) tape_report_save_failure();
+    if (tape.rereads > 0)
+        std::fprintf(stderr, "note: %s\n",
+                     fill_message(MESSAGE_TAPE_READ_AGAIN, tape.file_name).c_str());
     if (tape_trouble.recording_lost)
         std::fprintf(stderr, "kestrelix-run: a recording was lost (%s)\n",
                      tape_trouble.in_use ? message_text(MESSAGE_TAPE_IN_USE)

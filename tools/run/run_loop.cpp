@@ -36,9 +36,14 @@ void restart_idle_watch()
 }
 
 // Called whenever the processor stands at a wait loop: has the firmware been
-// waiting for a key a whole refresh period?
+// waiting for a key a whole refresh period? Not while keys are still held for it
+// (--press keys it has yet to take): it waits only for their turn.
 bool note_wait_loop(uint64_t now)
 {
+    if (key_queue.count > 0) {
+        restart_idle_watch();
+        return false;
+    }
     if (!keysim_at_wait_address(cpu.pc)) return false;
     if (!idle_watch.waiting || now - idle_watch.last_visit > WAIT_LOOP_GAP) {
         idle_watch.waiting = true;

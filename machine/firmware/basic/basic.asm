@@ -76,7 +76,7 @@ CSP     RMB     2               ; top frame of the control stack
 DATPTR  RMB     2               ; READ position, 0 = start of the program
 DATLP   RMB     2               ; line of the READ position
 OLDTXT  RMB     2               ; where CONT resumes; high byte 0 = it cannot
-OLDLP   RMB     2
+OLDLP   RMB     2               ; the line CONT resumes in
 STKLIM  RMB     2               ; the processor stack may not go below
 TDP     RMB     2               ; next free temporary string descriptor
 SDSC    RMB     2               ; descriptor of the string just evaluated
@@ -84,20 +84,20 @@ VALTYP  RMB     1               ; 0 number, $FF string
 VARTYPE RMB     1               ; of the variable PTRGET found: 0 real, 1 integer, $80 string
 DIMFLG  RMB     1               ; nonzero: PTRGET dimensions the array (after VARTYPE: ARYGET)
 CREATE  RMB     1               ; nonzero: PTRGET creates a missing simple variable
-VNAME   RMB     2
+VNAME   RMB     2               ; the name PTRGET or FNNAME read, its type in bit 7
 PCOL    RMB     1               ; output column
 TRFLG   RMB     1               ; TRON
 LASTCH  RMB     1               ; LIST: last character printed
-OPTMP   RMB     1
+OPTMP   RMB     1               ; the operator being applied; LIST: the keyword; scratch
 STMTST  RMB     2               ; start of the statement being run
-T0      RMB     2
-T1      RMB     2
+T0      RMB     2               ; T0-T5: scratch words of the statements and routines,
+T1      RMB     2               ; each routine's header says which it destroys
 T2      RMB     2
 T3      RMB     2
 T4      RMB     2
 T5      RMB     2
-MSRC    RMB     2
-MDST    RMB     2
+MSRC    RMB     2               ; MOVEUP / MOVEDN: source, destination, count;
+MDST    RMB     2               ; the tokeniser: the text read, the tokens written
 MCNT    RMB     2
 GCTOP   RMB     2               ; collector: where the next live string ends
 GCLIM   RMB     2               ; end of the next string looked at
@@ -105,33 +105,33 @@ GCBEST  RMB     2               ; its owner
 GCNEW   RMB     2               ; its new start
 GCLEN   RMB     2               ; its size, trailer included
 GCT0    RMB     2               ; its start (also scratch of FIXOWN)
-GCT1    RMB     2
-RNEED   RMB     2
-SALEN   RMB     1
-SAT     RMB     2
+GCT1    RMB     2               ; FIXOWN: the end of the descriptors it looks at
+RNEED   RMB     2               ; ROOMD: the bytes asked for
+SALEN   RMB     1               ; STRALLOC: the length asked for
+SAT     RMB     2               ; STRALLOC, SETOWN, FRETMP: scratch address
 INPTR   RMB     2               ; INPUT / READ: the answer text
 INPVAR  RMB     2               ; INPUT: the variable list
 INTGT   RMB     2               ; INPUT / READ: the variable
-INTYP   RMB     1
+INTYP   RMB     1               ; INPUT / READ: that variable's type (VARTYPE)
 FLDDATA RMB     1               ; field ends at ':' too (DATA)
-FTEMP   RMB     5
-FORVAR  RMB     2
-NXVAR   RMB     2
+FTEMP   RMB     5               ; a packed number set aside by an operator or TI
+FORVAR  RMB     2               ; FOR: the loop's variable
+NXVAR   RMB     2               ; NEXT: the variable named, 0 for none
 CL      RMB     2               ; string operations: descriptors, lengths, pointers
-CR      RMB     2
-CLEN    RMB     1
+CR      RMB     2               ; (CL left, CR right operand; CLEN, CLEN2 their
+CLEN    RMB     1               ; lengths; CDST the copy; CP1, CP2 positions)
 CLEN2   RMB     1
 CDST    RMB     2
 CP1     RMB     2
 CP2     RMB     2
-SUBCNT  RMB     1
-ARYPTR  RMB     2
-ESIZE   RMB     1
-CRMODE  RMB     1
-INNAME  RMB     1
-LSTTO   RMB     2
-LSTPTR  RMB     2
-LINNUM  RMB     2
+SUBCNT  RMB     1               ; ARYGET: the number of subscripts
+ARYPTR  RMB     2               ; ARYGET: the array's header
+ESIZE   RMB     1               ; ARYGET: the size of an element
+CRMODE  RMB     1               ; tokeniser: nonzero inside a DATA statement
+INNAME  RMB     1               ; tokeniser: a name is being read (a digit goes on it)
+LSTTO   RMB     2               ; LIST: the last line listed
+LSTPTR  RMB     2               ; LIST: the line being listed
+LINNUM  RMB     2               ; the line number looked for (LOCATE, EDITLN)
 OPNXT   RMB     2               ; the operator that ended the last expression level (EVALP)
 RNNEW   RMB     2               ; RENUM: the first new number
 RNOLD   RMB     2               ; the first line renumbered
@@ -140,8 +140,8 @@ RNCUR   RMB     2               ; the number the line looked at takes
 RNCTX   RMB     1               ; a jump's line number may come next
 RNAFT   RMB     1               ; the lines renumbered have been reached
 LNCTX   RMB     1               ; tokeniser: a line number may come next
-IPSGN   RMB     1
-IPEXP   RMB     1
+IPSGN   RMB     1               ; INT2PK: the sign of the integer
+IPEXP   RMB     1               ; PK2INT, INT2PK: the places shifted
 PDIRTY  RMB     1               ; the program changed: kept line addresses are stale
 LSTRAW  RMB     1               ; LIST: in the text of a REM ($FF) or a DATA (1)
         ASSERT  * <= $90, "the interpreter's direct page runs into the floating-point package's"

@@ -218,19 +218,19 @@ OPERAND:
         STX     TXTPTR
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
+        IF      FEAT_EXTRA
         BEQ     OP_NUM
-        CMPA    #HEXTOK
+        CMPA    #HEXTOK         ; (&H: only with FEAT_EXTRA)
+        ENDIF
         BNE     OP_2
-OP_NUM:        LBSR    FLOAD
+OP_NUM: LBSR    FLOAD
         LDX     TXTPTR
         LDAB    #FSIZE
         ABX
         STX     TXTPTR
         RTS
-OP_2:   CMPA    #'A'            ; a letter: a variable
-        BLO     OP_3
-        CMPA    #'Z'
-        BHI     OP_3
+OP_2:   LBSR    ISLET           ; a letter: a variable
+        BCC     OP_3
         DEX
         STX     TXTPTR
         LBSR    PTRGET

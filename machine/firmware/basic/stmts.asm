@@ -707,15 +707,9 @@ GT_NUM: TAB
         LBSR    FFLOATU
         CLR     VALTYP
         BRA     GT_SET
-GT_STR: TSTA
+GT_STR: TAB
         BEQ     GT_EMPTY
-        PSHA
-        LDAB    #1
-        LBSR    STRALLOC
-        PULA
-        STAA    0,X
-        LDAA    #1
-        LBSR    PUSHNEW
+        LBSR    STR1
         BRA     GT_SET
 GT_EMPTY:
         LDX     #0

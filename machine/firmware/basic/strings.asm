@@ -467,7 +467,10 @@ FS_GOT: TBA
 * CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
         LBSR    GETBYTEF
-        PSHB
+* Takes B = a character code. Returns SDSC = a new temporary string of that one
+* character, VALTYP a string (CHR$, INKEY$ and GET all build theirs here).
+* Destroys A, B, X and what STRALLOC destroys.
+STR1:   PSHB
         LDAB    #1
         LBSR    STRALLOC
         PULA
@@ -480,13 +483,8 @@ FN_CHR: LBSR    PARNUM
 FN_INKEY:
         LBSR    INKEY
         BCC     FI_NONE
-        PSHA
-        LDAB    #1
-        LBSR    STRALLOC
-        PULA
-        STAA    0,X
-        LDAA    #1
-        LBRA    PUSHNEW
+        TAB
+        BRA     STR1
 FI_NONE:
         CLRA
         LDX     #0

@@ -36,12 +36,8 @@ KWTAB:
         FCB     'P'+$80
         FCC     "O"
         FCB     'N'+$80
-        IF      FEAT_DEFFN
-        FCC     "DE"
+        FCC     "DE"            ; (without FEAT_DEFFN a syntax error)
         FCB     'F'+$80
-        ELSE
-        FCB     $80             ; not in this BASIC: matches nothing
-        ENDIF
         FCC     "POK"
         FCB     'E'+$80
         FCC     "PRIN"
@@ -90,12 +86,8 @@ KWTAB:
         FCB     '('+$80
         FCC     "T"
         FCB     'O'+$80
-        IF      FEAT_DEFFN
         FCC     "F"
         FCB     'N'+$80
-        ELSE
-        FCB     $80             ; not in this BASIC: matches nothing
-        ENDIF
         FCC     "SPC"
         FCB     '('+$80
         FCC     "THE"
@@ -124,26 +116,14 @@ KWTAB:
         FCB     'R'+$80
         FCC     "RN"
         FCB     'D'+$80
-        IF      FEAT_TRIG
-        FCC     "SI"
-        FCB     'N'+$80
-        FCC     "CO"
-        FCB     'S'+$80
-        ELSE
-        FCB     $80,$80         ; SIN, COS: not in this BASIC
-        ENDIF
-        IF      FEAT_TRIG
+        FCC     "SI"            ; SIN, COS, TAN, ATN: keywords in every build
+        FCB     'N'+$80         ; (a syntax error without FEAT_TRIG or FEAT_ATN),
+        FCC     "CO"            ; so that a program that needs them fails at
+        FCB     'S'+$80         ; once rather than reading an array SI
         FCC     "TA"
         FCB     'N'+$80
-        ELSE
-        FCB     $80             ; not in this BASIC: matches nothing
-        ENDIF
-        IF      FEAT_ATN
         FCC     "AT"
         FCB     'N'+$80
-        ELSE
-        FCB     $80             ; not in this BASIC: matches nothing
-        ENDIF
         IF      FEAT_EXPLOG
         FCC     "EX"
         FCB     'P'+$80

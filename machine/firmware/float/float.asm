@@ -41,12 +41,16 @@
 F_PART  SET     1
         INCLUDE "format.inc"
 
+* The package's errors: overflow, and the illegal quantity. Never return.
 F_OVF   LDAB    #ERR_OVERFLOW
         LBRA    BASIC_ERROR
 F_ILLQ  EQU     FCERR           ; the interpreter's entry (ERR_ILLEGAL_QTY)
 
 *---------------------------------------------------------------- + and -
 
+* Takes FAC and ARG (the X forms FSUBX and FADDX first load ARG from the packed
+* number at X). Returns FAC = FAC - ARG or FAC + ARG, rounded. Destroys A, B,
+* X, ARG's mantissa (FSUB: ARG's sign too), F_W+6 and F_W+7.
 FSUBX   LBSR    FLOADA
 FSUB    COM     ARGSGN
         BRA     FADD
@@ -60,6 +64,8 @@ F_PART  SET     2
 
 *---------------------------------------------------------------- multiply
 
+* Takes FAC and ARG (FMULX first loads ARG from X). Returns FAC = FAC * ARG,
+* rounded. Destroys A, B, X, ARG and F_W.
 FMULX   LBSR    FLOADA
 FMUL    BSR     F_MUL
         LBRA    F_ROUND
@@ -70,6 +76,8 @@ F_PART  SET     3
 
 *---------------------------------------------------------------- divide
 
+* Takes FAC and ARG (FDIVX first loads ARG from X). Returns FAC = FAC / ARG,
+* rounded; ARG = 0 is the division by zero. Destroys A, B, X and F_W.
 FDIVX   LBSR    FLOADA
 FDIV    BSR     F_DIV
         LBRA    F_ROUND
@@ -492,7 +500,8 @@ F_SN2   LDAA    F_SGN
         LBRA    FNEG
 F_SN3   RTS
 
-* TAN = SIN / COS, each to its last place (COS is never exactly 0).
+* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
+* returns FAC; destroys what SIN does.
 FTAN    LDX     #F_TC
         LBSR    FSTORE          ; x
         BSR     FCOS
@@ -508,6 +517,8 @@ FTAN    LDX     #F_TC
         IF      FEAT_ATN
 * ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
 * atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN,
+* F_FLAG, F_CNT and F_PX.
 FATN    LDAA    FACSGN
         STAA    F_SGN
         CLR     FACSGN
@@ -605,6 +616,8 @@ F_LGQ   LBRA    F_ILLQ
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT
+* and F_PX.
 FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
         TST     FACSGN
@@ -721,6 +734,7 @@ F_PW4   LBSR    F_LDTB
 F_PW9   RTS
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
+* (Part of FPOW, with its registers.)
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP

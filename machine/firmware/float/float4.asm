@@ -513,7 +513,7 @@ FFLOATD CLR     FACSGN
         NEGB
         SBCA    #0
         BRA     F_FL1
-* FAC = the unsigned 16-bit integer in D.
+* FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
 F_FL1   STD     FACM            ; normalised as any other number
         LDX     #0
@@ -714,7 +714,8 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E6, 1E7) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer. Destroys A, B and the package's scratch.
+* at that integer. Destroys A, B, ARG and the package's scratch (FBUF holds
+* the text; F_DIGS and the F_D constants below are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 7
 F_DHI   EQU     $0098
 F_DLO   EQU     $9680

@@ -569,7 +569,8 @@ F_DTZ2  INX
         BRA     F_DTZ2
 F_DTE   STD     F_W
         BRA     F_DVE
-* The same with ARGM's low half zero: only the high halves subtract.
+* The same with ARGM's low half zero: only the high halves subtract (part of
+* F_DIV, with its registers).
 F_DSL   BCS     F_DSF
         LDD     F_W
         SUBD    ARGM
@@ -713,7 +714,7 @@ FFLOATD CLR     FACSGN
         NEGB
         SBCA    #0
         BRA     F_FL1
-* FAC = the unsigned 16-bit integer in D.
+* FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
 F_FL1   LDX     #0
         STX     FACM+2
@@ -1006,7 +1007,8 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E8, 1E9) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer. Destroys A, B and the package's scratch.
+* at that integer. Destroys A, B, ARG and the package's scratch (FBUF holds
+* the text; F_DIGS and the F_D constants below are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 9
 F_DHI   EQU     $3B9A           ; 10^F_DIGS, high and low halves
 F_DLO   EQU     $CA00
