@@ -1002,13 +1002,6 @@ void on_dump_line_edited(QListWidgetItem* item)
         notice(formatted(MESSAGE_DEBUGGER_EDIT_NOT_BYTE, edit.bad));
 }
 
-void copy_focused_list()
-{
-    QWidget* focus = QApplication::focusWidget();
-    for (int list : LIST_IDS)
-        if (dialog_control(window(), list) == focus) copy_selection_to_clipboard(list);
-}
-
 // Ctrl+C and a context menu on every list that copies; the keys of the trade.
 void attach_keys()
 {
