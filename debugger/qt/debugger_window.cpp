@@ -1080,13 +1080,6 @@ class MarginClicks : public QObject {
     const std::vector<int>* addresses_;
 };
 
-void copy_focused_list()
-{
-    QWidget* focus = QApplication::focusWidget();
-    for (int list : LIST_IDS)
-        if (dialog_control(window(), list) == focus) copy_selection_to_clipboard(list);
-}
-
 // Ctrl+C and a context menu on every list that copies; the keys of the trade.
 void attach_keys()
 {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -52,11 +53,27 @@ class TapeSafety : public FirmwareTest {
                   0);
         background = std::stol(read("bg-pid.txt"));
     }
+    // Kills the runner and waits until it has ended: the signal is sent at once,
+    // but the process lets go of its files and locks only as it ends.
     void stop_runner()
     {
         if (background <= 0) return;
         ::kill(static_cast<pid_t>(background), SIGKILL);
+        for (int round = 0; round < 6000 && !ended(background); ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         background = -1;
+    }
+    // Gone, or a zombie: the shell that started it has exited, so it is not our
+    // child to wait for, and whoever reaps it may take their time.
+    static bool ended(long pid)
+    {
+        if (::kill(static_cast<pid_t>(pid), 0) != 0) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        const size_t name_end = line.rfind(')');
+        return name_end != std::string::npos && name_end + 2 < line.size() &&
+               line[name_end + 2] == 'Z';
     }
     bool runner_running() const
     {
