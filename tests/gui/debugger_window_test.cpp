@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -675,6 +677,30 @@ TEST_F(DebuggerWindowTest, AClickInTheMarginTogglesAnExecutionBreakpoint)
     EXPECT_FALSE(listing->item(1)->icon().isNull());
     click_margin();
     EXPECT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, TheWindowKeepsItsSizeAndPlaceOnTheScreen)
+{
+    press_f9();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    EXPECT_TRUE(room.contains(dialog().geometry())) << "opened off the screen";
+    const QRect wanted(room.left() + 20, room.top() + 40, room.width() - 60, room.height() - 80);
+    dialog().setGeometry(wanted);
+    dialog().reject();
+    press_f9();
+    EXPECT_EQ(dialog().geometry().size(), wanted.size());
+    EXPECT_TRUE(room.contains(dialog().geometry()));
+    // A place saved off the screen (another monitor, gone) comes back onto it.
+    dialog().setGeometry(QRect(room.right() + 500, room.bottom() + 500, 400, 300));
+    dialog().reject();
+    press_f9();
+    EXPECT_TRUE(room.contains(dialog().geometry()));
 }
 
 } // namespace
