@@ -36,7 +36,7 @@ struct BreakTypes {
 };
 
 struct DebuggerState {
-    bool open; // the window exists: no typing, the history records
+    bool open; // the window exists: the history records (record_history)
     int run_mode;
     int step_over_address; // after the JSR/BSR at PC, or -1
     bool running;
