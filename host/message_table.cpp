@@ -1011,6 +1011,20 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_CYCLES_SINCE, "depuis l'arrêt : %s", "since the stop: %s"},
     {MESSAGE_PRINTER_CLEAR_CAPTION, " KESTRELIX - Vider l'imprimante ?",
      " KESTRELIX - Empty the printer file?"},
+    {MESSAGE_DEBUGGER_EDIT_COLUMNS,
+     "Seuls les octets et les caractères se changent, pas les colonnes : rien n'a été écrit.",
+     "Only the bytes and the characters change, not the columns: nothing was written."},
+    {MESSAGE_DEBUGGER_EDIT_NOT_BYTE, "Ce n'est pas un octet : \"%s\". Rien n'a été écrit.",
+     "This is not a byte: \"%s\". Nothing was written."},
+    {MESSAGE_DEBUGGER_TIP_ADDRESS,
+     "Une adresse, une étiquette, ou PC, X, S : la vue suit alors ce registre à chaque arrêt",
+     "An address, a label, or PC, X, S: the view then follows that register at every stop"},
+    {MESSAGE_DEBUGGER_TIP_DUMP,
+     "Double-clic ou F2 : taper sur la ligne (octets ou caractères), Entrée pour écrire",
+     "Double click or F2: type over the line (bytes or characters), Return to write"},
+    {MESSAGE_DEBUGGER_HISTORY_RECORD,
+     "Enregistrer pour le pas en arrière (sinon, la vitesse du processeur seul)",
+     "Record for step back (otherwise the processor's own speed)"},
 };
 
 // Retired rows: both columns read "?".

@@ -62,10 +62,10 @@ int symbols_for = -1;
 
 void boot_from_scratch(int basic_option)
 {
+    machine_reset_state();
     machine_configuration.basic_option = basic_option;
     machine_configuration.ram_option = 1;
     machine_configuration.stop_on_invalid_opcode = false;
-    machine_reset_state();
     settings_apply_to_machine();
     hard_reset();
     keysim_use_firmware_addresses();
