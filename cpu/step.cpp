@@ -474,7 +474,7 @@ Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
                 code_page.bytes = memory_pages.read[code_page.number];                             \
                 code_page.exec_marked = MARKS && break_marks.page_exec[code_page.number];          \
             }                                                                                      \
-            if (MARKS && code_page.exec_marked && break_marked(break_marks.exec, pc) &&            \
+            if (MARKS && code_page.exec_marked && break_marks.exec_bytes[pc] != 0 &&            \
                 break_marks_stop_before(pc))                                                       \
                 goto done;                                                                         \
             if (code_page.bytes != nullptr && (pc & (MAP_PAGE_SIZE - 1)) <= MAP_PAGE_SIZE - 3)     \

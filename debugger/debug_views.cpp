@@ -165,6 +165,61 @@ DumpGroup dump_group(int dump_address)
     return group;
 }
 
+namespace {
+
+std::vector<std::string> tab_fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+std::string without_blanks(const std::string& text)
+{
+    std::string kept;
+    for (char c : text)
+        if (c != ' ') kept += c;
+    return kept;
+}
+
+} // namespace
+
+DumpEdit edit_dump_line(int address, const std::string& shown, const std::string& edited)
+{
+    const std::vector<std::string> before = tab_fields(shown);
+    const std::vector<std::string> after = tab_fields(edited);
+    if (after.size() != before.size() || before.size() != 18 || after[0] != before[0] ||
+        after[17].compare(0, 2, "  ") != 0 || after[17].size() != before[17].size())
+        return DumpEdit{DUMP_EDIT_COLUMNS, 0, ""};
+    int values[16];
+    for (int i = 0; i < 16; ++i) {
+        const std::string field = without_blanks(after[1 + i]);
+        if (field.empty() || field.size() > 2 ||
+            field.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return DumpEdit{DUMP_EDIT_NOT_BYTE, 0, after[1 + i]};
+        values[i] = static_cast<int>(std::strtol(field.c_str(), nullptr, 16));
+    }
+    DumpEdit edit{DUMP_EDIT_OK, 0, ""};
+    for (int i = 0; i < 16; ++i) {
+        const int was = static_cast<int>(std::strtol(before[1 + i].c_str(), nullptr, 16));
+        int value = values[i];
+        if (value == was) {
+            const char typed = after[17][2 + static_cast<size_t>(i)];
+            if (typed == before[17][2 + static_cast<size_t>(i)]) continue;
+            value = static_cast<unsigned char>(typed);
+        }
+        modify_byte(address + i, value);
+        ++edit.written;
+    }
+    return edit;
+}
+
 int modify_byte(int dump_address, long value)
 {
     bus_write(dump_address & 0xFFFF, static_cast<int>(value & 0xFF));

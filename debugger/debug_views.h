@@ -77,5 +77,22 @@ DumpGroup dump_group(int dump_address);
 // after FFFF.
 int modify_byte(int dump_address, long value);
 
+// A dump line typed over in place: the bytes whose hex digits changed are
+// written, and where the digits stayed the characters that changed (through the
+// bus, as Modify writes). shown is the line as dump_line gave it, edited the same
+// line after the user's typing. False, with nothing written and the reason
+// (DUMP_EDIT_*), when a field is not a byte or the columns were moved.
+enum : int {
+    DUMP_EDIT_OK = 0,
+    DUMP_EDIT_COLUMNS = 1,  // the address, or the tabs between fields, changed
+    DUMP_EDIT_NOT_BYTE = 2, // a field of the bytes is not 1 or 2 hex digits
+};
+struct DumpEdit {
+    int status;
+    int written;     // bytes written
+    std::string bad; // the field refused
+};
+DumpEdit edit_dump_line(int address, const std::string& shown, const std::string& edited);
+
 // The address after a JSR or BSR at address, reduced to 16 bits, or -1.
 int call_return_address(int address);

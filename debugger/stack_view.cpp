@@ -54,9 +54,6 @@ std::vector<StackLine> stack_view(int bytes)
             const std::string name = symbol_with_offset(line.return_address);
             line.text += "  -> " + hex4(line.return_address);
             if (!name.empty()) line.text += " " + name;
-            const std::string caller = symbol_with_offset(line.call_address);
-            line.text +=
-                " (" + hex4(line.call_address) + (caller.empty() ? "" : " " + caller) + ")";
         }
         lines.push_back(line);
     }

@@ -1,6 +1,6 @@
 // The stack as the debugger shows it: the bytes from S+1 upwards, and beside
 // each pair that a subroutine call left there the place it returns to, named by
-// the symbols ("INCH+5"), with the call that pushed it.
+// the symbols ("INCH+5"); the call that pushed it is known too.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ struct StackLine {
     int value;
     int return_address; // the pair from here is a return address, or -1
     int call_address;   // of the JSR or BSR before it, or -1
-    std::string text;   // "7FFE  C9  -> C9E5 INCH+5 (JSR at C9E2)"
+    std::string text;   // "7FFE  C9  -> C9E5 INCH+5"
 };
 
 // Up to `bytes` bytes from S+1, never past FFFF. Read with peek_byte.

@@ -77,7 +77,17 @@ void show_if_changed()
 
 void machine_pace(bool held)
 {
-    if (held || is_paused() != 0 || warp_running(held)) {
+    if (held || is_paused() != 0) {
+        // Nothing runs: the picture is shown once a tick, as before the pieces,
+        // or at once when something else changed it.
+        pacing.started = false;
+        last_tick = TickReport{};
+        if (display_watch.changes != pacing.shown_changes || ++pacing.idle_wakes % TICK_PIECES == 0)
+            refresh_display();
+        pacing.shown_changes = display_watch.changes;
+        return;
+    }
+    if (warp_running(held)) {
         pacing.started = false;
         machine_tick_within(held, warp.budget_us / TICK_PIECES);
         pacing.shown_changes = display_watch.changes;

@@ -70,13 +70,15 @@ struct Pacing {
     int64_t start_us;       // host time when piece 0 was due
     int64_t pieces;         // pieces run (or dropped) since then
     uint64_t shown_changes; // display_watch.changes when the picture was last shown
+    int64_t idle_wakes;     // wake-ups while paused or held
 };
 
 extern Pacing pacing;
 
 // One wake-up of the window's clock: the pieces due by now (at most a tick's),
-// each followed by the picture if it changed. Paused or held: a refresh only,
-// and the pacing starts again afterwards. In warp: machine_tick_within a piece's
+// each followed by the picture if it changed. Paused or held: nothing runs, the
+// picture is shown once a tick (or at once when it changed), and the pacing
+// starts again afterwards. In warp: machine_tick_within a piece's
 // share of the warp budget.
 void machine_pace(bool held);
 

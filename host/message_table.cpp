@@ -315,8 +315,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "chargement d'un fichier binaire. Dans les listes,\n"
      "Ctrl+C ou le menu du clic droit copie les lignes\n"
      "choisies dans le presse-papiers ; un double-clic sur\n"
-     "une ligne de désassemblage y pose ou ôte un point\n"
-     "d'arrêt d'exécution.\n"
+     "une ligne de désassemblage, ou un clic dans sa marge,\n"
+     "y pose ou ôte un point d'arrêt d'exécution.\n"
      "Touches de la fenêtre : F5 exécuter ou continuer,\n"
      "F10 passer le sous-programme, F11 pas à pas, Maj+F11\n"
      "sortir du sous-programme, Ctrl+F10 exécuter jusqu'à\n"
@@ -481,8 +481,8 @@ constexpr MessageEntry SHOWN_ROWS[] = {
      "and patch, loading a binary file. In the lists,\n"
      "Ctrl+C or the right click menu copies the selected\n"
      "lines to the clipboard; a double click on a\n"
-     "disassembly line sets or clears an execution\n"
-     "breakpoint there.\n"
+     "disassembly line, or a click in its margin, sets or\n"
+     "clears an execution breakpoint there.\n"
      "Keys of the window: F5 run or continue, F10 step\n"
      "over, F11 step into, Shift+F11 step out, Ctrl+F10\n"
      "run to the selected line. The machine then runs at\n"
@@ -1011,6 +1011,20 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_CYCLES_SINCE, "depuis l'arrêt : %s", "since the stop: %s"},
     {MESSAGE_PRINTER_CLEAR_CAPTION, " KESTRELIX - Vider l'imprimante ?",
      " KESTRELIX - Empty the printer file?"},
+    {MESSAGE_DEBUGGER_EDIT_COLUMNS,
+     "Seuls les octets et les caractères se changent, pas les colonnes : rien n'a été écrit.",
+     "Only the bytes and the characters change, not the columns: nothing was written."},
+    {MESSAGE_DEBUGGER_EDIT_NOT_BYTE, "Ce n'est pas un octet : \"%s\". Rien n'a été écrit.",
+     "This is not a byte: \"%s\". Nothing was written."},
+    {MESSAGE_DEBUGGER_TIP_ADDRESS,
+     "Une adresse, une étiquette, ou PC, X, S : la vue suit alors ce registre à chaque arrêt",
+     "An address, a label, or PC, X, S: the view then follows that register at every stop"},
+    {MESSAGE_DEBUGGER_TIP_DUMP,
+     "Double-clic ou F2 : taper sur la ligne (octets ou caractères), Entrée pour écrire",
+     "Double click or F2: type over the line (bytes or characters), Return to write"},
+    {MESSAGE_DEBUGGER_HISTORY_RECORD,
+     "Enregistrer pour le pas en arrière (sinon, la vitesse du processeur seul)",
+     "Record for step back (otherwise the processor's own speed)"},
 };
 
 // Retired rows: both columns read "?".

@@ -252,7 +252,12 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_CYCLES = 334,       // %s: the cycles since the hard reset
     MESSAGE_DEBUGGER_CYCLES_SINCE = 335, // %s: the cycles of the last run or step
     MESSAGE_PRINTER_CLEAR_CAPTION = 336,
-    MESSAGE_ROWS = 337, // one past the last row
+    MESSAGE_DEBUGGER_EDIT_COLUMNS = 337,
+    MESSAGE_DEBUGGER_EDIT_NOT_BYTE = 338, // %s: the field
+    MESSAGE_DEBUGGER_TIP_ADDRESS = 339,
+    MESSAGE_DEBUGGER_TIP_DUMP = 340,
+    MESSAGE_DEBUGGER_HISTORY_RECORD = 341,
+    MESSAGE_ROWS = 342, // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -7,7 +7,7 @@
 #include "machine/memory.h"
 #include "machine/scheduler.h"
 
-KeyQueue key_queue = {{}, {}, 0, 0, 0, -1, -1};
+KeyQueue key_queue = {{}, {}, 0, 0, 0, -1, -1, -1};
 
 namespace {
 
@@ -51,6 +51,7 @@ void deliver(int virtual_key, int modifiers)
     q.last_poll = -1;
     q.free_since = -1;
     key_down(virtual_key, modifiers);
+    q.delivered_code = register_free() ? -1 : memory.io[io_index(IO_KEY_DATA)];
 }
 
 void deliver_next()
@@ -120,7 +121,15 @@ void key_queue_status_read()
     q.last_poll = now;
 }
 
+bool key_queue_code_waiting()
+{
+    if (q.delivered_code < 0) return false;
+    if (register_free() || memory.io[io_index(IO_KEY_DATA)] != q.delivered_code)
+        q.delivered_code = -1;
+    return q.delivered_code >= 0;
+}
+
 void key_queue_reset_state()
 {
-    q = KeyQueue{{}, {}, 0, 0, 0, -1, -1};
+    q = KeyQueue{{}, {}, 0, 0, 0, -1, -1, -1};
 }

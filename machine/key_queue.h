@@ -52,6 +52,9 @@ struct KeyQueue {
     // The machine's clock when the register was first seen free since the last
     // key went in; -1 for not yet.
     int64_t free_since;
+    // The code key_down put in the register last, while it may still wait there;
+    // -1 for none (not saved: a loaded state starts with none).
+    int delivered_code;
 };
 
 extern KeyQueue key_queue;
@@ -69,6 +72,8 @@ void key_queue_feed();
 int key_queue_piece(int left);
 // The processor read the key status (from the bus, during an instruction).
 void key_queue_status_read();
+// A key from the host waits in the register, not yet taken by the firmware.
+bool key_queue_code_waiting();
 
 // The age in cycles past which a held key is dropped, at the current speed.
 int64_t key_queue_max_age_cycles();

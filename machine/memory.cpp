@@ -94,7 +94,7 @@ int read_mapped(int a)
 } // namespace
 
 constinit MemoryPages memory_pages = start_pages();
-BreakMarks break_marks = {{}, {}, {}, {}, {}, {}, false, false, -1, false, -1, false, 0, {}};
+BreakMarks break_marks = {{}, {}, {}, {}, {}, {}, {}, false, false, -1, false, -1, false, 0, {}};
 
 namespace {
 
@@ -130,6 +130,7 @@ void break_mark(int kinds, int start, int end)
     for (int a = start & 0xFFFF; a <= (end & 0xFFFF); ++a) {
         const uint8_t bit = static_cast<uint8_t>(1 << (a & 7));
         if (kinds & MARK_EXEC) break_marks.exec[a >> 3] |= bit;
+        if (kinds & MARK_EXEC) break_marks.exec_bytes[a] = 1;
         if (kinds & MARK_READ) break_marks.read[a >> 3] |= bit;
         if (kinds & MARK_WRITE) break_marks.write[a >> 3] |= bit;
         if (kinds & MARK_EXEC) break_marks.page_exec[a >> PAGE_SHIFT] = true;

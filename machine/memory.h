@@ -99,6 +99,9 @@ struct BusTouch {
 
 struct BreakMarks {
     uint8_t exec[8192], read[8192], write[8192];
+    // The execution marks again, a byte each: the processor tests one before
+    // every instruction of a marked page, where a load is cheaper than a bit.
+    uint8_t exec_bytes[65536];
     bool page_exec[PAGE_COUNT], page_read[PAGE_COUNT], page_write[PAGE_COUNT];
     bool armed;
     bool fetching; // the processor reads an instruction's own bytes, which are no data

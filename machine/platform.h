@@ -11,6 +11,15 @@
 #include <system_error>
 #include <vector>
 
+// The longest tape image the drive takes in: it holds the whole image in memory
+// (and a copy while it reads the file), so a browser's tab, whose memory is a
+// few hundred MiB at most, takes far less than a desktop.
+#ifdef __EMSCRIPTEN__
+constexpr int PLATFORM_MAX_TAPE_BYTES = 64 << 20;
+#else
+constexpr int PLATFORM_MAX_TAPE_BYTES = 0x3FFFFFFF;
+#endif
+
 // Paths are UTF-8 throughout the program, as Qt hands them over and as Linux
 // keeps them; on Windows they reach the system as wide characters, so a folder
 // named in any language opens (the narrow calls would read the bytes in the

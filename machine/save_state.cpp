@@ -245,7 +245,8 @@ template <class Io> void visit_key_queue(Io& io)
         io.ranged(key_queue.count, 0, KEY_QUEUE_SIZE);
         io.i64(key_queue.age);
         // The machine's clock starts again with the next run: no moment is kept.
-        if constexpr (Io::LOADING) key_queue.last_poll = key_queue.free_since = -1;
+        if constexpr (Io::LOADING)
+            key_queue.last_poll = key_queue.free_since = key_queue.delivered_code = -1;
         return;
     }
     if constexpr (Io::LOADING) {

@@ -86,7 +86,9 @@ RunResult machine_run(int budget, const RunWatch& watch)
     int line_chars = 0;
     while (result.cycles < budget) {
         const bool typing = keysim_typing();
-        if (typing && keysim_at_wait_address(cpu.pc)) {
+        // A key typed by the user meanwhile, already in the register, is taken
+        // first: the firmware reads it at once and comes back to wait.
+        if (typing && keysim_at_wait_address(cpu.pc) && !key_queue_code_waiting()) {
             const int code = keysim_feed();
             if (code != 0) {
                 ++line_chars;

@@ -45,7 +45,7 @@
 enum : int {
     TAPE_BLOCK_BYTES = 512,  // one step of the counter
     TAPE_SPARE_BYTES = 4096, // room for recording beyond a freshly mounted image
-    TAPE_MAX_LENGTH = 0x3FFFFFFF - TAPE_SPARE_BYTES, // the longest file that mounts
+    TAPE_MAX_LENGTH = PLATFORM_MAX_TAPE_BYTES - TAPE_SPARE_BYTES, // the longest file that mounts
     // A recording (or a reading) ends when this many cycles pass without a byte.
     TAPE_QUIET_CYCLES = 200000,
 };

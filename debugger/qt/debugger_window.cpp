@@ -5,16 +5,22 @@
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QShortcut>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -93,11 +99,14 @@ const ControlText CONTROL_TEXTS[] = {
     {DEBUG_BREAK_READ, MESSAGE_DEBUGGER_CHECK_READ},
     {DEBUG_BREAK_WRITE, MESSAGE_DEBUGGER_CHECK_WRITE},
     {DEBUG_STACK_GROUP, MESSAGE_DEBUGGER_STACK},
+    {DEBUG_HISTORY_RECORD, MESSAGE_DEBUGGER_HISTORY_RECORD},
     {DEBUG_WATCH_GROUP, MESSAGE_DEBUGGER_WATCHES},
     {DEBUG_WATCH_ADD, MESSAGE_DEBUGGER_ADD},
 };
 
 const ControlText TOOL_TIPS[] = {
+    {DEBUG_ADDRESS, MESSAGE_DEBUGGER_TIP_ADDRESS},
+    {DEBUG_MEMORY_DUMP, MESSAGE_DEBUGGER_TIP_DUMP},
     {DEBUG_EXEC, MESSAGE_DEBUGGER_TIP_EXEC},
     {DEBUG_STEP_OUT, MESSAGE_DEBUGGER_TIP_STEP_OUT},
     {DEBUG_RUN_TO_LINE, MESSAGE_DEBUGGER_TIP_RUN_TO},
@@ -114,7 +123,11 @@ struct WindowViews {
     std::vector<int> memory_addresses;                  // of the patch group's listing
     QSize template_size;                                // the window as its template makes it
     std::vector<std::pair<int, QRect>> template_places; // every control there
-    Cpu6800 registers_at_start;                         // when the last step or run began
+    std::vector<std::string> dump_lines;                // as the dump shows them, for typing over
+    int dump_start = 0;
+    bool filling_dump = false;
+    const char* follow = nullptr; // "PC", "X" or "S": the dump follows that register
+    Cpu6800 registers_at_start;   // when the last step or run began
     uint64_t cycles_at_start;
 };
 WindowViews views;
@@ -255,12 +268,56 @@ void refresh_watches()
     fill_list(DEBUG_WATCHES, lines);
 }
 
+constexpr int MARGIN_ICON_PIXELS = 10;
+
+// The breakpoint margin of a disassembly: a red dot on the lines where an enabled
+// execution breakpoint is, room for one on the others.
+const QIcon& margin_icon(bool breakpoint)
+{
+    static const QIcon dot = [] {
+        QPixmap pixmap(MARGIN_ICON_PIXELS, MARGIN_ICON_PIXELS);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0xD0, 0x20, 0x20));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(1, 1, MARGIN_ICON_PIXELS - 2, MARGIN_ICON_PIXELS - 2);
+        return QIcon(pixmap);
+    }();
+    static const QIcon none = [] {
+        QPixmap pixmap(MARGIN_ICON_PIXELS, MARGIN_ICON_PIXELS);
+        pixmap.fill(Qt::transparent);
+        return QIcon(pixmap);
+    }();
+    return breakpoint ? dot : none;
+}
+
+bool execution_breakpoint_at(int address)
+{
+    for (const Breakpoint& entry : breakpoints.entries)
+        if (entry.enabled && (entry.kinds & BREAK_ON_EXEC) && address >= entry.start &&
+            address <= entry.end)
+            return true;
+    return false;
+}
+
+void mark_breakpoint_margin(int id, const std::vector<int>& addresses)
+{
+    auto* list = qobject_cast<QListWidget*>(dialog_control(window(), id));
+    if (list == nullptr) return;
+    list->setIconSize(QSize(MARGIN_ICON_PIXELS, MARGIN_ICON_PIXELS));
+    for (int row = 0; row < list->count() && row < static_cast<int>(addresses.size()); ++row)
+        list->item(row)->setIcon(
+            margin_icon(execution_breakpoint_at(addresses[static_cast<size_t>(row)] & 0xFFFF)));
+}
+
 void refresh_pc_listing(int offset)
 {
     const PcListing listing = pc_listing(cpu.pc + offset);
     debugger.step_over_address = listing.step_over_address;
     views.pc_addresses = listing.addresses;
     fill_list(DEBUG_PC_LISTING, listing.lines);
+    mark_breakpoint_margin(DEBUG_PC_LISTING, listing.addresses);
     // The line about to run is the one lit, even when the listing starts at the
     // instruction that stopped a data break.
     for (size_t i = 0; i < listing.addresses.size(); ++i) {
@@ -278,15 +335,31 @@ void refresh_break_box()
                        DEBUG_BREAK_WRITE + debugger.run_mode);
 }
 
+int followed_register()
+{
+    const std::string name = views.follow;
+    return name == "PC" ? cpu.pc : name == "X" ? cpu.x : cpu.s;
+}
+
 void refresh_dump_group()
 {
+    if (views.follow != nullptr) settings.debug_dump_address = followed_register();
     const DumpGroup group = dump_group(settings.debug_dump_address);
     set_control_text(window(), DEBUG_VALUE, group.value_box.c_str());
     set_control_text(window(), DEBUG_ADDRESS, group.address_box.c_str());
     fill_list(DEBUG_MEMORY_LISTING, group.listing);
     views.memory_addresses = group.listing_addresses;
+    mark_breakpoint_margin(DEBUG_MEMORY_LISTING, group.listing_addresses);
     set_list_tab_stops(window(), DEBUG_MEMORY_DUMP, LIST_TAB_STOP_UNITS);
+    views.filling_dump = true;
     fill_list(DEBUG_MEMORY_DUMP, group.dump);
+    if (auto* list = qobject_cast<QListWidget*>(dialog_control(window(), DEBUG_MEMORY_DUMP)))
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setFlags(list->item(row)->flags() | Qt::ItemIsEditable);
+    views.filling_dump = false;
+    views.dump_lines = group.dump;
+    views.dump_start = settings.debug_dump_address & 0xFFFF;
+    if (views.follow != nullptr) set_control_text(window(), DEBUG_ADDRESS, views.follow);
 }
 
 std::string formatted(MessageRow row, const std::string& text)
@@ -332,6 +405,8 @@ void refresh_breakpoint_list(int select = -1)
     for (const Breakpoint& entry : breakpoints.entries)
         lines.push_back(breakpoint_list_line(entry));
     fill_list(DEBUG_BREAKPOINT_LIST, lines);
+    mark_breakpoint_margin(DEBUG_PC_LISTING, views.pc_addresses);
+    mark_breakpoint_margin(DEBUG_MEMORY_LISTING, views.memory_addresses);
     if (select > 0 && select < static_cast<int>(lines.size())) {
         list_select(window(), DEBUG_BREAKPOINT_LIST, 0, false);
         list_select(window(), DEBUG_BREAKPOINT_LIST, select, true);
@@ -669,7 +744,13 @@ void show_stop(const TickOutcome& outcome)
     refresh_stack();
     refresh_watches();
     refresh_cycles();
-    if ((outcome.listing_start & 0xFFFF) != cpu.pc) {
+    // A line break stops where the interpreter stored the line's number: that
+    // store is no data break of the user's.
+    const bool line_break =
+        outcome.reason == STOP_LIST && outcome.entry >= 0 &&
+        outcome.entry < static_cast<int>(breakpoints.entries.size()) &&
+        breakpoints.entries[static_cast<size_t>(outcome.entry)].kinds == BREAK_ON_BASIC_LINE;
+    if ((outcome.listing_start & 0xFFFF) != cpu.pc && !line_break) {
         int next;
         std::string line = listing_line(outcome.listing_start & 0xFFFF, next);
         while (!line.empty() && line.back() == ' ')
@@ -719,6 +800,14 @@ void on_step_back()
 bool read_dump_address()
 {
     const std::string text = control_text(window(), DEBUG_ADDRESS);
+    std::string name;
+    for (char c : text)
+        if (c != ' ') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    views.follow = name == "PC" ? "PC" : name == "X" ? "X" : name == "S" ? "S" : nullptr;
+    if (views.follow != nullptr) {
+        settings.debug_dump_address = followed_register();
+        return true;
+    }
     const long address = address_box_value(text);
     if (address == ADDRESS_UNKNOWN_LABEL) {
         notice(formatted(MESSAGE_DEBUGGER_UNKNOWN_LABEL, text));
@@ -731,6 +820,7 @@ bool read_dump_address()
 void on_modify()
 {
     if (!read_dump_address()) return;
+    views.follow = nullptr; // Modify walks on from the address, whatever it followed
     const long value = box_value(control_text(window(), DEBUG_VALUE), BYTE_BOX_CHARS);
     settings.debug_dump_address = modify_byte(settings.debug_dump_address, value);
     refresh_dump_group();
@@ -794,6 +884,7 @@ void open_window_state()
     load_symbols(load_symbol_file_setting());
     load_breakpoint_settings();
     load_watches();
+    debugger.record_history = extra_setting("debugger/record_history", true).toBool();
 }
 
 void save_geometry()
@@ -876,6 +967,7 @@ const Anchor ANCHORS[] = {
     {DEBUG_LOAD_SYMBOLS, 0, 2, 0, 0},
     {DEBUG_SYMBOL_FILE, 0, 2, 6, 0},
     {DEBUG_HISTORY_GROUP, 0, 2, 6, 2},
+    {DEBUG_HISTORY_RECORD, 0, 2, 6, 0},
     {DEBUG_HISTORY, 0, 2, 6, 2},
     {DEBUG_BASIC_GROUP, 0, 4, 2, 2},
     {DEBUG_BASIC_LINE, 0, 4, 1, 0},
@@ -938,17 +1030,68 @@ void place_on_screen()
     dialog.setGeometry(place);
 }
 
-void copy_focused_list()
+// A dump line typed over: what changed is written, or the reason it is not.
+void on_dump_line_edited(QListWidgetItem* item)
 {
-    QWidget* focus = QApplication::focusWidget();
-    for (int list : LIST_IDS)
-        if (dialog_control(window(), list) == focus) copy_selection_to_clipboard(list);
+    if (views.filling_dump || item == nullptr) return;
+    auto* list = item->listWidget();
+    const int row = list->row(item);
+    if (row < 0 || row >= static_cast<int>(views.dump_lines.size())) return;
+    const DumpEdit edit =
+        edit_dump_line(views.dump_start + 16 * row, views.dump_lines[static_cast<size_t>(row)],
+                       item->text().toStdString());
+    // Shown again from memory either way (ROM keeps its bytes), once the editor is gone.
+    QTimer::singleShot(0, &window(), [row] {
+        if (debugger_window.dialog == nullptr) return;
+        refresh_dump_group();
+        refresh_pc_listing(0);
+        list_select(window(), DEBUG_MEMORY_DUMP, -1, false);
+        list_select(window(), DEBUG_MEMORY_DUMP, row, true);
+    });
+    if (edit.status == DUMP_EDIT_COLUMNS) notice(message_text(MESSAGE_DEBUGGER_EDIT_COLUMNS));
+    if (edit.status == DUMP_EDIT_NOT_BYTE)
+        notice(formatted(MESSAGE_DEBUGGER_EDIT_NOT_BYTE, edit.bad));
 }
+
+// A click in the margin of a disassembly (its dots' column) sets or clears the
+// execution breakpoint of that line.
+class MarginClicks : public QObject {
+  public:
+    MarginClicks(QListWidget* list, const std::vector<int>* addresses)
+        : QObject(list), list_(list), addresses_(addresses)
+    {
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || mouse->position().x() > MARGIN_ICON_PIXELS + 4)
+            return QObject::eventFilter(watched, event);
+        const int row = list_->indexAt(mouse->position().toPoint()).row();
+        if (row < 0 || row >= static_cast<int>(addresses_->size())) return false;
+        toggle_execution_breakpoint((*addresses_)[static_cast<size_t>(row)]);
+        return true;
+    }
+
+  private:
+    QListWidget* list_;
+    const std::vector<int>* addresses_;
+};
 
 // Ctrl+C and a context menu on every list that copies; the keys of the trade.
 void attach_keys()
 {
     KxDialog& dialog = window();
+    for (const auto& [id, addresses] : {std::pair{DEBUG_PC_LISTING, &views.pc_addresses},
+                                        std::pair{DEBUG_MEMORY_LISTING, &views.memory_addresses}})
+        if (auto* list = qobject_cast<QListWidget*>(dialog_control(dialog, id)))
+            list->viewport()->installEventFilter(new MarginClicks(list, addresses));
+    if (auto* dump = qobject_cast<QListWidget*>(dialog_control(dialog, DEBUG_MEMORY_DUMP))) {
+        dump->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        QObject::connect(dump, &QListWidget::itemChanged, &dialog, on_dump_line_edited);
+    }
     for (int id : LIST_IDS) {
         auto* list = qobject_cast<QListWidget*>(dialog_control(dialog, id));
         if (list == nullptr) continue;
@@ -989,8 +1132,17 @@ void init_window()
     font.setFixedPitch(true);
     for (int id : LIST_IDS)
         set_control_font(window(), id, font);
+    // A line too long for its list loses its middle, never a label's end.
+    for (QWidget* control :
+         {dialog_control(window(), DEBUG_PC_LISTING),
+          dialog_control(window(), DEBUG_MEMORY_LISTING), dialog_control(window(), DEBUG_HISTORY),
+          dialog_control(window(), DEBUG_STACK), dialog_control(window(), DEBUG_WATCHES),
+          dialog_control(window(), DEBUG_BREAKPOINT_LIST)})
+        if (auto* list = qobject_cast<QListWidget*>(control))
+            list->setTextElideMode(Qt::ElideMiddle);
     for (int id : {DEBUG_BREAK_EXEC, DEBUG_BREAK_READ, DEBUG_BREAK_WRITE})
         check_control(window(), id, false);
+    check_control(window(), DEBUG_HISTORY_RECORD, debugger.record_history);
     refresh_registers();
     refresh_pc_listing(0);
     refresh_break_box();
@@ -1059,6 +1211,12 @@ bool debugger_procedure(KxDialog& dialog, DialogMessage message, int id, int not
     case DEBUG_BREAK_EXEC:
     case DEBUG_BREAK_READ:
     case DEBUG_BREAK_WRITE: refresh_breakpoint_list(); return true;
+    case DEBUG_HISTORY_RECORD:
+        // Without the history a run goes at the processor's own speed; the
+        // instructions kept so far stay for step back.
+        debugger.record_history = control_checked(window(), DEBUG_HISTORY_RECORD);
+        set_extra_setting("debugger/record_history", debugger.record_history);
+        return true;
     case DEBUG_STEP_OUT: on_step_out(); return true;
     case DEBUG_RUN_TO_LINE: on_run_to_line(); return true;
     case DEBUG_STEP_BACK: on_step_back(); return true;

@@ -621,9 +621,11 @@ void show_status_note(const QString& text, int milliseconds)
     status_note = text;
     status_note_end = QDeadlineTimer(milliseconds);
     show_pause_state();
-    // Gone by itself even when nothing else asks for the bar.
+    // Gone by itself even when nothing else asks for the bar; a coarse timer could
+    // come before the deadline and leave the message up.
     if (host_state.main_window != nullptr)
-        QTimer::singleShot(milliseconds + 10, host_state.main_window, show_pause_state);
+        QTimer::singleShot(milliseconds + 10, Qt::PreciseTimer, host_state.main_window,
+                           show_pause_state);
 }
 
 void show_pause_state()

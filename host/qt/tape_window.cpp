@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -27,6 +28,7 @@ std::vector<int> catalogue_markers;
 // The catalogue's columns after the counter and the name: the kind, the length.
 constexpr int CATALOGUE_TAB_UNITS = 48;
 const char POSITION_KEY[] = "tape_window/position";
+const char NATURAL_WIDTH[] = "kx_natural_width"; // the template's width, before a long title
 
 // What each record is, as kestrelix-tape list names it.
 const char* record_kind(int type)
@@ -85,19 +87,30 @@ void refresh_window()
     }
 }
 
-// The window's texts in the current language; the window is made wide enough for
-// its title, which the frame would otherwise cut.
+// The window's texts in the current language. The window is made wide enough
+// for its title, which the frame would otherwise cut ("KESTRELIX -... de
+// cassette"): a window manager's title is bold and larger than the dialog's
+// font, beside the frame's buttons. The controls stay centred in the wider window.
 void set_texts(KxDialog& dialog)
 {
-    set_dialog_title(dialog, message_text(MESSAGE_TAPE_TITLE));
+    const char* title = message_text(MESSAGE_TAPE_TITLE);
+    set_dialog_title(dialog, title);
     set_control_text(dialog, TAPE_LOAD, message_text(MESSAGE_TAPE_LOAD));
     set_control_text(dialog, TAPE_UNLOAD, message_text(MESSAGE_TAPE_UNLOAD));
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    // The frame's buttons and margins take about as much again as three lines.
-    const int wanted =
-        metrics.horizontalAdvance(QString::fromUtf8(message_text(MESSAGE_TAPE_TITLE))) +
-        6 * metrics.height();
-    if (dialog.width() < wanted) dialog.setFixedWidth(wanted);
+    if (!dialog.property(NATURAL_WIDTH).isValid())
+        dialog.setProperty(NATURAL_WIDTH, dialog.width());
+    const int natural = dialog.property(NATURAL_WIDTH).toInt();
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    const QFontMetrics metrics(font);
+    const int wanted = std::max(natural, metrics.horizontalAdvance(QString::fromUtf8(title)) +
+                                             7 * metrics.height());
+    if (dialog.width() == wanted) return;
+    const int shift = (wanted - natural) / 2 - (dialog.width() - natural) / 2;
+    dialog.setFixedWidth(wanted);
+    for (QWidget* control : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        control->move(control->pos() + QPoint(shift, 0));
 }
 
 void remember_position(KxDialog& dialog)

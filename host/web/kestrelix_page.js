@@ -317,6 +317,10 @@ function start() {
 
 function wirePage() {
   const byId = id => document.getElementById(id);
+  // After a button of the page, the keyboard goes back to the machine.
+  document.addEventListener('click', event => {
+    if (event.target.closest('button')) kx.canvas.focus();
+  });
   kx.canvas.addEventListener('keydown', keyDown);
   kx.canvas.addEventListener('keyup', keyUp);
   window.addEventListener('resize', fitScreen);

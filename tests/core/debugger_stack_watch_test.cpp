@@ -46,9 +46,11 @@ TEST_F(StackAndWatch, ReturnAddressesAreNamedWithTheirCalls)
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].text, "01FB  5A"); // the pushed A
     EXPECT_EQ(lines[1].return_address, 0x1102);
-    EXPECT_EQ(lines[1].text, "01FC  11  -> 1102 OUTER+2 (1100 OUTER)");
+    EXPECT_EQ(lines[1].text, "01FC  11  -> 1102 OUTER+2");
+    EXPECT_EQ(lines[1].call_address, 0x1100);
     EXPECT_EQ(lines[3].return_address, 0x1003);
-    EXPECT_EQ(lines[3].text, "01FE  10  -> 1003 MAIN+3 (1000 MAIN)");
+    EXPECT_EQ(lines[3].text, "01FE  10  -> 1003 MAIN+3");
+    EXPECT_EQ(lines[3].call_address, 0x1000);
     EXPECT_EQ(lines[4].return_address, -1);
     // Never past FFFF.
     cpu.s = 0xFFFD;

@@ -235,3 +235,39 @@ TEST(CopyText, SelectedLinesInOrderWithSpacesForTabs)
 }
 
 } // namespace
+
+namespace {
+
+// The dump typed over in place: hex digits or characters, the rest refused.
+TEST_F(DebuggerViews, ADumpLineTypedOverWritesWhatChanged)
+{
+    poke(0x2000, {0x41, 0x42, 0x00, 0x7F});
+    const std::string shown = dump_line(0x2000);
+    // Byte 1 by its digits ("2000\t41\t42..."), byte 3 by its character.
+    std::string edited = shown;
+    edited.replace(8, 2, "5A");
+    const size_t chars = shown.rfind('\t') + 3;
+    edited[chars + 3] = 'Z';
+    DumpEdit edit = edit_dump_line(0x2000, shown, edited);
+    EXPECT_EQ(edit.status, DUMP_EDIT_OK);
+    EXPECT_EQ(edit.written, 2);
+    EXPECT_EQ(memory.ram[0x2001], 0x5A);
+    EXPECT_EQ(memory.ram[0x2003], 'Z');
+    EXPECT_EQ(memory.ram[0x2000], 0x41);
+    // Refused, nothing written.
+    const std::string now = dump_line(0x2000);
+    std::string bad = now;
+    bad.replace(5, 2, "G1");
+    edit = edit_dump_line(0x2000, now, bad);
+    EXPECT_EQ(edit.status, DUMP_EDIT_NOT_BYTE);
+    EXPECT_EQ(edit.bad, "G1");
+    std::string moved = now;
+    moved.erase(4, 1); // a tab gone
+    EXPECT_EQ(edit_dump_line(0x2000, now, moved).status, DUMP_EDIT_COLUMNS);
+    std::string address = now;
+    address[0] = '3';
+    EXPECT_EQ(edit_dump_line(0x2000, now, address).status, DUMP_EDIT_COLUMNS);
+    EXPECT_EQ(dump_line(0x2000), now);
+}
+
+} // namespace

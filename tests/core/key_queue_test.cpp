@@ -145,6 +145,34 @@ TEST_F(KeyQueueTest, AnInvalidOpcodeEndsTheWholeBudgetWhileKeysAreFed)
     EXPECT_EQ(key_queue.count, 1); // B waits for the next tick
 }
 
+TEST_F(KeyQueueTest, NoKeyGoesWhileTheFirmwaresLatchHoldsOne)
+{
+    // The firmware's latch holds a key a strobe caught: a second one latched
+    // would overwrite it, so the next waits for the firmware to take it.
+    memory.ram[KEY_LATCH_ADDRESS] = 'L';
+    cpu.pc = 0x0400; // busy elsewhere: no age
+    key_press('A', 0);
+    key_press('B', 0);
+    run(300000);
+    EXPECT_EQ(key_queue.count, 2);
+    memory.ram[KEY_LATCH_ADDRESS] = 0; // taken
+    cpu.pc = ROUTINE;
+    run(78000);
+    EXPECT_EQ(typed(), "AB");
+
+    // A program of its own that keeps a byte there and polls the key status
+    // ages the waiting keys all the same: the last one goes after 100 ms.
+    memory.ram[KEY_LATCH_ADDRESS] = 0x55;
+    cpu.pc = POLLING;
+    key_press('C', 0);
+    key_press('D', 0);
+    run(78000);
+    EXPECT_EQ(key_queue.count, 2);
+    run(78000);
+    EXPECT_EQ(key_queue.count, 0);
+    EXPECT_EQ(memory.io[io_index(IO_KEY_DATA)], 'D');
+}
+
 TEST_F(KeyQueueTest, AKeyThatSendsNothingLeavesTheWaitingCodeAlone)
 {
     key_press('A', 0);

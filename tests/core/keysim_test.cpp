@@ -10,9 +10,12 @@
 
 #include "cpu/cpu.h"
 #include "host/host_hooks.h"
+#include "machine/key_queue.h"
+#include "machine/keyboard.h"
 #include "machine/keysim.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/scheduler.h"
 #include "tests/core/clean_machine.h"
 #include "tests/core/key_routine.h"
 
@@ -239,6 +242,23 @@ TEST_F(KeysimTest, TypesThroughWhicheverPairTheFirmwareWaitsAt)
     while (cpu.pc != SECOND)
         cpu_step();
     EXPECT_EQ(typed(), "ABC\r");
+}
+
+} // namespace
+
+namespace {
+
+// A key the user presses while a text is typed is taken by the firmware before
+// the text's next character, never overwritten by it.
+TEST_F(KeysimTest, AKeyPressedWhileTypingIsTakenFirst)
+{
+    build_key_table();
+    memory.io[io_index(IO_KEY_STATUS)] = 0;
+    memory.io[io_index(IO_KEY_DATA)] = 0;
+    key_press('A', 0); // the register is free: it goes there at once
+    start("XY\r");
+    machine_run(100000);
+    EXPECT_EQ(typed_after_run(), "AXY\r");
 }
 
 } // namespace

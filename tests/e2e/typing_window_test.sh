@@ -59,13 +59,26 @@ wait_for 100 grep -q '[0-9]' "$work/display" ||
 export DISPLAY=":$(head -1 "$work/display")"
 unset QT_QPA_PLATFORM
 
-# The screen's rows, from a quick save of the running machine.
+# Windows are found by their titles, in either language. Without a window manager
+# nobody hands the keyboard over: each window is given the focus before its keys.
+ABOUT_TITLE='(propos de|About) KESTRELIX'
+MAIN_TITLE='KESTRELIX .* - '
+shown() { xdotool search --onlyvisible --name "$1" | head -1 | grep .; }
+gone() { ! shown "$1"; }
+focus() {
+    local id
+    id=$(shown "$1") || return 1
+    xdotool windowfocus --sync "$id" 2>/dev/null
+}
+
+# The screen's rows, from a quick save of the running machine. The save is
+# written beside its name and renamed into place, so once the name is there the
+# file is whole.
 screen_rows() {
-    rm -f kestrelix-slot-1.*
+    rm -f kestrelix-slot-1.kxs
     xdotool key shift+F5
-    wait_for 50 bash -c 'ls kestrelix-slot-1.* >/dev/null 2>&1' || fail "Shift+F5 saved no state"
-    sleep 0.3
-    "$runner" --state "$(ls kestrelix-slot-1.* | head -1)" --cycles 0 --screen ||
+    wait_for 100 test -f kestrelix-slot-1.kxs || fail "Shift+F5 saved no state"
+    "$runner" --state kestrelix-slot-1.kxs --cycles 0 --screen ||
         fail "kestrelix-run could not show the saved state"
 }
 
@@ -75,13 +88,15 @@ for layout in us fr de; do
     cd "$work/$layout" || fail "no folder"
     ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/app.log" 2>&1 &
     app_pid=$!
-    wait_for 200 xdotool search --onlyvisible --class kestrelix || fail "no window appeared"
-    sleep 1.5 # the boot, up to the prompt
-    xdotool key Return # the About box of a first start
-    sleep 1
-    window=$(xdotool search --onlyvisible --name "Proteus III" | head -1)
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    sleep 0.5
+    # The About box of a first start comes before the main window and before the
+    # machine starts; Return closes it. The keys typed during the boot wait in the
+    # key queue until the firmware takes them.
+    wait_for 300 shown "$ABOUT_TITLE" || fail "no About box at the first start"
+    focus "$ABOUT_TITLE" || fail "the About box could not take the keyboard"
+    xdotool key Return
+    wait_for 100 gone "$ABOUT_TITLE" || fail "Return did not close the About box"
+    wait_for 200 shown "$MAIN_TITLE" || fail "no main window appeared"
+    focus "$MAIN_TITLE" || fail "the main window could not take the keyboard"
 
     # One stream of keys, 30 ms apart: the keys of the long line, Return, RUN,
     # Return, then PRINT 2^3 with the layout's ^ (dead on the French and German).
@@ -90,10 +105,16 @@ for layout in us fr de; do
     # shellcheck disable=SC2046
     xdotool key --delay 30 $(echo ABCDEFGHIJKLMNOPQRSTUVWXYZ | sed 's/./& /g') Return R U N Return \
         P R I N T space 2 "$circumflex" 3 Return || fail "xdotool could not type"
-    sleep 1.5
-    rows=$(screen_rows | sed 's/ *$//' | grep -v '^$')
+    # The firmware takes the keys at its own pace: the screen is read until it
+    # shows the whole exchange (a key lost or doubled never gets there).
     expected=$(printf '%s\n' ABCDEFGHIJKLMNOPQRSTUVWXYZ "ERREUR DE SYNTAXE" PRET RUN PRET \
         "PRINT 2^3" " 8" PRET)
+    for _ in $(seq 60); do
+        screen=$(screen_rows) || exit 1 # it said why
+        rows=$(printf '%s\n' "$screen" | sed 's/ *$//' | grep -v '^$')
+        [ "$(printf '%s\n' "$rows" | tail -8)" = "$expected" ] && break
+        sleep 0.5
+    done
     [ "$(printf '%s\n' "$rows" | tail -8)" = "$expected" ] ||
         fail "$layout layout: the screen shows
 $rows"

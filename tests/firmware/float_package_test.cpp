@@ -831,13 +831,73 @@ TEST_P(FloatBench, FunctionsAreAccurate)
     }
 }
 
+// SIN, COS or TAN (k = 0, 1, 2) of a double, its argument reduced exactly: the
+// reference the package is held to. A host's libm is not enough for that: some
+// (mingw-w64's, on the processor's own FSIN) reduce by a pi of 66 bits, which
+// loses every digit of a huge argument and most of one near a multiple of pi.
+// x * 2/pi is worked out in integers with 2/pi to 384 bits, far past the 53
+// bits of x and the 2^128 of the largest number either format holds; only the
+// remainder, at most pi/4, goes to libm.
+double exact_trig(int k, double x)
+{
+    const double sign = x < 0 ? -1.0 : 1.0;
+    x = std::fabs(x);
+    if (x < 0.5) return k == 1 ? std::cos(x) : sign * (k == 0 ? std::sin(x) : std::tan(x));
+    // 2/pi = sum of TWO_OVER_PI[i] * 2^(-32 (i + 1)).
+    static const uint32_t TWO_OVER_PI[] = {0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0,
+                                           0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561,
+                                           0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C};
+    constexpr int WORDS = 12;
+    int exponent = 0;
+    const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(std::frexp(x, &exponent), 53));
+    exponent -= 53; // x = mantissa * 2^exponent, -54 <= exponent <= 75 here
+    // product = mantissa * (2/pi * 2^(32 WORDS)), in 32-bit limbs, least significant first.
+    uint32_t product[WORDS + 2] = {};
+    unsigned __int128 carry = 0;
+    for (int i = WORDS - 1, limb = 0; i >= 0; --i, ++limb) {
+        carry += static_cast<unsigned __int128>(mantissa) * TWO_OVER_PI[i];
+        product[limb] = static_cast<uint32_t>(carry);
+        carry >>= 32;
+    }
+    product[WORDS] = static_cast<uint32_t>(carry);
+    product[WORDS + 1] = static_cast<uint32_t>(carry >> 32);
+    // x * 2/pi = product * 2^(exponent - 32 WORDS): the binary point is `point` bits up.
+    const int point = 32 * WORDS - exponent;
+    const auto bit = [&](int n) -> uint64_t {
+        return n < 0 || n >= 32 * (WORDS + 2) ? 0 : (product[n / 32] >> (n % 32)) & 1;
+    };
+    int quadrant = static_cast<int>(bit(point) | bit(point + 1) << 1);
+    uint64_t high = 0, low = 0; // the fraction's first 128 bits
+    for (int n = 1; n <= 64; ++n) {
+        high = high << 1 | bit(point - n);
+        low = low << 1 | bit(point - 64 - n);
+    }
+    // A fraction past one half is taken from the next quadrant, so |r| <= pi/4.
+    double fraction_sign = 1.0;
+    if (high >> 63) {
+        low = ~low + 1;
+        high = ~high + (low == 0 ? 1 : 0);
+        quadrant = (quadrant + 1) & 3;
+        fraction_sign = -1.0;
+    }
+    const double fraction =
+        std::ldexp(static_cast<double>(high), -64) + std::ldexp(static_cast<double>(low), -128);
+    const double r = fraction_sign * fraction * 1.57079632679489661923;
+    const double s = std::sin(r), c = std::cos(r);
+    const double sines[] = {s, c, -s, -c};
+    const double cosines[] = {c, -s, -c, s};
+    if (k == 0) return sign * sines[quadrant];
+    if (k == 1) return cosines[quadrant];
+    return sign * sines[quadrant] / cosines[quadrant];
+}
+
 // SIN, COS and TAN reduce their argument by exact division by pi/2 (carried
 // to at least 60 bits beyond the argument's), so that every argument the
-// format holds keeps its quadrant and its digits: checked against libm on the
-// exact binary argument, over large, negative and huge arguments and those
-// closest to multiples of pi. Every SIN and COS lies in [-1, 1], SIN and TAN
+// format holds keeps its quadrant and its digits: checked against exact_trig
+// on the exact binary argument, over large, negative and huge arguments and
+// those closest to multiples of pi. Every SIN and COS lies in [-1, 1], SIN and TAN
 // are odd and COS even to the bit. The error is counted in units of the last
-// printed digit (9th or 7th) of libm's result.
+// printed digit (9th or 7th) of the exact result.
 TEST_P(FloatBench, TrigonometryReducesEveryArgument)
 {
     if (!format->functions) GTEST_SKIP() << "no SIN COS TAN";
@@ -854,7 +914,6 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
                      4272943.0, 5419351.0, 80143857.0, 165707065.0, 411557987.0})
         args.push_back(n);
     const Op ops[] = {OP_SIN, OP_COS, OP_TAN};
-    double (*const f[])(double) = {std::sin, std::cos, std::tan};
     const char* names[] = {"SIN", "COS", "TAN"};
     std::vector<Request> requests;
     for (double a : args)
@@ -871,7 +930,7 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
         const Result &plus = results[i], &minus = results[i + 1];
         ASSERT_EQ(plus.error, NO_ERROR) << names[k] << "(" << x << ")";
         ASSERT_EQ(minus.error, NO_ERROR) << names[k] << "(" << -x << ")";
-        const double got = to_double(plus.value), want = f[k](x);
+        const double got = to_double(plus.value), want = exact_trig(k, x);
         if (k < 2) {
             EXPECT_LE(std::fabs(got), 1.0) << names[k] << "(" << x << ")";
         }
@@ -881,7 +940,7 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
         // the sign and the quadrant: libm's sign, the size within the digits
         const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(want))) - (format->digits - 1));
         const double units = std::fabs(got - want) / unit;
-        EXPECT_LE(units, 2.0) << names[k] << "(" << x << ") = " << got << ", libm " << want;
+        EXPECT_LE(units, 2.0) << names[k] << "(" << x << ") = " << got << ", exact " << want;
         if (std::fabs(x) <= 1e5) worst_1e5 = std::max(worst_1e5, units);
         if (std::fabs(x) > 1e5 && std::fabs(x) <= 1e9) worst_1e9 = std::max(worst_1e9, units);
         worst = std::max(worst, units);

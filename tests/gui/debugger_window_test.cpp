@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -568,7 +571,7 @@ TEST_F(DebuggerWindowTest, StackWatchesCyclesAndChangedRegisters)
     EXPECT_EQ(control_text(dialog(), DEBUG_CYCLES_SINCE_STOP), since);
     click(DEBUG_EXEC); // JSR 1100
     ASSERT_GE(list_count(dialog(), DEBUG_STACK), 2);
-    EXPECT_EQ(list_text(dialog(), DEBUG_STACK, 0).substr(0, 19), "01FE  10  -> 1005 (");
+    EXPECT_EQ(list_text(dialog(), DEBUG_STACK, 0), "01FE  10  -> 1005");
     click(DEBUG_EXEC); // STAA $2000: the watch follows
     EXPECT_EQ(list_text(dialog(), DEBUG_WATCHES, 0), "[$2000] = $41 (65) 'A'");
     // Kept for the next opening; a double click takes one away.
@@ -579,6 +582,125 @@ TEST_F(DebuggerWindowTest, StackWatchesCyclesAndChangedRegisters)
     list->setCurrentRow(1);
     dialog().send(DIALOG_COMMAND, DEBUG_WATCHES, NOTIFY_DOUBLE_CLICK);
     EXPECT_EQ(list_count(dialog(), DEBUG_WATCHES), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, TheDumpIsTypedOverInPlaceAndFollowsARegister)
+{
+    load_program();
+    press_f9();
+    type_into(DEBUG_ADDRESS, "2000");
+    click(DEBUG_REFRESH);
+    auto* dump = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_MEMORY_DUMP));
+    ASSERT_NE(dump, nullptr);
+    ASSERT_TRUE(dump->item(0)->flags() & Qt::ItemIsEditable);
+    std::string line = dump->item(0)->text().toStdString();
+    line.replace(5, 2, "7E"); // 2000: 7E
+    dump->item(0)->setText(QString::fromStdString(line));
+    EXPECT_EQ(memory.ram[0x2000], 0x7E);
+    QApplication::processEvents();
+    EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 7), "2000\t7E");
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        line = dump->item(0)->text().toStdString();
+        line.replace(5, 2, "ZZ");
+        dump->item(0)->setText(QString::fromStdString(line));
+        ASSERT_EQ(ok.texts.size(), 1u);
+    }
+    EXPECT_EQ(memory.ram[0x2000], 0x7E);
+
+    // Following S: after the JSR the view starts at the new S.
+    type_into(DEBUG_ADDRESS, "s");
+    click(DEBUG_REFRESH);
+    EXPECT_EQ(settings.debug_dump_address, 0x01FF);
+    click(DEBUG_EXEC); // LDAA #$41
+    click(DEBUG_EXEC); // JSR 1100: S is 01FD
+    EXPECT_EQ(settings.debug_dump_address, 0x01FD);
+    EXPECT_EQ(control_text(dialog(), DEBUG_ADDRESS), "S");
+    EXPECT_EQ(list_text(dialog(), DEBUG_MEMORY_DUMP, 0).substr(0, 4), "01FD");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, WithoutTheHistoryARunGoesByTheBreakMarks)
+{
+    load_program();
+    press_f9();
+    EXPECT_TRUE(control_checked(dialog(), DEBUG_HISTORY_RECORD));
+    click(DEBUG_EXEC); // a step, recorded
+    EXPECT_EQ(list_count(dialog(), DEBUG_HISTORY), 1);
+    check_control(dialog(), DEBUG_HISTORY_RECORD, false);
+    click(DEBUG_HISTORY_RECORD);
+    EXPECT_FALSE(debugger.record_history);
+    type_into(DEBUG_BREAKPOINT_TEXT, "W 2000");
+    click(DEBUG_BREAKPOINT_ADD);
+    check_radio_button(dialog(), DEBUG_MODE_GO, DEBUG_MODE_STEP_OVER, DEBUG_MODE_GO);
+    click(DEBUG_EXEC);
+    run_tick();
+    EXPECT_FALSE(debugger.running);
+    EXPECT_EQ(cpu.pc, 0x1103); // after the store, as with the history
+    EXPECT_EQ(list_count(dialog(), DEBUG_HISTORY), 1);
+    // Kept for the next opening.
+    dialog().reject();
+    press_f9();
+    EXPECT_FALSE(control_checked(dialog(), DEBUG_HISTORY_RECORD));
+    check_control(dialog(), DEBUG_HISTORY_RECORD, true);
+    click(DEBUG_HISTORY_RECORD);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, AClickInTheMarginTogglesAnExecutionBreakpoint)
+{
+    load_program();
+    press_f9();
+    dialog().show();
+    auto* listing = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_PC_LISTING));
+    ASSERT_NE(listing, nullptr);
+    const QRect line = listing->visualItemRect(listing->item(1)); // 1002 JSR 1100
+    auto click_margin = [&] {
+        const QPointF at(3, line.center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, at, listing->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(listing->viewport(), &press);
+    };
+    click_margin();
+    ASSERT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BREAKPOINT_LIST, 1), "[x] X 1002  (0)");
+    EXPECT_FALSE(listing->item(1)->icon().isNull());
+    click_margin();
+    EXPECT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, TheWindowKeepsItsSizeAndPlaceOnTheScreen)
+{
+    press_f9();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    EXPECT_TRUE(room.contains(dialog().geometry())) << "opened off the screen";
+    const QRect wanted(room.left() + 20, room.top() + 40, room.width() - 60, room.height() - 80);
+    dialog().setGeometry(wanted);
+    dialog().reject();
+    press_f9();
+    EXPECT_EQ(dialog().geometry().size(), wanted.size());
+    EXPECT_TRUE(room.contains(dialog().geometry()));
+    // A place saved off the screen (another monitor, gone) comes back onto it.
+    dialog().setGeometry(QRect(room.right() + 500, room.bottom() + 500, 400, 300));
+    dialog().reject();
+    press_f9();
+    EXPECT_TRUE(room.contains(dialog().geometry()));
 }
 
 } // namespace

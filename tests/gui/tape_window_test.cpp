@@ -16,6 +16,7 @@
 #include "gui_fixture.h"
 #include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
+#include "host/qt/save_states.h"
 #include "host/qt/tape_window.h"
 #include "machine/firmware.h"
 #include "machine/screen_text.h"
@@ -188,15 +189,28 @@ TEST_F(TapeWindowTest, FailedWriteBackShowsPathAndReasonAndKeepsTheTape)
     fs::remove(dir / "t.k7");
     fs::create_directories(dir / "t.k7" / "inside"); // the rename cannot replace it
 
-    BoxAnswerer answerer(QMessageBox::Ok);
+    {
+        BoxAnswerer answerer(QMessageBox::Ok);
+        press(TAPE_UNLOAD);
+        for (int round = 0; round < 50 && answerer.texts.empty(); ++round)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_NE(answerer.texts[0].find(path("t.k7")), std::string::npos) << answerer.texts[0];
+        EXPECT_NE(answerer.texts[0].find(tape.save_error), std::string::npos) << answerer.texts[0];
+        EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"t.k7"});
+        EXPECT_TRUE(tape.modified);
+    }
+
+    // The box's Save as... keeps the recording in a file the user names.
+    chosen_tape = path("elsewhere.k7");
+    BoxAnswerer save_as(QMessageBox::NoButton, message_text(MESSAGE_TAPE_SAVE_AS));
     press(TAPE_UNLOAD);
-    for (int round = 0; round < 50 && answerer.texts.empty(); ++round)
+    for (int round = 0; round < 50 && save_as.texts.empty(); ++round)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(answerer.texts.size(), 1u);
-    EXPECT_NE(answerer.texts[0].find(path("t.k7")), std::string::npos) << answerer.texts[0];
-    EXPECT_NE(answerer.texts[0].find(tape.save_error), std::string::npos) << answerer.texts[0];
-    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"t.k7"});
-    EXPECT_TRUE(tape.modified);
+    ASSERT_EQ(save_as.texts.size(), 1u);
+    EXPECT_FALSE(tape.modified);
+    EXPECT_EQ(contents("elsewhere.k7"), "ZBC");
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"elsewhere.k7"});
 }
 
 TEST_F(TapeWindowTest, ClosingWithAFailedWriteBackAsksFirst)
@@ -324,6 +338,60 @@ TEST_F(TapeWindowTest, ARecordingOverAChangedFileAsksWhatToKeep)
             EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"kept.k7"});
         }
     }
+}
+
+// A state saved with another tape: the open window shows the state's tape (its
+// catalogue, and a double click winds by that tape's positions), which comes
+// back write-protected with a word in the status bar.
+TEST_F(TapeWindowTest, AStateLoadShowsTheStatesTape)
+{
+    std::string first(40, '\0');
+    first += "TZONE\r";
+    first.resize(700, 'D');
+    write("first.k7", first);
+    std::string second(300, '\0');
+    second += "TZTWO\r";
+    write("second.k7", second);
+    open();
+    mount("first.k7");
+    ASSERT_TRUE(save_state_to(path("s.kxs")));
+    mount("second.k7");
+    EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0000 : TWO"});
+    ASSERT_TRUE(load_state_from(path("s.kxs")));
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"first.k7"});
+    EXPECT_EQ(lines(TAPE_CATALOGUE), std::vector<std::string>{"0000 : ONE"});
+    auto* list = qobject_cast<QListWidget*>(dialog_control(*tape_window(), TAPE_CATALOGUE));
+    ASSERT_NE(list, nullptr);
+    tape_seek(500);
+    emit list->itemDoubleClicked(list->item(0));
+    EXPECT_EQ(tape.position, 0); // the leader of ONE, not TWO's at 300
+    EXPECT_TRUE(tape.write_protected);
+    EXPECT_TRUE(control_checked(*tape_window(), TAPE_PROTECTION));
+    EXPECT_NE(host_state.status_parts[2]->text().toStdString().find(
+                  fill_message(MESSAGE_STATE_TAPE_PROTECTED, "first.k7")),
+              std::string::npos)
+        << host_state.status_parts[2]->text().toStdString();
+}
+
+// A change of language reaches an open window; the French title, longer, gets a
+// wider window so that its frame does not cut it.
+TEST_F(TapeWindowTest, ALanguageChangeReachesTheOpenWindow)
+{
+    settings.language = 1;
+    set_menu_texts();
+    KxDialog& dialog = open();
+    const int english_width = dialog.width();
+    EXPECT_EQ(control_text(dialog, TAPE_LOAD), "Load .k7");
+    settings.language = 0;
+    set_menu_texts();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), message_text(MESSAGE_TAPE_TITLE));
+    EXPECT_EQ(control_text(dialog, TAPE_LOAD), "Charger .k7");
+    EXPECT_EQ(lines(TAPE_FILE_NAME), std::vector<std::string>{"(pas de cassette)"});
+    EXPECT_GE(dialog.width(), english_width);
+    // The controls keep their places relative to each other, centred.
+    const QWidget* load = dialog_control(dialog, TAPE_LOAD);
+    const QWidget* unload = dialog_control(dialog, TAPE_UNLOAD);
+    EXPECT_NEAR(unload->x(), dialog.width() - (load->x() + load->width()), 2);
 }
 
 // Escape closes the window, which comes back where the user left it.

@@ -19,6 +19,7 @@
 #include "host/qt/typing_window.h"
 #include "machine/firmware.h"
 #include "machine/screen_text.h"
+#include "settings/state_file.h"
 
 namespace {
 
@@ -39,6 +40,29 @@ bool menu_action_enabled(int command)
     for (QAction* action : host_state.menu->findChildren<QAction*>())
         if (action->data().toInt() == command) return action->isEnabled();
     return false;
+}
+
+// A name typed in the box that leads to no file, or to a folder, is said so in a
+// box, and nothing is typed.
+TEST_F(TypingWindowTest, ANameThatIsNoFileIsSaidSo)
+{
+    fs::create_directories(program_folder / "listings.txt");
+    run_command(COMMAND_SIMULATE_KEYBOARD);
+    KxDialog* dialog = typing_window();
+    ASSERT_NE(dialog, nullptr);
+    const std::string missing = (program_folder / "gone.bas").string();
+    const std::string folder = (program_folder / "listings.txt").string();
+    for (const auto& [path, row] :
+         {std::pair<std::string, MessageRow>{missing, MESSAGE_COMMAND_LINE_MISSING_FILE},
+          {folder, MESSAGE_COMMAND_LINE_FOLDER}}) {
+        SCOPED_TRACE(path);
+        set_control_text(*dialog, TYPING_PATH, path.c_str());
+        BoxAnswerer answerer(QMessageBox::Ok);
+        dialog->send(DIALOG_COMMAND, TYPING_FROM_FILE);
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_EQ(answerer.texts[0], fill_message(row, path));
+        EXPECT_EQ(key_simulation.state, SIM_IDLE);
+    }
 }
 
 TEST_F(TypingWindowTest, TextsChoicesAndTheSettingsCommand)
