@@ -450,16 +450,13 @@ SF_DONE:
 * STR$(x): x as PRINT shows it, its leading space or sign included.
 FN_STR: LBSR    PARNUM
         LBSR    FOUT
-        STX     CP1
-        CLRB
-FS_LEN: LDAA    0,X
-        BEQ     FS_GOT
-        INX
-        INCB
-        BRA     FS_LEN
-FS_GOT: TBA
-        LDX     CP1
-        LBSR    PUSHTD          ; a temporary naming FOUT's text,
+        LDD     TXTPTR          ; a temporary naming FOUT's text, measured
+        PSHB                    ; as a literal is,
+        PSHA
+        STX     TXTPTR
+        LBSR    STRLIT
+        PULX
+        STX     TXTPTR
         LBSR    COPYTD          ; copied into the string space,
         LDX     SDSC            ; which the temporary owns
         LBRA    SETOWN
