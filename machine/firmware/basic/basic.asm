@@ -657,8 +657,10 @@ ADVX:   INX
         STX     TXTPTR
         RTS
 
-* Takes A = the character required at TXTPTR. Returns it consumed (X =
-* TXTPTR past it), or a syntax error. A and B kept.
+* Takes A = the character required at TXTPTR (PARCLOSE: a ')'). Returns it
+* consumed (X = TXTPTR past it), or a syntax error. A and B kept.
+PARCLOSE:
+        LDAA    #')'
 EXPECT: LDX     TXTPTR
         CMPA    0,X
         BNE     SYNERR2

@@ -275,11 +275,7 @@ OP_3:   CMPA    #'"'
 OP_4:   CMPA    #'('
         BNE     OP_5
         LBSR    EXPR
-* PARCLOSE takes TXTPTR on a ')' and returns it past it, or a syntax error;
-* A = ')', B kept, X = TXTPTR.
-PARCLOSE:
-        LDAA    #')'
-        LBRA    EXPECT
+        LBRA    PARCLOSE
 OP_5:   CMPA    #'-'
         BNE     OP_6
         LDAA    #7
@@ -336,7 +332,7 @@ CK_BAD: LBRA    ERRTYPE
 * destroy what EXPR destroys.
 PAREXP: LDAA    #'('
         LBSR    EXPECTX
-        BRA     PARCLOSE
+        LBRA    PARCLOSE
 PARNUM: BSR     PAREXP
         BRA     CHKNUM
 PARSTR: BSR     PAREXP

@@ -96,8 +96,7 @@ PR_CR:  LBSR    NEWLINE
 PR_ARG: INX
         STX     TXTPTR
         LBSR    GETBYTE
-        LDAA    #')'            ; B kept
-        LBRA    EXPECT
+        LBRA    PARCLOSE        ; B kept
 
 *---------------------------------------------------------------- INPUT
 

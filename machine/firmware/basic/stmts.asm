@@ -636,8 +636,7 @@ ST_DEF: LBSR    CHKDIRECT
         LDAA    VARTYPE
         LBNE    FR_TYPE
         STX     T0
-        LDAA    #')'
-        LBSR    EXPECT
+        LBSR    PARCLOSE
         LDAA    #'='
         LBSR    EXPECT
         PULX

@@ -520,8 +520,7 @@ FN_MID: BSR     SUBARGS
         STAA    CP1
         PULX
         STX     CL
-        LDAA    #')'            ; B kept
-        LBSR    EXPECT
+        LBSR    PARCLOSE        ; B kept
 FM_TWO: LDX     CL
         LDAA    0,X
         SUBA    CP1
@@ -549,8 +548,7 @@ SUBARGS:
         LBSR    PEEKC
         CMPA    #','
         BEQ     SA_MORE
-        LDAA    #')'
-        LBSR    EXPECT
+        LBSR    PARCLOSE
 SA_MORE:
         RTS
 
