@@ -101,19 +101,27 @@ GS_PUSH:
 
 * A GOSUB frame returning to TXTPTR.
 PUSHGOS:
+        LDD     #FR_GOSUB*256+GOSSIZE
+        BSR     PUSHFR
+        LDD     TXTPTR
+        STD     1,X
+        LDD     CURLPTR
+        STD     3,X
+        RTS
+* Takes A = a frame's type, B = its size. Returns X = a new frame on the
+* control stack (CSP), its type set, or the memory error. Destroys A, B, T0.
+PUSHFR: PSHA
+        CLRA
+        STD     T0
         LDD     CSP
-        SUBD    #GOSSIZE
+        SUBD    T0
         STD     T0
         SUBD    #CSLOW
         BLO     PG_FULL
         LDX     T0
         STX     CSP
-        LDAA    #FR_GOSUB
+        PULA
         STAA    0,X
-        LDD     TXTPTR
-        STD     1,X
-        LDD     CURLPTR
-        STD     3,X
         RTS
 PG_FULL:
         LBRA    ERRMEM
@@ -216,15 +224,8 @@ FR_TYPE:
 FS_HIT: LDAB    #FORSIZE
         ABX
         STX     CSP
-FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
-        SUBD    #FORSIZE
-        STD     T0
-        SUBD    #CSLOW
-        LBLO    PG_FULL
-        LDX     T0
-        STX     CSP
-        LDAA    #FR_FOR
-        STAA    0,X
+FS_NEW: LDD     #FR_FOR*256+FORSIZE ; the new frame, filled as the
+        LBSR    PUSHFR          ; statement goes
         LDD     FORVAR
         STD     1,X
         LDAA    #TK_TO
