@@ -211,23 +211,12 @@ FD_SL:  BSR     FD_ENDQ
         INCB
         BRA     FD_SL
 FD_QUOTE:
-        INX
-        STX     T0
-        CLRB
-FD_QL:  LDAA    0,X
-        BEQ     FD_SEND
-        INX
-        CMPA    #'"'
-        BEQ     FD_QEND
-        INCB
-        BRA     FD_QL
-FD_QEND:
+        INX                     ; up to the closing quote, as a literal
+        LBSR    STRSCAN
         LBSR    SKIPSP
 FD_SEND:
         STX     INPTR
-        TBA
-        LDX     T0
-        LBSR    PUSHTD
+        LBSR    STRTMP
 FD_SET: LDX     INTGT           ; the value into the variable
         LDAA    INTYP
         LBSR    ASSIGN
