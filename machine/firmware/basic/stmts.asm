@@ -147,6 +147,25 @@ ON_HIT: LBSR    GETTGT
         BEQ     GS_PUSH
         LBRA    GOTOX
 
+* Takes NXVAR, a variable (0: any). Returns X = the innermost FOR frame of
+* that variable and C = 0, looking no further than the FOR frames on top of
+* the control stack; C = 1 when there is none. Destroys A and B.
+NXFIND: LDX     CSP
+NX_LP:  CPX     #CSTOP
+        BEQ     NX_NO
+        LDAA    0,X
+        CMPA    #FR_FOR
+        BNE     NX_NO
+        LDD     NXVAR           ; (C = 0 from here)
+        BEQ     NX_YES
+        SUBD    1,X
+        BEQ     NX_YES
+        LDAB    #FORSIZE
+        ABX
+        BRA     NX_LP
+NX_NO:  SEC
+NX_YES: RTS
+
 * RETURN drops the FOR frames opened since its GOSUB.
 ST_RETURN:
         LDX     CSP
@@ -160,12 +179,12 @@ RT_LP:  CPX     #CSTOP
         BRA     RT_LP
 RT_HIT: LDD     1,X
         STD     TXTPTR
-        LDD     3,X
-        STD     CURLPTR
+        PSHX
         LDAB    #GOSSIZE
         ABX
         STX     CSP
-        LDX     CURLPTR
+        PULX
+        LDX     3,X             ; the line, CURLPTR and CURLIN again
         LBRA    SETLP
 RT_NONE:
         LDAB    #ERR_RETURN
@@ -199,6 +218,8 @@ IF_DONE:
 
 *---------------------------------------------------------------- FOR / NEXT
 
+FR_TYPE:
+        LBRA    ERRTYPE
 ST_FOR: LBSR    PTRNEW
         LDAA    VARTYPE
         BNE     FR_TYPE
@@ -206,22 +227,11 @@ ST_FOR: LBSR    PTRNEW
         LDAA    #'='
         LBSR    EXPECTN
         LDX     FORVAR
-        LBSR    FSTORE
-        LDX     CSP             ; an open loop on the same variable goes,
-FS_LP:  CPX     #CSTOP          ; with every loop opened after it
-        BEQ     FS_NEW
-        LDAA    0,X
-        CMPA    #FR_FOR
-        BNE     FS_NEW
-        LDD     1,X
-        SUBD    FORVAR
-        BEQ     FS_HIT
+        LBSR    FSTORE          ; (X kept)
+        STX     NXVAR           ; an open loop on the same variable goes,
+        LBSR    NXFIND          ; with every loop opened after it
+        BCS     FS_NEW
         LDAB    #FORSIZE
-        ABX
-        BRA     FS_LP
-FR_TYPE:
-        LBRA    ERRTYPE
-FS_HIT: LDAB    #FORSIZE
         ABX
         STX     CSP
 FS_NEW: LDD     #FR_FOR*256+FORSIZE ; the new frame, filled as the
@@ -433,19 +443,8 @@ ST_NEXT:
         BCC     NX_ANY
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
-NX_ANY: LDX     CSP
-NX_LP:  CPX     #CSTOP
-        BEQ     NX_NONE
-        LDAA    0,X
-        CMPA    #FR_FOR
-        BNE     NX_NONE
-        LDD     NXVAR
-        BEQ     NX_HIT
-        SUBD    1,X
-        BEQ     NX_HIT
-        LDAB    #FORSIZE
-        ABX
-        BRA     NX_LP
+NX_ANY: LBSR    NXFIND
+        BCC     NX_HIT
 NX_NONE:
         LDAB    #ERR_NEXT
         LBRA    BASIC_ERROR
