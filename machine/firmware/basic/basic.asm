@@ -766,9 +766,7 @@ GETLNUM:
         INX
         INX
         INX
-        INX
-        STX     TXTPTR
-        RTS
+        LBRA    ADVX
 
         IF      FEAT_SPEED
 * Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
