@@ -1,6 +1,8 @@
 // Running the machine under the debugger: Exec in its three modes (Go..., Next
-// step, Step over), Stop, and the run timer's tick, which executes up to 5000
-// instructions one at a time and tests the break conditions after each. Plain
+// step, Step over), Stop, step out and run to line. A run goes at the machine's
+// speed, a tick of the main window at a time (debugger_speed_tick), with the
+// breaks tested on the way; debugger_run_tick, instruction by instruction with
+// the tests after each, is the reference the fast run is checked against. Plain
 // functions on one record; the window reads the result and refreshes its views.
 #pragma once
 
@@ -13,8 +15,7 @@ enum RunMode : int {
 };
 
 enum : int {
-    RUN_TICK_INSTRUCTIONS = 5000,
-    RUN_TICK_MILLISECONDS = 100,
+    RUN_TICK_INSTRUCTIONS = 5000, // the reference run's budget
 };
 
 // Why a run stopped.
@@ -35,7 +36,7 @@ struct BreakTypes {
 };
 
 struct DebuggerState {
-    bool open; // the window exists: no typing, the history records
+    bool open; // the window exists: the history records (record_history)
     int run_mode;
     int step_over_address; // after the JSR/BSR at PC, or -1
     bool running;
@@ -85,7 +86,7 @@ struct TickOutcome {
     int entry;        // STOP_LIST: the index of the entry in the breakpoint list
 };
 
-// The run timer's tick: at most budget instructions, each followed by the tests.
+// The reference run: at most budget instructions, each followed by the tests.
 TickOutcome debugger_run_tick(int budget = RUN_TICK_INSTRUCTIONS);
 
 // A run at the machine's speed, for one tick of the window (its cycles at the

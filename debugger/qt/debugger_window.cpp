@@ -5,10 +5,14 @@
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
@@ -264,12 +268,56 @@ void refresh_watches()
     fill_list(DEBUG_WATCHES, lines);
 }
 
+constexpr int MARGIN_ICON_PIXELS = 10;
+
+// The breakpoint margin of a disassembly: a red dot on the lines where an enabled
+// execution breakpoint is, room for one on the others.
+const QIcon& margin_icon(bool breakpoint)
+{
+    static const QIcon dot = [] {
+        QPixmap pixmap(MARGIN_ICON_PIXELS, MARGIN_ICON_PIXELS);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0xD0, 0x20, 0x20));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(1, 1, MARGIN_ICON_PIXELS - 2, MARGIN_ICON_PIXELS - 2);
+        return QIcon(pixmap);
+    }();
+    static const QIcon none = [] {
+        QPixmap pixmap(MARGIN_ICON_PIXELS, MARGIN_ICON_PIXELS);
+        pixmap.fill(Qt::transparent);
+        return QIcon(pixmap);
+    }();
+    return breakpoint ? dot : none;
+}
+
+bool execution_breakpoint_at(int address)
+{
+    for (const Breakpoint& entry : breakpoints.entries)
+        if (entry.enabled && (entry.kinds & BREAK_ON_EXEC) && address >= entry.start &&
+            address <= entry.end)
+            return true;
+    return false;
+}
+
+void mark_breakpoint_margin(int id, const std::vector<int>& addresses)
+{
+    auto* list = qobject_cast<QListWidget*>(dialog_control(window(), id));
+    if (list == nullptr) return;
+    list->setIconSize(QSize(MARGIN_ICON_PIXELS, MARGIN_ICON_PIXELS));
+    for (int row = 0; row < list->count() && row < static_cast<int>(addresses.size()); ++row)
+        list->item(row)->setIcon(
+            margin_icon(execution_breakpoint_at(addresses[static_cast<size_t>(row)] & 0xFFFF)));
+}
+
 void refresh_pc_listing(int offset)
 {
     const PcListing listing = pc_listing(cpu.pc + offset);
     debugger.step_over_address = listing.step_over_address;
     views.pc_addresses = listing.addresses;
     fill_list(DEBUG_PC_LISTING, listing.lines);
+    mark_breakpoint_margin(DEBUG_PC_LISTING, listing.addresses);
     // The line about to run is the one lit, even when the listing starts at the
     // instruction that stopped a data break.
     for (size_t i = 0; i < listing.addresses.size(); ++i) {
@@ -301,6 +349,7 @@ void refresh_dump_group()
     set_control_text(window(), DEBUG_ADDRESS, group.address_box.c_str());
     fill_list(DEBUG_MEMORY_LISTING, group.listing);
     views.memory_addresses = group.listing_addresses;
+    mark_breakpoint_margin(DEBUG_MEMORY_LISTING, group.listing_addresses);
     set_list_tab_stops(window(), DEBUG_MEMORY_DUMP, LIST_TAB_STOP_UNITS);
     views.filling_dump = true;
     fill_list(DEBUG_MEMORY_DUMP, group.dump);
@@ -356,6 +405,8 @@ void refresh_breakpoint_list(int select = -1)
     for (const Breakpoint& entry : breakpoints.entries)
         lines.push_back(breakpoint_list_line(entry));
     fill_list(DEBUG_BREAKPOINT_LIST, lines);
+    mark_breakpoint_margin(DEBUG_PC_LISTING, views.pc_addresses);
+    mark_breakpoint_margin(DEBUG_MEMORY_LISTING, views.memory_addresses);
     if (select > 0 && select < static_cast<int>(lines.size())) {
         list_select(window(), DEBUG_BREAKPOINT_LIST, 0, false);
         list_select(window(), DEBUG_BREAKPOINT_LIST, select, true);
@@ -1002,10 +1053,41 @@ void on_dump_line_edited(QListWidgetItem* item)
         notice(formatted(MESSAGE_DEBUGGER_EDIT_NOT_BYTE, edit.bad));
 }
 
+// A click in the margin of a disassembly (its dots' column) sets or clears the
+// execution breakpoint of that line.
+class MarginClicks : public QObject {
+  public:
+    MarginClicks(QListWidget* list, const std::vector<int>* addresses)
+        : QObject(list), list_(list), addresses_(addresses)
+    {
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || mouse->position().x() > MARGIN_ICON_PIXELS + 4)
+            return QObject::eventFilter(watched, event);
+        const int row = list_->indexAt(mouse->position().toPoint()).row();
+        if (row < 0 || row >= static_cast<int>(addresses_->size())) return false;
+        toggle_execution_breakpoint((*addresses_)[static_cast<size_t>(row)]);
+        return true;
+    }
+
+  private:
+    QListWidget* list_;
+    const std::vector<int>* addresses_;
+};
+
 // Ctrl+C and a context menu on every list that copies; the keys of the trade.
 void attach_keys()
 {
     KxDialog& dialog = window();
+    for (const auto& [id, addresses] : {std::pair{DEBUG_PC_LISTING, &views.pc_addresses},
+                                        std::pair{DEBUG_MEMORY_LISTING, &views.memory_addresses}})
+        if (auto* list = qobject_cast<QListWidget*>(dialog_control(dialog, id)))
+            list->viewport()->installEventFilter(new MarginClicks(list, addresses));
     if (auto* dump = qobject_cast<QListWidget*>(dialog_control(dialog, DEBUG_MEMORY_DUMP))) {
         dump->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
         QObject::connect(dump, &QListWidget::itemChanged, &dialog, on_dump_line_edited);

@@ -83,6 +83,9 @@ B8_FREE:
         INCLUDE "basic/io.asm"
         INCLUDE "basic/vars.asm"
         INCLUDE "basic/run.asm"
+F_PART16 EQU    1               ; the package's part 16, here
+F_PART  SET     16
+        INCLUDE "float/float4.asm"
 B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
         ORG     $C9C8

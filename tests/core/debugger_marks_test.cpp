@@ -9,6 +9,7 @@
 #include "cpu_test_machine.h"
 #include "debugger/breakpoints.h"
 #include "debugger/history.h"
+#include "debugger/peek.h"
 #include "debugger/stepping.h"
 #include "debugger/symbols.h"
 #include "machine/scheduler.h"
@@ -245,6 +246,30 @@ TEST_F(BreakMarksRun, ARunWithoutAStopUsesTheWholeTickAtTheMachinesSpeed)
     debugger.record_history = true;
     debugger_run_cycles(78000);
     EXPECT_EQ(history.count, HISTORY_LENGTH);
+}
+
+} // namespace
+
+namespace {
+
+// The debugger's own looks at memory while a run is being tested (a condition,
+// the BASIC line) are no accesses of the program: they never count as a hit.
+TEST_F(BreakMarksRun, PeeksDuringATestedRunAreNoHits)
+{
+    const Case c{"", COUNTING_LOOP, 0x20FE, {false, true, false}, {"R 2005"}, RUN_GO};
+    start(c);
+    debugger.record_history = false;
+    start_execution(RUN_GO, 0x20FE);
+    break_marks_clear();
+    break_mark(MARK_READ, 0x2005, 0x2005);
+    break_marks_arm(true);
+    break_marks_clear_hit();
+    EXPECT_EQ(peek_byte(0x2005), memory.ram[0x2005]);
+    EXPECT_EQ(peek_byte(0x20FE), memory.ram[0x20FE]);
+    EXPECT_FALSE(break_marks.hit);
+    EXPECT_EQ(break_marks.touch_count, 0);
+    break_marks_arm(false);
+    break_marks_clear();
 }
 
 } // namespace

@@ -10,12 +10,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include "firmware_harness.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #endif
@@ -151,6 +153,66 @@ TEST_F(TapeSafety, ASecondProgramOnTheTapeCannotRecordOverTheFirst)
     EXPECT_EQ(third.status, 0) << third.err;
     ASSERT_EQ(tool("list t.k7"), 0) << read("tool-out.txt");
     EXPECT_NE(read("tool-out.txt").find("TWO"), std::string::npos);
+#endif
+}
+
+// Another program changes the tape's file while the runner has it mounted: the
+// runner reads it again before it records, so what the other program wrote is
+// not replaced by the runner's stale image (before, the write-back at the end
+// put the old image back, the other program's bytes gone).
+TEST_F(TapeSafety, AFileChangedWhileMountedIsReadAgainBeforeARecording)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a FIFO on standard input: POSIX only";
+#else
+    write("t.k7", "");
+    const std::string fifo = (dir / "typed.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The runner mounts the tape, then waits for the text to type on its input.
+    ASSERT_EQ(run_shell("cd " + shell_quote(dir.string()) + " && { " + shell_quote(KX_RUN_PATH) +
+                        " --tape t.k7 --tape-writable --type - < typed.fifo > bg-out.txt "
+                        "2> bg-err.txt; echo $? > bg-status.txt; } > /dev/null 2>&1 &"),
+              0);
+    std::ofstream typed(fifo, std::ios::binary); // opens once the runner reads it
+    ASSERT_TRUE(typed.is_open());
+    // Mounted once the runner holds the tape's lock file open.
+    bool mounted = false;
+    for (int round = 0; round < 600 && !mounted; ++round) {
+        std::error_code error;
+        for (const auto& process : fs::directory_iterator("/proc", error)) {
+            const std::string cmdline = process.path().string() + "/cmdline";
+            std::ifstream in(cmdline, std::ios::binary);
+            const std::string line(std::istreambuf_iterator<char>(in), {});
+            std::error_code cwd_error;
+            if (line.find("typed.fifo") != std::string::npos ||
+                line.find(KX_RUN_PATH) == std::string::npos ||
+                fs::read_symlink(process.path() / "cwd", cwd_error) != fs::canonical(dir))
+                continue;
+            std::error_code fd_error;
+            for (const auto& fd : fs::directory_iterator(process.path() / "fd", fd_error)) {
+                std::error_code link_error;
+                if (fs::read_symlink(fd.path(), link_error).string().find(".lock") !=
+                    std::string::npos)
+                    mounted = true;
+            }
+        }
+        if (!mounted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(mounted);
+    const std::string theirs = std::string(400, 'X') + "TAIL";
+    write("t.k7", theirs);
+    typed << "10 PRINT 1\r\nCSAVE \"MINE\"\r\n";
+    typed.close();
+    for (int round = 0; round < 600 && read("bg-status.txt").empty(); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(read("bg-status.txt"), "0\n") << read("bg-err.txt");
+    EXPECT_NE(read("bg-err.txt").find("note: Tape t.k7 read again: changed by another program"),
+              std::string::npos)
+        << read("bg-err.txt");
+    const std::string tape = read("t.k7");
+    EXPECT_NE(tape.find("TZMINE\r"), std::string::npos);
+    ASSERT_EQ(tape.size(), theirs.size());
+    EXPECT_EQ(tape.substr(tape.size() - 4), "TAIL");
 #endif
 }
 

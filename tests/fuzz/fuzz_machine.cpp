@@ -62,6 +62,7 @@ int symbols_for = -1;
 
 void boot_from_scratch(int basic_option)
 {
+    // The reset puts the default configuration back: the configuration after it.
     machine_reset_state();
     machine_configuration.basic_option = basic_option;
     machine_configuration.ram_option = 1;
@@ -101,6 +102,7 @@ void boot_into(int slot, int basic_option, void (*after_boot)(const void*), cons
         frame_buffer = s.frame_buffer;
         key_table = s.key_table;
         key_queue = s.key_queue;
+        tape_reset_state(); // lets go of the last run's tape lock before the copy
         tape = s.tape;
         printer = s.printer;
         key_simulation = s.key_simulation;

@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -648,6 +651,56 @@ TEST_F(DebuggerWindowTest, WithoutTheHistoryARunGoesByTheBreakMarks)
     EXPECT_FALSE(control_checked(dialog(), DEBUG_HISTORY_RECORD));
     check_control(dialog(), DEBUG_HISTORY_RECORD, true);
     click(DEBUG_HISTORY_RECORD);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, AClickInTheMarginTogglesAnExecutionBreakpoint)
+{
+    load_program();
+    press_f9();
+    dialog().show();
+    auto* listing = qobject_cast<QListWidget*>(dialog_control(dialog(), DEBUG_PC_LISTING));
+    ASSERT_NE(listing, nullptr);
+    const QRect line = listing->visualItemRect(listing->item(1)); // 1002 JSR 1100
+    auto click_margin = [&] {
+        const QPointF at(3, line.center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, at, listing->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(listing->viewport(), &press);
+    };
+    click_margin();
+    ASSERT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 2);
+    EXPECT_EQ(list_text(dialog(), DEBUG_BREAKPOINT_LIST, 1), "[x] X 1002  (0)");
+    EXPECT_FALSE(listing->item(1)->icon().isNull());
+    click_margin();
+    EXPECT_EQ(list_count(dialog(), DEBUG_BREAKPOINT_LIST), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebuggerWindowTest, TheWindowKeepsItsSizeAndPlaceOnTheScreen)
+{
+    press_f9();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    EXPECT_TRUE(room.contains(dialog().geometry())) << "opened off the screen";
+    const QRect wanted(room.left() + 20, room.top() + 40, room.width() - 60, room.height() - 80);
+    dialog().setGeometry(wanted);
+    dialog().reject();
+    press_f9();
+    EXPECT_EQ(dialog().geometry().size(), wanted.size());
+    EXPECT_TRUE(room.contains(dialog().geometry()));
+    // A place saved off the screen (another monitor, gone) comes back onto it.
+    dialog().setGeometry(QRect(room.right() + 500, room.bottom() + 500, 400, 300));
+    dialog().reject();
+    press_f9();
+    EXPECT_TRUE(room.contains(dialog().geometry()));
 }
 
 } // namespace

@@ -121,17 +121,22 @@ await check('a dropped .k7 is listed and loads with CLOAD', async () => {
 
 await check('a paste of 300 lines goes in whole', async () => {
   const context = await browser.createBrowserContext();
+  await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write',
+                                                          'clipboard-sanitized-write']);
   const {page} = await openPage(context);
   await waitForScreen(page, /^PRET$/);
   const lines = ['NEW'];
   for (let n = 1; n <= 299; ++n) lines.push(`${n} S=S+${n}`);
   lines.push('300 PRINT "TOTAL";S', 'RUN');
+  // Through the clipboard and Ctrl+Shift+V, as a user pastes.
+  await page.evaluate(text => navigator.clipboard.writeText(text), lines.join('\r\n') + '\r\n');
   const started = Date.now();
-  await page.evaluate(text => {
-    const transfer = new DataTransfer();
-    transfer.setData('text/plain', text);
-    document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: transfer, bubbles: true}));
-  }, lines.join('\r\n') + '\r\n');
+  await page.focus('#screen');
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyV');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
   await waitForScreen(page, /^TOTAL 44850$/, 60000);
   figures.push(`a 300-line paste with warp while typing: ${Date.now() - started} ms`);
   await context.close();

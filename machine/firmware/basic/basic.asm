@@ -651,9 +651,9 @@ PD_END: LDX     SDSC
 
 *---------------------------------------------------------------- text helpers
 
-GETC:   LDX     TXTPTR
-        LDAA    0,X
-        INX
+* Returns A = the character at TXTPTR, Z as A, and TXTPTR (and X) past it.
+GETC:   BSR     PEEKC
+ADVX:   INX
         STX     TXTPTR
         RTS
 
@@ -662,9 +662,7 @@ GETC:   LDX     TXTPTR
 EXPECT: LDX     TXTPTR
         CMPA    0,X
         BNE     SYNERR2
-        INX
-        STX     TXTPTR
-        RTS
+        BRA     ADVX
 * EXPECT's syntax error, within its reach.
 SYNERR2:
         LBRA    SYNERR
@@ -672,41 +670,40 @@ SYNERR2:
 * Takes TXTPTR. Returns Z = 1 and TXTPTR (and X) past a ',' found there,
 * otherwise Z = 0 and X = TXTPTR; A = the character. Destroys nothing else.
 ISCOMMA:
-        LDX     TXTPTR
-        LDAA    0,X
+        BSR     PEEKC
         CMPA    #','
         BNE     IC_DONE
-        INX
-        STX     TXTPTR
+        BSR     ADVX
         CMPA    #','            ; Z = 1 again
 IC_DONE:
         RTS
 
 * Z = 1 when the statement ends at TXTPTR; X = TXTPTR, A = the character.
-ISEND:  LDX     TXTPTR
-        LDAA    0,X
+ISEND:  BSR     PEEKC
         BEQ     IE_DONE
         CMPA    #':'
 IE_DONE:
         RTS
 
+* Returns X = TXTPTR and A = the character there, Z as A; B and C kept.
+PEEKC:  LDX     TXTPTR
+        LDAA    0,X
+        RTS
+
 * C = 1 when A is a letter / a digit / either; A and X kept (the other flags
 * are not the answer).
+ISALNUM:
+        BSR     ISDIG
+        BCS     IS_YES
 ISLET:  CMPA    #'A'
         BLO     IS_NO
         CMPA    #'Z'+1          ; C = 1 below '[': a letter
-        RTS
+IS_YES: RTS
 ISDIG:  CMPA    #'0'
         BLO     IS_NO
         CMPA    #'9'+1
         RTS
 IS_NO:  CLC
-        RTS
-ISALNUM:
-        BSR     ISDIG
-        BCS     IA_DONE
-        BSR     ISLET
-IA_DONE:
         RTS
 
 * Takes TXTPTR in a statement. Returns TXTPTR (and X) on the ':' or $00 that
@@ -759,8 +756,7 @@ NT_QEND:
 
 * The line number at TXTPTR (INTTOK) into D.
 GETLNUM:
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #INTTOK
         BNE     SYNERR2
         LDD     1,X
@@ -781,8 +777,7 @@ GETTGT: LDAA    PDIRTY
         BEQ     GT_CLEAN
         LBSR    CLRCACHE
 GT_CLEAN:
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #INTTOK
         LBNE    SYNERR
         STX     T3
@@ -844,7 +839,10 @@ NUMEXPR:
         LBSR    EXPR
         LBRA    CHKNUM
 
-* Numeric expression to B (0-255).
+* Numeric expression to B (0-255); COMMABYTE: a ',' first.
+COMMABYTE:
+        LDAA    #','
+        LBSR    EXPECT
 GETBYTE:
         LBSR    EXPR
 * GETBYTEF: the same for the value just evaluated. Both destroy A, X and what

@@ -452,9 +452,9 @@ MD_LP:  LDX     MSRC
         STAA    0,X
         INX
         STX     MDST
-        LDD     MCNT
-        SUBD    #1
-        STD     MCNT
+        LDX     MCNT
+        DEX
+        STX     MCNT
         BNE     MD_LP
 MV_DONE:
         RTS
@@ -471,9 +471,9 @@ MU_LP:  LDX     MSRC
         DEX
         STAA    0,X
         STX     MDST
-        LDD     MCNT
-        SUBD    #1
-        STD     MCNT
+        LDX     MCNT
+        DEX
+        STX     MCNT
         BNE     MU_LP
         RTS
 

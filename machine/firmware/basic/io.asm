@@ -6,8 +6,7 @@
 * #2: the printer only, screen and keyboard inhibited until the program
 * reset; #3: screen and printer for this statement.
 CHANNEL:
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #'#'
         BNE     CH_DONE
         INX
@@ -23,8 +22,7 @@ CHANNEL:
         BRA     CH_SET
 CH_2:   LDAA    #OM_PRINTER_ONLY+OM_PRINTER
 CH_SET: STAA    OUTMODE
-CH_SEP: LDX     TXTPTR
-        LDAA    0,X
+CH_SEP: LBSR    PEEKC
         CMPA    #','
         BEQ     CH_SKIP
         CMPA    #';'
@@ -109,8 +107,7 @@ PR_ARG: INX
 * INPVAR, INTGT, INTYP and what assignments destroy.
 ST_INPUT:
         LBSR    CHKDIRECT
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #'"'
         BNE     IN_NOPR
         INX
@@ -126,10 +123,7 @@ IN_ASK: BSR     IN_LINE
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
 IN_GO:  LDX     INPVAR
         STX     TXTPTR
-IN_VAR: LBSR    PTRNEW
-        STX     INTGT
-        LDAA    VARTYPE
-        STAA    INTYP
+IN_VAR: BSR     IOVAR
         CLR     FLDDATA
         LBSR    FIELD
         BCS     IN_REDO
@@ -180,6 +174,14 @@ IN_LONG:
 IN_BRK: CLR     PCOL
         LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
+
+* The variable named at TXTPTR, made if new, as INPUT's and READ's target:
+* INTGT, INTYP. Destroys what PTRNEW does.
+IOVAR:  LBSR    PTRNEW
+        STX     INTGT
+        LDAA    VARTYPE
+        STAA    INTYP
+        RTS
 
 * One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
 * number is expected and the answer is not one. An answer ends at ',' or at
@@ -253,10 +255,7 @@ FE_DONE:
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
 * read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
 ST_READ:
-RD_VAR: LBSR    PTRNEW
-        STX     INTGT
-        LDAA    VARTYPE
-        STAA    INTYP
+RD_VAR: BSR     IOVAR
         LDX     DATPTR
         BEQ     RD_FIND
         LDAA    0,X
@@ -335,8 +334,7 @@ ST_LIST:
         LDD     #$FFFF          ; none: up to the end
 LS_DASH:
         STD     LSTTO
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #'-'
         BNE     LS_GO
         INX

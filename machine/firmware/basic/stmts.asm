@@ -238,8 +238,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         LDAB    #8
         ABX
         LBSR    FSTORE
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #TK_STEP
         BNE     FR_ONE
         INX
@@ -434,8 +433,7 @@ IP_ZERO:
 ST_NEXT:
         LDX     #0
         STX     NXVAR
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         LBSR    ISLET           ; a letter: the loop's variable
         BCC     NX_ANY
 NX_VAR: LBSR    PTRGET
@@ -666,9 +664,7 @@ ST_POKE:
         LBSR    GETADDR
         PSHB
         PSHA
-        LDAA    #','
-        LBSR    EXPECT
-        LBSR    GETBYTE
+        LBSR    COMMABYTE
         PULX
         STAB    0,X
         RTS

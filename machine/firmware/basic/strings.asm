@@ -547,13 +547,10 @@ SUBARGS:
         LBSR    CHKSTR
         LDX     SDSC
         PSHX
-        LDAA    #','
-        LBSR    EXPECT
-        LBSR    GETBYTE
+        LBSR    COMMABYTE
         PULX
         STX     CL
-        LDX     TXTPTR
-        LDAA    0,X
+        LBSR    PEEKC
         CMPA    #','
         BEQ     SA_MORE
         LDAA    #')'

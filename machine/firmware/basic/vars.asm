@@ -189,7 +189,12 @@ RM_FULL:
         RTS
 RM_OK:  RTS
 
-* D = T0 x T1; C = 1 when it does not fit in 16 bits.
+* D = D x ESIZE (MULES, which sets T0 and T1 to them) or T0 x T1 (MUL16); C
+* = 1 when it does not fit in 16 bits. Destroys T5.
+MULES:  STD     T0
+        LDAB    ESIZE
+        CLRA
+        STD     T1
 MUL16:  LDAA    T0
         BEQ     MU_A0
         LDAA    T1
@@ -389,11 +394,7 @@ AO_X2:  LDD     T3
         ENDIF
         ELSE
         LDD     T3              ; x element size
-        STD     T0
-        LDAB    ESIZE
-        CLRA
-        STD     T1
-        LBSR    MUL16           ; cannot overflow: the array has that size
+        LBSR    MULES           ; cannot overflow: the array has that size
         ENDIF
 AO_ADD: ADDD    T2
         STD     T0
@@ -423,11 +424,7 @@ AN_CNT: STD     T0
         DEC     OPTMP
         BNE     AN_LP
         LDD     T1              ; bytes = elements x size + 5 + 2 x dimensions
-        STD     T0
-        LDAB    ESIZE
-        CLRA
-        STD     T1
-        LBSR    MUL16
+        LBSR    MULES
         BCS     AN_FULL
         STD     T3              ; data bytes
         LDAB    SUBCNT

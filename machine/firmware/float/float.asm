@@ -341,7 +341,8 @@ F_TRW   EQU     20
 * Takes FAC = x. Returns FAC = r and B = n mod 4, where x = n * pi/2 + r and
 * |r| <= pi/4, r not yet rounded. The reduction is exact division: |x| =
 * m * 2^e, m in [1/2, 1), and the remainder of m/4 by pi/8 is doubled e + 1
-* times, pi/8 subtracted whenever it fits (each time a quotient bit of n,
+* times (it starts as m/256, six doublings earlier, so that m needs no
+* shift), pi/8 subtracted whenever it fits (each time a quotient bit of n,
 * kept in F_DEXP, inverted), with pi/8 and the remainder carried to
 * (e + 72) / 8 bytes, at most F_TRW (160 bits): n * the error of pi/8 stays
 * below 2^-60 for |x| < 2^88 and 2^-31 up to the largest number, so that n is
@@ -357,8 +358,9 @@ F_TRED  LDAB    FACSGN
         LDAA    FACEXP
         SUBA    #128
         LBCS    F_TRS
-        STAA    F_CNT           ; e: e + 1 doublings
-        ADDA    #72
+        ADDA    #7
+        STAA    F_CNT           ; e + 7 doublings (below)
+        ADDA    #72-7
         LSRA
         LSRA
         LSRA
@@ -374,31 +376,19 @@ F_TR1   LDAA    0,X
         DEX
         DECB
         BNE     F_TR1
-        LDAB    #F_TRW-4        ; the remainder: m, then zeros
-        CLRA
-F_TR2   PSHA
-        DECB
+        LDAB    #F_TRW-5        ; the remainder: m / 256 (a zero byte, m,
+        CLRA                    ; then zeros), which the first six doublings
+F_TR2   PSHA                    ; bring to m / 4, below pi/8, without a
+        DECB                    ; subtraction
         BNE     F_TR2
         LDX     FACM+2
         PSHX
         LDX     FACM
         PSHX
-        TSX
-        LDAB    #2              ; m / 4, below pi/8
-F_TR3   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ROR     4,X
-        DECB
-        BNE     F_TR3
+        PSHA
         LDAA    #$FF
         STAA    F_DEXP          ; the quotient bits, inverted
-F_TRL   TSX                     ; R = 2R, from its last byte
-        LDAB    F_FLAG
-        ABX
-        DEX
-        CLC
+F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
 F_TR4   ROL     0,X
         DEX
         DECB
@@ -412,11 +402,7 @@ F_TR5   LDAA    0,X
         DECB
         BNE     F_TR5
 F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
-        TSX                     ; yes: R = R - pi/8, a bit 1 (C = 0)
-        LDAB    F_FLAG
-        ABX
-        DEX
-        CLC
+        BSR     F_TRE           ; yes: R = R - pi/8, a bit 1 (C = 0)
 F_TR7   LDAA    0,X
         SBCA    F_TRW,X
         STAA    0,X
@@ -425,18 +411,14 @@ F_TR7   LDAA    0,X
         BNE     F_TR7
 F_TR8   ROL     F_DEXP
         DEC     F_CNT
-        BPL     F_TRL
+        BNE     F_TRL
         COM     F_DEXP          ; the octant of |x| in its low 3 bits
         LDAA    F_DEXP
         INC     F_DEXP          ; the quadrant: (octant + 1) / 2
         LSR     F_DEXP
         LSRA
         BCC     F_TR9
-        TSX                     ; odd: R = pi/8 - R, r negative
-        LDAB    F_FLAG
-        ABX
-        DEX
-        CLC
+        BSR     F_TRE           ; odd: R = pi/8 - R, r negative
 F_TRN   LDAA    F_TRW,X
         SBCA    0,X
         STAA    0,X
@@ -472,6 +454,15 @@ F_TRS   PULA                    ; a negative x: -n, -r
         NEGB
         COM     FACSGN
 F_TRX   RTS
+
+* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
+* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+F_TRE   TSX
+        LDAB    F_FLAG
+        ABX
+        INX
+        CLC
+        RTS
 
 * SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
 * says. Like every function below: takes and returns FAC, destroys A, B, X,
@@ -776,6 +767,13 @@ F_ILLQ3 LBRA    F_ILLQ
 * Without EXP and LOG, only the integer exponents above are taken.
 F_PWB   EQU     F_ILLQ
 F_PWF   EQU     F_ILLQ
+        ENDIF
+
+* The format's routines that the top file may place elsewhere (part 16; it
+* sets F_PART16 when it did).
+        IFNDEF  F_PART16
+F_PART  SET     16
+        INCLUDE "format.inc"
         ENDIF
 
 * The format's FRND (part 14).

@@ -142,11 +142,7 @@ F_AD2   SUBA    #8
 F_AD3   LDAB    F_W+7           ; the sticky bit in B
         ADDA    #8
         BEQ     F_AD5
-F_AD4   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ROR     4,X
+F_AD4   LBSR    F_SHR
         BCC     F_AD4A
         LDAB    #1
 F_AD4A  DECA
@@ -215,11 +211,7 @@ F_NORM  LDAA    FACM
         CLR     FACEXT
         BRA     F_NORM
 F_NR3   LDX     #FACM           ; shifted by X
-F_NR4   ASL     4,X
-        ROL     3,X
-        ROL     2,X
-        ROL     1,X
-        ROL     0,X
+F_NR4   LBSR    F_SHL
         DEC     FACEXP
         BEQ     F_ZERO
         TST     0,X
@@ -257,12 +249,8 @@ F_MUL   LDAA    FACEXP
         TST     F_W
         BMI     F_MU1
         LDX     #F_W            ; the product has 7 bytes; the bit
-        ASL     4,X             ; of F_W+5 that would come up is in the
-        ROL     3,X             ; sticky bit anyway
-        ROL     2,X
-        ROL     1,X
-        ROL     0,X
-        SUBD    #1
+        LBSR    F_SHL           ; of F_W+5 that would come up is in the
+        SUBD    #1              ; sticky bit anyway
 F_MU1   LDX     F_W
         STX     FACM
         LDX     F_W+2
@@ -864,11 +852,7 @@ F_OINT  LDX     FACM
         LDAB    #160
         SUBB    FACEXP          ; FOUT's number is below 10^8: there is
         LDX     #F_W            ; always a shift
-F_OI1   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ROR     4,X
+F_OI1   LBSR    F_SHR
         DECB
         BNE     F_OI1
         TST     4,X
@@ -957,13 +941,13 @@ F_LN2   FCB     $80,$31,$72,$18 ; ln 2
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
-* sin r / r in z = r^2, |r| <= pi/4 (5E-12).
-F_SINT  FCB     4
-        FCB     $6E,$36,$58,$54 ; 2.71715278374e-06
-        FCB     $74,$D0,$07,$64 ; -0.000198391783524
-        FCB     $7A,$08,$88,$84 ; 0.00833332869014
-        FCB     $7E,$AA,$AA,$AB ; -0.166666666304
-        FCB     $81,$00,$00,$00 ; 0.999999999995
+* sin r / r in z = r^2, |r| <= pi/4 (3E-9: a term fewer than with 5 bytes,
+* enough for 24 bits).
+F_SINT  FCB     3
+        FCB     $74,$CC,$7D,$CE ; -0.000195018219529
+        FCB     $7A,$08,$83,$03 ; 0.00833201687783
+        FCB     $7E,$AA,$AA,$A0 ; -0.166666507721
+        FCB     $81,$00,$00,$00 ; 1
 * cos r in z = r^2 (6E-11).
 F_COST  FCB     4
         FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
@@ -1002,3 +986,21 @@ F_ATNT  FCB     4
         ENDIF
         ENDIF
 
+*======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
+* below its key routine, to fill the space there)
+        IF      F_PART == 16
+* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR),
+* C = the bit shifted out. Keeps A, B and X.
+F_SHL   ASL     4,X
+        ROL     3,X
+        ROL     2,X
+        ROL     1,X
+        ROL     0,X
+        RTS
+F_SHR   LSR     0,X
+        ROR     1,X
+        ROR     2,X
+        ROR     3,X
+        ROR     4,X
+        RTS
+        ENDIF
