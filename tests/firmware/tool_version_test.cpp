@@ -2,9 +2,9 @@
 // date, year.month.day) and status 0, whatever else the line holds.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -13,6 +13,26 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// "NAME YYYY.MM.DD" and a line end. (No std::regex: GCC 12 warns inside it.)
+bool is_version_line(const std::string& text, const std::string& name)
+{
+    std::string rest = text;
+    if (rest.size() >= 2 && rest.compare(rest.size() - 2, 2, "\r\n") == 0)
+        rest.resize(rest.size() - 2);
+    else if (!rest.empty() && rest.back() == '\n')
+        rest.pop_back();
+    else
+        return false;
+    const std::string pattern = name + " 9999.99.99";
+    if (rest.size() != pattern.size()) return false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const bool digit = i > name.size() && pattern[i] == '9';
+        if (digit ? !std::isdigit(static_cast<unsigned char>(rest[i])) : rest[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
 
 TEST(ToolVersion, EveryToolAnswersVersion)
 {
@@ -35,9 +55,7 @@ TEST(ToolVersion, EveryToolAnswersVersion)
             std::ifstream in(out, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
-            EXPECT_TRUE(std::regex_match(
-                text.str(), std::regex(std::string(tool.name) + " \\d{4}\\.\\d\\d\\.\\d\\d\r?\n")))
-                << text.str();
+            EXPECT_TRUE(is_version_line(text.str(), tool.name)) << text.str();
         }
     }
     fs::remove_all(dir);
