@@ -918,9 +918,6 @@ F_RNS   LDX     F_SEED
         IF      F_PART == 15
         IF      FEAT_ATN
 F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
-F_PIO6  FCB     $80,$06,$0A,$92 ; pi/6
-F_SQR3  FCB     $81,$5D,$B3,$D7 ; sqrt 3
-F_TAN15 FCB     $7F,$09,$30,$A3 ; tan(pi/12) = 2 - sqrt 3
         ENDIF
         IF      FEAT_EXPLOG
 F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
@@ -967,13 +964,19 @@ F_LOGT  FCB     4
         FCB     $82,$00,$00,$00 ; 2.00000000001
         ENDIF
         IF      FEAT_ATN
-* atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
-F_ATNT  FCB     4
-        FCB     $7D,$44,$F4,$7B ; 0.0961694365983
-        FCB     $7E,$91,$58,$DD ; -0.141940544088
-        FCB     $7E,$4C,$C6,$AF ; 0.199976666514
-        FCB     $7F,$AA,$AA,$A4 ; -0.333333124083
-        FCB     $81,$00,$00,$00 ; 0.999999999699
+* atn(t) / t in z = t^2, |t| <= 1 (2E-9; 1E-8 with the coefficients rounded
+* to 24 bits): five terms more than over |t| <= tan(pi/12), but no pi/6 step.
+F_ATNT  FCB     9
+        FCB     $77,$E6,$D0,$98 ; -0.00176097726657
+        FCB     $7A,$30,$44,$3F ; 0.0107584582222
+        FCB     $7B,$FC,$D4,$D9 ; -0.0308632130085
+        FCB     $7C,$6B,$F9,$3F ; 0.0576107458724
+        FCB     $7D,$AB,$A3,$1F ; -0.0838072215657
+        FCB     $7D,$60,$1D,$D0 ; 0.109431864772
+        FCB     $7E,$92,$0B,$60 ; -0.142621513111
+        FCB     $7E,$4C,$C8,$4F ; 0.199982863341
+        FCB     $7F,$AA,$AA,$9A ; -0.333332843443
+        FCB     $81,$00,$00,$00 ; 0.999999997668
         ENDIF
         ENDIF
 
