@@ -12,6 +12,9 @@ class QWidget;
 
 enum : int {
     STATUS_PARTS = 4,
+    // A short note in the bar (a quick save's): long enough to be read, the next
+    // ticks leave it alone meanwhile.
+    STATUS_NOTE_MILLISECONDS = 2000,
 };
 
 struct HostState {
@@ -46,6 +49,9 @@ struct HostState {
     std::string tape_note_path;
     bool tape_note_protected_only; // shown only while the tape is write-protected
     int tape_rereads_seen;         // tape.rereads when the bar last looked
+    // How long a short note stays: a test that looks at one over many ticks on a
+    // busy machine makes it longer, so that it cannot be gone before it looks.
+    int status_note_milliseconds = STATUS_NOTE_MILLISECONDS;
 };
 
 extern HostState host_state;

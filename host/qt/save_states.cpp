@@ -30,12 +30,9 @@ void show_box(const std::string& text, bool failed)
         host_state.main_window->activateWindow();
 }
 
-// Two seconds: long enough to be read, the next ticks leave it alone meanwhile.
-constexpr int STATUS_NOTE_MILLISECONDS = 2000;
-
 void show_status(const std::string& text)
 {
-    show_status_note(QString::fromUtf8(text.c_str()), STATUS_NOTE_MILLISECONDS);
+    show_status_note(QString::fromUtf8(text.c_str()), host_state.status_note_milliseconds);
 }
 
 } // namespace
