@@ -49,6 +49,9 @@ struct HostState {
     std::string tape_note_path;
     bool tape_note_protected_only; // shown only while the tape is write-protected
     int tape_rereads_seen;         // tape.rereads when the bar last looked
+    // A short message of its own in the bar's last part (a quick save's), shown
+    // until its time is over, and gone with the rest of this state at a reset.
+    std::string status_note;
     // How long a short note stays: a test that looks at one over many ticks on a
     // busy machine makes it longer, so that it cannot be gone before it looks.
     int status_note_milliseconds = STATUS_NOTE_MILLISECONDS;

@@ -612,13 +612,12 @@ int main_window_is_paused()
 }
 
 namespace {
-QString status_note;            // a short message of its own in part 3
-QDeadlineTimer status_note_end; // until then
+QDeadlineTimer status_note_end; // when host_state.status_note goes
 } // namespace
 
 void show_status_note(const QString& text, int milliseconds)
 {
-    status_note = text;
+    host_state.status_note = text.toStdString();
     status_note_end = QDeadlineTimer(milliseconds);
     show_pause_state();
     // Gone by itself even when nothing else asks for the bar; a coarse timer could
@@ -639,8 +638,11 @@ void show_pause_state()
                        : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
                                             : "";
     // A short message of its own (a quick save's) first, while it lasts.
-    if (!status_note.isEmpty() && status_note_end.hasExpired()) status_note.clear();
-    const QString shown = status_note.isEmpty() ? QString::fromUtf8(text) : status_note;
+    if (!host_state.status_note.empty() && status_note_end.hasExpired())
+        host_state.status_note.clear();
+    const QString shown = host_state.status_note.empty()
+                              ? QString::fromUtf8(text)
+                              : QString::fromStdString(host_state.status_note);
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
     const QString tip =
