@@ -673,14 +673,19 @@ void main_window_update_status_bar()
         host_state.tape_note_path = tape_path();
         host_state.tape_note_protected_only = false;
     }
+    // The note rarely fits the part beside the name, so the tip, which shows the
+    // full path, reads it whole too.
+    std::string tip = tape_path();
     if ((tape.write_protected || !host_state.tape_note_protected_only) &&
-        !host_state.tape_note.empty() && host_state.tape_note_path == tape_path())
+        !host_state.tape_note.empty() && host_state.tape_note_path == tape_path()) {
         name += "  " + host_state.tape_note;
+        tip += "\n" + host_state.tape_note;
+    }
     const QString shown = QString::fromUtf8(name.c_str());
     if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);
-    const QString full_path = QString::fromUtf8(tape_path().c_str());
-    if (host_state.status_parts[2]->toolTip() != full_path)
-        host_state.status_parts[2]->setToolTip(full_path);
+    const QString full_tip = QString::fromUtf8(tip.c_str());
+    if (host_state.status_parts[2]->toolTip() != full_tip)
+        host_state.status_parts[2]->setToolTip(full_tip);
 }
 
 void set_menu_texts()

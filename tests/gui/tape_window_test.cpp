@@ -303,6 +303,9 @@ TEST_F(TapeWindowTest, ARecordTheToolAddsWhileMountedLoadsAtOnce)
                   fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
               std::string::npos)
         << host_state.status_parts[2]->text().toStdString();
+    // The part is too narrow for the note at 100 %: its tip reads it whole.
+    EXPECT_EQ(host_state.status_parts[2]->toolTip().toStdString(),
+              path("games.k7") + "\n" + fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7"));
 }
 
 // Another program changed the tape's file while a recording was made: the box
