@@ -13,10 +13,10 @@ KEYIN_MONITOR       EQU     0
 
 LANG_FR             EQU     0       ; English messages, READY
 FEAT_EXTRA          EQU     0
-FEAT_ATN            EQU     0       ; ATN: 174 bytes more than the ROM has
-FEAT_TRIG           EQU     0       ; SIN, COS, TAN: about 360 bytes more
+FEAT_ATN            EQU     0       ; ATN: 15 bytes more than the ROM has
+FEAT_TRIG           EQU     0       ; SIN, COS, TAN: 178 bytes more
 FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
-FEAT_DEFFN          EQU     0       ; DEF FN: 190 bytes more
+FEAT_DEFFN          EQU     0       ; DEF FN: 29 bytes more
 FEAT_SPEED          EQU     0
 FEAT_INTEGER        EQU     0
 FLOAT_BYTES         EQU     4       ; numbers of 4 bytes, 7 digits

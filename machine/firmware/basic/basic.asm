@@ -657,8 +657,10 @@ ADVX:   INX
         STX     TXTPTR
         RTS
 
-* Takes A = the character required at TXTPTR. Returns it consumed (X =
-* TXTPTR past it), or a syntax error. A and B kept.
+* Takes A = the character required at TXTPTR (PARCLOSE: a ')'). Returns it
+* consumed (X = TXTPTR past it), or a syntax error. A and B kept.
+PARCLOSE:
+        LDAA    #')'
 EXPECT: LDX     TXTPTR
         CMPA    0,X
         BNE     SYNERR2
@@ -764,9 +766,7 @@ GETLNUM:
         INX
         INX
         INX
-        INX
-        STX     TXTPTR
-        RTS
+        LBRA    ADVX
 
         IF      FEAT_SPEED
 * Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
@@ -834,7 +834,9 @@ GETTGT: BSR     GETLNUM
         ENDIF
 
 * NUMEXPR: a numeric expression into FAC (EXPR, then a type mismatch for a
-* string); destroys what EXPR destroys.
+* string); destroys what EXPR destroys. EXPECTN: the character in A first.
+EXPECTN:
+        LBSR    EXPECT
 NUMEXPR:
         LBSR    EXPR
         LBRA    CHKNUM

@@ -10,6 +10,9 @@
 * the expression, OPNXT = the operator that stopped it (precedence 0: none),
 * which the level above takes without decoding it again. Destroys A, B, X and
 * the scratch of the operations.
+* EXPECTX: first A, the character required at TXTPTR (EXPECT).
+EXPECTX:
+        LBSR    EXPECT
 EXPR:   CLRA
 EVALP:  TSX
         CPX     STKLIM
@@ -98,6 +101,7 @@ EV_PTYP:
         LBHS    EV_REL
         CMPB    #OP_AND
         BHS     EV_LOGIC
+        IF      FEAT_SPEED
         CMPB    #1
         BLO     EV_ADD
         BEQ     EV_SUB
@@ -125,6 +129,20 @@ EV_MUL: TSX
         BRA     EV_POP
 EV_POW: LBSR    FLOADA
         LBSR    FPOW
+        ELSE
+        LDX     #FTEMP          ; left op right, the operation from a table
+        LBSR    FSTORE
+        TSX
+        LBSR    FLOAD
+        LDX     #FTEMP
+        LBSR    FLOADA
+        LDX     #ARITAB
+        LDAB    OPTMP
+        ASLB
+        ABX
+        LDX     0,X
+        JSR     0,X
+        ENDIF
 EV_POP: CLR     VALTYP
 EV_DROP:
         TSX                     ; the left operand, its type and the operator
@@ -134,17 +152,18 @@ EV_DROP:
 EV_NXT: LDD     OPNXT           ; TXTPTR has not moved since the operand ended
         LBRA    EV_GOT
 EV_MIX: LBRA    ERRTYPE
+        IF      FEAT_SPEED == 0
+* The arithmetic operators in the order of their codes (OP_POW the last).
+ARITAB: FDB     FADD,FSUB,FMUL,FDIV,FPOW
+        ENDIF
 EV_LOGIC:
         BSR     FIXFLR          ; right
         STD     T0
         TSX
         LBSR    FLOAD
         BSR     FIXFLR          ; left
-        PSHA
-        LDAA    OPTMP
-        CMPA    #OP_AND
-        PULA
-        BNE     EV_OR
+        LSR     OPTMP           ; OP_AND odd, OP_OR even
+        BCC     EV_OR
         ANDA    T0
         ANDB    T0+1
         BRA     EV_LGOT
@@ -256,11 +275,7 @@ OP_3:   CMPA    #'"'
 OP_4:   CMPA    #'('
         BNE     OP_5
         LBSR    EXPR
-* PARCLOSE takes TXTPTR on a ')' and returns it past it, or a syntax error;
-* A = ')', B kept, X = TXTPTR.
-PARCLOSE:
-        LDAA    #')'
-        LBRA    EXPECT
+        LBRA    PARCLOSE
 OP_5:   CMPA    #'-'
         BNE     OP_6
         LDAA    #7
@@ -316,9 +331,8 @@ CK_BAD: LBRA    ERRTYPE
 * EXPR does, TXTPTR past the ')'; PARNUM and PARSTR also check its type. They
 * destroy what EXPR destroys.
 PAREXP: LDAA    #'('
-        LBSR    EXPECT
-        LBSR    EXPR
-        BRA     PARCLOSE
+        LBSR    EXPECTX
+        LBRA    PARCLOSE
 PARNUM: BSR     PAREXP
         BRA     CHKNUM
 PARSTR: BSR     PAREXP

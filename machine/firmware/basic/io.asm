@@ -96,8 +96,7 @@ PR_CR:  LBSR    NEWLINE
 PR_ARG: INX
         STX     TXTPTR
         LBSR    GETBYTE
-        LDAA    #')'            ; B kept
-        LBRA    EXPECT
+        LBRA    PARCLOSE        ; B kept
 
 *---------------------------------------------------------------- INPUT
 
@@ -212,23 +211,12 @@ FD_SL:  BSR     FD_ENDQ
         INCB
         BRA     FD_SL
 FD_QUOTE:
-        INX
-        STX     T0
-        CLRB
-FD_QL:  LDAA    0,X
-        BEQ     FD_SEND
-        INX
-        CMPA    #'"'
-        BEQ     FD_QEND
-        INCB
-        BRA     FD_QL
-FD_QEND:
+        INX                     ; up to the closing quote, as a literal
+        LBSR    STRSCAN
         LBSR    SKIPSP
 FD_SEND:
         STX     INPTR
-        TBA
-        LDX     T0
-        LBSR    PUSHTD
+        LBSR    STRTMP
 FD_SET: LDX     INTGT           ; the value into the variable
         LDAA    INTYP
         LBSR    ASSIGN
@@ -271,9 +259,7 @@ RD_ITEM:
         STAA    FLDDATA
         LDX     CURLIN          ; an item that cannot be read (1E99 overflows)
         PSHX                    ; is reported in the DATA line
-        LDX     DATLP
-        LDD     2,X
-        STD     CURLIN
+        BSR     DATCUR
         LBSR    FIELD
         PULX                    ; C kept
         STX     CURLIN
@@ -284,10 +270,15 @@ RD_ITEM:
         LBSR    ISCOMMA
         BEQ     RD_VAR
         RTS
-RD_BAD: LDX     DATLP           ; reported in the DATA line
-        LDD     2,X
-        STD     CURLIN
+RD_BAD: BSR     DATCUR          ; reported in the DATA line
         LBRA    SYNERR
+
+* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
+* Destroys D; X = the line.
+DATCUR: LDX     DATLP
+CURX:   LDD     2,X
+        STD     CURLIN
+        RTS
 
 * Takes DATPTR and DATLP. Returns X just past the next DATA token from the
 * READ position on, DATLP its line; none left is an error. Destroys A, B.
@@ -365,8 +356,7 @@ LS_LP:  LDD     0,X
         BRA     LS_LP
 LS_END: LBRA    RSTOUT
 LS_BRK: LDX     LSTPTR
-        LDD     2,X
-        STD     CURLIN
+        LBSR    CURX
         LBRA    BRKMSG
 
 * Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
@@ -588,13 +578,12 @@ CL_FIND:
         CMPA    #BASIC_RECORD
         BNE     CL_FIND
         LBSR    CLEARV
-        LDD     MEMSIZ
-        SUBD    VARTAB
-        SUBD    TLEN
+        LDD     MEMSIZ          ; room for it below the strings' top, above
+        SUBD    TLEN            ; the program
         BLO     CL_FULL
-        LDD     MEMSIZ
-        SUBD    TLEN
         STD     CP1             ; where it is read
+        SUBD    VARTAB
+        BLO     CL_FULL
         LDX     CP1
         LBSR    TAPE_READ
         BCS     CL_FAIL

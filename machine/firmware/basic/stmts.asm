@@ -17,8 +17,7 @@ ST_LET: LBSR    PTRNEW
         LDAA    VARTYPE
         PSHA
         LDAA    #'='
-        LBSR    EXPECT
-        LBSR    EXPR
+        LBSR    EXPECTX
         PULA
         PULX
 * X = a variable's value, A = its type: the value just evaluated goes in.
@@ -58,9 +57,7 @@ ST_GOTO:
 * D = line number: run goes on there.
 GOTOD:  BSR     LOCATE
 * X = a line: run goes on there.
-GOTOX:  STX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
+GOTOX:  LBSR    SETLP
         LDAB    #4
         ABX
         STX     TXTPTR
@@ -104,19 +101,27 @@ GS_PUSH:
 
 * A GOSUB frame returning to TXTPTR.
 PUSHGOS:
+        LDD     #FR_GOSUB*256+GOSSIZE
+        BSR     PUSHFR
+        LDD     TXTPTR
+        STD     1,X
+        LDD     CURLPTR
+        STD     3,X
+        RTS
+* Takes A = a frame's type, B = its size. Returns X = a new frame on the
+* control stack (CSP), its type set, or the memory error. Destroys A, B, T0.
+PUSHFR: PSHA
+        CLRA
+        STD     T0
         LDD     CSP
-        SUBD    #GOSSIZE
+        SUBD    T0
         STD     T0
         SUBD    #CSLOW
         BLO     PG_FULL
         LDX     T0
         STX     CSP
-        LDAA    #FR_GOSUB
+        PULA
         STAA    0,X
-        LDD     TXTPTR
-        STD     1,X
-        LDD     CURLPTR
-        STD     3,X
         RTS
 PG_FULL:
         LBRA    ERRMEM
@@ -142,6 +147,25 @@ ON_HIT: LBSR    GETTGT
         BEQ     GS_PUSH
         LBRA    GOTOX
 
+* Takes NXVAR, a variable (0: any). Returns X = the innermost FOR frame of
+* that variable and C = 0, looking no further than the FOR frames on top of
+* the control stack; C = 1 when there is none. Destroys A and B.
+NXFIND: LDX     CSP
+NX_LP:  CPX     #CSTOP
+        BEQ     NX_NO
+        LDAA    0,X
+        CMPA    #FR_FOR
+        BNE     NX_NO
+        LDD     NXVAR           ; (C = 0 from here)
+        BEQ     NX_YES
+        SUBD    1,X
+        BEQ     NX_YES
+        LDAB    #FORSIZE
+        ABX
+        BRA     NX_LP
+NX_NO:  SEC
+NX_YES: RTS
+
 * RETURN drops the FOR frames opened since its GOSUB.
 ST_RETURN:
         LDX     CSP
@@ -155,12 +179,12 @@ RT_LP:  CPX     #CSTOP
         BRA     RT_LP
 RT_HIT: LDD     1,X
         STD     TXTPTR
-        LDD     3,X
-        STD     CURLPTR
+        PSHX
         LDAB    #GOSSIZE
         ABX
         STX     CSP
-        LDX     CURLPTR
+        PULX
+        LDX     3,X             ; the line, CURLPTR and CURLIN again
         LBRA    SETLP
 RT_NONE:
         LDAB    #ERR_RETURN
@@ -194,46 +218,28 @@ IF_DONE:
 
 *---------------------------------------------------------------- FOR / NEXT
 
+FR_TYPE:
+        LBRA    ERRTYPE
 ST_FOR: LBSR    PTRNEW
         LDAA    VARTYPE
         BNE     FR_TYPE
         STX     FORVAR
         LDAA    #'='
-        LBSR    EXPECT
-        LBSR    NUMEXPR
+        LBSR    EXPECTN
         LDX     FORVAR
-        LBSR    FSTORE
-        LDX     CSP             ; an open loop on the same variable goes,
-FS_LP:  CPX     #CSTOP          ; with every loop opened after it
-        BEQ     FS_NEW
-        LDAA    0,X
-        CMPA    #FR_FOR
-        BNE     FS_NEW
-        LDD     1,X
-        SUBD    FORVAR
-        BEQ     FS_HIT
+        LBSR    FSTORE          ; (X kept)
+        STX     NXVAR           ; an open loop on the same variable goes,
+        LBSR    NXFIND          ; with every loop opened after it
+        BCS     FS_NEW
         LDAB    #FORSIZE
         ABX
-        BRA     FS_LP
-FR_TYPE:
-        LBRA    ERRTYPE
-FS_HIT: LDAB    #FORSIZE
-        ABX
         STX     CSP
-FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
-        SUBD    #FORSIZE
-        STD     T0
-        SUBD    #CSLOW
-        LBLO    PG_FULL
-        LDX     T0
-        STX     CSP
-        LDAA    #FR_FOR
-        STAA    0,X
+FS_NEW: LDD     #FR_FOR*256+FORSIZE ; the new frame, filled as the
+        LBSR    PUSHFR          ; statement goes
         LDD     FORVAR
         STD     1,X
         LDAA    #TK_TO
-        LBSR    EXPECT
-        LBSR    NUMEXPR
+        LBSR    EXPECTN
         LDX     CSP             ; the limit
         LDAB    #8
         ABX
@@ -245,8 +251,7 @@ FS_NEW: LDD     CSP             ; the new frame, filled as the statement goes
         STX     TXTPTR
         LBSR    NUMEXPR
         BRA     FR_STEP
-FR_ONE: LDX     #FONE
-        LBSR    FLOAD
+FR_ONE: LBSR    F_LD1
 FR_STEP:
         LDX     CSP             ; the step
         INX
@@ -438,19 +443,8 @@ ST_NEXT:
         BCC     NX_ANY
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
-NX_ANY: LDX     CSP
-NX_LP:  CPX     #CSTOP
-        BEQ     NX_NONE
-        LDAA    0,X
-        CMPA    #FR_FOR
-        BNE     NX_NONE
-        LDD     NXVAR
-        BEQ     NX_HIT
-        SUBD    1,X
-        BEQ     NX_HIT
-        LDAB    #FORSIZE
-        ABX
-        BRA     NX_LP
+NX_ANY: LBSR    NXFIND
+        BCC     NX_HIT
 NX_NONE:
         LDAB    #ERR_NEXT
         LBRA    BASIC_ERROR
@@ -642,8 +636,7 @@ ST_DEF: LBSR    CHKDIRECT
         LDAA    VARTYPE
         LBNE    FR_TYPE
         STX     T0
-        LDAA    #')'
-        LBSR    EXPECT
+        LBSR    PARCLOSE
         LDAA    #'='
         LBSR    EXPECT
         PULX

@@ -59,6 +59,14 @@ FT_KEEP:
 * A string literal after its opening quote (the closing one may be missing
 * at the end of a line).
 STRLIT: LDX     TXTPTR
+        BSR     STRSCAN
+        STX     TXTPTR
+STRTMP: TBA                     ; (STRTMP: the temporary of STRSCAN's text)
+        LDX     T0
+        BRA     PUSHTD
+* Takes X = a text. Returns T0 = X, B = its length up to a '"' or the $00
+* that ends it, X past the '"' (or on the $00). Destroys A.
+STRSCAN:
         STX     T0
         CLRB
 SL_LP:  LDAA    0,X
@@ -68,10 +76,7 @@ SL_LP:  LDAA    0,X
         BEQ     SL_END
         INCB
         BRA     SL_LP
-SL_END: STX     TXTPTR
-        TBA
-        LDX     T0
-        BRA     PUSHTD
+SL_END: RTS
 
 * B = length (1-255): X = fresh space for it.
 STRALLOC:
@@ -450,16 +455,8 @@ SF_DONE:
 * STR$(x): x as PRINT shows it, its leading space or sign included.
 FN_STR: LBSR    PARNUM
         LBSR    FOUT
-        STX     CP1
-        CLRB
-FS_LEN: LDAA    0,X
-        BEQ     FS_GOT
-        INX
-        INCB
-        BRA     FS_LEN
-FS_GOT: TBA
-        LDX     CP1
-        LBSR    PUSHTD          ; a temporary naming FOUT's text,
+        LBSR    STRSCAN         ; a temporary naming FOUT's text,
+        LBSR    STRTMP
         LBSR    COPYTD          ; copied into the string space,
         LDX     SDSC            ; which the temporary owns
         LBRA    SETOWN
@@ -523,8 +520,7 @@ FN_MID: BSR     SUBARGS
         STAA    CP1
         PULX
         STX     CL
-        LDAA    #')'            ; B kept
-        LBSR    EXPECT
+        LBSR    PARCLOSE        ; B kept
 FM_TWO: LDX     CL
         LDAA    0,X
         SUBA    CP1
@@ -542,8 +538,7 @@ FM_LEFT:
 * destroys.
 SUBARGS:
         LDAA    #'('
-        LBSR    EXPECT
-        LBSR    EXPR
+        LBSR    EXPECTX
         LBSR    CHKSTR
         LDX     SDSC
         PSHX
@@ -553,8 +548,7 @@ SUBARGS:
         LBSR    PEEKC
         CMPA    #','
         BEQ     SA_MORE
-        LDAA    #')'
-        LBSR    EXPECT
+        LBSR    PARCLOSE
 SA_MORE:
         RTS
 

@@ -151,14 +151,13 @@ FV_MAKE:
         STD     MDST
         STD     STREND
         LBSR    MOVEUP
+        LDX     ARYTAB          ; the new variable, where the arrays began
+        PSHX
         LDD     ARYTAB
         ADDD    #7
         STD     ARYTAB
         LBSR    FIXOWN
-        LDD     ARYTAB          ; the new variable just below the arrays
-        SUBD    #7
-        STD     T0
-        LDX     T0
+        PULX
         LDD     VNAME
         STD     0,X
         CLRA

@@ -37,9 +37,12 @@
 
 *---------------------------------------------------------------- moves
 
-* The format's FLOAD, FLOADA, FSTORE, FMOVAF, FMOVFA, F_ROUND (part 1).
+* FAC = 1 (F_LD1, into FLOAD: FAC = the number at X), then the format's FLOAD,
+* FLOADA, FSTORE, FMOVAF, FMOVFA, F_ROUND (part 1).
+F_LD1   LDX     #FONE
 F_PART  SET     1
         INCLUDE "format.inc"
+        ASSERT  FLOAD == F_LD1+3, "F_LD1 goes on into FLOAD"
 
 * The package's errors: overflow, and the illegal quantity. Never return.
 F_OVF   LDAB    #ERR_OVERFLOW
@@ -520,8 +523,7 @@ FATN    LDAA    FACSGN
         BLE     F_AT1
         INC     F_FLAG
         LBSR    FMOVAF          ; 1 / x
-        LDX     #FONE
-        LBSR    FLOAD
+        LBSR    F_LD1
         LBSR    FDIV
 F_AT1   LDX     #F_TAN15
         LBSR    FLOADA
@@ -654,8 +656,7 @@ F_LG2   LBSR    FFLOATD
 * base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
 FPOW    LDAA    ARGEXP
         BNE     F_PW1
-        LDX     #FONE           ; x ^ 0 = 1
-        LBRA    FLOAD
+        LBRA    F_LD1           ; x ^ 0 = 1
 F_PW1   LBSR    F_STTA
         LBSR    FMOVFA
         LDX     #F_TC
@@ -715,8 +716,7 @@ F_PW4   LBSR    F_LDTB
         TST     F_SGN
         BPL     F_PW9
         LBSR    FMOVAF
-        LDX     #FONE
-        LBSR    FLOAD
+        LBSR    F_LD1
         LBSR    FDIV
         CLRA
         LDAB    FACEXP

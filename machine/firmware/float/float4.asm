@@ -164,13 +164,9 @@ F_AD6L  LDAA    FACEXP,X
         BNE     F_AD6L
         BCC     F_AD7
         LDX     #FACM           ; the carry back in from the top (C kept)
-        LDAB    #5
-F_AD6R  ROR     0,X
-        INX
-        DECB
-        BNE     F_AD6R
+        LBSR    F_RORX
         BCC     F_AD6A
-        INCB                    ; B was 0
+        LDAB    #1
         ORAB    FACEXT
         STAB    FACEXT
 F_AD6A  INC     FACEXP
@@ -294,14 +290,29 @@ F_MULP  LDD     #0
 F_MP1   LDAB    0,X
         BEQ     F_MP2
         STAB    ARGEXT
+        CLR     FACEXT          ; no carry into the row's first step
+        INX                     ; (each step takes X a byte lower)
         LDAA    FACM+3
-        MUL
-        ADDB    F_W-ARGM+4,X
-        ADCA    #0
-        STAB    F_W-ARGM+4,X
-        STAA    FACEXT
+        BSR     F_MST
         LDAA    FACM+2
-        LDAB    ARGEXT
+        BSR     F_MST
+        LDAA    FACM+1
+        BSR     F_MST
+        LDAA    FACM
+        BSR     F_MST
+        LDAA    FACEXT          ; the row's top byte
+        STAA    F_W-ARGM+3,X
+        INX
+        INX
+        INX
+F_MP2   DEX
+        CPX     #ARGM
+        BCC     F_MP1
+        RTS
+* One step of a row: A * ARGEXT + FACEXT added into the byte of F_W at
+* X + F_W - ARGM + 3, the high byte of the sum the next carry (FACEXT); X one
+* lower. Destroys A and B.
+F_MST   LDAB    ARGEXT
         MUL
         ADDB    FACEXT
         ADCA    #0
@@ -309,27 +320,7 @@ F_MP1   LDAB    0,X
         ADCA    #0
         STAB    F_W-ARGM+3,X
         STAA    FACEXT
-F_MP5   LDAA    FACM+1
-        LDAB    ARGEXT
-        MUL
-        ADDB    FACEXT
-        ADCA    #0
-        ADDB    F_W-ARGM+2,X
-        ADCA    #0
-        STAB    F_W-ARGM+2,X
-        STAA    FACEXT
-F_MP6   LDAA    FACM
-        LDAB    ARGEXT
-        MUL
-        ADDB    FACEXT
-        ADCA    #0
-        ADDB    F_W-ARGM+1,X
-        ADCA    #0
-        STAB    F_W-ARGM+1,X
-        STAA    F_W-ARGM,X
-F_MP2   DEX
-        CPX     #ARGM
-        BCC     F_MP1
+        DEX
         RTS
         ENDIF
 
@@ -989,15 +980,16 @@ F_ATNT  FCB     4
 *======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
 * below its key routine, to fill the space there)
         IF      F_PART == 16
-* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR),
-* C = the bit shifted out. Keeps A, B and X.
+* Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR;
+* F_RORX: C comes in at the top), C = the bit shifted out. Keeps A, B and X.
 F_SHL   ASL     4,X
         ROL     3,X
         ROL     2,X
         ROL     1,X
         ROL     0,X
         RTS
-F_SHR   LSR     0,X
+F_SHR   CLC
+F_RORX  ROR     0,X
         ROR     1,X
         ROR     2,X
         ROR     3,X
