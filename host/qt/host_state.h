@@ -44,8 +44,10 @@ struct HostState {
     // sequence then ends (tests drive the window without that loop).
     bool main_loop_running;
     // A word shown after the tape's name while that tape stays write-protected
-    // (a tape restored from a state), and the tape it is about.
-    std::string tape_note;
+    // (a tape restored from a state), and the tape it is about. Its row is kept,
+    // not its text, so that it follows a change of language; 0 (the title's row)
+    // is no note.
+    int tape_note_row;
     std::string tape_note_path;
     bool tape_note_protected_only; // shown only while the tape is write-protected
     int tape_rereads_seen;         // tape.rereads when the bar last looked

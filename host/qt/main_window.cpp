@@ -659,7 +659,7 @@ void main_window_update_status_bar()
         host_state.status_parts[1]->clear();
         host_state.status_parts[2]->clear();
         host_state.status_parts[2]->setToolTip(QString());
-        host_state.tape_note.clear();
+        host_state.tape_note_row = 0;
         return;
     }
     // The length rounded up: a tape under 512 bytes is not "0000" long.
@@ -671,18 +671,24 @@ void main_window_update_status_bar()
     if (tape.rereads != host_state.tape_rereads_seen) {
         // Another program changed the file and the drive read it again: say so.
         host_state.tape_rereads_seen = tape.rereads;
-        host_state.tape_note = fill_message(MESSAGE_TAPE_READ_AGAIN, tape.file_name);
+        host_state.tape_note_row = MESSAGE_TAPE_READ_AGAIN;
         host_state.tape_note_path = tape_path();
         host_state.tape_note_protected_only = false;
     }
+    // The note rarely fits the part beside the name, so the tip, which shows the
+    // full path, reads it whole too.
+    std::string tip = tape_path();
     if ((tape.write_protected || !host_state.tape_note_protected_only) &&
-        !host_state.tape_note.empty() && host_state.tape_note_path == tape_path())
-        name += "  " + host_state.tape_note;
+        host_state.tape_note_row != 0 && host_state.tape_note_path == tape_path()) {
+        const std::string note = fill_message(host_state.tape_note_row, tape.file_name);
+        name += "  " + note;
+        tip += "\n" + note;
+    }
     const QString shown = QString::fromUtf8(name.c_str());
     if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);
-    const QString full_path = QString::fromUtf8(tape_path().c_str());
-    if (host_state.status_parts[2]->toolTip() != full_path)
-        host_state.status_parts[2]->setToolTip(full_path);
+    const QString full_tip = QString::fromUtf8(tip.c_str());
+    if (host_state.status_parts[2]->toolTip() != full_tip)
+        host_state.status_parts[2]->setToolTip(full_tip);
 }
 
 void set_menu_texts()

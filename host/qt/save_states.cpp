@@ -67,7 +67,7 @@ bool load_state_from(const std::string& path)
     refresh_tape_counter();
     refresh_tape_window();
     refresh_protection_box();
-    host_state.tape_note = state_tape_note(result);
+    host_state.tape_note_row = state_tape_note_row(result);
     host_state.tape_note_path = tape_path();
     host_state.tape_note_protected_only = true;
     update_status_bar();

@@ -303,6 +303,18 @@ TEST_F(TapeWindowTest, ARecordTheToolAddsWhileMountedLoadsAtOnce)
                   fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
               std::string::npos)
         << host_state.status_parts[2]->text().toStdString();
+    // The part is too narrow for the note at 100 %: its tip reads it whole.
+    EXPECT_EQ(host_state.status_parts[2]->toolTip().toStdString(),
+              path("games.k7") + "\n" + fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7"));
+    // The note follows a change of language (it stayed in the one it was made in).
+    for (const int language : {0, 1}) {
+        settings.language = language;
+        update_status_bar();
+        EXPECT_NE(host_state.status_parts[2]->text().toStdString().find(
+                      fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
+                  std::string::npos)
+            << host_state.status_parts[2]->text().toStdString();
+    }
 }
 
 // Another program changed the tape's file while a recording was made: the box
