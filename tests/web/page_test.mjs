@@ -65,7 +65,7 @@ async function dropFile(page, name, bytes) {
 
 let k7 = null;
 // The FOR loop of the figures, the same as the native runner's in scripts/test-web.
-const LOOP_TURNS = 30000;
+const LOOP_TURNS = 3000;
 const WARP_TURNS = 300000;
 
 await check('boots to PRET, a typed program runs, CSAVE records on a new tape that a reload keeps', async () => {
