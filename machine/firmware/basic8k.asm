@@ -77,8 +77,9 @@ B8_FREE:
         FCB     0
 
 * The parts in an order that fills the space below the pinned key routine
-* (basic.asm first: its direct-page map must be known before the code that
-* uses it).
+* (basic.asm and the package's direct-page map first: they must be known
+* before the code that uses them, which else takes 3-byte addresses).
+        INCLUDE "float/float.inc"
         INCLUDE "basic/basic.asm"
         INCLUDE "basic/io.asm"
         INCLUDE "basic/vars.asm"

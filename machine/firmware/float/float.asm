@@ -30,7 +30,9 @@
 *   FOUT            FAC as BASIC prints it, in FBUF ($00 ended); X = FBUF
 *   FSQR FSIN FCOS FTAN FATN FEXP FLOG FRND   on FAC
 
+        IFNDEF  FACEXP          ; (a top file may have included it first)
         INCLUDE "float.inc"
+        ENDIF
         IFNDEF  ERR_OVERFLOW
         INCLUDE "../basic/errors.inc"
         ENDIF
