@@ -945,16 +945,6 @@ F_COST  FCB     4
         FCB     $81,$00,$00,$00 ; 0.999999999944
         ENDIF
         IF      FEAT_EXPLOG
-* e^r, |r| <= ln 2 / 2 (4E-11).
-F_EXPT  FCB     7
-        FCB     $74,$4F,$5B,$94 ; 0.000197751731954
-        FCB     $77,$36,$D2,$56 ; 0.00139481833142
-        FCB     $7A,$08,$89,$7D ; 0.00833356108694
-        FCB     $7C,$2A,$AA,$34 ; 0.0416662254257
-        FCB     $7E,$2A,$AA,$AA ; 0.166666651262
-        FCB     $80,$00,$00,$00 ; 0.500000010454
-        FCB     $81,$00,$00,$00 ; 1.00000000024
-        FCB     $81,$00,$00,$00 ; 0.999999999962
 * 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
 F_LOGT  FCB     4
         FCB     $7E,$71,$FD,$EB ; 0.236320175829
@@ -980,9 +970,21 @@ F_ATNT  FCB     9
         ENDIF
         ENDIF
 
-*======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
-* below its key routine, to fill the space there)
+*======== part 16: F_SHL, F_SHR and EXP's series (where the top file puts
+* them: BASIC 8K's below its key routine, to fill the space there)
         IF      F_PART == 16
+        IF      FEAT_EXPLOG
+* e^r, |r| <= ln 2 / 2 (4E-11).
+F_EXPT  FCB     7
+        FCB     $74,$4F,$5B,$94 ; 0.000197751731954
+        FCB     $77,$36,$D2,$56 ; 0.00139481833142
+        FCB     $7A,$08,$89,$7D ; 0.00833356108694
+        FCB     $7C,$2A,$AA,$34 ; 0.0416662254257
+        FCB     $7E,$2A,$AA,$AA ; 0.166666651262
+        FCB     $80,$00,$00,$00 ; 0.500000010454
+        FCB     $81,$00,$00,$00 ; 1.00000000024
+        FCB     $81,$00,$00,$00 ; 0.999999999962
+        ENDIF
 * Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR;
 * F_RORX: C comes in at the top), C = the bit shifted out. Keeps A, B and X.
 F_SHL   ASL     4,X
