@@ -81,8 +81,13 @@ F_PART  SET     3
 
 *---------------------------------------------------------------- divide
 
-* Takes FAC and ARG (FDIVX first loads ARG from X). Returns FAC = FAC / ARG,
-* rounded; ARG = 0 is the division by zero. Destroys A, B, X and F_W.
+* F_RECIP: takes FAC = x, returns FAC = 1 / x and ARG = x (ATN and the
+* negative powers). The others take FAC and ARG (FDIVX first loads ARG from
+* X) and return FAC = FAC / ARG. Rounded; ARG = 0 is the division by zero.
+* Destroy A, B, X and F_W.
+F_RECIP LBSR    FMOVAF
+        LBSR    F_LD1
+        BRA     FDIV
 FDIVX   LBSR    FLOADA
 FDIV    BSR     F_DIV
         LBRA    F_ROUND
@@ -525,9 +530,7 @@ FATN    LDAA    FACSGN
         LBSR    FCMP
         BLE     F_AT1
         INC     F_FLAG
-        LBSR    FMOVAF          ; 1 / x
-        LBSR    F_LD1
-        LBSR    FDIV
+        LBSR    F_RECIP         ; 1 / x
 F_AT1
         IF      FSIZE == 5
         LDX     #F_TAN15
@@ -723,9 +726,7 @@ F_PW3   LDD     F_PX
 F_PW4   LBSR    F_LDTB
         TST     F_SGN
         BPL     F_PW9
-        LBSR    FMOVAF
-        LBSR    F_LD1
-        LBSR    FDIV
+        LBSR    F_RECIP
         CLRA
         LDAB    FACEXP
         ADDD    F_TC
