@@ -256,8 +256,12 @@ F_SQN   EQU     5
 
         IF      F_POLYS
 * FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
-* byte n, then n + 1 packed coefficients from the highest degree down.
-* Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
+* byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
+* multiplies it by the number at F_TB (an odd series, r P(r^2), after
+* F_SQUARE). Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
+F_POLYT BSR     F_POLY
+        LDX     #F_TB
+        LBRA    FMULX
 F_POLY  LDAA    0,X
         STAA    F_CNT
         INX
@@ -278,7 +282,7 @@ F_PL1   STX     F_PX
 
 * Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB (F_SQR2:
 * F_TB untouched). Destroys A, B, X, ARG and F_W.
-        IF      FEAT_TRIG+FEAT_EXPLOG
+        IF      FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN
 F_SQUARE
         LBSR    F_STTB
         ENDIF
@@ -489,9 +493,7 @@ F_SN0   STAA    F_SGN           ; quadrant offset
         LSRA
         BCS     F_SN1
         LDX     #F_SINT
-        LBSR    F_POLY
-        LDX     #F_TB
-        LBSR    FMULX
+        LBSR    F_POLYT
         BRA     F_SN2
 F_SN1   LDX     #F_COST
         LBSR    F_POLY
@@ -554,9 +556,7 @@ F_AT1
         ENDIF
 F_AT2   LBSR    F_SQUARE
         LDX     #F_ATNT
-        LBSR    F_POLY
-        LDX     #F_TB
-        LBSR    FMULX
+        LBSR    F_POLYT
         IF      FSIZE == 5
         LDAA    F_FLAG
         BITA    #2
@@ -646,9 +646,7 @@ F_LG1   STAB    F_SGN
         LBSR    FDIVX
         LBSR    F_SQUARE
         LDX     #F_LOGT
-        LBSR    F_POLY
-        LDX     #F_TB
-        LBSR    FMULX
+        LBSR    F_POLYT
         LBSR    F_STTB
         CLRA                    ; e, signed
         LDAB    F_SGN
