@@ -1025,6 +1025,7 @@ constexpr MessageEntry SHOWN_ROWS[] = {
     {MESSAGE_DEBUGGER_HISTORY_RECORD,
      "Enregistrer pour le pas en arrière (sinon, la vitesse du processeur seul)",
      "Record for step back (otherwise the processor's own speed)"},
+    {MESSAGE_TAPE_KIND_MEMORY, "mémoire", "memory"},
 };
 
 // Retired rows: both columns read "?".

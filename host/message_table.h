@@ -257,7 +257,8 @@ enum MessageRow : int {
     MESSAGE_DEBUGGER_TIP_ADDRESS = 339,
     MESSAGE_DEBUGGER_TIP_DUMP = 340,
     MESSAGE_DEBUGGER_HISTORY_RECORD = 341,
-    MESSAGE_ROWS = 342, // one past the last row
+    MESSAGE_TAPE_KIND_MEMORY = 342, // the tape window's kind of a memory-image record
+    MESSAGE_ROWS = 343,             // one past the last row
 };
 
 // The text of a row in the current language (settings.language); "" for a row

@@ -88,8 +88,15 @@ std::string state_tape_text(const StateLoadResult& result)
     return {};
 }
 
+int state_tape_note_row(const StateLoadResult& result)
+{
+    return result.tape == STATE_TAPE_SAME || result.tape == STATE_TAPE_CHANGED
+               ? MESSAGE_STATE_TAPE_PROTECTED
+               : 0;
+}
+
 std::string state_tape_note(const StateLoadResult& result)
 {
-    if (result.tape != STATE_TAPE_SAME && result.tape != STATE_TAPE_CHANGED) return {};
-    return fill_message(MESSAGE_STATE_TAPE_PROTECTED, tape.file_name);
+    const int row = state_tape_note_row(result);
+    return row == 0 ? std::string() : fill_message(row, tape.file_name);
 }

@@ -27,7 +27,9 @@ std::string state_slot_path(int slot);
 std::string state_refusal_text(const StateLoadResult& result, const std::string& path);
 // What the user must know of the tape after a load; "" when nothing.
 std::string state_tape_text(const StateLoadResult& result);
-// The note for the status bar when the state's tape mounted (always write-protected).
+// The note for the status bar when the state's tape mounted (always write-protected),
+// and its row (0 when none), filled with the tape's file name.
 std::string state_tape_note(const StateLoadResult& result);
+int state_tape_note_row(const StateLoadResult& result);
 // The row's %s and %d filled in order (a plain replacement: the fills are not formats).
 std::string fill_message(int row, const std::string& first, const std::string& second = {});

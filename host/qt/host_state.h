@@ -12,6 +12,9 @@ class QWidget;
 
 enum : int {
     STATUS_PARTS = 4,
+    // A short note in the bar (a quick save's): long enough to be read, the next
+    // ticks leave it alone meanwhile.
+    STATUS_NOTE_MILLISECONDS = 2000,
 };
 
 struct HostState {
@@ -41,11 +44,19 @@ struct HostState {
     // sequence then ends (tests drive the window without that loop).
     bool main_loop_running;
     // A word shown after the tape's name while that tape stays write-protected
-    // (a tape restored from a state), and the tape it is about.
-    std::string tape_note;
+    // (a tape restored from a state), and the tape it is about. Its row is kept,
+    // not its text, so that it follows a change of language; 0 (the title's row)
+    // is no note.
+    int tape_note_row;
     std::string tape_note_path;
     bool tape_note_protected_only; // shown only while the tape is write-protected
     int tape_rereads_seen;         // tape.rereads when the bar last looked
+    // A short message of its own in the bar's last part (a quick save's), shown
+    // until its time is over, and gone with the rest of this state at a reset.
+    std::string status_note;
+    // How long a short note stays: a test that looks at one over many ticks on a
+    // busy machine makes it longer, so that it cannot be gone before it looks.
+    int status_note_milliseconds = STATUS_NOTE_MILLISECONDS;
 };
 
 extern HostState host_state;

@@ -612,13 +612,12 @@ int main_window_is_paused()
 }
 
 namespace {
-QString status_note;            // a short message of its own in part 3
-QDeadlineTimer status_note_end; // until then
+QDeadlineTimer status_note_end; // when host_state.status_note goes
 } // namespace
 
 void show_status_note(const QString& text, int milliseconds)
 {
-    status_note = text;
+    host_state.status_note = text.toStdString();
     status_note_end = QDeadlineTimer(milliseconds);
     show_pause_state();
     // Gone by itself even when nothing else asks for the bar; a coarse timer could
@@ -639,8 +638,11 @@ void show_pause_state()
                        : printer_file.fault ? message_text(MESSAGE_STATUS_PRINTER_LOST)
                                             : "";
     // A short message of its own (a quick save's) first, while it lasts.
-    if (!status_note.isEmpty() && status_note_end.hasExpired()) status_note.clear();
-    const QString shown = status_note.isEmpty() ? QString::fromUtf8(text) : status_note;
+    if (!host_state.status_note.empty() && status_note_end.hasExpired())
+        host_state.status_note.clear();
+    const QString shown = host_state.status_note.empty()
+                              ? QString::fromUtf8(text)
+                              : QString::fromStdString(host_state.status_note);
     // Every tick asks: the label is touched only when its text changes.
     if (host_state.status_parts[3]->text() != shown) host_state.status_parts[3]->setText(shown);
     const QString tip =
@@ -657,7 +659,7 @@ void main_window_update_status_bar()
         host_state.status_parts[1]->clear();
         host_state.status_parts[2]->clear();
         host_state.status_parts[2]->setToolTip(QString());
-        host_state.tape_note.clear();
+        host_state.tape_note_row = 0;
         return;
     }
     // The length rounded up: a tape under 512 bytes is not "0000" long.
@@ -669,18 +671,24 @@ void main_window_update_status_bar()
     if (tape.rereads != host_state.tape_rereads_seen) {
         // Another program changed the file and the drive read it again: say so.
         host_state.tape_rereads_seen = tape.rereads;
-        host_state.tape_note = fill_message(MESSAGE_TAPE_READ_AGAIN, tape.file_name);
+        host_state.tape_note_row = MESSAGE_TAPE_READ_AGAIN;
         host_state.tape_note_path = tape_path();
         host_state.tape_note_protected_only = false;
     }
+    // The note rarely fits the part beside the name, so the tip, which shows the
+    // full path, reads it whole too.
+    std::string tip = tape_path();
     if ((tape.write_protected || !host_state.tape_note_protected_only) &&
-        !host_state.tape_note.empty() && host_state.tape_note_path == tape_path())
-        name += "  " + host_state.tape_note;
+        host_state.tape_note_row != 0 && host_state.tape_note_path == tape_path()) {
+        const std::string note = fill_message(host_state.tape_note_row, tape.file_name);
+        name += "  " + note;
+        tip += "\n" + note;
+    }
     const QString shown = QString::fromUtf8(name.c_str());
     if (host_state.status_parts[2]->text() != shown) host_state.status_parts[2]->setText(shown);
-    const QString full_path = QString::fromUtf8(tape_path().c_str());
-    if (host_state.status_parts[2]->toolTip() != full_path)
-        host_state.status_parts[2]->setToolTip(full_path);
+    const QString full_tip = QString::fromUtf8(tip.c_str());
+    if (host_state.status_parts[2]->toolTip() != full_tip)
+        host_state.status_parts[2]->setToolTip(full_tip);
 }
 
 void set_menu_texts()

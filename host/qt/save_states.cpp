@@ -30,12 +30,9 @@ void show_box(const std::string& text, bool failed)
         host_state.main_window->activateWindow();
 }
 
-// Two seconds: long enough to be read, the next ticks leave it alone meanwhile.
-constexpr int STATUS_NOTE_MILLISECONDS = 2000;
-
 void show_status(const std::string& text)
 {
-    show_status_note(QString::fromUtf8(text.c_str()), STATUS_NOTE_MILLISECONDS);
+    show_status_note(QString::fromUtf8(text.c_str()), host_state.status_note_milliseconds);
 }
 
 } // namespace
@@ -70,7 +67,7 @@ bool load_state_from(const std::string& path)
     refresh_tape_counter();
     refresh_tape_window();
     refresh_protection_box();
-    host_state.tape_note = state_tape_note(result);
+    host_state.tape_note_row = state_tape_note_row(result);
     host_state.tape_note_path = tape_path();
     host_state.tape_note_protected_only = true;
     update_status_bar();

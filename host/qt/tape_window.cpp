@@ -30,10 +30,16 @@ constexpr int CATALOGUE_TAB_UNITS = 48;
 const char POSITION_KEY[] = "tape_window/position";
 const char NATURAL_WIDTH[] = "kx_natural_width"; // the template's width, before a long title
 
-// What each record is, as kestrelix-tape list names it.
+// What each record is, as kestrelix-tape list names it: each BASIC by its own
+// name, as each refuses the other's programs.
 const char* record_kind(int type)
 {
-    return type == TAPE_RECORD_BASIC ? "BASIC" : type == TAPE_RECORD_MEMORY ? "memory" : "?";
+    switch (type) {
+    case TAPE_RECORD_BASIC: return "BASIC 14K";
+    case TAPE_RECORD_BASIC_8K: return "BASIC 8K";
+    case TAPE_RECORD_MEMORY: return message_text(MESSAGE_TAPE_KIND_MEMORY);
+    default: return "?";
+    }
 }
 
 // The controls that act on a tape, disabled while the drive is empty.

@@ -9,6 +9,7 @@
 #include "host/qt/host_state.h"
 #include "host/qt/main_window.h"
 #include "host/qt/message_boxes.h"
+#include "host/qt/qt_language.h"
 #include "machine/machine.h"
 #include "settings/settings.h"
 
@@ -118,6 +119,8 @@ void apply(KxDialog& dialog)
     settings.cursor_option = control_checked(dialog, SETTINGS_CURSOR);
     settings.reserved_flag = false;
     settings.language = control_checked(dialog, SETTINGS_ENGLISH) ? 1 : 0;
+    // The restart's question below already speaks the new language: Qt's buttons too.
+    apply_qt_language(settings.language);
 
     const int ram = control_checked(dialog, SETTINGS_RAM_48K)   ? 2
                     : control_checked(dialog, SETTINGS_RAM_32K) ? 1

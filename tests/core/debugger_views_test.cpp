@@ -169,11 +169,14 @@ class BinaryLoader : public DebuggerViews {
         folder =
             std::filesystem::temp_directory_path() / ("kx-loader-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
+        // A load over the I/O page prints: the printer's file goes here, not
+        // into the folder the tests run in, which every test process shares.
+        program_dir = (folder / "").string();
     }
     void TearDown() override
     {
+        DebuggerViews::TearDown(); // closes the printer's file before its folder goes
         std::filesystem::remove_all(folder);
-        DebuggerViews::TearDown();
     }
     std::string write(const char* name, const std::string& bytes)
     {

@@ -26,14 +26,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+unsigned long process_number()
+{
+#ifdef _WIN32
+    return static_cast<unsigned long>(_getpid());
+#else
+    return static_cast<unsigned long>(::getpid());
+#endif
+}
+
 class FileReplace : public ::testing::Test {
   protected:
     fs::path dir;
 
     void SetUp() override
     {
+        // The process id keeps this folder apart from the same test run at the same
+        // time by another build or checkout on this machine.
         dir = fs::temp_directory_path() /
-              ("kx_replace_" +
+              ("kx_replace_" + std::to_string(process_number()) + "_" +
                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -177,13 +188,7 @@ TEST_F(FileReplace, OnlyTemporariesOfWritersThatAreGoneAreRemoved)
 {
     put("t.k7", "tape");
     const std::string gone = "t.k7.2000000000-1.kxtmp"; // no process has that number
-    const std::string self = "t.k7." +
-#ifdef _WIN32
-                             std::to_string(static_cast<unsigned long>(_getpid())) +
-#else
-                             std::to_string(static_cast<unsigned long>(::getpid())) +
-#endif
-                             "-999.kxtmp";
+    const std::string self = "t.k7." + std::to_string(process_number()) + "-999.kxtmp";
     const std::vector<std::string> kept = {"t.k7.kxtmp", "t.k7.12x-1.kxtmp",
                                            "other.k7.2000000000-1.kxtmp",
                                            "t.k7.2000000000-1.kxtmp.bak", self};

@@ -1,6 +1,7 @@
 // Replacing the built-in firmware images with a file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,9 +21,11 @@ class FirmwareFile : public CleanMachine {
     void SetUp() override
     {
         CleanMachine::SetUp();
+        // The process id keeps this folder apart from the same test run at the same
+        // time by another build or checkout on this machine.
         dir = fs::temp_directory_path() /
-              ("kx-firmware-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kx-firmware-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "host/host_hooks.h"
@@ -47,8 +48,10 @@ class HostFiles : public ::testing::Test {
     void SetUp() override
     {
         start_dir = fs::current_path();
+        // The process id keeps this folder apart from the same test run at the same
+        // time by another build or checkout on this machine.
         dir = fs::temp_directory_path() /
-              ("kx_host_files_" +
+              ("kx_host_files_" + std::to_string(getpid()) + "_" +
                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cpu/cpu.h"
@@ -95,8 +96,10 @@ class SaveStateTest : public ::testing::Test {
     void SetUp() override
     {
         start_clean_machine();
+        // The process id keeps this folder apart from the same test run at the same
+        // time by another build or checkout on this machine.
         dir = fs::temp_directory_path() /
-              ("kx_state_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("kx_state_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);

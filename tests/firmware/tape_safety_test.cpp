@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,23 @@ const char* const RECORD_PROGRAM = R"(
         STAA $8009
 LOOP    BRA LOOP
 )";
+
+#ifndef _WIN32
+// A file of /proc as text, empty when it cannot be read: its process may have
+// ended since it was listed (a stream's read then throws).
+std::string read_proc_file(const fs::path& path)
+{
+    std::string text;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+#endif
 
 class TapeSafety : public FirmwareTest {
   protected:
@@ -175,23 +193,26 @@ TEST_F(TapeSafety, AFileChangedWhileMountedIsReadAgainBeforeARecording)
               0);
     std::ofstream typed(fifo, std::ios::binary); // opens once the runner reads it
     ASSERT_TRUE(typed.is_open());
-    // Mounted once the runner holds the tape's lock file open.
+    // Mounted once the runner holds the tape's lock file open. Other processes
+    // come and go meanwhile: one that ends while it is looked at is skipped (its
+    // files then fail to read, which must neither throw nor stop the search).
     bool mounted = false;
+    const fs::path here = fs::canonical(dir);
     for (int round = 0; round < 600 && !mounted; ++round) {
         std::error_code error;
-        for (const auto& process : fs::directory_iterator("/proc", error)) {
-            const std::string cmdline = process.path().string() + "/cmdline";
-            std::ifstream in(cmdline, std::ios::binary);
-            const std::string line(std::istreambuf_iterator<char>(in), {});
+        for (fs::directory_iterator process("/proc", error), end; !error && process != end;
+             process.increment(error)) {
+            const std::string line = read_proc_file(process->path() / "cmdline");
             std::error_code cwd_error;
             if (line.find("typed.fifo") != std::string::npos ||
                 line.find(KX_RUN_PATH) == std::string::npos ||
-                fs::read_symlink(process.path() / "cwd", cwd_error) != fs::canonical(dir))
+                fs::read_symlink(process->path() / "cwd", cwd_error) != here)
                 continue;
             std::error_code fd_error;
-            for (const auto& fd : fs::directory_iterator(process.path() / "fd", fd_error)) {
+            for (fs::directory_iterator fd(process->path() / "fd", fd_error);
+                 !fd_error && fd != end; fd.increment(fd_error)) {
                 std::error_code link_error;
-                if (fs::read_symlink(fd.path(), link_error).string().find(".lock") !=
+                if (fs::read_symlink(fd->path(), link_error).string().find(".lock") !=
                     std::string::npos)
                     mounted = true;
             }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "shell_command.h"
 
@@ -36,7 +37,10 @@ bool is_version_line(const std::string& text, const std::string& name)
 
 TEST(ToolVersion, EveryToolAnswersVersion)
 {
-    const fs::path dir = fs::temp_directory_path() / "kx_tool_version";
+    // The process id keeps this folder apart from the same test run at the same
+    // time by another build or checkout on this machine.
+    const fs::path dir =
+        fs::temp_directory_path() / ("kx_tool_version_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const struct {
         const char* path;

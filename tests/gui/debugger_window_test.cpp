@@ -195,8 +195,9 @@ TEST_F(DebuggerWindowTest, PatchGroupRefreshModifyAndLoad)
     EXPECT_EQ(list_count(dialog(), DEBUG_MEMORY_DUMP), 0);
     EXPECT_EQ(list_count(dialog(), DEBUG_MEMORY_LISTING), 0);
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "kx_debugger_load.bin").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kx_debugger_load_" + std::to_string(::getpid()) + ".bin"))
+                                 .string();
     std::ofstream(path, std::ios::binary) << "\x01\x02\x03";
     static std::string chosen;
     chosen = path;

@@ -401,7 +401,9 @@ TEST_F(MainWindowTest, AConfigurationFileThatCannotBeWrittenIsSaidAtExit)
 
 TEST_F(MainWindowTest, ClosingWritesAChangedTapeBack)
 {
-    const std::string path = ::testing::TempDir() + "kestrelix_exit_tape.k7";
+    // In the test's own folder: a fixed name in the shared temporary folder was
+    // mounted (and locked) by the same test of another run at the same time.
+    const std::string path = (program_folder / "kestrelix_exit_tape.k7").string();
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);

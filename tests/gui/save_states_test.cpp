@@ -30,14 +30,20 @@ TEST_F(SaveStatesTest, AQuickSlotPutsTheMachineBack)
 {
     memory.ram[0x1234] = 0x5A;
     cpu.pc = 0x0100;
+    // The message stays over the next ticks: given a minute, so that a busy
+    // machine cannot let it run out before the test looks.
+    host_state.status_note_milliseconds = 60000;
     main_window_action(COMMAND_QUICK_SAVE)->trigger();
     ASSERT_TRUE(fs::exists(state_slot_path(1)));
-    // The message stays over the next ticks, then the bar's usual text comes back.
     const auto note = [] { return host_state.status_parts[3]->text().toStdString(); };
     timer_tick();
     timer_tick();
     EXPECT_EQ(note(), "État 1 sauvegardé");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return note().empty(); }, 10000));
+    // Then, its time over, the bar's usual text comes back by itself, with no tick
+    // (slot 2's note, which leaves slot 1 as it was saved).
+    host_state.status_note_milliseconds = 50;
+    quick_save_state(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note().empty(); }, 60000));
     memory.ram[0x1234] = 0;
     cpu.pc = 0x0200;
     main_window_action(COMMAND_QUICK_LOAD)->trigger();

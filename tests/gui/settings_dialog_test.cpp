@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "gui_fixture.h"
+#include "host/message_table.h"
 #include "host/qt/dialog_layer.h"
 #include "host/qt/display_output.h"
 #include "machine/machine.h"
@@ -190,6 +191,27 @@ TEST_F(SettingsDialogTest, ANewBasicOrRamSizeNeedsAConfirmedRestart)
     EXPECT_EQ(machine_configuration.basic_option, 0);
     EXPECT_EQ(memory.basic, 0);
     EXPECT_EQ(memory.ram_limit, RAM_LIMIT_16K);
+}
+
+// A new language and a new BASIC in one Apply: the restart's question speaks the
+// new language, its buttons included (they stayed in the old one).
+TEST_F(SettingsDialogTest, TheRestartQuestionSpeaksTheNewLanguageWhole)
+{
+    for (const auto& [from, to, cancel] :
+         {std::tuple{1, SETTINGS_FRENCH, "Annuler"}, std::tuple{0, SETTINGS_ENGLISH, "Cancel"}}) {
+        settings.language = from;
+        set_menu_texts();
+        open();
+        click(to);
+        click(control_checked(*dialog, SETTINGS_BASIC_8K) ? SETTINGS_BASIC_14K : SETTINGS_BASIC_8K);
+        BoxAnswerer answerer(QMessageBox::Cancel);
+        click(SETTINGS_APPLY);
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_EQ(answerer.texts[0], message_text(MESSAGE_REBOOT_NEEDED));
+        EXPECT_EQ(answerer.button_texts[0], cancel) << "language " << from;
+        delete dialog;
+        dialog = nullptr;
+    }
 }
 
 TEST_F(SettingsDialogTest, DefaultsThenCancelChangesNothing)

@@ -263,7 +263,7 @@ TEST_F(TapeWindowTest, ProgramSavedOnTheWindowsTapeComesBack)
     EXPECT_FALSE(tape.modified);
     EXPECT_NE(contents("prog.k7").find("TZDEMO\r"), std::string::npos);
     ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 1u);
-    EXPECT_EQ(lines(TAPE_CATALOGUE)[0].rfind("0000 : DEMO\tBASIC\t", 0), 0u)
+    EXPECT_EQ(lines(TAPE_CATALOGUE)[0].rfind("0000 : DEMO\tBASIC 14K\t", 0), 0u)
         << lines(TAPE_CATALOGUE)[0];
     const int end = tape.position;
     {
@@ -297,12 +297,24 @@ TEST_F(TapeWindowTest, ARecordTheToolAddsWhileMountedLoadsAtOnce)
     type_and_wait("CLOAD \"JEU\"\nRUN\n");
     EXPECT_TRUE(screen_has_row("BONJOUR")) << screen_dump();
     ASSERT_EQ(lines(TAPE_CATALOGUE).size(), 2u);
-    EXPECT_EQ(lines(TAPE_CATALOGUE)[1].find("JEU\tBASIC\t"), 7u) << lines(TAPE_CATALOGUE)[1];
+    EXPECT_EQ(lines(TAPE_CATALOGUE)[1].find("JEU\tBASIC 14K\t"), 7u) << lines(TAPE_CATALOGUE)[1];
     update_status_bar();
     EXPECT_NE(host_state.status_parts[2]->text().toStdString().find(
                   fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
               std::string::npos)
         << host_state.status_parts[2]->text().toStdString();
+    // The part is too narrow for the note at 100 %: its tip reads it whole.
+    EXPECT_EQ(host_state.status_parts[2]->toolTip().toStdString(),
+              path("games.k7") + "\n" + fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7"));
+    // The note follows a change of language (it stayed in the one it was made in).
+    for (const int language : {0, 1}) {
+        settings.language = language;
+        update_status_bar();
+        EXPECT_NE(host_state.status_parts[2]->text().toStdString().find(
+                      fill_message(MESSAGE_TAPE_READ_AGAIN, "games.k7")),
+                  std::string::npos)
+            << host_state.status_parts[2]->text().toStdString();
+    }
 }
 
 // Another program changed the tape's file while a recording was made: the box
@@ -375,6 +387,32 @@ TEST_F(TapeWindowTest, AStateLoadShowsTheStatesTape)
 
 // A change of language reaches an open window; the French title, longer, gets a
 // wider window so that its frame does not cut it.
+// Each kind of record by its name, in the window's language: a BASIC 8K program
+// read as "?" beside BASIC 14K's "BASIC", and "memory" stayed English.
+TEST_F(TapeWindowTest, TheCatalogueNamesEveryKindOfRecord)
+{
+    if (firmware_is_stub()) GTEST_SKIP() << "stub firmware";
+    write("a.bas", "10 PRINT 1\n");
+    write("b.bas", "10 PRINT 2\n");
+    write("c.bin", "ABCD");
+    const std::string tool = std::string("'") + KX_TAPE_PATH + "' add '" + path("t.k7") + "' '";
+    ASSERT_EQ(std::system((tool + path("a.bas") + "'").c_str()), 0);
+    ASSERT_EQ(std::system((tool + path("b.bas") + "' --basic 8k").c_str()), 0);
+    ASSERT_EQ(std::system((tool + path("c.bin") + "' --start 0200 --name CODE").c_str()), 0);
+    open();
+    mount("t.k7");
+    for (const auto& [language, memory] : {std::pair{0, "mémoire"}, {1, "memory"}}) {
+        settings.language = language;
+        set_menu_texts();
+        const std::vector<std::string> shown = lines(TAPE_CATALOGUE);
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_NE(shown[0].find("A\tBASIC 14K\t"), std::string::npos) << shown[0];
+        EXPECT_NE(shown[1].find("B\tBASIC 8K\t"), std::string::npos) << shown[1];
+        EXPECT_NE(shown[2].find(std::string("CODE\t") + memory + "\t4"), std::string::npos)
+            << shown[2];
+    }
+}
+
 TEST_F(TapeWindowTest, ALanguageChangeReachesTheOpenWindow)
 {
     settings.language = 1;
