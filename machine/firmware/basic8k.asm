@@ -13,10 +13,10 @@ KEYIN_MONITOR       EQU     0
 
 LANG_FR             EQU     0       ; English messages, READY
 FEAT_EXTRA          EQU     0
-FEAT_ATN            EQU     0       ; ATN: 15 bytes more than the ROM has
-FEAT_TRIG           EQU     0       ; SIN, COS, TAN: 178 bytes more
+FEAT_ATN            EQU     1       ; ATN
+FEAT_TRIG           EQU     0       ; SIN, COS, TAN: 259 bytes more
 FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
-FEAT_DEFFN          EQU     0       ; DEF FN: 29 bytes more
+FEAT_DEFFN          EQU     0       ; DEF FN: 110 bytes more
 FEAT_SPEED          EQU     0
 FEAT_INTEGER        EQU     0
 FLOAT_BYTES         EQU     4       ; numbers of 4 bytes, 7 digits
@@ -77,8 +77,9 @@ B8_FREE:
         FCB     0
 
 * The parts in an order that fills the space below the pinned key routine
-* (basic.asm first: its direct-page map must be known before the code that
-* uses it).
+* (basic.asm and the package's direct-page map first: they must be known
+* before the code that uses them, which else takes 3-byte addresses).
+        INCLUDE "float/float.inc"
         INCLUDE "basic/basic.asm"
         INCLUDE "basic/io.asm"
         INCLUDE "basic/vars.asm"

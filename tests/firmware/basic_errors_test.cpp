@@ -33,7 +33,6 @@ const ErrorCase ERRORS[] = {
     {"10 PRINT LOG(0)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
     // what BASIC 8K leaves out fails at once instead of reading an array SI
     {"10 PRINT SIN(1)", nullptr, "?SN ERROR IN 10"},
-    {"10 PRINT ATN(1)", nullptr, "?SN ERROR IN 10"},
     {"10 DEF FNA(X)=X*2:PRINT FNA(3)", nullptr, "?SN ERROR IN 10"},
     {"10 PRINT (-8)^(1/3)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
     {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10", "?OV ERROR IN 10"},

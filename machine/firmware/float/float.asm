@@ -30,7 +30,9 @@
 *   FOUT            FAC as BASIC prints it, in FBUF ($00 ended); X = FBUF
 *   FSQR FSIN FCOS FTAN FATN FEXP FLOG FRND   on FAC
 
+        IFNDEF  FACEXP          ; (a top file may have included it first)
         INCLUDE "float.inc"
+        ENDIF
         IFNDEF  ERR_OVERFLOW
         INCLUDE "../basic/errors.inc"
         ENDIF
@@ -509,8 +511,9 @@ FTAN    LDX     #F_TC
         ENDIF
 
         IF      FEAT_ATN
-* ATN: |x| > 1 uses pi/2 - atn(1/x); above tan(pi/12), atn(x) = pi/6 +
-* atn((x * sqrt 3 - 1) / (x + sqrt 3)); the series then has |t| <= 0.268.
+* ATN: |x| > 1 uses pi/2 - atn(1/x). With 5 bytes, above tan(pi/12), atn(x)
+* = pi/6 + atn((x * sqrt 3 - 1) / (x + sqrt 3)), so that the series has |t| <=
+* 0.268; with 4 bytes a longer series covers |t| <= 1 in fewer bytes.
 * Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN,
 * F_FLAG, F_CNT and F_PX.
 FATN    LDAA    FACSGN
@@ -525,7 +528,9 @@ FATN    LDAA    FACSGN
         LBSR    FMOVAF          ; 1 / x
         LBSR    F_LD1
         LBSR    FDIV
-F_AT1   LDX     #F_TAN15
+F_AT1
+        IF      FSIZE == 5
+        LDX     #F_TAN15
         LBSR    FLOADA
         LBSR    FCMP
         BLE     F_AT2
@@ -543,16 +548,19 @@ F_AT1   LDX     #F_TAN15
         LBSR    FSUBX
         LDX     #F_TA
         LBSR    FDIVX
+        ENDIF
 F_AT2   LBSR    F_SQUARE
         LDX     #F_ATNT
         LBSR    F_POLY
         LDX     #F_TB
         LBSR    FMULX
+        IF      FSIZE == 5
         LDAA    F_FLAG
         BITA    #2
         BEQ     F_AT3
         LDX     #F_PIO6
         LBSR    FADDX
+        ENDIF
 F_AT3   LDAA    F_FLAG
         LSRA
         BCC     F_AT4

@@ -918,9 +918,6 @@ F_RNS   LDX     F_SEED
         IF      F_PART == 15
         IF      FEAT_ATN
 F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
-F_PIO6  FCB     $80,$06,$0A,$92 ; pi/6
-F_SQR3  FCB     $81,$5D,$B3,$D7 ; sqrt 3
-F_TAN15 FCB     $7F,$09,$30,$A3 ; tan(pi/12) = 2 - sqrt 3
         ENDIF
         IF      FEAT_EXPLOG
 F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
@@ -948,6 +945,35 @@ F_COST  FCB     4
         FCB     $81,$00,$00,$00 ; 0.999999999944
         ENDIF
         IF      FEAT_EXPLOG
+* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
+F_LOGT  FCB     4
+        FCB     $7E,$71,$FD,$EB ; 0.236320175829
+        FCB     $7F,$12,$18,$64 ; 0.285342323871
+        FCB     $7F,$4C,$CD,$52 ; 0.400003978151
+        FCB     $80,$2A,$AA,$AA ; 0.666666651815
+        FCB     $82,$00,$00,$00 ; 2.00000000001
+        ENDIF
+        IF      FEAT_ATN
+* atn(t) / t in z = t^2, |t| <= 1 (2E-9; 1E-8 with the coefficients rounded
+* to 24 bits): five terms more than over |t| <= tan(pi/12), but no pi/6 step.
+F_ATNT  FCB     9
+        FCB     $77,$E6,$D0,$98 ; -0.00176097726657
+        FCB     $7A,$30,$44,$3F ; 0.0107584582222
+        FCB     $7B,$FC,$D4,$D9 ; -0.0308632130085
+        FCB     $7C,$6B,$F9,$3F ; 0.0576107458724
+        FCB     $7D,$AB,$A3,$1F ; -0.0838072215657
+        FCB     $7D,$60,$1D,$D0 ; 0.109431864772
+        FCB     $7E,$92,$0B,$60 ; -0.142621513111
+        FCB     $7E,$4C,$C8,$4F ; 0.199982863341
+        FCB     $7F,$AA,$AA,$9A ; -0.333332843443
+        FCB     $81,$00,$00,$00 ; 0.999999997668
+        ENDIF
+        ENDIF
+
+*======== part 16: F_SHL, F_SHR and EXP's series (where the top file puts
+* them: BASIC 8K's below its key routine, to fill the space there)
+        IF      F_PART == 16
+        IF      FEAT_EXPLOG
 * e^r, |r| <= ln 2 / 2 (4E-11).
 F_EXPT  FCB     7
         FCB     $74,$4F,$5B,$94 ; 0.000197751731954
@@ -958,28 +984,7 @@ F_EXPT  FCB     7
         FCB     $80,$00,$00,$00 ; 0.500000010454
         FCB     $81,$00,$00,$00 ; 1.00000000024
         FCB     $81,$00,$00,$00 ; 0.999999999962
-* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
-F_LOGT  FCB     4
-        FCB     $7E,$71,$FD,$EB ; 0.236320175829
-        FCB     $7F,$12,$18,$64 ; 0.285342323871
-        FCB     $7F,$4C,$CD,$52 ; 0.400003978151
-        FCB     $80,$2A,$AA,$AA ; 0.666666651815
-        FCB     $82,$00,$00,$00 ; 2.00000000001
         ENDIF
-        IF      FEAT_ATN
-* atn(t) / t in z = t^2, |t| <= tan(pi/12) (3E-10).
-F_ATNT  FCB     4
-        FCB     $7D,$44,$F4,$7B ; 0.0961694365983
-        FCB     $7E,$91,$58,$DD ; -0.141940544088
-        FCB     $7E,$4C,$C6,$AF ; 0.199976666514
-        FCB     $7F,$AA,$AA,$A4 ; -0.333333124083
-        FCB     $81,$00,$00,$00 ; 0.999999999699
-        ENDIF
-        ENDIF
-
-*======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
-* below its key routine, to fill the space there)
-        IF      F_PART == 16
 * Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR;
 * F_RORX: C comes in at the top), C = the bit shifted out. Keeps A, B and X.
 F_SHL   ASL     4,X
