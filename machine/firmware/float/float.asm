@@ -521,27 +521,24 @@ FTAN    LDX     #F_TC
 * ATN: |x| > 1 uses pi/2 - atn(1/x). With 5 bytes, above tan(pi/12), atn(x)
 * = pi/6 + atn((x * sqrt 3 - 1) / (x + sqrt 3)), so that the series has |t| <=
 * 0.268; with 4 bytes a longer series covers |t| <= 1 in fewer bytes.
-* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN,
-* F_FLAG, F_CNT and F_PX.
+* Each step keeps FCMP's answer on the stack (1: taken). Takes and returns
+* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
 FATN    LDAA    FACSGN
         STAA    F_SGN
         CLR     FACSGN
-        CLR     F_FLAG          ; bit 0: inverted, bit 1: pi/6 taken off
         LDX     #FONE
         LBSR    FLOADA
         LBSR    FCMP
+        PSHA                    ; 1: inverted
         BLE     F_AT1
-        INC     F_FLAG
         LBSR    F_RECIP         ; 1 / x
 F_AT1
         IF      FSIZE == 5
         LDX     #F_TAN15
         LBSR    FLOADA
         LBSR    FCMP
+        PSHA                    ; 1: pi/6 taken off
         BLE     F_AT2
-        LDAA    F_FLAG
-        ORAA    #2
-        STAA    F_FLAG
         LBSR    F_STTB
         LDX     #F_SQR3
         LBSR    FADDX
@@ -558,15 +555,15 @@ F_AT2   LBSR    F_SQUARE
         LDX     #F_ATNT
         LBSR    F_POLYT
         IF      FSIZE == 5
-        LDAA    F_FLAG
-        BITA    #2
-        BEQ     F_AT3
+        PULA
+        DECA
+        BNE     F_AT3
         LDX     #F_PIO6
         LBSR    FADDX
         ENDIF
-F_AT3   LDAA    F_FLAG
-        LSRA
-        BCC     F_AT4
+F_AT3   PULA
+        DECA
+        BNE     F_AT4
         LBSR    FNEG
         LDX     #F_PIO2
         LBSR    FADDX
