@@ -1,9 +1,11 @@
 // The extra settings file as the program reads it: any bytes in
 // kestrelix-extra.ini (the breakpoints with their count, the recent tapes, the
-// keyboard mode and the other choices) are read without a crash or a hang, the
+// keyboard mode, the windows' places, the watches and the other choices) are read without a crash or a hang, the
 // breakpoints written back read back the same, and a count in the file never
 // makes more entries than the file holds.
 #include <QCoreApplication>
+#include <QPoint>
+#include <QRect>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +17,7 @@
 
 #include "debugger/breakpoints.h"
 #include "debugger/qt/debugger_extra_settings.h"
+#include "debugger/watch.h"
 #include "host/host_hooks.h"
 #include "settings/qt/extra_settings.h"
 #include "tests/fuzz/fuzz_machine.h"
@@ -38,6 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     extra_setting("keyboard/mode", 0).toInt();
     extra_setting("display/stretch", false).toBool();
     extra_setting("debugger/symbol_file").toString();
+    // The windows' places and the debugger's watches, as their windows read them.
+    extra_setting("tape_window/position").toPoint();
+    const QVariant geometry = extra_setting("debugger/geometry");
+    if (geometry.canConvert<QRect>()) geometry.toRect().isValid();
+    extra_setting("debugger/record_history", true).toBool();
+    for (const QString& text : extra_setting("debugger/watches").toStringList()) {
+        WatchExpression watch;
+        std::string error;
+        parse_watch(text.toStdString(), watch, error);
+    }
 
     std::vector<std::string> texts;
     for (const Breakpoint& entry : breakpoints.entries)
