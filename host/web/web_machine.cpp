@@ -43,7 +43,6 @@ struct WebHost {
 
 WebHost web;
 
-
 void web_refresh_display()
 {
     ++web.frame_serial;
@@ -245,7 +244,8 @@ EMSCRIPTEN_KEEPALIVE int kx_typing()
 EMSCRIPTEN_KEEPALIVE const char* kx_screen_text()
 {
     std::string text;
-    for (const std::string& row : screen_text()) text += row + "\n";
+    for (const std::string& row : screen_text())
+        text += row + "\n";
     return hand_over(text);
 }
 
