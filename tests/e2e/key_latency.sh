@@ -10,39 +10,8 @@ set -u
 program=$1
 keys=${2:-ABCDEFGHIJKLMNOPQRSTUVWXYZABCD}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-for tool in Xvfb xdotool python3; do
-    command -v "$tool" >/dev/null || {
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    }
-done
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 100 grep -q '[0-9]' "$work/display" || { echo "SKIPPED: no X server"; exit 77; }
-export DISPLAY=":$(head -1 "$work/display")"
+x_session_tools="setxkbmap python3"
+. "$here/x_session.sh"
 setxkbmap us
 
 cd "$work"

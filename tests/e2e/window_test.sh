@@ -11,57 +11,7 @@
 #   window_test.sh PATH/TO/kestrelix
 set -u
 program=$1
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*" >&2
-    [ -f "$work/app.log" ] && sed 's/^/  kestrelix: /' "$work/app.log" >&2
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Under CI the packages are installed by setup, so their absence is a fault of
-# the machine, not a reason to pass.
-skip() {
-    if [ "${CI:-}" = true ]; then
-        echo "FAILED (CI=true, so not skipped): $*" >&2
-        exit 1
-    fi
-    echo "SKIPPED: $*"
-    exit 77
-}
-
-for tool in Xvfb xdotool setxkbmap; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-# -displayfd: the server picks a free display itself; -noreset keeps the layout
-# when a client leaves.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 100 grep -q '[0-9]' "$work/display" ||
-    skip "no X server could be started: $(tail -1 "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+. "$(dirname "$0")/x_session.sh"
 setxkbmap fr || fail "setxkbmap fr"
 
 cd "$work"
