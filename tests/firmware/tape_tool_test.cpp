@@ -10,45 +10,18 @@
 #include <sstream>
 #include <string>
 
-#include "shell_command.h"
+#include "tool_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class TapeToolTest : public ::testing::Test {
+class TapeToolTest : public ToolFolderTest {
   protected:
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("kx_tape_tool_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string file(const std::string& name) const
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    TapeToolTest() : ToolFolderTest("kx_tape_tool_") {}
     ToolRun run(const std::string& program, const std::string& arguments) const
     {
-        const int status = run_shell(shell_quote(program) + " " + arguments +
-                                         " > out.txt 2> err.txt < " + NULL_DEVICE,
-                                     dir.string());
-        return {status, file("out.txt"), file("err.txt")};
+        return run_tool(program, arguments);
     }
     ToolRun tape(const std::string& arguments) const { return run(KX_TAPE_PATH, arguments); }
 };

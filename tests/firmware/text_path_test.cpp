@@ -10,46 +10,18 @@
 #include <iterator>
 #include <string>
 
-#include "shell_command.h"
+#include "tool_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunnerRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using RunnerRun = ToolRun;
 
-class TextPathTest : public ::testing::Test {
+class TextPathTest : public ToolFolderTest {
   protected:
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("kx_text_path_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string file(const std::string& name) const
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    RunnerRun run(const std::string& arguments) const
-    {
-        const int status = run_shell(shell_quote(KX_RUN_PATH) + " " + arguments +
-                                         " > out.txt 2> err.txt < " + NULL_DEVICE,
-                                     dir.string());
-        return {status, file("out.txt"), file("err.txt")};
-    }
+    TextPathTest() : ToolFolderTest("kx_text_path_") {}
+    RunnerRun run(const std::string& arguments) const { return run_tool(KX_RUN_PATH, arguments); }
 };
 
 TEST_F(TextPathTest, TypedTextGoesInAsTheHostWroteIt)
