@@ -42,18 +42,12 @@ TAPE_ERR_BREAK      EQU     3       ; TAPE_FIND's code for Escape (tape.asm)
 B8_WARM:
         LBRA    BASIC_WARM
 
-* Cold start: the RAM size (a byte at $4000 that changes when complemented
-* means 32K), the banner with the free memory, then BASIC's cold start. Takes
-* nothing, never returns.
+* Cold start: the RAM size found again (by the monitor's routine: a program
+* run from the monitor may have written over RAMTOP), the banner with the free
+* memory, then BASIC's cold start. Takes nothing, never returns.
 B8_COLD:
         LDS     #STACK_TOP
-        LDX     #$4000
-        LDAA    0,X
-        COM     0,X
-        CMPA    0,X
-        BEQ     B8_RAM          ; (cold: what free RAM held is lost anyway)
-        LDX     #$8000
-B8_RAM: STX     RAMTOP
+        JSR     MON_RAM_SIZE
         LDX     #B8_TITLE
         LBSR    PRLN
         LBSR    BASIC_FREE

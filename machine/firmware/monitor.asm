@@ -64,6 +64,7 @@ E_ENTER         JMP     MON_LOOP
 
         INCLUDE "console.asm"
         ASSERT  GETLONG == MON_GETLONG, "BASIC 8K's line input must stay at MON_GETLONG"
+        ASSERT  RAM_SIZE == MON_RAM_SIZE, "BASIC 8K finds the RAM size at MON_RAM_SIZE"
         INCLUDE "tape.asm"
 
 * Hard reset: screen, RAM size, ticks, the banner, then the prompt. Takes

@@ -100,6 +100,17 @@ TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
               (std::vector<std::string>{"*B", "PROTEUS III - BASIC 8K", "30672 BYTES FREE", "READY",
                                         "LIST", "READY"}))
         << screen_text(cold);
+
+    // The cold start finds the RAM size again, whatever a program left in RAMTOP.
+    for (const char* ram : {"16k", "32k"}) {
+        const FirmwareRun sized = monitor({"m e4 12 34", "b"}, std::string("--ram ") + ram);
+        EXPECT_EQ(
+            sized.text_rows(),
+            (std::vector<std::string>{
+                "PBUG Rev. 03.03", "B: BASIC", "*m e4 12 34", "*b", "PROTEUS III - BASIC 8K",
+                ram == std::string("16k") ? "14288 BYTES FREE" : "30672 BYTES FREE", "READY"}))
+            << screen_text(sized);
+    }
 }
 
 // While BASIC 8K reads a line the firmware waits in BASIC 8K's own key routine
