@@ -858,10 +858,19 @@ F_OI2   RTS
 *======== part 13: the constants FONE, FTEN, ...
         IF      F_PART == 13
 FTEN    EQU     F_P1
-FONE    FCB     $81,$00,$00,$00
         IF      FEAT_EXPLOG
-FHALF   FCB     $80,$00,$00,$00
+* e^r, |r| <= ln 2 / 2, its last three coefficients those of the Taylor
+* series, 1/2, 1 and 1, which end it on FHALF and FONE (polynomial 4E-9, the
+* same 8E-8 as a term more once evaluated in 24 bits).
+F_EXPT  FCB     6
+        FCB     $77,$35,$B7,$26 ; 0.00138637866836
+        FCB     $7A,$09,$17,$BD ; 0.00836747581137
+        FCB     $7C,$2A,$AB,$44 ; 0.0416672375798
+        FCB     $7E,$2A,$AA,$52 ; 0.166665340597
+FHALF   FCB     $80,$00,$00,$00 ; 0.5
+        FCB     $81,$00,$00,$00 ; 1
         ENDIF
+FONE    FCB     $81,$00,$00,$00 ; (and EXP's last coefficient)
 F_P1    FCB     $84,$20,$00,$00
 F_P2    FCB     $87,$48,$00,$00
 F_P4    FCB     $8E,$1C,$40,$00
@@ -942,46 +951,32 @@ F_COST  FCB     4
         FCB     $81,$00,$00,$00 ; 0.999999999944
         ENDIF
         IF      FEAT_EXPLOG
-* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
-F_LOGT  FCB     4
-        FCB     $7E,$71,$FD,$EB ; 0.236320175829
-        FCB     $7F,$12,$18,$64 ; 0.285342323871
-        FCB     $7F,$4C,$CD,$52 ; 0.400003978151
-        FCB     $80,$2A,$AA,$AA ; 0.666666651815
-        FCB     $82,$00,$00,$00 ; 2.00000000001
+* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (8E-10).
+F_LOGT  FCB     3
+        FCB     $7F,$18,$F0,$95 ; 0.298710492134
+        FCB     $7F,$4C,$AF,$67 ; 0.3997757019
+        FCB     $80,$2A,$AA,$BD ; 0.666667761134
+        FCB     $82,$00,$00,$00 ; 2
         ENDIF
         IF      FEAT_ATN
-* atn(t) / t in z = t^2, |t| <= 1 (2E-9; 1E-8 with the coefficients rounded
-* to 24 bits): five terms more than over |t| <= tan(pi/12), but no pi/6 step.
-F_ATNT  FCB     9
-        FCB     $77,$E6,$D0,$98 ; -0.00176097726657
-        FCB     $7A,$30,$44,$3F ; 0.0107584582222
-        FCB     $7B,$FC,$D4,$D9 ; -0.0308632130085
-        FCB     $7C,$6B,$F9,$3F ; 0.0576107458724
-        FCB     $7D,$AB,$A3,$1F ; -0.0838072215657
-        FCB     $7D,$60,$1D,$D0 ; 0.109431864772
-        FCB     $7E,$92,$0B,$60 ; -0.142621513111
-        FCB     $7E,$4C,$C8,$4F ; 0.199982863341
-        FCB     $7F,$AA,$AA,$9A ; -0.333332843443
-        FCB     $81,$00,$00,$00 ; 0.999999997668
+* atn(t) / t in z = t^2, |t| <= 1 (2E-8, 1E-7 like a term more once evaluated
+* in 24 bits): four terms more than over |t| <= tan(pi/12), but no pi/6 step.
+F_ATNT  FCB     8
+        FCB     $78,$3F,$62,$29 ; 0.00292027947487
+        FCB     $7B,$86,$12,$99 ; -0.0163662901947
+        FCB     $7C,$30,$FC,$29 ; 0.0432092273908
+        FCB     $7D,$9A,$AA,$34 ; -0.0755199469497
+        FCB     $7D,$5A,$70,$0E ; 0.106659039136
+        FCB     $7E,$91,$85,$5D ; -0.142110305602
+        FCB     $7E,$4C,$BC,$78 ; 0.199937699459
+        FCB     $7F,$AA,$AA,$6E ; -0.333331526215
+        FCB     $81,$00,$00,$00 ; 1
         ENDIF
         ENDIF
 
-*======== part 16: F_SHL, F_SHR and EXP's series (where the top file puts
-* them: BASIC 8K's below its key routine, to fill the space there)
+*======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
+* below its key routine, to fill the space there)
         IF      F_PART == 16
-        IF      FEAT_EXPLOG
-* e^r, |r| <= ln 2 / 2 (4E-11).
-F_EXPT  FCB     7
-        FCB     $74,$4F,$5B,$94 ; 0.000197751731954
-        FCB     $77,$36,$D2,$56 ; 0.00139481833142
-        FCB     $7A,$08,$89,$7D ; 0.00833356108694
-        FCB     $7C,$2A,$AA,$34 ; 0.0416662254257
-        FCB     $7E,$2A,$AA,$AA ; 0.166666651262
-        FCB     $80,$00,$00,$00 ; 0.500000010454
-        FCB     $81,$00,$00,$00 ; 1.00000000024
-        FCB     $81,$00,$00,$00 ; 0.999999999962
-        ENDIF
 * Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR;
 * F_RORX: C comes in at the top), C = the bit shifted out. Keeps A, B and X.
 F_SHL   ASL     4,X
