@@ -585,8 +585,8 @@ FEXP    LDAA    FACEXP
         LBPL    F_OVF
         LBRA    F_ZERO
 F_EX1   LBSR    F_STTB          ; x
-        LDX     #F_LOG2E
-        LBSR    FMULX
+        LDX     #F_LN2
+        LBSR    FDIVX
         LDX     #FHALF
         LBSR    FADDX
         LBSR    FINT
@@ -659,20 +659,17 @@ F_LG2   LBSR    FFLOATD
 * Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
 * F_TA-F_TC and the scratch bytes. An integer exponent of 16 bits or less goes
 * by repeated squaring (exact while the results fit the mantissa; a negative
-* base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
-FPOW    LDAA    ARGEXP
-        BNE     F_PW1
-        LBRA    F_LD1           ; x ^ 0 = 1
-F_PW1   LBSR    F_STTA
+* base is fine, and x ^ 0 is 1 by no squaring at all); any other goes through
+* EXP(y * LOG(x)) and needs x > 0.
+FPOW    LBSR    F_STTA
         LBSR    FMOVFA
         LDX     #F_TC
         LBSR    FSTORE
         LBSR    FMOVAF          ; y = INT(y)? (FINT of a negative y with a
         LBSR    FINT            ; fraction leaves ARG = 1, which its INT,
         LBSR    FCMP            ; -1 or below, is not either)
-        BEQ     F_PWI
-        LBRA    F_PWF
-F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
+        LBNE    F_PWF
+        LDAA    FACSGN          ; the sign of n apart, |n| to 65535
         STAA    F_SGN
         CLR     FACSGN
         LBSR    FFIXU
@@ -730,6 +727,8 @@ F_PW9   RTS
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
 * (Part of FPOW, with its registers.)
+F_PWF   CLRB                    ; not an integer
+        BRA     F_PWR
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP
@@ -738,11 +737,8 @@ F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FCMP            ; A = 0 or $FF: the INT is never above
         TAB                     ; the flag on the stack: 1 integer (even),
         ORAB    #1              ; $FF odd
-        PSHB
-        BRA     F_PWR
-F_PWF   CLRB                    ; not an integer
-        PSHB
-F_PWR   LBSR    F_LDTA
+F_PWR   PSHB
+        LBSR    F_LDTA
         LDAA    FACEXP
         BNE     F_PW5
         PULB

@@ -926,7 +926,6 @@ F_RNS   LDX     F_SEED
 F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
         ENDIF
         IF      FEAT_EXPLOG
-F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
 F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
 F_LN2B  FCB     $6D,$BF,$BE,$8E ; -(ln 2 - the above)
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2

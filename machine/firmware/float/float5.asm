@@ -1295,7 +1295,6 @@ F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
 F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
         ENDIF
         IF      FEAT_EXPLOG
-F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
 F_LN2A  FCB     $80,$B1,$72,$17,$00     ; -(ln 2 to 24 bits)
 F_LN2B  FCB     $68,$F7,$D1,$CF,$7A     ; -(ln 2 - the above)
 F_LN2   FCB     $80,$31,$72,$17,$F8     ; ln 2
