@@ -299,9 +299,9 @@ FSQR    LDAA    FACEXP
         TST     FACSGN
         BMI     F_ILLQ2
         LBSR    F_STTB
+        IF      FSIZE == 5
         LDAB    FACEXP
         SUBB    #128
-        IF      FSIZE == 5
         LDAA    #128
         ASRB
         BCC     F_SQ0
@@ -315,12 +315,12 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         LDAA    FACEXP
         ADDA    F_SGN
         ELSE
-        ASRB                    ; the exponent halved, rounded up
-        ADCB    #129
-        PSHB
-        LBSR    F_ONES          ; y = 2^that, so that the first of five steps
-        PULA                    ; of Newton's iteration gives (1 + m) / 2,
-        ENDIF                   ; within 25 % of sqrt m, times it
+        LBSR    F_LD1           ; y = 2^(the exponent halved, rounded up),
+        LDAA    F_TB            ; so that the first of five steps of Newton's
+        SUBA    #128            ; iteration gives (1 + m) / 2, within 25 % of
+        ASRA                    ; sqrt m, times it
+        ADCA    #129
+        ENDIF
         STAA    FACEXP
         LDAA    #F_SQN
         STAA    F_CNT
@@ -521,10 +521,10 @@ FTAN    LDX     #F_TC
 * ATN: |x| > 1 uses pi/2 - atn(1/x). With 5 bytes, above tan(pi/12), atn(x)
 * = pi/6 + atn((x * sqrt 3 - 1) / (x + sqrt 3)), so that the series has |t| <=
 * 0.268; with 4 bytes a longer series covers |t| <= 1 in fewer bytes.
-* Each step keeps FCMP's answer on the stack (1: taken). Takes and returns
-* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
+* Each step keeps FCMP's answer on the stack (1: taken), below x's sign. Takes
+* and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_CNT and F_PX.
 FATN    LDAA    FACSGN
-        STAA    F_SGN
+        PSHA                    ; the sign of x
         CLR     FACSGN
         LDX     #FONE
         LBSR    FLOADA
@@ -567,7 +567,8 @@ F_AT3   PULA
         LBSR    FNEG
         LDX     #F_PIO2
         LBSR    FADDX
-F_AT4   TST     F_SGN
+F_AT4   PULA
+        TSTA
         BPL     F_EXX
         LBRA    FNEG
         ENDIF
@@ -581,9 +582,9 @@ F_AT4   TST     F_SGN
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
-        TST     FACSGN          ; |x| >= 128: far out of range
-        LBPL    F_OVF
-        LBRA    F_ZERO
+        LDAA    FACSGN          ; |x| >= 128: far out of range, an exponent
+        ORAA    #1              ; above 255 (overflow) or below 0 (0)
+        LBRA    F_SETEX
 F_EX1   LBSR    F_STTB          ; x
         LDX     #F_LN2
         LBSR    FDIVX

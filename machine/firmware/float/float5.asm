@@ -1015,10 +1015,10 @@ FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
         BNE     F_OU1
-        LDD     #$2030          ; " 0"
-        STD     FBUF
-        LDX     #FBUF+2
-        LBRA    F_OUZ
+        CLRB                    ; 0: no significant digit, a 0 before the
+        STAB    F_FLAG          ; point and no sign, " 0"
+        STAB    F_SGN
+        LBRA    F_OUB
 F_OU1   CLR     FACSGN
         LBSR    F_STTB
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
