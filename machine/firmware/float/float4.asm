@@ -605,12 +605,12 @@ F_IP2   BSR     F_DIG1
         CMPB    #$19            ; $19000000 (8 or 9 of them, enough for 24
         BCC     F_IP5           ; bits), the others only move the point
         LBSR    F_M10
-        TST     F_FLAG
+        LDAB    F_FLAG
         BPL     F_IP4
         DEC     F_DEXP          ; a digit after the point
 F_IP4   INX
         BRA     F_IP1
-F_IP5   TST     F_FLAG
+F_IP5   LDAB    F_FLAG
         BMI     F_IP4
         INC     F_DEXP
         BRA     F_IP4
@@ -632,16 +632,15 @@ F_IPA   LDAA    0,X
         CMPA    #'E'
         BNE     F_IPE
         STX     F_PX            ; back here when no exponent digit follows
-        CLR     F_FLAG
         INX
-        LDAA    0,X
-        CMPA    #'+'
+        LDAB    0,X
+        CMPB    #'+'
         BEQ     F_IPB
-        CMPA    #'-'
+        CMPB    #'-'
         BNE     F_IPC
-        COM     F_FLAG
 F_IPB   INX
-F_IPC   BSR     F_DIGIT
+F_IPC   STAB    F_FLAG          ; '-' for a negative exponent
+        BSR     F_DIGIT
         BCS     F_IPD
         LDX     F_PX
         BRA     F_IPE
@@ -657,16 +656,14 @@ F_IPQ   STAA    F_SGN
         MUL
         ADDB    F_SGN
         BRA     F_IPF
-F_IPG   TST     F_FLAG
-        BPL     F_IPH
+F_IPG   LDAA    F_FLAG
+        CMPA    #'-'
+        BNE     F_IPH
         NEGB
 F_IPH   ADDB    F_DEXP
         BVC     F_IPI
-        BPL     F_IPJ           ; out of the signed range: keep the direction
-        LDAB    #100
-        BRA     F_IPI
-F_IPJ   LDAB    #-100
-F_IPI   STAB    F_DEXP
+        RORB                    ; out of the signed range: the carry is the
+F_IPI   STAB    F_DEXP          ; sign, 64 or more in size (no digit survives)
 F_IPE   PSHX
 F_IPK   LDX     F_W
         STX     FACM

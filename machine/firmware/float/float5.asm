@@ -977,7 +977,8 @@ F_IPN   CPX     #$05F5
 F_IPM   CLRA
         LBSR    F_M10
         DEC     F_DEXP
-        BRA     F_IPL
+        BVC     F_IPL
+        INC     F_DEXP          ; not past -128 (the number is 0 anyway)
 F_IPK   CLR     FACSGN
         LDX     F_W
         BNE     F_IPO
