@@ -488,7 +488,9 @@ FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
         COM     FACSGN
-        BSR     F_FX3           ; D = -D
+        NEGA                    ; D = -D (not through FFIX's: a relation's
+        NEGB                    ; true, -1, comes here)
+        SBCA    #0
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
