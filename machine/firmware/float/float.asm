@@ -674,17 +674,17 @@ FPOW    LBSR    F_STTA
         STAA    F_SGN
         CLR     FACSGN
         LBSR    FFIXU
-        BCS     F_PWL
+        LBCS    F_PWB
         STD     F_PX            ; |n|, its bits taken from the bottom
         TST     F_SGN           ; x^-n = 1 / x'^n * 2^(-s*n), x = x' * 2^s
         BPL     F_PWS           ; with x' in [0.5, 1): x^n alone could leave
         TSTA                    ; the range when the result does not
-        BNE     F_PWL           ; (n above 126: by EXP and LOG)
+        LBNE    F_PWB           ; (n above 126: by EXP and LOG)
         CMPB    #127
-        BHS     F_PWL
+        LBHS    F_PWB
         LDAA    F_TA
         IF      FEAT_EXPLOG
-        BEQ     F_PWL           ; 0^-n: division by zero
+        LBEQ    F_PWB           ; 0^-n: division by zero
         ELSE
         LBEQ    F_DIVZ          ; 0^-n
         ENDIF
@@ -698,10 +698,7 @@ FPOW    LBSR    F_STTA
         STD     F_TC            ; -s * n, signed
         LDAA    #128
         STAA    F_TA
-        BRA     F_PWS
-F_PWL   LBRA    F_PWB
-F_PWS   LDX     #FONE
-        LBSR    FLOAD
+F_PWS   LBSR    F_LD1
         LBSR    F_STTB
 F_PW2   LDD     F_PX
         LSRD
@@ -717,7 +714,7 @@ F_PW3   LDD     F_PX
         LBSR    F_SQR2
         BRA     F_PW2
 F_PW4   LBSR    F_LDTB
-        TST     F_SGN
+        LDAA    F_SGN
         BPL     F_PW9
         LBSR    F_RECIP
         CLRA
