@@ -292,8 +292,8 @@ F_SQR2  LBSR    FMOVAF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
-* times from 1). Takes and returns
-* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
+* times from 1). Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TB and
+* F_CNT (with 5 bytes also F_TA, F_SGN and F_PX).
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
@@ -324,12 +324,10 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         STAA    FACEXP
         LDAA    #F_SQN
         STAA    F_CNT
-F_SQ1   LBSR    F_STTA
+F_SQ1   LBSR    FMOVAF          ; y, which FDIV keeps in ARG for the sum
         LBSR    F_LDTB
-        LDX     #F_TA
-        LBSR    FDIVX
-        LDX     #F_TA
-        LBSR    FADDX
+        LBSR    FDIV
+        LBSR    FADD
         DEC     FACEXP
         DEC     F_CNT
         BNE     F_SQ1
@@ -638,8 +636,7 @@ F_LG1   STAB    F_SGN
         LBSR    FADDX
         LBSR    F_STTA
         LBSR    F_LDTB
-        LDX     #FONE
-        LBSR    FSUBX
+        LBSR    FSUB            ; (ARG, 1, was never the smaller: still whole)
         LDX     #F_TA
         LBSR    FDIVX
         LBSR    F_SQUARE
