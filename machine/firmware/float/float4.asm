@@ -689,8 +689,9 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E6, 1E7) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer. Destroys A, B, ARG and the package's scratch (FBUF holds
-* the text; F_DIGS and the F_D constants below are FOUT's).
+* at that integer (F_OINT makes it in FACM). Destroys A, B, FAC, ARG and the
+* package's scratch (FBUF holds the text; F_DIGS and the F_D constants below
+* are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 7
 F_DHI   EQU     $0098
 F_DLO   EQU     $9680
@@ -720,9 +721,9 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LBSR    F_LDTB
         LBSR    F_SCALE
         LBSR    F_OINT
-        LDD     F_W+2           ; 10^7 or more: one decade higher,
+        LDD     FACM+2          ; 10^7 or more: one decade higher,
         SUBD    #F_DLO          ; and no going down again (LDD keeps C)
-        LDD     F_W
+        LDD     FACM
         SBCB    #F_DHI&$FF
         SBCA    #F_DHI>>8
         BCS     F_OU4
@@ -734,12 +735,12 @@ F_OU3   TSX
 F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         TST     0,X             ; decade lower (999999999 is not 1E+09)
         BNE     F_OU6
-        LDAA    F_W+4           ; below 10^6 + the half bit (1 when
+        LDAA    FACEXT          ; below 10^6 + the half bit (1 when
         ASLA                    ; it was rounded up)? The number is below
-        LDD     F_W+2           ; 10^7 here: F_W is 0
+        LDD     FACM+2          ; 10^7 here: FACM is 0
         SBCB    #F_D1LO&$FF
         SBCA    #F_D1LO>>8
-        LDAA    F_W+1
+        LDAA    FACM+1
         SBCA    #F_D1HI
         BCC     F_OU6
 F_OU5   LDAA    F_FLAG
@@ -747,17 +748,17 @@ F_OU5   LDAA    F_FLAG
         BRA     F_OU2
 F_OU6   INS                     ; the flag
         LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
-F_OU7   DEX                     ; remainder of F_W[1..3] divided by 10 (the
+F_OU7   DEX                     ; remainder of FACM[1..3] divided by 10 (the
         CLRA                    ; number is below 2^24)
         LDAB    #24
-F_OU8   ASL     F_W+3
-        ROL     F_W+2
-        ROL     F_W+1
+F_OU8   ASL     FACM+3
+        ROL     FACM+2
+        ROL     FACM+1
         ROLA
         CMPA    #10
         BCS     F_OU9
         SUBA    #10
-        INC     F_W+3           ; the quotient bit
+        INC     FACM+3          ; the quotient bit
 F_OU9   DECB
         BNE     F_OU8
         ADDA    #'0'
@@ -827,30 +828,24 @@ F_OUL   INCA
 
 *======== part 12: F_OINT
         IF      F_PART == 12
-* Takes the 40-bit FAC. Returns F_W[0..3] = it rounded to an integer (half
-* up), all ones when it is 2^32 or more; F_W+4 the fraction. Destroys A, B
-* and X.
-F_OINT  LDX     FACM
-        STX     F_W
-        LDX     FACM+2
-        STX     F_W+2
-        LDAA    FACEXT
-        STAA    F_W+4
-        LDAB    #160
+* Takes the 40-bit FAC. Returns FACM[0..3] = it rounded to an integer (half
+* up), in place, all ones when it is 2^32 or more; FACEXT the fraction.
+* Destroys A, B and X.
+F_OINT  LDAB    #160
         SUBB    FACEXP          ; FOUT's number is below 10^8: there is
-        LDX     #F_W            ; always a shift
+        LDX     #FACM           ; always a shift
 F_OI1   LBSR    F_SHR
         DECB
         BNE     F_OI1
         TST     4,X
         BPL     F_OI2
-        LDD     F_W+2
+        LDD     FACM+2
         ADDD    #1
-        STD     F_W+2
+        STD     FACM+2
         BCC     F_OI2
-        LDX     F_W
+        LDX     FACM
         INX
-        STX     F_W
+        STX     FACM
 F_OI2   RTS
         ENDIF
 
