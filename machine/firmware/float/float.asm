@@ -180,11 +180,11 @@ F_PART  SET     9
 F_PART  SET     10
         INCLUDE "format.inc"
 
-* Takes A, a digit. Returns F_W[0..3] = F_W[0..3] * 10 + A. Keeps X; destroys
-* A, B and F_SGN.
+* Takes A, a digit. Returns FACM[0..3] = FACM[0..3] * 10 + A (FIN gathers its
+* digits there). Keeps X; destroys A, B and F_SGN.
 F_M10   PSHX
         STAA    F_SGN           ; the carry between the bytes
-        LDX     #F_W+4
+        LDX     #FACM+4
 F_M10A  DEX
         LDAA    0,X
         LDAB    #10
@@ -193,7 +193,7 @@ F_M10A  DEX
         ADCA    #0
         STAB    0,X
         STAA    F_SGN
-        CPX     #F_W
+        CPX     #FACM
         BNE     F_M10A
         PULX
         RTS

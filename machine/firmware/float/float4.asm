@@ -567,11 +567,11 @@ F_SC9   RTS
 * before anything but a digit or '.' ends the number. Returns FAC = the number,
 * X on the first character not used; C = 1 (FAC = 0, X unchanged) when there
 * is no digit. Destroys A, B and the package's scratch. Up to 10 digits are
-* kept exactly in F_W[0..3]; the first digit dropped rounds them.
+* kept exactly in FACM[0..3]; the first digit dropped rounds them.
 FIN     STX     F_PX
         LDD     #0
-        STD     F_W
-        STD     F_W+2
+        STD     FACM
+        STD     FACM+2
         STD     F_DEXP          ; and F_FLAG: bit 7 '.' seen, bit 6 a digit seen
         BRA     F_IP1
 F_IPS   PSHX                    ; the first space of a run
@@ -603,7 +603,7 @@ F_IP2   BSR     F_DIG1
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
-        LDAB    F_W             ; digits are kept while F_W is below
+        LDAB    FACM            ; digits are kept while FACM is below
         CMPB    #$19            ; $19000000 (8 or 9 of them, enough for 24
         BCC     F_IP5           ; bits), the others only move the point
         LBSR    F_M10
@@ -667,11 +667,7 @@ F_IPH   ADDB    F_DEXP
         RORB                    ; out of the signed range: the carry is the
 F_IPI   STAB    F_DEXP          ; sign, 64 or more in size (no digit survives)
 F_IPE   PSHX
-F_IPK   LDX     F_W
-        STX     FACM
-        LDX     F_W+2
-        STX     FACM+2
-        LDD     #160*256
+F_IPK   LDD     #160*256
         STAA    FACEXP
         STAB    FACEXT
         STAB    FACSGN
