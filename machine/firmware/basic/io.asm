@@ -138,11 +138,9 @@ IN_MORE:
         BRA     IN_VAR
 IN_END: LDX     INPTR
         LDAA    0,X
-        BEQ     IN_DONE
+        BEQ     IN_RET
         LDX     #MSG_EXTRA
-        LBSR    PRLN
-IN_DONE:
-        RTS
+        LBRA    PRLN
 IN_REDO:
         LDX     #MSG_REDO
         LBSR    PRLN
@@ -162,7 +160,7 @@ IN_LINE:
         LDAA    LFULL           ; an answer too long for the line: asked again
         BNE     IN_LONG
         STX     INPTR
-        RTS
+IN_RET: RTS
 IN_LONG:
         INS                     ; the statement starts again: IN_LINE's
         INS                     ; return address goes
@@ -308,7 +306,8 @@ ST_RESTORE:
 * LIST [from][-[to]], also LIST#2 and LIST#3.
 ST_LIST:
         LBSR    CHANNEL
-        LDD     #0
+        CLRA
+        CLRB
         BSR     LS_NUM          ; C = 1: a first number
         STD     LINNUM
         BCS     LS_DASH         ; that line alone, unless a '-' follows
@@ -355,12 +354,11 @@ LS_NUM: LDX     TXTPTR
         LDAB    0,X
         CMPB    #INTTOK
         PULB                    ; the flags kept
-        BNE     LN_NONE
+        CLC                     ; (Z kept)
+        BNE     LN_DONE
         LBSR    GETLNUM
         SEC
-        RTS
-LN_NONE:
-        CLC
+LN_DONE:
         RTS
 
 * Takes X = tokenised text. Returns it printed as it reads (numbers in
@@ -382,6 +380,7 @@ LL_LP:  LDAA    0,X
         CLR     LSTRAW
         BRA     LL_CH
 LL_TOKS:
+        STX     T3              ; where a number or keyword goes on
         CMPA    #INTTOK
         BEQ     LL_INT
         CMPA    #NUMTOK
@@ -397,15 +396,17 @@ LL_CH:  STAA    LASTCH
         BRA     LL_LP
 LL_DONE:
         RTS
-LL_INT: STX     T3
-        LDD     0,X
+LL_INT: LDD     0,X
         LBSR    PRTUNS
-        LDAB    #4              ; the number and its line's address
+        IF      FSIZE == 4      ; the number and its line's address
+        BRA     LL_N4
+        ELSE
+        LDAB    #4
         BRA     LL_NEND
-LL_NUM: STX     T3
-        LBSR    FLOAD
+        ENDIF
+LL_NUM: LBSR    FLOAD
         LBSR    PRFAC
-        LDAB    #FSIZE
+LL_N4:  LDAB    #FSIZE
 LL_NEND:
         LDAA    #'0'            ; as after a digit
         STAA    LASTCH
@@ -421,9 +422,9 @@ LL_Q1:  LDAA    0,X
         CMPA    #'"'
         BNE     LL_Q1
         STAA    LASTCH
+LL_BACK:
         BRA     LL_LP
-LL_KW:  STX     T3
-        STAA    OPTMP
+LL_KW:  STAA    OPTMP
         CMPA    #TK_DATA        ; (B = LSTRAW = 0 here)
         BNE     LL_KWD
         INCB
@@ -452,10 +453,8 @@ LL_NSPB:
         PULA
         BSR     PRKW
         LDAA    LASTCH          ; and after, unless the keyword ends in ( or $
-        CMPA    #'('
-        BEQ     LL_KWE
-        CMPA    #'$'
-        BEQ     LL_KWE
+        LBSR    ISALNUM         ; (the others end in a letter)
+        BCC     LL_KWE
         LDX     T3
         LDAA    0,X
         BEQ     LL_KWE
@@ -479,7 +478,7 @@ LL_PAR: LDAA    OPTMP
 LL_SPA: LBSR    PUTSP
         STAA    LASTCH
 LL_KWE: LDX     T3
-        LBRA    LL_LP
+        BRA     LL_BACK
 
 * Prints the keyword of token A; LASTCH = its last character.
 * Destroys A and X.
