@@ -1,8 +1,9 @@
 * BASIC 8K image (C000-DFFF), entered from the monitor: cold start at $C000,
 * warm start at $C003 (the monitor's B and W). It reaches the console through
 * the monitor's entry table; its own key routine sits at $C9C8, where BASIC 14K
-* keeps its own, and the monitor's line input takes its keys from there
-* (KEYVEC) while BASIC 8K runs, so that the keyboard simulation types into it.
+* keeps its own, and the monitor's line input (MON_GETLONG, lines of 255
+* characters into BASIC's buffer) takes its keys from there, so that the
+* keyboard simulation types into it.
 * The interpreter is basic/ and float/ assembled with BASIC 8K's switches, its
 * parts placed around the pinned key routine so that they fill the 8 KiB.
 
@@ -28,7 +29,6 @@ BASIC_PARTS         EQU     1       ; the parts are placed below
 OUTCH               EQU     MON_OUTCH
 INKEY               EQU     MON_INKEY
 BRKCHK              EQU     MON_BRKCHK
-GETLINE             EQU     MON_GETLINE
 TAPE_WRITE          EQU     MON_TAPE_WRITE
 TAPE_FIND           EQU     MON_TAPE_FIND
 TAPE_READ           EQU     MON_TAPE_READ
@@ -39,7 +39,6 @@ TAPE_ERR_BREAK      EQU     3       ; TAPE_FIND's code for Escape (tape.asm)
 * Warm start, at $C003: the program kept. Takes nothing, never returns (BASIC
 * sets the stack itself).
 B8_WARM:
-        BSR     B8_KEYS
         LBRA    BASIC_WARM
 
 * Cold start: the RAM size (a byte at $4000 that changes when complemented
@@ -47,7 +46,6 @@ B8_WARM:
 * nothing, never returns.
 B8_COLD:
         LDS     #STACK_TOP
-        BSR     B8_KEYS
         LDX     #$4000
         LDAA    0,X
         COM     0,X
@@ -63,18 +61,19 @@ B8_RAM: STX     RAMTOP
         LBSR    PRLN
         LBRA    BASIC_COLD
 
-* The monitor's line input reads its keys with INCH below; X changed.
-B8_KEYS:
-        LDX     #INCH
-        STX     KEYVEC
-        RTS
-
 B8_TITLE:
         FCC     "PROTEUS III - BASIC 8K"
         FCB     0
 B8_FREE:
         FCC     " BYTES FREE"
         FCB     0
+
+* BASIC's line input: the monitor's, into BASIC's own buffer of 255 characters
+* (LONGBUF), its keys read with INCH below. As the monitor's GETLINE: returns X
+* = the buffer, B = the length, C = 1 when cancelled, LFULL; destroys A.
+GETLINE:
+        LDX     #INCH
+        JMP     MON_GETLONG
 
 * The parts in an order that fills the space below the pinned key routine
 * (basic.asm and the package's direct-page map first: they must be known

@@ -63,6 +63,7 @@ E_ENTER         JMP     MON_LOOP
         ASSERT  INCH_WAIT == $F833, "the keyboard wait must stay at $F833"
 
         INCLUDE "console.asm"
+        ASSERT  GETLONG == MON_GETLONG, "BASIC 8K's line input must stay at MON_GETLONG"
         INCLUDE "tape.asm"
 
 * Hard reset: screen, RAM size, ticks, the banner, then the prompt. Takes

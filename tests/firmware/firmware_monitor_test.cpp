@@ -172,11 +172,22 @@ TEST_F(FirmwareMonitor, LineEditing)
     EXPECT_TRUE(r.shows("10 PRINT \"acxdE")) << screen_text(r);
     EXPECT_EQ(r.text_rows().at(r.text_rows().size() - 2), "acxdE") << screen_text(r);
 
-    // 80 characters is the most a line holds; the rest are not taken.
-    const FirmwareRun full = monitor({"b", std::string(90, 'q')});
-    EXPECT_TRUE(full.shows(std::string(64, 'q'))) << screen_text(full);
-    EXPECT_TRUE(full.shows(std::string(16, 'q'))) << screen_text(full);
-    EXPECT_TRUE(full.shows("?LL ERROR")) << screen_text(full);
+    // The monitor's own lines hold 80 characters, BASIC 8K's 255 (both through
+    // the monitor's line input); the keys past them are not taken.
+    std::string bytes = "m 300";
+    while (bytes.size() < 90)
+        bytes += " 41";
+    const FirmwareRun own = monitor({bytes, "d 300 31f"});
+    EXPECT_TRUE(own.shows("0310 41 41 41 41 41 41 41 41  AAAAAAAA")) << screen_text(own);
+    EXPECT_TRUE(own.shows("0318 41 00 00 00 00 00 00 00  A.......")) << screen_text(own);
+    const FirmwareRun full = monitor({"b", std::string(260, 'q')});
+    const std::vector<std::string> rows = full.text_rows();
+    ASSERT_GE(rows.size(), 6u) << screen_text(full);
+    EXPECT_EQ(
+        std::vector<std::string>(rows.end() - 6, rows.end()),
+        (std::vector<std::string>{std::string(64, 'q'), std::string(64, 'q'), std::string(64, 'q'),
+                                  std::string(63, 'q'), "?LL ERROR", "READY"}))
+        << screen_text(full);
 
     // Escape abandons the line: nothing runs, and the next line is taken.
     write("typed.txt", "b\r\nabc");
