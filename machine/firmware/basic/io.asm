@@ -244,16 +244,15 @@ RD_VAR: BSR     IOVAR
         PSHX                    ; is reported in the DATA line
         BSR     DATCUR
         LBSR    FIELD
-        PULX                    ; C kept
+        BCS     RD_BAD          ; (CURLIN still the DATA line's)
+        PULX
         STX     CURLIN
-        BCS     RD_BAD
         LDX     INPTR
         STX     DATPTR
         LBSR    ISCOMMA
         BEQ     RD_VAR
         RTS
-RD_BAD: BSR     DATCUR          ; reported in the DATA line
-        LBRA    SYNERR
+RD_BAD: LBRA    SYNERR          ; (the error sets the stack again)
 
 * CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
 * Destroys D; X = the line.
@@ -297,9 +296,7 @@ FD_NONE:
         LDAB    #ERR_DATA
         LBRA    BASIC_ERROR
 
-* RESTORE: the next READ takes the first DATA of the program.
-ST_RESTORE:
-        LBRA    RESTOR
+* RESTORE: STMTAB runs RESTOR (edit.asm) itself.
 
 *---------------------------------------------------------------- LIST
 

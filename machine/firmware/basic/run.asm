@@ -41,7 +41,8 @@ RL_ST:  CPX     STMTST
         BPL     EXEC
 RL_KEY: LBSR    BRKCHK          ; (A and X kept)
         BCC     EXEC
-* Break key: the statement to run next is kept for CONT.
+* Break key: the statement to run next is kept for CONT. STOP (STMTAB) comes
+* here too: as the break key, at this statement.
 DOBRK:  LDX     CURLIN
         INX
         BEQ     BRKMSG
@@ -91,7 +92,7 @@ TRACE:  LDAA    #'['
         ENDIF
 
 STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
-        FDB     ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
+        FDB     ST_GOTO,ST_RUN,ST_IF,RESTOR,ST_GOSUB,ST_RETURN,ST_REM,DOBRK
         IF      FEAT_EXTRA
         FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
         FDB     ST_CALL,ST_CLS,ST_GET,ST_CSAVE,ST_CLOAD,ST_TRON,ST_TROFF,ST_AUTO
