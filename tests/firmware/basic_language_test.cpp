@@ -157,6 +157,13 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"10 READ A,B$,C:PRINT A;B$;C", "20 READ D$,E:PRINT D$;E:RESTORE:READ F:PRINT F",
       "30 DATA 5,\"HI, YOU\",-2.5E1", "40 DATA  SANS GUILLEMETS , 7"},
      {" 5 HI, YOU-25", "SANS GUILLEMETS  7", " 5"}},
+    // A ':' ends a DATA item, and READ goes on at the next DATA of that line or
+    // a later one; an INPUT answer keeps its ':', even after a READ.
+    {"a ':' ends a DATA item, not an INPUT answer",
+     {"10 READ A,B$,C$:INPUT D$:READ E:PRINT A;B$;C$;D$;E:END", "20 DATA 1,X:REM 2",
+      "30 PRINT 0:DATA Y Z:DATA 9"},
+     {"? P:Q", " 1 XY ZP:Q 9"},
+     {"P:Q"}},
     {"lenient syntax",
      {"10 FORI=1TO3:?I;:NEXTI", "20 A=2:PRINT\"A\"A\"B\"A*2", "30 PRINT \"FIN"},
      {" 1  2  3 A 2 B 4", "FIN"}},
