@@ -16,7 +16,7 @@ CHANNEL:
         SUBB    #2
         BEQ     CH_SET          ; #2
         DECB
-        BNE     CH_BAD
+        LBNE    GB_BAD          ; (GETBYTE's FCERR, often within reach)
         LDAA    #OM_SCREEN+OM_PRINTER
         LDAB    OUTMODE         ; #3 leaves printer-only output as it is
         BMI     CH_SEP
@@ -29,7 +29,6 @@ CH_SEP: LBSR    ISCOMMA         ; (X = TXTPTR both ways)
         STX     TXTPTR
 CH_DONE:
         RTS
-CH_BAD: LBRA    FCERR
 
 * PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
 * of the statement, the items printed. Destroys A, B, X and what expressions
@@ -254,13 +253,6 @@ RD_VAR: BSR     IOVAR
         RTS
 RD_BAD: LBRA    SYNERR          ; (the error sets the stack again)
 
-* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
-* Destroys D; X = the line.
-DATCUR: LDX     DATLP
-CURX:   LDD     2,X
-        STD     CURLIN
-        RTS
-
 * Takes DATPTR and DATLP. Returns X on the next item to read: past the ','
 * at the READ position, else just past the next DATA token from there on,
 * DATLP its line; none left is an error. Destroys A, B.
@@ -297,6 +289,13 @@ FD_NONE:
         LBRA    BASIC_ERROR
 
 * RESTORE: STMTAB runs RESTOR (edit.asm) itself.
+
+* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
+* Destroys D; X = the line. (Between READ and LIST, within reach of both.)
+DATCUR: LDX     DATLP
+CURX:   LDD     2,X
+        STD     CURLIN
+        RTS
 
 *---------------------------------------------------------------- LIST
 
