@@ -99,7 +99,7 @@ PR_ARG: INX
 * INPUT ["prompt";] variables: takes TXTPTR past the keyword. Returns TXTPTR at
 * the end of the statement, the answers assigned; a bad answer prints
 * ?RECOMMENCEZ and the whole statement starts again. Destroys A, B, X, INPTR,
-* INPVAR, INTGT, INTYP and what assignments destroy.
+* INTGT, INTYP, FLDDATA and what assignments destroy.
 ST_INPUT:
         LBSR    CHKDIRECT
         LBSR    PEEKC
@@ -111,14 +111,11 @@ ST_INPUT:
         LBSR    PRTSD
         LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
-        STX     INPVAR          ; (X = TXTPTR on both ways here)
-IN_ASK: BSR     IN_LINE
+        BSR     IN_LINE         ; (TXTPTR stays on the variables)
         LDAA    0,X
         BNE     IN_GO
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
-IN_GO:  LDX     INPVAR
-        STX     TXTPTR
-        CLR     FLDDATA         ; an answer may hold a ':'
+IN_GO:  CLR     FLDDATA         ; an answer may hold a ':'
 IN_VAR: BSR     IOVAR
         LBSR    FIELD
         BCS     IN_REDO
