@@ -425,14 +425,11 @@ LL_KWD: CMPA    #TK_REM
         BNE     LL_KW0
         DECB
 LL_KW0: STAB    LSTRAW
-        CMPA    #TK_LE
-        BLO     LL_KW1
+        CMPA    #TK_LE          ; <= >= <>: no space before (nor after: they
+        BLO     LL_KW1          ; end in neither a letter nor a digit)
         CMPA    #TK_NE
-        BHI     LL_KW1
-        BSR     PRKW            ; <= >= <>: no spaces
-        BRA     LL_KWE
-LL_KW1: PSHA
-        LDAA    LASTCH          ; a space before, after a name, number or ')'
+        BLS     LL_NSPB
+LL_KW1: LDAA    LASTCH          ; a space before, after a name, number or ')'
         LBSR    ISALNUM
         BCS     LL_SPB
         CMPA    #'"'
@@ -443,7 +440,7 @@ LL_KW1: PSHA
         BNE     LL_NSPB
 LL_SPB: LBSR    PUTSP
 LL_NSPB:
-        PULA
+        LDAA    OPTMP
         BSR     PRKW
         LDAA    LASTCH          ; and after, unless the keyword ends in ( or $
         LBSR    ISALNUM         ; (the others end in a letter)
