@@ -296,6 +296,20 @@ CURX:   LDD     2,X
 
 *---------------------------------------------------------------- LIST
 
+* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
+* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
+LS_NUM: LDX     TXTPTR
+        PSHB
+        LDAB    0,X
+        CMPB    #INTTOK
+        PULB                    ; the flags kept
+        CLC                     ; (Z kept)
+        BNE     LN_DONE
+        LBSR    GETLNUM
+        SEC
+LN_DONE:
+        RTS
+
 * LIST [from][-[to]], also LIST#2 and LIST#3.
 ST_LIST:
         LBSR    CHANNEL
@@ -331,33 +345,11 @@ LS_LP:  LDD     0,X
         LDX     LSTPTR
         LDAB    #4
         ABX
-        BSR     LISTLN
-        LBSR    NEWLINE
-        LDX     LSTPTR
-        LDX     0,X
-        BRA     LS_LP
-LS_END: LBRA    RSTOUT
-LS_BRK: LBSR    CURX            ; (X = LSTPTR, kept by BRKCHK)
-        LBRA    BRKMSG
-
-* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
-* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
-LS_NUM: LDX     TXTPTR
-        PSHB
-        LDAB    0,X
-        CMPB    #INTTOK
-        PULB                    ; the flags kept
-        CLC                     ; (Z kept)
-        BNE     LN_DONE
-        LBSR    GETLNUM
-        SEC
-LN_DONE:
-        RTS
-
-* Takes X = tokenised text. Returns it printed as it reads (numbers in
-* decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
-* B, X, T0-T3, LASTCH, LSTRAW and OPTMP.
-LISTLN: LDAA    #' '
+* The line's text, printed as it reads (numbers in decimal, &H constants in
+* hexadecimal, spaces around keywords), from X, after the space in A; LASTCH
+* is the last character printed, LSTRAW says whether REM or DATA text is
+* being listed, OPTMP holds the keyword, T3 where the text goes on. The
+* line's end is LL_DONE.
         STAA    LASTCH
         CLR     LSTRAW
 LL_LP:  LDAA    0,X
@@ -388,7 +380,13 @@ LL_CH:  STAA    LASTCH
         LBSR    PUTCH
         BRA     LL_LP
 LL_DONE:
-        RTS
+        LBSR    NEWLINE
+        LDX     LSTPTR          ; the next line
+        LDX     0,X
+        BRA     LS_LP
+LS_END: LBRA    RSTOUT
+LS_BRK: LBSR    CURX            ; (X = LSTPTR, kept by BRKCHK)
+        LBRA    BRKMSG
 LL_INT: LDD     0,X
         LBSR    PRTUNS
         IF      FSIZE == 4      ; the number and its line's address
