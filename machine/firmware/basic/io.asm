@@ -106,8 +106,7 @@ ST_INPUT:
         CMPA    #'"'
         BNE     IN_NOPR
         INX
-        STX     TXTPTR
-        LBSR    STRLIT
+        LBSR    STRLITX         ; (TXTPTR past the string)
         LBSR    PRTSD
         LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
