@@ -1,9 +1,9 @@
 * BASIC 8K image (C000-DFFF), entered from the monitor: cold start at $C000,
 * warm start at $C003 (the monitor's B and W). It reaches the console through
 * the monitor's entry table; its own key routine sits at $C9C8, where BASIC 14K
-* keeps its own, and the monitor's line input (MON_GETLONG, lines of 255
-* characters into BASIC's buffer) takes its keys from there, so that the
-* keyboard simulation types into it.
+* keeps its own, and the monitor's line input for BASIC 8K (MON_GETLONG, lines
+* of 255 characters into BASIC's buffer) takes its keys from there, so that
+* the keyboard simulation types into it.
 * The interpreter is basic/ and float/ assembled with BASIC 8K's switches, its
 * parts placed around the pinned key routine so that they fill the 8 KiB.
 
@@ -29,6 +29,7 @@ BASIC_PARTS         EQU     1       ; the parts are placed below
 OUTCH               EQU     MON_OUTCH
 INKEY               EQU     MON_INKEY
 BRKCHK              EQU     MON_BRKCHK
+GETLINE             EQU     MON_GETLONG     ; 255 characters into LONGBUF, keys from INCH
 TAPE_WRITE          EQU     MON_TAPE_WRITE
 TAPE_FIND           EQU     MON_TAPE_FIND
 TAPE_READ           EQU     MON_TAPE_READ
@@ -41,18 +42,12 @@ TAPE_ERR_BREAK      EQU     3       ; TAPE_FIND's code for Escape (tape.asm)
 B8_WARM:
         LBRA    BASIC_WARM
 
-* Cold start: the RAM size (a byte at $4000 that changes when complemented
-* means 32K), the banner with the free memory, then BASIC's cold start. Takes
-* nothing, never returns.
+* Cold start: the RAM size found again (by the monitor's routine: a program
+* run from the monitor may have written over RAMTOP), the banner with the free
+* memory, then BASIC's cold start. Takes nothing, never returns.
 B8_COLD:
         LDS     #STACK_TOP
-        LDX     #$4000
-        LDAA    0,X
-        COM     0,X
-        CMPA    0,X
-        BEQ     B8_RAM          ; (cold: what free RAM held is lost anyway)
-        LDX     #$8000
-B8_RAM: STX     RAMTOP
+        JSR     MON_RAM_SIZE
         LDX     #B8_TITLE
         LBSR    PRLN
         LBSR    BASIC_FREE
@@ -67,13 +62,6 @@ B8_TITLE:
 B8_FREE:
         FCC     " BYTES FREE"
         FCB     0
-
-* BASIC's line input: the monitor's, into BASIC's own buffer of 255 characters
-* (LONGBUF), its keys read with INCH below. As the monitor's GETLINE: returns X
-* = the buffer, B = the length, C = 1 when cancelled, LFULL; destroys A.
-GETLINE:
-        LDX     #INCH
-        JMP     MON_GETLONG
 
 * The parts in an order that fills the space below the pinned key routine
 * (basic.asm and the package's direct-page map first: they must be known
@@ -92,6 +80,7 @@ B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         INCLUDE "keyin.asm"
         ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
+        ASSERT  INCH == BASIC8K_INCH, "the monitor's line input reads its keys at BASIC8K_INCH"
         INCLUDE "basic/texts.asm"
         INCLUDE "basic/stmts.asm"
         INCLUDE "basic/expr.asm"

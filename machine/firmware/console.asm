@@ -284,14 +284,15 @@ IB_DONE:
 * after the text, C = 0, LFULL nonzero when keys were dropped; Escape or
 * Ctrl + C cancel: C = 1, B = 0, the buffer empty. Destroys A.
 * In the monitor the keys come from the routine at KEYVEC: the monitor's INCH
-* (its command loop sets it), or the one GETLONG takes in X: BASIC 8K's own,
-* whose wait is pinned where the keyboard simulation types.
+* (its command loop sets it), or BASIC 8K's own, whose wait is pinned where
+* the keyboard simulation types (GETLONG sets it).
         IF      DISPLAY_8K
 GETLINE:
         LDX     #LINBUF
         LDAB    #LINMAX
         BRA     GL_SET
 GETLONG:
+        LDX     #BASIC8K_INCH
         STX     KEYVEC
         LDX     #LONGBUF
         LDAB    #LONGMAX
