@@ -500,26 +500,27 @@ TAPENAME:
         LDX     SDSC
         LBSR    FRETMP
         LDAB    0,X
-        LDX     1,X
-        STX     T1              ; the string, B = its length
-        LDX     #TNAME          ; X: where the next character goes
-TN_LP:  TSTB
-        BEQ     TN_END
+        LDX     1,X             ; X: the string
         PSHX
-        LDX     T1
+        ABX
+        STX     T1              ; its end
+        PULX
+        CLRB                    ; the characters kept
+TN_LP:  CPX     T1
+        BEQ     TN_DONE
         LDAA    0,X
         INX
-        STX     T1
-        PULX
-        DECB
         CMPA    #' '
         BEQ     TN_LP
-        CPX     #TNAME+5
-        BEQ     TN_END
+        PSHX
+        LDX     #TNAME
+        ABX
         STAA    0,X
-        INX
-        BRA     TN_LP
-TN_END: CLR     0,X
+        CLR     1,X             ; the name ended after it
+        PULX
+        INCB
+        CMPB    #5
+        BNE     TN_LP
 TN_DONE:
         RTS
 
