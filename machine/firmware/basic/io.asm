@@ -99,7 +99,7 @@ PR_ARG: INX
 * INPUT ["prompt";] variables: takes TXTPTR past the keyword. Returns TXTPTR at
 * the end of the statement, the answers assigned; a bad answer prints
 * ?RECOMMENCEZ and the whole statement starts again. Destroys A, B, X, INPTR,
-* INTGT, INTYP, FLDDATA and what assignments destroy.
+* INTGT, FLDDATA and what assignments destroy.
 ST_INPUT:
         LBSR    CHKDIRECT
         LBSR    PEEKC
@@ -164,20 +164,19 @@ IN_BRK: LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
 
 * The variable named at TXTPTR, made if new, as INPUT's and READ's target:
-* INTGT, INTYP. Destroys what PTRNEW does.
+* INTGT, its type VARTYPE (which nothing changes before FIELD has read the
+* answer). Destroys what PTRNEW does.
 IOVAR:  LBSR    PTRNEW
         STX     INTGT
-        LDAA    VARTYPE
-        STAA    INTYP
         RTS
 
-* One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
+* One answer at INPTR into the variable INTGT of type VARTYPE. C = 1 when a
 * number is expected and the answer is not one. An answer ends at ',' or at
 * the end of the text (also at FLDDATA, ':' for DATA, 0 for none); INPTR is
 * left there.
 FIELD:  LDX     INPTR
         LBSR    SKIPSP
-        LDAB    INTYP           ; (B is free: A holds the character)
+        LDAB    VARTYPE         ; (B is free: A holds the character)
         BMI     FD_STR
         LBSR    SIGNFIN
         BCC     FD_NUM
@@ -208,7 +207,7 @@ FD_SEND:
         STX     INPTR
         LBSR    STRTMP
 FD_SET: LDX     INTGT           ; the value into the variable
-        LDAA    INTYP
+        LDAA    VARTYPE
         LBSR    ASSIGN
         CLC
         RTS
@@ -227,7 +226,7 @@ FE_DONE:
 
 * READ variables: takes TXTPTR past the keyword. Returns TXTPTR at the end of
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
-* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP,
+* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT,
 * FLDDATA.
 ST_READ:
         LDAA    #':'            ; a DATA item also ends at a ':'
