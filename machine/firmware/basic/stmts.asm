@@ -534,10 +534,6 @@ ST_END: LDX     CURLIN
 EN_DONE:
         LBRA    READY
 
-* STOP: as the break key, at this statement.
-ST_STOP:
-        LBRA    DOBRK
-
 * CONT: the program goes on where END, STOP or the break key left it.
 ST_CONT:
         LDAA    OLDTXT
