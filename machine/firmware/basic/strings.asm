@@ -36,12 +36,14 @@ PUSHNEW:
         BSR     PUSHTD
         LDX     SDSC
 * X = a descriptor: made the owner of its string (in the string space).
-SETOWN: STX     SAT
-        LDAB    0,X
+* Destroys A, B, X.
+SETOWN: LDAB    0,X
         BEQ     SO_DONE
+        PSHX
         LDX     1,X
         ABX
-        LDD     SAT
+        PULA
+        PULB
         STD     1,X
 SO_DONE:
         RTS
@@ -153,10 +155,8 @@ GC_STAY:
         LDD     GCNEW
         STD     1,X
         LDX     #TDSTK
-GC_TMP: CPX     TDP
+GC_TMP: CPX     TDP             ; (an empty one moved too does no harm)
         BEQ     GC_TDONE
-        TST     0,X
-        BEQ     GC_TNX
         LDD     1,X
         SUBD    GCT0
         BNE     GC_TNX
@@ -293,15 +293,12 @@ STRASG: PSHX
         LDX     SDSC
         LDAB    0,X
         BEQ     SA_SET
-        LDD     1,X
-        SUBD    #TXTTAB
-        BLO     SA_COPY
-        LDD     1,X
-        SUBD    VARTAB
-        BLO     SA_SET
-        LDAB    0,X             ; owned by this temporary: taken over
         LDX     1,X
-        ABX
+        CPX     #TXTTAB         ; a direct line's or a buffer's text
+        BLO     SA_COPY
+        CPX     VARTAB          ; in the program
+        BLO     SA_SET
+        ABX                     ; the trailer: owned by this temporary, taken over
         LDD     1,X
         SUBD    SDSC
         BEQ     SA_SET
