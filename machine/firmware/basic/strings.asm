@@ -31,8 +31,11 @@ PUSHTD: PSHX
 PT_FULL:
         LBRA    ERRCPLX
 
-* PUSHTD for a string just allocated: the new temporary owns it.
+* PUSHTD for the string just allocated (at FRETOP; A = its length, CLEN for
+* PUSHCL): the new temporary owns it.
+PUSHCL: LDAA    CLEN
 PUSHNEW:
+        LDX     FRETOP
         BSR     PUSHTD
         LDX     SDSC
 * X = a descriptor: made the owner of its string (in the string space).
@@ -225,9 +228,7 @@ CONCAT: STX     CL
         BSR     APPEND
 CC_EMPTY:
         BSR     FRE2
-        LDX     FRETOP          ; the string just made
-        LDAA    CLEN
-        LBRA    PUSHNEW
+        LBRA    PUSHCL
 CC_LONG:
         LDAB    #ERR_STRLONG
         LBRA    BASIC_ERROR
@@ -318,18 +319,14 @@ SA_SET: LBSR    FRESD
 SA_DONE:
         RTS
 
-* Takes SDSC = a temporary. Returns its string copied into fresh space and
-* X = SDSC, the temporary naming the copy (not yet its owner). Destroys A, B
-* and what STRALLOC and APPEND destroy.
+* Takes SDSC = a temporary (not empty). Returns SDSC = a new temporary naming
+* and owning a copy of its string in fresh space, the old one released: the
+* whole string as a substring. Destroys what SUBSTR destroys.
 COPYTD: LDX     SDSC
+        STX     CL
         LDAB    0,X
-        LBSR    STRALLOC
-        LDX     SDSC
-        LBSR    APPEND
-        LDX     SDSC
-        LDD     FRETOP          ; the copy
-        STD     1,X
-        RTS
+        CLRA
+        LBRA    FR_OFF
 
 *---------------------------------------------------------------- functions
 
@@ -403,8 +400,7 @@ FN_STR: LBSR    PARNUM
         LBSR    FOUT
         LBSR    STRSCAN         ; a temporary naming FOUT's text,
         LBSR    STRTMP
-        LBSR    COPYTD          ; copied into the string space,
-        LBRA    SETOWN          ; which the temporary owns
+        LBRA    COPYTD          ; copied into the string space
 
 * CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
@@ -453,20 +449,18 @@ FN_MID: BSR     SUBARGS
         TSTB
         LBEQ    FS_FC
         DECB
-        STAB    CP1             ; start offset
+        PSHB                    ; start offset
         LDAB    #255
         LBSR    ISCOMMA
-        BNE     FM_TWO
+        BNE     FM_ONE
         LDX     CL              ; the count's expression may use strings too
         PSHX
-        LDAA    CP1
-        PSHA
         LBSR    GETBYTE
-        PULA
-        STAA    CP1
         PULX
         STX     CL
         LBSR    PARCLOSE        ; B kept
+FM_ONE: PULA
+        STAA    CP1
 FM_TWO: LDX     CL              ; B = at most what is left from CP1
         LDAA    0,X
         SUBA    CP1
@@ -494,9 +488,7 @@ SUBSTR: STAB    CLEN
 SU_EMPTY:
         LDX     CL
         LBSR    FRETMP
-        LDX     FRETOP          ; the copy
-        LDAA    CLEN
-        LBRA    PUSHNEW
+        LBRA    PUSHCL
 
 * '(' string ',' count: CL = the string's descriptor, B = the count. LEFT$
 * and RIGHT$ also take the closing parenthesis. Destroys A, X and what EXPR
