@@ -275,9 +275,9 @@ TEST_F(BasicSystem, LineRefusedForMemoryLeavesTheLinesAfterItChained)
     typed.insert(typed.end(), {longer, "CLS", "LIST 6-8", "9", "9 PRINT 9", "LIST 9"});
     for (const bool eight : BOTH_BASICS) {
         const FirmwareRun r = run_basic(eight, "--ram 16k --screen", typed);
-        EXPECT_EQ(r.text_rows(), rows_for(eight, {"PRET", "LIST 6-8", "6" + text, "7" + text,
-                                                  "8" + text, "PRET", "9", "9 PRINT 9", "LIST 9",
-                                                  "9 PRINT 9", "PRET"}))
+        EXPECT_EQ(r.text_rows(),
+                  rows_for(eight, {"PRET", "LIST 6-8", "6" + text, "7" + text, "8" + text, "PRET",
+                                   "9", "9 PRINT 9", "LIST 9", "9 PRINT 9", "PRET"}))
             << (eight ? "8K\n" : "14K\n") << screen_text(r);
     }
 }
