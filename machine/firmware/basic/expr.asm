@@ -200,6 +200,17 @@ EV_STR: LDX     0,X             ; left descriptor
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
+* PEEK(address): the byte there (reached through FUNTAB, placed here to share
+* the error's jump).
+FN_PEEK:
+        LBSR    FFIXU
+        BCS     EV_FC
+        PSHB
+        PSHA
+        PULX
+        LDAB    0,X
+        CLRA
+        LBRA    FFLOATU
 EV_FC:  LBRA    FCERR
 * FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
 * take their operands.
@@ -273,9 +284,7 @@ OP_3:   CMPA    #'"'
         BNE     OP_4
         LBRA    STRLIT
 OP_4:   CMPA    #'('
-        BNE     OP_5
-        LBSR    EXPR
-        LBRA    PARCLOSE
+        BEQ     OP_PAR
 OP_5:   CMPA    #'-'
         BNE     OP_6
         LDAA    #7
@@ -331,7 +340,8 @@ CK_BAD: LBRA    ERRTYPE
 * EXPR does, TXTPTR past the ')'; PARNUM and PARSTR also check its type. They
 * destroy what EXPR destroys.
 PAREXP: LDAA    #'('
-        LBSR    EXPECTX
+        LBSR    EXPECT
+OP_PAR: LBSR    EXPR            ; (OPERAND, past a '(')
         LBRA    PARCLOSE
 PARNUM: BSR     PAREXP
         BRA     CHKNUM
@@ -341,6 +351,7 @@ PARSTR: BSR     PAREXP
 * released.
 PARSTRX:
         BSR     PARSTR
+PS_FREE:
         LDX     SDSC
         LBRA    FRETMP
 
@@ -387,24 +398,12 @@ FN_LOG  EQU     SYNERR
         IF      FEAT_EXTRA == 0
 FN_POS  EQU     SYNERR
         ENDIF
-* PEEK(address): the byte there.
-FN_PEEK:
-        LBSR    FFIXU
-        BCS     FN_FC
-        PSHB
-        PSHA
-        PULX
-        LDAB    0,X
-        CLRA
-        LBRA    FFLOATU
-FN_FC:  LBRA    FCERR
 * FRE(x): the bytes free between the arrays and the strings, the strings
 * compacted first.
 FN_FRE: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FF_NUM
-        LDX     SDSC
-        LBSR    FRETMP
+        BSR     PS_FREE
 FF_NUM: LBSR    GC
         LDD     FRETOP
         SUBD    STREND
