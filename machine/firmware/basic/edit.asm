@@ -56,7 +56,8 @@ UC_DONE:
 * Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
 * with the ending $00, two more $00 after it (the end link of a direct line);
 * a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
-* T0-T4, MSRC, MDST and the tokeniser's flags. X follows the text throughout.
+* T0-T4, MSRC, MDST and the tokeniser's flags; the reversed relations of the
+* typed line are turned round in it. X follows the text throughout.
 CRUNCH: LDD     #KBUF+4
         STD     MDST
         CLRA
@@ -100,26 +101,19 @@ CR_NAMP:
 CR_NDIG:
         CMPA    #'.'
         LBEQ    CR_NUM
-        LDAB    0,X             ; the reversed relations =< => ><
-        CMPA    #'='
-        BNE     CR_NREL
-        LDAA    #TK_LE
-        CMPB    #'<'
-        BEQ     CR_REL
-        LDAA    #TK_GE
-        CMPB    #'>'
-        BEQ     CR_REL
-        BRA     CR_KW
-CR_NREL:
-        CMPA    #'>'
+        DEX                     ; the reversed relations =< => >< turned
+        LDD     0,X             ; round in the typed text, for the keyword
+        SUBD    #'='*256+'<'    ; table to take as <= >= <>
+        BEQ     CR_SWAP
+        SUBD    #('='*256+'>')-('='*256+'<')
+        BEQ     CR_SWAP
+        SUBD    #('>'*256+'<')-('='*256+'>')
         BNE     CR_KW
-        LDAA    #TK_NE
-        CMPB    #'<'
-        BNE     CR_KW
-CR_REL: INX
-        BRA     CR_TOK
-CR_KW:  DEX
-        LBSR    KWMATCH
+CR_SWAP:
+        LDD     0,X
+        STAA    1,X
+        STAB    0,X
+CR_KW:  LBSR    KWMATCH
         BCS     CR_TOK
         LDAA    0,X
         INX
