@@ -58,12 +58,13 @@ UC_DONE:
 * a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
 * T0-T4, MSRC, MDST and the tokeniser's flags; the reversed relations of the
 * typed line are turned round in it. X follows the text throughout.
-CRUNCH: LDD     #KBUF+4
-        STD     MDST
-        CLRA
-        STAA    CRMODE
-        STAA    INNAME
+        ASSERT  INNAME == CRMODE+1, "CRUNCH clears both flags with one STD"
+CRUNCH: CLRA
+        CLRB
+        STD     CRMODE          ; and INNAME
         STAA    LNCTX
+        LDD     #KBUF+4
+        STD     MDST
 CR_LP:  LDAA    0,X
         LBEQ    CR_END
         INX
@@ -129,12 +130,11 @@ CR_DATA:
         CLR     CRMODE
 CR_CHAR:
         BSR     EMIT
-        CMPA    #','            ; a list of line numbers or a LIST range goes on
-        BEQ     CR_KEEP
-        CMPA    #'-'
-        BEQ     CR_KEEP
-        CMPA    #'#'
-        BEQ     CR_KEEP
+        CMPA    #'#'            ; a list of line numbers or a LIST range goes
+        BEQ     CR_KEEP         ; on after # , -
+        SUBA    #','
+        CMPA    #'-'-','
+        BLS     CR_KEEP
         CLR     LNCTX
 CR_KEEP:
         LBRA    CR_LP
@@ -226,9 +226,9 @@ CN_END: CMPA    #'.'
         BEQ     CN_FLT
         LDAA    #INTTOK
         BSR     EMIT
-        LDAA    T0
+        LDD     T0
         BSR     EMIT
-        LDAA    T0+1
+        TBA
         BSR     EMIT
         CLRA                    ; no line found yet
         BSR     EMIT
@@ -377,11 +377,12 @@ RK_TOK: CPX     T3
         BRA     RK_TOK
 RK_EOL: INX                     ; the next line
         PSHX
+        PSHX
         LDX     T2
         PULA
         PULB
         STD     0,X
-        LDX     0,X
+        PULX
         BRA     RK_LINE
 RK_END: INX
         INX

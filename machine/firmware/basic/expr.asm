@@ -308,11 +308,9 @@ OP_7:
         BNE     OP_8
         LBRA    FNCALL
         ENDIF
-OP_8:   CMPA    #TK_SGN
-        BLO     OP_BAD
-        CMPA    #TK_LAST
+OP_8:   SUBA    #TK_SGN         ; (below TK_SGN: above the last)
+        CMPA    #TK_LAST-TK_SGN
         BHI     OP_BAD
-        SUBA    #TK_SGN
         ASLA
         TAB
         LDX     #FUNTAB
