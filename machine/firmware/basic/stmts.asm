@@ -618,38 +618,12 @@ ST_DIM: LDAA    #1
         BEQ     ST_DIM
         RTS
 
-        IF      FEAT_DEFFN
-* DEF FN name ( variable ) = expression: the entry keeps the text of the
-* expression and the address of the variable.
-ST_DEF: LBSR    CHKDIRECT
-        LDAA    #TK_FN
-        LBSR    EXPECT
-        LBSR    FNNAME
-        LDAA    #1
-        STAA    CREATE
-        LBSR    FINDVAR
-        PSHX
-        LDAA    #'('
-        LBSR    EXPECT
-        LBSR    PTRGET
-        CLR     CREATE
-        LDAA    VARTYPE
-        LBNE    FR_TYPE
-        STX     T0
-        LBSR    PARCLOSE
-        LDAA    #'='
-        LBSR    EXPECT
-        PULX
-        LDD     TXTPTR
-        STD     0,X
-        LDD     T0
-        STD     2,X
-        ELSE
+* DEF FN: with FN in expr.asm.
+        IF      FEAT_DEFFN == 0
 ST_DEF  EQU     SYNERR
         ENDIF
 * DATA: passed over when run (READ reads it).
-ST_DATA:
-        LBRA    SKIPSTMT
+ST_DATA EQU     SKIPSTMT
 
 *---------------------------------------------------------------- memory
 
