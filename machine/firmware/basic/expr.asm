@@ -284,7 +284,9 @@ OP_3:   CMPA    #'"'
         BNE     OP_4
         LBRA    STRLIT
 OP_4:   CMPA    #'('
-        BEQ     OP_PAR
+        BNE     OP_5
+        LBSR    EXPR
+        LBRA    PARCLOSE
 OP_5:   CMPA    #'-'
         BNE     OP_6
         LDAA    #7
@@ -435,8 +437,7 @@ ST_DEF: LBSR    CHKDIRECT
 * EXPR does, TXTPTR past the ')'; PARNUM and PARSTR also check its type. They
 * destroy what EXPR destroys.
 PAREXP: LDAA    #'('
-        LBSR    EXPECT
-OP_PAR: LBSR    EXPR            ; (OPERAND, past a '(')
+        LBSR    EXPECTX
         LBRA    PARCLOSE
 PARNUM: BSR     PAREXP
         BRA     CHKNUM
