@@ -40,7 +40,7 @@ CN_END: CMPA    #'.'
         CLRA                    ; no line found yet
         BSR     EMIT
         BSR     EMIT
-        LBRA    CR_KEEP
+        BRA     CN_KEEP
 
 CN_FLT: LDX     MSRC
         LBSR    FIN
@@ -56,6 +56,7 @@ CN_FLT: LDX     MSRC
         ABX
         STX     MDST
         PULX
+CN_KEEP:
         BRA     CR_KEEP
 CN_DOT: LDAA    0,X             ; a '.' that starts no number (X on it)
         INX
@@ -165,7 +166,7 @@ CR_LP:  LDAA    0,X
         CMPA    #'?'
         BNE     CR_NQ
         LDAA    #TK_PRINT
-        LBRA    CR_TOK
+        BRA     CR_TOKB
 CR_NQ:
         IF      FEAT_EXTRA
         CMPA    #'&'
@@ -181,14 +182,15 @@ CR_NHEX:
         LDAA    #'&'
         ENDIF
 CR_NAMP:
+        CMPA    #'.'
+        BEQ     CR_NUMB
         LBSR    ISDIG
         BCC     CR_NDIG
         LDAB    INNAME
         BNE     CR_CHAR         ; a digit inside a variable name
+CR_NUMB:
         LBRA    CR_NUM
 CR_NDIG:
-        CMPA    #'.'
-        LBEQ    CR_NUM
         DEX                     ; the reversed relations =< => >< turned
         LDD     0,X             ; round in the typed text, for the keyword
         SUBD    #'='*256+'<'    ; table to take as <= >= <>
@@ -202,7 +204,10 @@ CR_SWAP:
         STAA    1,X
         STAB    0,X
 CR_KW:  BSR     KWMATCH
-        LBCS    CR_TOK
+        BCC     CR_NKW
+CR_TOKB:
+        LBRA    CR_TOK
+CR_NKW:
         LDAA    0,X
         INX
         BSR     UPCASE
@@ -352,8 +357,7 @@ EL_DONE:
 EL_END: PSHX                    ; where CLEARV returns to
         LDX     T0              ; the links from the line edited on: those
         LDD     VARTAB          ; before it still point where they should
-        SUBD    #2
-        BSR     RELINK
+        BSR     RELINK          ; (the lines are sound: VARTAB bounds them)
         IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
@@ -363,8 +367,8 @@ EL_FULL:
         BRA     EL_END
 
 * Takes X = a program line whose link, and those of the lines after it, may
-* be stale, and D = where the $0000 link that ends the program lies (no line
-* may reach it). Returns the links set again from the lines' text (a line ends
+* be stale, and D = the bound no line may reach (where the $0000 link that
+* ends the program lies, at the most). Returns the links set again from the lines' text (a line ends
 * at its first $00 outside numbers and strings), X just past the $0000 link,
 * C = 0; C = 1 when a line runs into D. Destroys A, B, T2 and T3.
 RELINK: STD     T3
