@@ -58,8 +58,8 @@ CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
 FORSIZE EQU     30              ; type, variable, step (5), limit (5), sign, text, line,
                                 ; integer mode, value, step, limit, the variable's last value (5)
 GOSSIZE EQU     5               ; type, text, line
-FR_FOR  EQU     1
-FR_GOSUB EQU    2
+FR_FOR  EQU     FORSIZE         ; a frame's type is its size (RETURN steps by it)
+FR_GOSUB EQU    GOSSIZE
 
 * Direct page $00-$8F, laid out by RMB so that no two variables overlap.
 BASIC_HERE EQU  *
@@ -509,8 +509,7 @@ ERRTAPE:
 BASIC_ERROR:
         LDX     RAMTOP
         TXS
-        PSHB
-        LBSR    RSTOUT
+        LBSR    RSTOUT          ; (B kept, as by NLIFCOL)
         LDX     #CSTOP
         STX     CSP
         CLR     OLDTXT
@@ -518,7 +517,6 @@ BASIC_ERROR:
         CLR     AUTOON
         ENDIF
         LBSR    NLIFCOL
-        PULB
         IF      LANG_FR
         LDX     #ERRMSGS        ; message B: past the B - 1 before it
 BE_MSG: DECB
@@ -826,12 +824,7 @@ CC_NEXT:
 CC_DONE:
         RTS
 
-        ELSE
-* Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
-* number. Destroys A, B, T4 and LINNUM.
-GETTGT: BSR     GETLNUM
-        LBRA    LOCATE
-        ENDIF
+        ENDIF                   ; (without FEAT_SPEED: GETTGT in stmts.asm)
 
 * NUMEXPR: a numeric expression into FAC (EXPR, then a type mismatch for a
 * string); destroys what EXPR destroys. EXPECTN: the character in A first.
