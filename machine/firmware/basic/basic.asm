@@ -513,8 +513,9 @@ BASIC_ERROR:
         LDX     #CSTOP
         STX     CSP
         CLR     OLDTXT
-        IF      FEAT_EXTRA
-        CLR     AUTOON
+        CLR     DIMFLG          ; a DIM cut short by the error (DIM 5, DIM
+        IF      FEAT_EXTRA      ; A(9),) must not leave the next array
+        CLR     AUTOON          ; reference dimensioning
         ENDIF
         LBSR    NLIFCOL
         IF      LANG_FR
