@@ -90,7 +90,7 @@ TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
             const char* message = eight ? c.english : c.message;
             if (!message) continue;
             const std::string line = c.line;
-            // S$: 180 characters (a typed line holds 80), for the string-space row.
+            // S$: 180 characters, made at run time, for the string-space row.
             std::vector<std::string> typed = {"5 S$=\"" + std::string(60, 'X') + "\":S$=S$+S$+S$",
                                               line};
             const bool program = line[0] >= '0' && line[0] <= '9';

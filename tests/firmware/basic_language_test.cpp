@@ -120,6 +120,29 @@ const BasicTranscript TRANSCRIPTS[] = {
       "40 NEXT:C=0:FOR I=0 TO 30:FOR K=1 TO LEN(A$(I))",
       "50 C=C+ASC(MID$(A$(I),K,1))*K:NEXT K,I:PRINT C;LEN(Q$);Z9;FRE(0)<1000"},
      {" 752159  22  150 -1"}},
+    // Each string function at the ends of its counts: none, all, past the end,
+    // an empty string, a count that is itself a string function's result.
+    {"substrings at their edges",
+     {"10 A$=\"ABCDE\"",
+      "20 PRINT LEFT$(A$,0)\"|\"LEFT$(A$,9)\"|\"RIGHT$(A$,0)\"|\"RIGHT$(A$,9)\"|\"RIGHT$(A$,2)",
+      "30 PRINT MID$(A$,5)\"|\"MID$(A$,6)\"|\"MID$(A$,2,0)\"|\"MID$(A$,3,9)\"|\";",
+      "40 PRINT MID$(A$,2,LEN(MID$(A$,4)))",
+      "50 PRINT LEFT$(\"\",3)\"|\"RIGHT$(\"\",1)\"|\"MID$(\"\",1,1)\"|\";",
+      "60 PRINT LEN(LEFT$(A$+A$,7))RIGHT$(A$+\"F\",3)"},
+     {"|ABCDE||ABCDE|DE", "E|||CDE|BC", "||| 7 DEF"}},
+    // Comparisons in a loop release both operands' temporaries each time.
+    {"string comparisons",
+     {"10 A$=\"AB\":B$=\"ABC\"",
+      "20 PRINT A$<B$;B$<A$;A$=LEFT$(B$,2);\"\"<A$;\"\"=\"\";A$>\"AA\";A$+\"C\"=B$;\"B\">B$",
+      "30 FOR I=1 TO 50:IF A$+\"C\"=B$ AND LEFT$(B$,1)<\"B\" THEN N=N+1", "40 NEXT:PRINT N"},
+     {"-1  0 -1 -1 -1 -1 -1 -1", " 50"}},
+    // Simple variables created while array elements own strings move the arrays
+    // up; the collection that follows (FRE) must find those strings still live.
+    {"array strings through a collection after new variables",
+     {"10 DIM A$(3):FOR I=0 TO 3:A$(I)=STR$(I)+\"X\":X$=X$+\"-\":NEXT",
+      "20 B=1:C$=\"Q\"+X$:D=2:PRINT FRE(0)>0;A$(0);A$(3);C$",
+      "30 A$(1)=\"\":E=3:F$=A$(2)+A$(3):G=FRE(0):PRINT A$(0);A$(1);A$(2);F$;X$"},
+     {"-1  0X 3XQ----", " 0X 2X 2X 3X----"}},
     {"arrays",
      {"10 DIM M(3,4),N$(2):M(3,4)=7:N$(2)=\"X\"", "20 PRINT M(3,4);M(0,0);N$(2);LEN(N$(1))",
       "30 Z(10)=5:PRINT Z (10);Z(1)"},
@@ -305,43 +328,63 @@ TEST_F(BasicLanguage, HexadecimalConstants)
         << screen_text(r);
 }
 
-// A logical line holds 255 characters, four rows of the screen: stored whole,
-// listed whole across the rows, run to its end. A longer one (program line,
-// direct command or INPUT answer) is refused and nothing of it is kept.
+// A logical line holds 255 characters, four rows of the screen, in both
+// BASICs (BASIC 8K reads its lines through the monitor's line input, into the
+// same buffer): stored whole, listed whole across the rows, run to its end. A
+// longer one (program line, direct command or INPUT answer) is refused and
+// nothing of it is kept; the 256th key is not even echoed.
 TEST_F(BasicLanguage, LongLinesAreKeptWholeOrRefused)
 {
+    struct Dialect {
+        bool eight;
+        const char* prompt;
+        const char* too_long;
+        const char* redo;
+    };
+    const Dialect dialects[] = {{false, "PRET", "LIGNE TROP LONGUE", "?RECOMMENCEZ"},
+                                {true, "READY", "?LL ERROR", "?REDO FROM START"}};
     const std::string tail = "\":FOR A=1 TO 2:FOR B=1 TO 3:PRINT B;:NEXT B,A";
     const std::string line = "10 A$=\"" + std::string(255 - 7 - tail.size(), 'X') + tail;
     ASSERT_EQ(line.size(), 255u);
-    const FirmwareRun r =
-        run("--basic 14k --screen", {line, "15 REM " + std::string(249, 'Y'), "20 PRINT LEN(A$)",
-                                     "PRINT " + std::string(250, '1'), "CLS", "LIST 10-15", "RUN"});
-    const std::vector<std::string> rows = r.text_rows();
-    ASSERT_EQ(rows.size(), 10u) << screen_text(r);
-    EXPECT_EQ(rows[1], "LIST 10-15");
-    EXPECT_EQ(rows[2] + rows[3] + rows[4] + rows[5], line);
-    EXPECT_EQ(rows[6], "PRET");
-    EXPECT_EQ(rows[8], " 1  2  3  1  2  3  203");
-    EXPECT_EQ(rows[9], "PRET");
+    for (const Dialect& d : dialects) {
+        const FirmwareRun r =
+            run_basic(d.eight, "--screen",
+                      {line, "15 REM " + std::string(249, 'Y'), "20 PRINT LEN(A$)",
+                       "PRINT " + std::string(250, '1'), "CLS", "LIST 10-15", "RUN"});
+        const std::vector<std::string> rows = r.text_rows();
+        ASSERT_EQ(rows.size(), 10u) << screen_text(r);
+        EXPECT_EQ(rows[1], "LIST 10-15");
+        EXPECT_EQ(rows[2] + rows[3] + rows[4] + rows[5], line) << screen_text(r);
+        EXPECT_EQ(rows[6], d.prompt);
+        EXPECT_EQ(rows[8], " 1  2  3  1  2  3  203") << screen_text(r);
+        EXPECT_EQ(rows[9], d.prompt);
 
-    const FirmwareRun refused = run("--basic 14k --screen", {"15 REM " + std::string(249, 'Y'),
-                                                             "PRINT " + std::string(250, '1'),
-                                                             "10 PRINT 1", "CLS", "LIST"});
-    EXPECT_EQ(refused.text_rows(), (std::vector<std::string>{"PRET", "LIST", "10 PRINT 1", "PRET"}))
-        << screen_text(refused);
-    const FirmwareRun errors =
-        run("--basic 14k --screen", {"CLS", "15 REM " + std::string(249, 'Y')});
-    EXPECT_EQ(errors.last_row(), "PRET") << screen_text(errors);
-    EXPECT_TRUE(errors.shows("LIGNE TROP LONGUE")) << screen_text(errors);
+        const FirmwareRun refused =
+            run_basic(d.eight, "--screen",
+                      {"15 REM " + std::string(249, 'Y'), "PRINT " + std::string(250, '1'),
+                       "10 PRINT 1", "CLS", "LIST"});
+        EXPECT_EQ(refused.text_rows(),
+                  (std::vector<std::string>{d.prompt, "LIST", "10 PRINT 1", d.prompt}))
+            << screen_text(refused);
+        const FirmwareRun errors =
+            run_basic(d.eight, "--screen", {"CLS", "15 REM " + std::string(249, 'Y')});
+        EXPECT_EQ(errors.text_rows(),
+                  (std::vector<std::string>{d.prompt, "15 REM " + std::string(57, 'Y'),
+                                            std::string(64, 'Y'), std::string(64, 'Y'),
+                                            std::string(63, 'Y'), d.too_long, d.prompt}))
+            << screen_text(errors);
 
-    const FirmwareRun input =
-        run("--basic 14k --screen", {"10 INPUT A$:PRINT LEN(A$)", "CLS", "RUN",
-                                     std::string(256, 'Z'), std::string(255, 'Z')});
-    const std::vector<std::string> out = input.text_rows();
-    ASSERT_EQ(out.size(), 15u) << screen_text(input);
-    EXPECT_EQ(out[7], "?RECOMMENCEZ");
-    EXPECT_EQ(out[12], "Z"); // "? " and 255 characters: the fifth row
-    EXPECT_EQ(out[13], " 255");
+        const FirmwareRun input = run_basic(d.eight, "--screen",
+                                            {"10 INPUT A$:PRINT LEN(A$)", "CLS", "RUN",
+                                             std::string(256, 'Z'), std::string(255, 'Z')});
+        const std::vector<std::string> out = input.text_rows();
+        ASSERT_EQ(out.size(), 15u) << screen_text(input);
+        EXPECT_EQ(out[6], "Z"); // "? " and the 255 characters taken: the fifth row
+        EXPECT_EQ(out[7], d.redo);
+        EXPECT_EQ(out[12], "Z");
+        EXPECT_EQ(out[13], " 255");
+        EXPECT_EQ(out[14], d.prompt);
+    }
 }
 
 // Jumps keep the address of their line once found; editing the program (lines

@@ -12,22 +12,19 @@ CHANNEL:
         INX
         STX     TXTPTR
         LBSR    GETBYTE
-        CMPB    #2
-        BEQ     CH_2
-        CMPB    #3
+        LDAA    #OM_PRINTER_ONLY+OM_PRINTER
+        SUBB    #2
+        BEQ     CH_SET          ; #2
+        DECB
         BNE     CH_BAD
-        LDAA    OUTMODE
-        BMI     CH_SEP
         LDAA    #OM_SCREEN+OM_PRINTER
-        BRA     CH_SET
-CH_2:   LDAA    #OM_PRINTER_ONLY+OM_PRINTER
+        LDAB    OUTMODE         ; #3 leaves printer-only output as it is
+        BMI     CH_SEP
 CH_SET: STAA    OUTMODE
-CH_SEP: LBSR    PEEKC
-        CMPA    #','
-        BEQ     CH_SKIP
+CH_SEP: LBSR    ISCOMMA         ; (X = TXTPTR both ways)
+        BEQ     CH_DONE
         CMPA    #';'
         BNE     CH_DONE
-CH_SKIP:
         INX
         STX     TXTPTR
 CH_DONE:
@@ -76,7 +73,7 @@ PR_SEMI:
 PR_AFTER:
         LBSR    ISEND
         BNE     PR_ITEM
-        LBRA    RSTOUT
+        BRA     PR_END
 * TAB(n): spaces up to column n; past the width they go on into the next
 * row, as SPC(n) does, rather than taking n modulo 64.
 PR_TAB: BSR     PR_ARG
@@ -90,7 +87,7 @@ PS_LP:  TSTB
         DECB
         BRA     PS_LP
 PR_CR:  LBSR    NEWLINE
-        LBRA    RSTOUT
+PR_END: LBRA    RSTOUT
 
 * The count of TAB( and SPC( with its closing parenthesis, into B.
 PR_ARG: INX
@@ -122,8 +119,8 @@ IN_ASK: BSR     IN_LINE
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
 IN_GO:  LDX     INPVAR
         STX     TXTPTR
+        CLR     FLDDATA         ; an answer may hold a ':'
 IN_VAR: BSR     IOVAR
-        CLR     FLDDATA
         LBSR    FIELD
         BCS     IN_REDO
         LBSR    ISCOMMA
@@ -159,19 +156,18 @@ IN_LINE:
         LDAA    #'?'
         LBSR    PUTCH
         LBSR    PUTSP
-        LBSR    GETLINE
+        CLR     PCOL            ; where the answer's Return leaves the cursor
+        LBSR    GETLINE         ; (its echo does not pass through PUTCH)
         BCS     IN_BRK
         LDAA    LFULL           ; an answer too long for the line: asked again
         BNE     IN_LONG
-        CLR     PCOL
         STX     INPTR
         RTS
 IN_LONG:
         INS                     ; the statement starts again: IN_LINE's
         INS                     ; return address goes
         BRA     IN_REDO
-IN_BRK: CLR     PCOL
-        LDX     STMTST          ; CONT asks again
+IN_BRK: LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
 
 * The variable named at TXTPTR, made if new, as INPUT's and READ's target:
@@ -184,7 +180,8 @@ IOVAR:  LBSR    PTRNEW
 
 * One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
 * number is expected and the answer is not one. An answer ends at ',' or at
-* the end of the text (also at ':' when FLDDATA is set); INPTR is left there.
+* the end of the text (also at FLDDATA, ':' for DATA, 0 for none); INPTR is
+* left there.
 FIELD:  LDX     INPTR
         LBSR    SKIPSP
         LDAB    INTYP           ; (B is free: A holds the character)
@@ -223,17 +220,13 @@ FD_SET: LDX     INTGT           ; the value into the variable
         CLC
         RTS
 
-* Z = 1 when the answer ends at X.
+* Z = 1 when the answer ends at X; A = the character there.
 FD_ENDQ:
         LDAA    0,X
         BEQ     FE_DONE
         CMPA    #','
         BEQ     FE_DONE
-        TST     FLDDATA
-        BEQ     FE_NO
-        CMPA    #':'
-        RTS
-FE_NO:  TSTA                    ; Z = 0: A is not $00
+        CMPA    FLDDATA         ; (0, for none, is not A here)
 FE_DONE:
         RTS
 
@@ -241,22 +234,14 @@ FE_DONE:
 
 * READ variables: takes TXTPTR past the keyword. Returns TXTPTR at the end of
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
-* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
+* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP,
+* FLDDATA.
 ST_READ:
-RD_VAR: BSR     IOVAR
-        LDX     DATPTR
-        BEQ     RD_FIND
-        LDAA    0,X
-        CMPA    #','
-        BNE     RD_FIND
-        INX
-        BRA     RD_ITEM
-RD_FIND:
-        BSR     FINDDATA
-RD_ITEM:
-        STX     INPTR
-        LDAA    #1
+        LDAA    #':'            ; a DATA item also ends at a ':'
         STAA    FLDDATA
+RD_VAR: BSR     IOVAR
+        BSR     FINDDATA
+        STX     INPTR
         LDX     CURLIN          ; an item that cannot be read (1E99 overflows)
         PSHX                    ; is reported in the DATA line
         BSR     DATCUR
@@ -264,7 +249,6 @@ RD_ITEM:
         PULX                    ; C kept
         STX     CURLIN
         BCS     RD_BAD
-        CLR     FLDDATA
         LDX     INPTR
         STX     DATPTR
         LBSR    ISCOMMA
@@ -280,13 +264,17 @@ CURX:   LDD     2,X
         STD     CURLIN
         RTS
 
-* Takes DATPTR and DATLP. Returns X just past the next DATA token from the
-* READ position on, DATLP its line; none left is an error. Destroys A, B.
+* Takes DATPTR and DATLP. Returns X on the next item to read: past the ','
+* at the READ position, else just past the next DATA token from there on,
+* DATLP its line; none left is an error. Destroys A, B.
 FINDDATA:
         LDX     DATPTR
+        BEQ     FD_TOP
+        LDAA    0,X
+        CMPA    #','
         BNE     FD_SCAN
-        LDX     #TXTTAB
-        BRA     FD_LINE
+        INX
+        RTS
 FD_SCAN:
         LDAA    0,X
         BEQ     FD_EOL
@@ -298,6 +286,8 @@ FD_SCAN:
         RTS
 FD_EOL: LDX     DATLP           ; the next line
         LDX     0,X
+        FCB     SKIP2
+FD_TOP: LDX     DATLP           ; DATPTR = 0: DATLP = TXTTAB (RESTOR)
 FD_LINE:
         LDD     0,X
         BEQ     FD_NONE
@@ -355,8 +345,7 @@ LS_LP:  LDD     0,X
         LDX     0,X
         BRA     LS_LP
 LS_END: LBRA    RSTOUT
-LS_BRK: LDX     LSTPTR
-        LBSR    CURX
+LS_BRK: LBSR    CURX            ; (X = LSTPTR, kept by BRKCHK)
         LBRA    BRKMSG
 
 * Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
@@ -435,13 +424,14 @@ LL_Q1:  LDAA    0,X
         BRA     LL_LP
 LL_KW:  STX     T3
         STAA    OPTMP
-        CMPA    #TK_REM
+        CMPA    #TK_DATA        ; (B = LSTRAW = 0 here)
         BNE     LL_KWD
-        DEC     LSTRAW
-LL_KWD: CMPA    #TK_DATA
+        INCB
+LL_KWD: CMPA    #TK_REM
         BNE     LL_KW0
-        INC     LSTRAW
-LL_KW0: CMPA    #TK_LE
+        DECB
+LL_KW0: STAB    LSTRAW
+        CMPA    #TK_LE
         BLO     LL_KW1
         CMPA    #TK_NE
         BHI     LL_KW1
@@ -492,27 +482,22 @@ LL_KWE: LDX     T3
         LBRA    LL_LP
 
 * Prints the keyword of token A; LASTCH = its last character.
-PRKW:   SUBA    #$80
-        TAB
-        LDX     #KWTAB
-PK_FIND:
-        TSTB
+* Destroys A and X.
+PRKW:   LDX     #KWTAB
+        SUBA    #$80            ; the keywords before it, passed over
         BEQ     PK_PUT
 PK_SKIP:
-        LDAA    0,X
-        INX
-        TSTA
+        TST     0,X
+        INX                     ; (N kept)
         BPL     PK_SKIP
-        DECB
-        BRA     PK_FIND
+        DECA
+        BNE     PK_SKIP
 PK_PUT: LDAA    0,X
-        PSHA
         ANDA    #$7F
         STAA    LASTCH
-        LBSR    PUTCH
+        LBSR    PUTCH           ; (X kept)
+        TST     0,X             ; its last character has bit 7 set
         INX
-        PULA
-        TSTA
         BPL     PK_PUT
         RTS
 
@@ -581,25 +566,19 @@ CL_FIND:
         LDD     MEMSIZ          ; room for it below the strings' top, above
         SUBD    TLEN            ; the program
         BLO     CL_FULL
-        STD     CP1             ; where it is read
+        STD     MSRC            ; where it is read (and moved down from)
         SUBD    VARTAB
         BLO     CL_FULL
-        LDX     CP1
-        LBSR    TAPE_READ
+        LDX     MSRC
+        LBSR    TAPE_READ       ; (X kept)
         BCS     CL_FAIL
-        LDD     CP1             ; its lines must end where the record does
-        ADDD    TLEN
-        SUBD    #2
-        LDX     CP1
+        LDD     MEMSIZ          ; its lines must end where the record does, at
+        SUBD    #2              ; the strings' top
         LBSR    RELINK          ; (a record of less than 2 bytes fails here)
         BCS     CL_BAD
-        DEX                     ; the $0000 link must be the record's last
-        DEX                     ; two bytes, where RELINK's limit lies
-        CPX     T3
-        BNE     CL_BAD
-        LDD     CP1             ; into place
-        STD     MSRC
-        LDD     #TXTTAB
+        CPX     MEMSIZ          ; the $0000 link must be the record's last two
+        BNE     CL_BAD          ; bytes: RELINK returns X past it
+        LDD     #TXTTAB         ; into place
         STD     MDST
         LDD     TLEN
         STD     MCNT

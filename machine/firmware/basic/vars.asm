@@ -142,6 +142,7 @@ FV_NEW: LDAA    CREATE
 FV_MAKE:
         LDD     #7
         LBSR    ROOMD
+        LBSR    FIXOWN
         LDD     STREND          ; the arrays move up by 7
         STD     MSRC
         SUBD    ARYTAB
@@ -150,14 +151,10 @@ FV_MAKE:
         ADDD    #7
         STD     MDST
         STD     STREND
-        LBSR    MOVEUP
-        LDX     ARYTAB          ; the new variable, where the arrays began
-        PSHX
-        LDD     ARYTAB
-        ADDD    #7
+        LBSR    MOVEUP          ; (MSRC, MDST: the old and new ARYTAB)
+        LDD     MDST
         STD     ARYTAB
-        LBSR    FIXOWN
-        PULX
+        LDX     MSRC            ; the new variable, where the arrays began
         LDD     VNAME
         STD     0,X
         CLRA
@@ -169,23 +166,20 @@ FV_MAKE:
         INX
         RTS
 
-* D = bytes wanted between the arrays and the strings; the strings are
-* compacted if need be, then out of memory.
-ROOMD:  STD     RNEED
-        BSR     RM_TRY
-        BLS     RM_OK
-        LBSR    GC
-        BSR     RM_TRY
-        BLS     RM_OK
+* Takes D = bytes wanted between the arrays and the strings; the strings are
+* compacted if need be. ROOMD: then out of memory. ROOMC returns C = 1 when
+* they are not there, else C = 0 and D = the bytes that stay free. Both
+* destroy RNEED and, when they compact, what GC destroys.
+ROOMD:  BSR     ROOMC
+        BCC     RM_OK
         LBRA    ERRMEM
-RM_TRY: LDD     STREND
-        ADDD    RNEED
-        BCS     RM_FULL
-        SUBD    FRETOP
-        RTS
-RM_FULL:
-        LDD     #1              ; "greater"
-        RTS
+ROOMC:  STD     RNEED
+        BSR     RM_TRY
+        BCC     RM_OK
+        LBSR    GC
+RM_TRY: LDD     FRETOP
+        SUBD    STREND
+        SUBD    RNEED
 RM_OK:  RTS
 
 * D = D x ESIZE (MULES, which sets T0 and T1 to them) or T0 x T1 (MUL16); C
@@ -194,20 +188,15 @@ MULES:  STD     T0
         LDAB    ESIZE
         CLRA
         STD     T1
-MUL16:  LDAA    T0
+MUL16:  LDAA    T0              ; one high byte at most: its cross product
         BEQ     MU_A0
-        LDAA    T1
+        LDAB    T1
         BNE     MU_OVF
-        LDAA    T0
         LDAB    T1+1
-        MUL
-        TSTA
-        BNE     MU_OVF
-        STAB    T5
-        BRA     MU_LO
+        BRA     MU_X
 MU_A0:  LDAA    T0+1
         LDAB    T1
-        MUL
+MU_X:   MUL
         TSTA
         BNE     MU_OVF
         STAB    T5

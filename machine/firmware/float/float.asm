@@ -111,15 +111,15 @@ F_NGX   RTS
 FABS    CLR     FACSGN
         RTS
 
-* FAC = -1, 0 or 1 as FAC's sign. Destroys A and B.
+* FAC = -1, 0 or 1 as FAC's sign (F_ONES: 1 with FACSGN kept, for any FAC).
+* Destroys A, B and X.
 FSGN    LDAA    FACEXP
         BEQ     F_NGX
-F_ONES  LDD     #$8180          ; 1 with FACSGN kept
-        STAA    FACEXP
-        STAB    FACM
-        LDD     #0
-        STD     FACM+1
-        STD     FACM+3          ; and FACEXT
+F_ONES  LDAB    FACSGN
+        PSHB
+        LBSR    F_LD1
+        PULB
+        STAB    FACSGN
         RTS
 
 * The format's FINT (part 6).

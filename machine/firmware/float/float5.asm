@@ -710,9 +710,7 @@ FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
         COM     FACSGN
-        NEGA                    ; D = -D
-        NEGB
-        SBCA    #0
+        BSR     F_FX3           ; D = -D
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
@@ -834,9 +832,8 @@ FIN     STX     F_PX
         LDD     #0
         STD     F_W
         STD     F_W+2
-        STAA    F_DEXP
-        STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
         STAA    F_CNT           ; 1 once a digit has been dropped
+        STD     F_DEXP          ; and F_FLAG: bit 7 '.' seen, bit 6 a digit seen
         BRA     F_IP1
 F_IPS   PSHX                    ; the first space of a run
 F_IPT   INX
