@@ -292,11 +292,10 @@ BW_VARS:
         ENDIF
         LDAA    #OM_SCREEN
         STAA    OUTMODE
-        CLR     PCOL
         IF      FEAT_EXTRA
         CLR     AUTOON
         ENDIF
-        LBSR    NEWLINE
+        LBSR    NEWLINE         ; (the column 0 again)
         LBRA    READY
 
         IF      FEAT_EXTRA
@@ -457,18 +456,17 @@ ML_DIRECT:
         LDD     #KBUF+4
         ADDD    T5              ; length of the crunched line with its $00
         STD     0,X             ; the link points at the two $00 past the line
-        LDD     #$FFFF          ; (CURLIN is already)
+        LDD     CURLIN          ; $FFFF, as MAINLP set it
         STD     2,X
         LDX     #KBUF+3         ; as past a ':' before the line
         LBRA    RL_COL
 
 * X = text: skips spaces; A = the first other character.
 SKIPSP: LDAA    0,X
-        CMPA    #' '
-        BNE     SS_DONE
         INX
-        BRA     SKIPSP
-SS_DONE:
+        CMPA    #' '
+        BEQ     SKIPSP
+        DEX
         RTS
 
 *---------------------------------------------------------------- errors
@@ -536,17 +534,18 @@ BE_PRINT:
         ASLB
         LDX     #ERRMSGS-2
         ABX
-        LDAA    0,X
-        LBSR    PUTCH
-        LDAA    1,X
+        LDD     0,X
+        LBSR    PUTCH           ; (B kept)
+        TBA
         LBSR    PUTCH
         LDX     #MSG_ERROR
         LBSR    PRSTR
         ENDIF
-* BE_LINE: " IN n" in a program, a new line, the prompt (BRKMSG ends here too).
+* BE_LINE: " IN n" in a program, then the prompt on a new line: the message
+* starts in column 0 and is shorter than a row, so READY's NLIFCOL ends it
+* (BRKMSG ends here too).
 BE_LINE:
         LBSR    PRLINE
-        LBSR    NEWLINE
         LBRA    READY
 
 * " EN LIGNE n" (" IN n") when a program line is running.
@@ -731,9 +730,9 @@ NEXTTOK:
         BEQ     NT_QUOTE
         CMPA    #HEXTOK         ; INTTOK, NUMTOK, HEXTOK: a number
         BHI     NT_DONE
+        IF      FSIZE == 5
         CMPA    #INTTOK
         BEQ     NT_4
-        IF      FSIZE == 5
 NT_5:   INX
         ELSE
 NT_5:                           ; NUMTOK takes as many bytes as INTTOK
