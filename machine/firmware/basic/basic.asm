@@ -263,8 +263,7 @@ BASIC_WARM:
         SUBD    #2
         LBSR    RELINK
         ENDIF
-        BCC     BW_PROG
-        LBRA    BASIC_COLD
+        LBCS    BASIC_COLD
 BW_PROG:
         IF      FEAT_EXTRA
         CPX     VARTAB

@@ -61,12 +61,11 @@ ST_FOR: LBSR    PTRNEW
         LBSR    FSTORE          ; (X kept)
         STX     NXVAR           ; an open loop on the same variable goes,
         LBSR    NXFIND          ; with every loop opened after it
+        LDAB    #FORSIZE        ; (C kept)
         BCS     FS_NEW
-        LDAB    #FORSIZE
         ABX
         STX     CSP
-FS_NEW: LDAB    #FORSIZE        ; the new frame, filled as the statement
-        LBSR    PUSHFR          ; goes
+FS_NEW: LBSR    PUSHFR          ; the new frame, filled as the statement goes
         LDD     FORVAR
         STD     1,X
         LDAA    #TK_TO
@@ -75,14 +74,13 @@ FS_NEW: LDAB    #FORSIZE        ; the new frame, filled as the statement
         LDAB    #8
         ABX
         LBSR    FSTORE
+        LBSR    F_LD1           ; the step: 1 unless STEP gives it
         LBSR    PEEKC
         CMPA    #TK_STEP
-        BNE     FR_ONE
+        BNE     FR_STEP
         INX
         STX     TXTPTR
         LBSR    NUMEXPR
-        BRA     FR_STEP
-FR_ONE: LBSR    F_LD1
 FR_STEP:
         LDX     CSP             ; the step
         INX
@@ -549,19 +547,15 @@ ST_GOSUB:
 GS_PUSH:
         PSHX
         LBSR    SKIPSTMT
-        BSR     PUSHGOS
-        PULX
-        BRA     GOTOX
-
-* A GOSUB frame returning to TXTPTR.
-PUSHGOS:
-        LDAB    #GOSSIZE
+        LDAB    #GOSSIZE        ; the frame returns to TXTPTR
         BSR     PUSHFR
         LDD     TXTPTR
         STD     1,X
         LDD     CURLPTR
         STD     3,X
-        RTS
+        PULX
+        BRA     GOTOX
+
 * Takes B = a frame's size, which is also its type. Returns X = a new frame on
 * the control stack (CSP), its type set, or the memory error. Destroys A and
 * B.
