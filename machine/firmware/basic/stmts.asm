@@ -1,9 +1,10 @@
-* Statements: assignment, control flow, FOR/NEXT, GOSUB/RETURN, DIM, DEF FN,
-* memory and machine code, NEW, CLEAR, RUN, CONT.
+* Statements: assignment, control flow, FOR/NEXT, GOSUB/RETURN, DIM, DATA,
+* memory and machine code, NEW, CLEAR, RUN, CONT (DEF FN: expr.asm, with FN).
 *
-* The control stack holds, newest lowest: FOR frames (type 1, the variable's
+* The control stack holds, newest lowest: FOR frames (the variable's
 * address, step and limit packed, the step's sign, the text and line of the
-* loop body) and GOSUB frames (type 2, the text and line to return to).
+* loop body) and GOSUB frames (the text and line to return to), each opening
+* with its type, which is its size (FR_FOR = FORSIZE, FR_GOSUB = GOSSIZE).
 *
 * The statements (ST_..., reached through STMTAB) take TXTPTR just past their
 * keyword and return TXTPTR at the end of the statement, or where a jump goes
