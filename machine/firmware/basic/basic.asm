@@ -504,13 +504,14 @@ ERRTAPE:
 BASIC_ERROR:
         LDX     RAMTOP
         TXS
-        LBSR    RSTOUT          ; (B kept, as by NLIFCOL)
+        LBSR    RSTOUT          ; (B kept, as by NLIFCOL; A destroyed)
         LDX     #CSTOP
         STX     CSP
-        CLR     OLDTXT
-        CLR     DIMFLG          ; a DIM cut short by the error (DIM 5, DIM
+        CLRA
+        STAA    OLDTXT
+        STAA    DIMFLG          ; a DIM cut short by the error (DIM 5, DIM
         IF      FEAT_EXTRA      ; A(9),) must not leave the next array
-        CLR     AUTOON          ; reference dimensioning
+        STAA    AUTOON          ; reference dimensioning
         ENDIF
         LBSR    NLIFCOL
         IF      LANG_FR
@@ -538,23 +539,19 @@ BE_PRINT:
         LDX     #MSG_ERROR
         LBSR    PRSTR
         ENDIF
-* BE_LINE: " IN n" in a program, then the prompt on a new line: the message
-* starts in column 0 and is shorter than a row, so READY's NLIFCOL ends it
-* (BRKMSG ends here too).
+* BE_LINE: " EN LIGNE n" (" IN n") when a program line is running, then the
+* prompt on a new line: the message starts in column 0 and is shorter than a
+* row, so READY's NLIFCOL ends it (BRKMSG ends here too).
 BE_LINE:
-        LBSR    PRLINE
-        LBRA    READY
-
-* " EN LIGNE n" (" IN n") when a program line is running.
-PRLINE: LDX     CURLIN
+        LDX     CURLIN
         INX
-        BEQ     PL_DONE
+        BEQ     BE_READY
         LDX     #MSG_INLINE
         LBSR    PRSTR
         LDD     CURLIN
-        LBRA    PRTUNS
-PL_DONE:
-        RTS
+        LBSR    PRTUNS
+BE_READY:
+        LBRA    READY
 
 * OUTMODE back to the screen unless printer-only output is on (PRINT#2
 * keeps it until the program reset).
@@ -604,9 +601,9 @@ NEWLINE:
         PULA
         RTS
 
-* New line unless the column is 0.
+* New line unless the column is 0; A destroyed, B and X kept.
 NLIFCOL:
-        TST     PCOL
+        LDAA    PCOL
         BNE     NEWLINE
         RTS
 

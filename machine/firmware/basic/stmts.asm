@@ -44,7 +44,7 @@ AS_STR: LDAA    VALTYP
         ELSE
 ASSIGN: EORA    VALTYP          ; a string to a number or the other way?
         BMI     AS_BAD
-        TST     VALTYP
+        LDAA    VALTYP
         LBPL    FSTORE
         LBRA    STRASG
         ENDIF
