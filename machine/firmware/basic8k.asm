@@ -18,7 +18,7 @@ FEAT_ATN            EQU     1       ; ATN
 FEAT_TRIG           EQU     1       ; SIN, COS, TAN
 FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
 FEAT_DEFFN          EQU     1       ; DEF FN
-FEAT_SPEED          EQU     0
+FEAT_SPEED          EQU     1       ; A to Z in fixed slots, GOTO's line kept, shortcuts
 FEAT_INTEGER        EQU     0
 FLOAT_BYTES         EQU     4       ; numbers of 4 bytes, 7 digits
 BASIC_RECORD        EQU     TAPE_TYPE_BASIC8K
@@ -69,11 +69,8 @@ B8_FREE:
         INCLUDE "float/float.inc"
         INCLUDE "basic/basic.asm"
         INCLUDE "basic/io.asm"
-        INCLUDE "basic/vars.asm"
-        INCLUDE "basic/run.asm"
-F_PART16 EQU    1               ; the package's part 16, here
-F_PART  SET     16
-        INCLUDE "float/float4.asm"
+        INCLUDE "basic/texts.asm"
+        INCLUDE "basic/stmts.asm"
 B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
         ORG     $C9C8
@@ -81,8 +78,8 @@ B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
         ASSERT  INCH == BASIC8K_INCH, "the monitor's line input reads its keys at BASIC8K_INCH"
-        INCLUDE "basic/texts.asm"
-        INCLUDE "basic/stmts.asm"
+        INCLUDE "basic/vars.asm"
+        INCLUDE "basic/run.asm"
         INCLUDE "basic/expr.asm"
         INCLUDE "basic/edit.asm"
         INCLUDE "basic/strings.asm"
