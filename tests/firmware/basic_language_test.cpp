@@ -168,6 +168,23 @@ const BasicTranscript TRANSCRIPTS[] = {
       "30 PRINT A(2,3,4);A(1,0,3);A(0,2,0);B$(1,2);C(10,3);C(3,10);C(10,10)"},
      {" 234  103  20 Z 5  0  0"}},
     {"integer arrays", {"10 A%(2)=-3:PRINT A%(2)"}, {"-3"}, {}, true},
+    // Elements of one and two subscripts side by side, each where its size puts
+    // it (5 bytes in 14K, 4 in 8K): a wrong size runs into the next array.
+    {"arrays of one and two subscripts, element by element",
+     {"10 DIM A(20),B(3,4),C$(5),D(2)",
+      "20 FOR I=0 TO 20:A(I)=I*I-.5:NEXT:FOR I=0 TO 3:FOR J=0 TO 4:B(I,J)=I*10+J+.25:NEXT J,I",
+      "30 FOR I=0 TO 5:C$(I)=CHR$(65+I):NEXT:D(0)=-2",
+      "40 FOR I=0 TO 20:S=S+A(I):NEXT:FOR I=0 TO 3:FOR J=0 TO 4:T=T+B(I,J):NEXT J,I",
+      "50 PRINT S;T;A(20);B(3,4);B(0,0);A(A(2)-2.5);D(0);C$(0);C$(5)"},
+     {" 2859.5  345  399.5  34.25  .25  .5 -2 AF"}},
+    // A lone letter has a fixed slot; a longer name, a string, an array of the
+    // same letter are other variables, and a keyword may follow the letter.
+    {"one-letter names beside longer ones",
+     {"10 A=1:AB=2:A1=3:A$=\"S\":AA=4:B=5:BA=6:A(2)=7:Z=26:Z9=-26",
+      "20 PRINT A;AB;A1;A$;AA;B;BA;A(2);Z;Z9",
+      "30 FOR A=1 TO 3:FOR AB=A TO 3:C=C+AB:NEXT AB,A:PRINT A;AB;C",
+      "40 IF A AND B THEN PRINT A+B*AB;-B"},
+     {" 1  2  3 S 4  5  6  7  26 -26", " 4  4  14", " 24 -5"}},
     // DEF FN in both BASICs: the argument's variable is the caller's again
     // after the call, a function may call another and use SIN.
     {"DEF FN",
@@ -433,6 +450,47 @@ TEST_F(BasicLanguage, JumpsFollowTheLinesAfterEdits)
                   "RUN", "SUBFIN", "PRET", "30 PRINT \"AUTRE\"", "GOTO 10", "SUBAUTRE", "SUB",
                   "RETURN SANS GOSUB EN LIGNE 40", "PRET"}))
         << screen_text(r);
+}
+
+// A jump's kept line address is forgotten whatever moves the lines: 256 edits
+// after a run (a count of them would wrap to "nothing changed"), a line
+// deleted before a direct GOTO, a program saved with addresses gone stale and
+// loaded into a machine that has just run another.
+TEST_F(BasicLanguage, JumpsFindTheirLinesAgainAfterEveryChange)
+{
+    const std::vector<std::string> program = {"10 GOSUB 40:GOTO 30", "20 PRINT \"NON\"",
+                                              "30 PRINT \"FIN\":END", "40 PRINT \"SUB\";:RETURN"};
+    for (const bool eight : BOTH_BASICS) {
+        std::vector<std::string> edits = program;
+        edits.push_back("RUN");
+        edits.insert(edits.end(), 256, "5 REM");
+        edits.insert(edits.end(), {"CLS", "RUN"});
+        const FirmwareRun r = run_basic(eight, "--screen", edits);
+        EXPECT_EQ(r.text_rows(), rows_for(eight, {"PRET", "RUN", "SUBFIN", "PRET"}))
+            << "256 edits" << (eight ? " (8K)" : "") << "\n"
+            << screen_text(r);
+
+        std::vector<std::string> deleted = program;
+        deleted.insert(deleted.end(), {"25 REM UNE LIGNE DE PLUS", "RUN", "25", "CLS", "GOTO 10"});
+        const FirmwareRun d = run_basic(eight, "--screen", deleted);
+        EXPECT_EQ(d.text_rows(), rows_for(eight, {"PRET", "GOTO 10", "SUBFIN", "PRET"}))
+            << "line deleted" << (eight ? " (8K)" : "") << "\n"
+            << screen_text(d);
+
+        write("j.k7", "");
+        std::vector<std::string> stale = program;
+        stale.insert(stale.begin(), "5 REM UNE LIGNE QUI DEPLACE LES AUTRES");
+        stale.insert(stale.end(), {"RUN", "5", "CSAVE \"J\""});
+        const FirmwareRun saved = run_basic(eight, "--tape j.k7 --tape-writable", stale);
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        const FirmwareRun loaded =
+            run_basic(eight, "--tape j.k7 --screen",
+                      {"10 GOTO 20", "20 END", "RUN", "CLS", "CLOAD \"J\"", "GOTO 10", "RUN"});
+        EXPECT_EQ(loaded.text_rows(), rows_for(eight, {"PRET", "CLOAD \"J\"", "PRET", "GOTO 10",
+                                                       "SUBFIN", "PRET", "RUN", "SUBFIN", "PRET"}))
+            << "loaded" << (eight ? " (8K)" : "") << "\n"
+            << screen_text(loaded);
+    }
 }
 
 // AUTO offers the line numbers until an empty line; TRON shows each line run.

@@ -140,7 +140,7 @@ RNAFT   RMB     1               ; the lines renumbered have been reached
 LNCTX   RMB     1               ; tokeniser: a line number may come next
 IPSGN   RMB     1               ; INT2PK: the sign of the integer
 IPEXP   RMB     1               ; PK2INT, INT2PK: the places shifted
-PDIRTY  RMB     1               ; the program changed: kept line addresses are stale
+JMPOK   RMB     1               ; 0: the line addresses kept by jumps may be stale
 LSTRAW  RMB     1               ; LIST: in the text of a REM ($FF) or a DATA (1)
         ASSERT  * <= $90, "the interpreter's direct page runs into the floating-point package's"
         ORG     BASIC_HERE
@@ -237,9 +237,6 @@ BASIC_COLD:
         CLR     AUTOON
         ENDIF
         LBSR    DONEW
-        IF      FEAT_SPEED
-        INC     PDIRTY
-        ENDIF
         LBRA    READY
 
 * The warm start trusts nothing a program could have POKEd: a program whose
@@ -283,10 +280,9 @@ BW_VCHK:
 BW_CLEAR:
         LBSR    CLEARV
 BW_VARS:
-        IF      FEAT_SPEED
-        LDAA    #1              ; kept jump addresses are looked up again
-        STAA    PDIRTY
-        ENDIF
+        IF      FEAT_SPEED && FEAT_EXTRA
+        CLR     JMPOK           ; kept jump addresses are looked up again
+        ENDIF                   ; (CLEARV does it when it runs)
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         IF      FEAT_EXTRA
@@ -763,10 +759,11 @@ GETLNUM:
         IF      FEAT_SPEED
 * Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
 * number; the address is kept beside the number after the first search.
-* Editing or loading a program marks these addresses stale (PDIRTY); the first
-* jump after that forgets them all. Destroys A, B, T2-T4 and LINNUM.
-GETTGT: LDAA    PDIRTY
-        BEQ     GT_CLEAN
+* Whatever forgets the variables (CLEARV: an edit, CLOAD, RUN, NEW, CLEAR)
+* marks these addresses stale (JMPOK 0); the first jump after that forgets
+* them all. Destroys A, B, T2-T4 and LINNUM.
+GETTGT: LDAA    JMPOK
+        BNE     GT_CLEAN
         LBSR    CLRCACHE
 GT_CLEAN:
         LBSR    PEEKC
@@ -789,10 +786,10 @@ GT_CLEAN:
         LDX     T2
 GT_HIT: RTS
 
-* Takes the program. Returns every line address kept in it forgotten, PDIRTY
-* cleared. Destroys A, B, X and T2.
+* Takes the program, JMPOK 0. Returns every line address kept in it
+* forgotten, JMPOK 1. Destroys A, B, X and T2.
 CLRCACHE:
-        CLR     PDIRTY
+        INC     JMPOK
         LDX     #TXTTAB
 CC_LINE:
         LDD     0,X

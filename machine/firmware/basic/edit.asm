@@ -358,10 +358,7 @@ EL_END: PSHX                    ; where CLEARV returns to
         LDX     T0              ; the links from the line edited on: those
         LDD     VARTAB          ; before it still point where they should
         BSR     RELINK          ; (the lines are sound: VARTAB bounds them)
-        IF      FEAT_SPEED
-        INC     PDIRTY
-        ENDIF
-        LBRA    CLEARV
+        LBRA    CLEARV          ; (which marks the jumps' addresses stale)
 EL_FULL:
         LDX     #ERRMEM
         BRA     EL_END
@@ -477,6 +474,7 @@ CV_LP:  CLR     0,X
         INX
         CPX     #FASTVAR+130
         BNE     CV_LP
+        CLR     JMPOK           ; the line addresses kept by jumps: stale
         ENDIF
         LDX     #CSTOP
         STX     CSP

@@ -574,10 +574,7 @@ CL_FIND:
         SUBD    #2
         LBSR    RELINK
         STX     VARTAB
-        IF      FEAT_SPEED
-        INC     PDIRTY
-        ENDIF
-        LBSR    CLEARV
+        LBSR    CLEARV          ; (which marks the jumps' addresses stale)
         LBRA    READY
 CL_FULL:
         LBRA    ERRMEM

@@ -71,8 +71,7 @@ RN_NUM: STD     2,X
         LDD     RNCUR
         BRA     RN_NUM
 RN_DONE:
-        INC     PDIRTY
-        LBSR    CLEARV
+        LBSR    CLEARV          ; (which marks the jumps' addresses stale)
         LBRA    READY
 
 * Takes X = where an argument of RENUM goes, TXTPTR at it. Returns C = 1 when
