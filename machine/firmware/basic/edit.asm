@@ -289,6 +289,23 @@ DG_OVER:
 
 *---------------------------------------------------------------- line editing
 
+* D = a line number: X = the first line at or after it (or the end of the
+* program), C = 1 when it is that line. FINDFR searches from the line at X.
+FINDLN: LDX     #TXTTAB
+FINDFR: STD     T4
+FL_LP:  LDD     0,X
+        BEQ     FL_NO
+        LDD     2,X
+        SUBD    T4
+        BHS     FL_GE
+        LDX     0,X
+        BRA     FL_LP
+FL_GE:  BNE     FL_NO
+        SEC
+        RTS
+FL_NO:  CLC
+        RTS
+
 * Takes X = a typed line that starts with its number. Returns to MAINLP with
 * the line replaced, inserted or deleted (number alone), the variables
 * cleared; a line that does not fit is refused (the line it was to replace
@@ -314,7 +331,7 @@ EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
         BHS     EL_BAD
         LBSR    CRUNCH
         LDD     LINNUM
-        LBSR    FINDLN
+        BSR     FINDLN
         STX     T0              ; where the line is or goes
         BCC     EL_INS
         LDD     0,X             ; delete the old line: the lines after it
@@ -323,7 +340,7 @@ EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
         SUBD    MSRC
         STD     MCNT
         STX     MDST
-        LBSR    MOVEDN
+        BSR     MOVEDN
         LDX     MDST            ; where they now end
         STX     VARTAB
 EL_INS: LDX     T5              ; (the length counts the ending $00)
@@ -342,7 +359,7 @@ EL_INS: LDX     T5              ; (the length counts the ending $00)
         STD     MCNT
         LDX     MDST
         STX     VARTAB
-        LBSR    MOVEUP
+        BSR     MOVEUP
         LDX     T0              ; the new line, its link set below
         STX     0,X
         LDD     LINNUM
@@ -361,7 +378,7 @@ EL_END: PSHX                    ; where CLEARV returns to
         IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
-        LBRA    CLEARV
+        BRA     CLEARV
 EL_FULL:
         LDX     #ERRMEM
         BRA     EL_END
@@ -400,23 +417,6 @@ RK_END: INX
         CLC
         RTS
 RK_BAD: SEC
-        RTS
-
-* D = a line number: X = the first line at or after it (or the end of the
-* program), C = 1 when it is that line. FINDFR searches from the line at X.
-FINDLN: LDX     #TXTTAB
-FINDFR: STD     T4
-FL_LP:  LDD     0,X
-        BEQ     FL_NO
-        LDD     2,X
-        SUBD    T4
-        BHS     FL_GE
-        LDX     0,X
-        BRA     FL_LP
-FL_GE:  BNE     FL_NO
-        SEC
-        RTS
-FL_NO:  CLC
         RTS
 
 * MCNT bytes from MSRC to MDST, upward copy order (MDST below MSRC or apart).

@@ -210,7 +210,7 @@ FN_PEEK:
         PULX
         LDAB    0,X
         CLRA
-        LBRA    FFLOATU
+        BRA     OP_FLTU
 EV_FC:  LBRA    FCERR
 * FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
 * take their operands.
@@ -246,6 +246,7 @@ OPERAND:
         INX
         INX
         STX     TXTPTR
+OP_FLTU:
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
         IF      FEAT_EXTRA
