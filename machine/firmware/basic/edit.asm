@@ -17,16 +17,15 @@ CR_NUM: DEX
         CLRA
         CLRB
         STD     T0
+        DEX
+CN_SP:  INX
 CN_LP:  LDAA    0,X
         CMPA    #' '            ; spaces between the digits are dropped, as
         BEQ     CN_SP           ; FIN drops them ("GOTO 1 00" goes to 100)
-        LBSR    ISDIG
-        BCC     CN_END
         LBSR    DIGIT10
         BCS     CN_FLT
-CN_SP:  INX
-        BRA     CN_LP
-CN_END: CMPA    #'.'
+        BNE     CN_LP
+CN_END: CMPA    #'.'            ; (A: the character after the digits)
         BEQ     CN_FLT
         ORAA    #$20            ; E or e
         CMPA    #'e'
@@ -266,9 +265,14 @@ UPCASE: CMPA    #$C1
 UC_DONE:
         RTS
 
-* Takes A = a digit character and T0. Returns T0 = T0 x 10 + the digit, C = 1
-* (T0 then meaningless) when that passes 65535. X kept; destroys A, B, T1, T2.
+* Takes X at a character and T0. A digit: returns T0 = T0 x 10 + the digit,
+* X past it, C = 0 and Z = 0, or C = 1 (T0 then meaningless) when that passes
+* 65535. Any other character: returns A = it, X kept, C = 0 and Z = 1.
+* Destroys A, B, T1 and T2.
 DIGIT10:
+        LDAA    0,X
+        LBSR    ISDIG
+        BCC     DG_NOT
         SUBA    #'0'
         STAA    T1
         LDD     T0
@@ -284,7 +288,10 @@ DIGIT10:
         ADDB    T1
         ADCA    #0
         STD     T0              ; C kept from the addition
+        INX                     ; (Z = 0: X never wraps to 0 here)
 DG_OVER:
+        RTS
+DG_NOT: CLRB                    ; Z = 1, C = 0
         RTS
 
 *---------------------------------------------------------------- line editing
@@ -306,6 +313,8 @@ FL_GE:  BNE     FL_NO
 FL_NO:  CLC
         RTS
 
+EL_BAD: LBRA    SYNERR
+
 * Takes X = a typed line that starts with its number. Returns to MAINLP with
 * the line replaced, inserted or deleted (number alone), the variables
 * cleared; a line that does not fit is refused (the line it was to replace
@@ -314,15 +323,10 @@ FL_NO:  CLC
 EDITLN: CLRA
         CLRB
         STD     T0
-EL_DIG: LDAA    0,X
-        LBSR    ISDIG
-        BCC     EL_GOT
-        BSR     DIGIT10
+EL_DIG: BSR     DIGIT10
         BCS     EL_BAD
-        INX
-        BRA     EL_DIG
-EL_BAD: LBRA    SYNERR
-EL_GOT: LDD     T0
+        BNE     EL_DIG
+        LDD     T0
         STD     LINNUM
         IF      FEAT_EXTRA
 EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
