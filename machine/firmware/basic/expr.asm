@@ -376,10 +376,9 @@ OP_BAD: LBRA    SYNERR
 * string (CHKSTR); A, B and X kept.
 CHKNUM: TST     VALTYP
         BMI     CK_BAD
-        RTS
+CK_OK:  RTS
 CHKSTR: TST     VALTYP
-        BPL     CK_BAD
-        RTS
+        BMI     CK_OK
 CK_BAD: LBRA    ERRTYPE
 
         IF      FEAT_DEFFN
