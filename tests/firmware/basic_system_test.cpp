@@ -167,14 +167,16 @@ TEST_F(BasicSystem, PanicButtonBringsBasicBackWhateverWasPoked)
 TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
 {
     write("t.k7", "");
-    const FirmwareRun saved = run("--basic 14k --tape t.k7 --tape-writable --screen",
-                                  {"10 A$=\"ONE\":PRINT A$;1.5*2", "CSAVE \"UN\"", "NEW",
-                                   "20 PRINT \"DEUX\"", "CSAVE \"DE UX\"", "NEW", "LIST"});
+    const FirmwareRun saved =
+        run("--basic 14k --tape t.k7 --tape-writable --screen",
+            {"10 A$=\"ONE\":PRINT A$;1.5*2", "CSAVE \"UN\"", "NEW", "20 PRINT \"DEUX\"",
+             "CSAVE \"DE UX\"", "NEW", "30 PRINT 3", "CSAVE \"T R O I S E T\"", "NEW", "LIST"});
     ASSERT_EQ(saved.status, 0) << saved.err;
     // The header block: 5 bytes, type $02 (a BASIC program), each byte as two
     // characters (high half + $30, low half + $40).
     EXPECT_NE(read("t.k7").find("TZUN\r0E0B"), std::string::npos);
     EXPECT_NE(read("t.k7").find("TZDEUX\r"), std::string::npos);
+    EXPECT_NE(read("t.k7").find("TZTROIS\r"), std::string::npos); // 5 characters, no spaces
 
     const FirmwareRun named =
         run("--basic 14k --tape t.k7 --screen", {"CLS", "CLOAD \"DEUX\"", "LIST", "RUN"});
@@ -182,6 +184,13 @@ TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
               (std::vector<std::string>{"PRET", "CLOAD \"DEUX\"", "PRET", "LIST",
                                         "20 PRINT \"DEUX\"", "PRET", "RUN", "DEUX", "PRET"}))
         << screen_text(named);
+
+    // CLOAD's name is cut as CSAVE's: its first 5 characters other than spaces.
+    const FirmwareRun spaced =
+        run("--basic 14k --tape t.k7 --screen", {"CLS", "CLOAD \" TRO IS  X\"", "RUN"});
+    EXPECT_EQ(spaced.text_rows(), (std::vector<std::string>{"PRET", "CLOAD \" TRO IS  X\"", "PRET",
+                                                            "RUN", " 3", "PRET"}))
+        << screen_text(spaced);
 
     const FirmwareRun next =
         run("--basic 14k --ram 16k --tape t.k7 --screen", {"CLS", "CLOAD", "RUN"});
