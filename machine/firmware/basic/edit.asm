@@ -240,9 +240,12 @@ KM_CH:  PSHX
         BNE     KM_SKIP
         INX
         BCC     KM_CH
+        LDAA    T4              ; (C = 1)
+        FCB     $21             ; BRN: passes over the CLRB, flags kept
+KM_NONE:
+        CLRB                    ; (C = 0) X past the B characters matched
         LDX     MSRC
         ABX
-        LDAA    T4
         RTS
 KM_SKIP:
         LDAA    0,X             ; past the keyword's last character
@@ -251,9 +254,6 @@ KM_SKIP:
         BPL     KM_SKIP
         INC     T4
         BRA     KM_KW
-KM_NONE:
-        LDX     MSRC
-        RTS
 
 * Takes A. Returns A in capitals when it is one of the keyboard's lower case
 * letters ($C1-$DA). Destroys nothing else.
