@@ -215,6 +215,7 @@ CR_NKW:
         ROLB
         STAB    INNAME
         LBRA    CR_CHAR
+
 * Takes X at a typed character. Returns C = 1, A = the token of the keyword
 * that starts there and X past it; C = 0 and X kept if none does. Destroys B,
 * T4 and MSRC.
