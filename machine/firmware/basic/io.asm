@@ -9,9 +9,7 @@ CHANNEL:
         LBSR    PEEKC
         CMPA    #'#'
         BNE     CH_DONE
-        INX
-        STX     TXTPTR
-        LBSR    GETBYTE
+        BSR     ADVBYTE
         LDAA    #OM_PRINTER_ONLY+OM_PRINTER
         SUBB    #2
         BEQ     CH_SET          ; #2
@@ -29,6 +27,13 @@ CH_SEP: LBSR    ISCOMMA         ; (X = TXTPTR both ways)
         STX     TXTPTR
 CH_DONE:
         RTS
+
+* X = TXTPTR on a token or '#': the number after it, 0-255, into B, TXTPTR
+* past it; destroys what GETBYTE destroys.
+ADVBYTE:
+        INX
+        STX     TXTPTR
+        LBRA    GETBYTE
 
 * PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
 * of the statement, the items printed. Destroys A, B, X and what expressions
@@ -89,9 +94,7 @@ PR_CR:  LBSR    NEWLINE
 PR_END: LBRA    RSTOUT
 
 * The count of TAB( and SPC( with its closing parenthesis, into B.
-PR_ARG: INX
-        STX     TXTPTR
-        LBSR    GETBYTE
+PR_ARG: BSR     ADVBYTE
         LBRA    PARCLOSE        ; B kept
 
 *---------------------------------------------------------------- INPUT
