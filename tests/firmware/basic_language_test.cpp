@@ -147,6 +147,13 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"10 DIM M(3,4),N$(2):M(3,4)=7:N$(2)=\"X\"", "20 PRINT M(3,4);M(0,0);N$(2);LEN(N$(1))",
       "30 Z(10)=5:PRINT Z (10);Z(1)"},
      {" 7  0 X 0", " 5  0"}},
+    // Every element of a three-dimension array keeps its own value; an array
+    // used without DIM gets 11 in each dimension, whatever its first subscripts.
+    {"arrays of several dimensions",
+     {"10 DIM A(2,3,4),B$(1,2):FOR I=0 TO 2:FOR J=0 TO 3:FOR K=0 TO 4",
+      "20 A(I,J,K)=I*100+J*10+K:NEXT K,J,I:B$(1,2)=\"Z\":C(10,3)=5",
+      "30 PRINT A(2,3,4);A(1,0,3);A(0,2,0);B$(1,2);C(10,3);C(3,10);C(10,10)"},
+     {" 234  103  20 Z 5  0  0"}},
     {"integer arrays", {"10 A%(2)=-3:PRINT A%(2)"}, {"-3"}, {}, true},
     {"DEF FN",
      {"10 X=9:DEF FNA(X)=X*X+1:DEF FNB2(Y)=FNA(Y)-X", "20 PRINT FNA(3);FNB2(2);X"},

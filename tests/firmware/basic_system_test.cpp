@@ -269,6 +269,28 @@ TEST_F(BasicSystem, MemoryOfBothSizes)
     }
 }
 
+// A line refused for want of memory where it was to replace another leaves
+// the program chained: the lines after it are still listed, and a new line
+// still goes in (the memory filled first with REM lines, those past it refused).
+TEST_F(BasicSystem, LineRefusedForMemoryLeavesTheLinesAfterItChained)
+{
+    const std::string text = " REM " + std::string(50, 'X');
+    std::vector<std::string> typed;
+    for (int n = 1; n <= 300; ++n)
+        typed.push_back(std::to_string(n) + text);
+    std::string longer = "5 ?1"; // 38 numbers of 5 bytes each: no room for it
+    for (int i = 0; i < 37; ++i)
+        longer += "+1";
+    typed.insert(typed.end(), {longer, "CLS", "LIST 6-8", "9", "9 PRINT 9", "LIST 9"});
+    for (const bool eight : BOTH_BASICS) {
+        const FirmwareRun r = run_basic(eight, "--ram 16k --screen", typed);
+        EXPECT_EQ(r.text_rows(),
+                  rows_for(eight, {"PRET", "LIST 6-8", "6" + text, "7" + text, "8" + text, "PRET",
+                                   "9", "9 PRINT 9", "LIST 9", "9 PRINT 9", "PRET"}))
+            << (eight ? "8K\n" : "14K\n") << screen_text(r);
+    }
+}
+
 // A program of 20 KB of source, with its variables and strings, runs in 32K.
 TEST_F(BasicSystem, TwentyKilobytesOfSourceRunIn32K)
 {
