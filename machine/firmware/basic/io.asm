@@ -164,7 +164,8 @@ IN_LONG:
         INS                     ; return address goes
         BRA     IN_REDO
 IN_BRK: LDX     STMTST          ; CONT asks again
-        LBRA    SAVECONT
+        STX     TXTPTR
+        LBRA    DOBRK
 
 * The variable named at TXTPTR, made if new, as INPUT's and READ's target:
 * INTGT, its type VARTYPE (which nothing changes before FIELD has read the

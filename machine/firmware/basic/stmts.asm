@@ -419,13 +419,8 @@ ERRLINE:
 
 *---------------------------------------------------------------- END, STOP, RUN
 
-ST_END: LDX     CURLIN
-        INX
-        BEQ     EN_DONE
-        LDX     TXTPTR
-        STX     OLDTXT
-        LDX     CURLPTR
-        STX     OLDLP
+* END: EX_END (run.asm), beside the break key's DOBRK, which keeps the
+* place for CONT as END does. EN_DONE: the prompt, within reach.
 EN_DONE:
         LBRA    READY
 
