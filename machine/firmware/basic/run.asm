@@ -51,7 +51,7 @@ BRKMSG: LBSR    NLIFCOL
         LBRA    BE_LINE
 * END (STMTAB): as STOP, without the message.
 EX_END: BSR     KEEPCONT
-        LBRA    READY
+        BRA     RL_READY
 * In a program, CONT will resume at TXTPTR, in the line CURLPTR (OLDTXT,
 * OLDLP); in direct mode they stay. Destroys X.
 KEEPCONT:
