@@ -349,7 +349,8 @@ LS_LP:  LDD     0,X
         ABX
 * The line's text, printed as it reads (numbers in decimal, &H constants in
 * hexadecimal, spaces around keywords), from X, after the space in A; LASTCH
-* is the last character printed, LSTRAW says whether REM or DATA text is
+* is the last character printed ('0' after a number or a string, which are
+* spaced alike), LSTRAW says whether REM or DATA text is
 * being listed, OPTMP holds the keyword, T3 where the text goes on. The
 * line's end is LL_DONE.
         STAA    LASTCH
@@ -401,10 +402,11 @@ LL_NUM: LBSR    FLOAD
         LBSR    PRFAC
 LL_N4:  LDAB    #FSIZE
 LL_NEND:
-        LDAA    #'0'            ; as after a digit
-        STAA    LASTCH
         LDX     T3
         ABX
+LL_DIG: LDAA    #'0'            ; as after a digit
+        STAA    LASTCH
+LL_BACK:
         BRA     LL_LP
 LL_QUOTE:
         LBSR    PUTCH
@@ -414,9 +416,7 @@ LL_Q1:  LDAA    0,X
         LBSR    PUTCH
         CMPA    #'"'
         BNE     LL_Q1
-        STAA    LASTCH
-LL_BACK:
-        BRA     LL_LP
+        BRA     LL_DIG          ; a keyword after a string is spaced as after a digit
 LL_KW:  STAA    OPTMP
         CMPA    #TK_DATA        ; (B = LSTRAW = 0 here)
         BNE     LL_KWD
@@ -429,11 +429,9 @@ LL_KW0: STAB    LSTRAW
         BLO     LL_KW1          ; end in neither a letter nor a digit)
         CMPA    #TK_NE
         BLS     LL_NSPB
-LL_KW1: LDAA    LASTCH          ; a space before, after a name, number or ')'
-        LBSR    ISALNUM
+LL_KW1: LDAA    LASTCH          ; a space before, after a name, number, string
+        LBSR    ISALNUM         ; or ')'
         BCS     LL_SPB
-        CMPA    #'"'
-        BEQ     LL_SPB
         CMPA    #')'
         BEQ     LL_SPB
         CMPA    #'$'
