@@ -446,6 +446,7 @@ LL_NSPB:
         LDX     T3
         LDAA    0,X
         BEQ     LL_KWE
+        BMI     LL_SPA          ; a keyword
         CMPA    #HEXTOK         ; a number (INTTOK, NUMTOK, HEXTOK)
         BLS     LL_SPA
         CMPA    #'"'
@@ -456,8 +457,6 @@ LL_NSPB:
         BEQ     LL_SPA
         CMPA    #'('            ; a parenthesis after a statement keyword or
         BEQ     LL_PAR          ; an operator, not after a function
-        TSTA
-        BMI     LL_SPA
         LBSR    ISALNUM
         BCC     LL_KWE
 LL_PAR: LDAA    OPTMP
