@@ -67,6 +67,19 @@ const BasicTranscript TRANSCRIPTS[] = {
      {},
      false,
      {" 3.141593  .4636476 -1.107149  1.570795  .2637118  0", "-9.999997E-04  1.306833 -1.570796"}},
+    // SIN, COS and TAN, 9 digits in 14K and 7 in 8K: SIN and TAN odd, COS
+    // even, large arguments reduced exactly (1E22 is not the same number in
+    // the two formats: libm on each format's 1E22 gives these).
+    {"SIN, COS and TAN in both BASICs",
+     {"10 PRINT SIN(1);COS(1);TAN(1);SIN(-1);COS(-1)", "20 PRINT TAN(-1);SIN(0);COS(0);TAN(0)",
+      "30 PRINT SIN(3.14159265/6);COS(2);TAN(1.5);SIN(1E9)",
+      "40 PRINT COS(1E9);SIN(-1E22);COS(1E22);ABS(SIN(1E38))<=1"},
+     {" .841470985  .540302306  1.55740772 -.841470985  .540302306", "-1.55740772  0  1  0",
+      " .5 -.416146837  14.1014199  .545843449", " .837887181 -.864566161  .502519008 -1"},
+     {},
+     false,
+     {" .841471  .5403023  1.557408 -.841471  .5403023", "-1.557408  0  1  0",
+      " .5 -.4161468  14.10142  .5458435", " .8378872  .7340816  .6790614 -1"}},
     {"functions in both BASICs",
      {"10 PRINT INT(-3.5);ABS(-2);SGN(-4);SGN(0);SQR(16)",
       "20 PRINT PEEK(512);:POKE 512,77:PRINT PEEK(512)"},
@@ -155,11 +168,15 @@ const BasicTranscript TRANSCRIPTS[] = {
       "30 PRINT A(2,3,4);A(1,0,3);A(0,2,0);B$(1,2);C(10,3);C(3,10);C(10,10)"},
      {" 234  103  20 Z 5  0  0"}},
     {"integer arrays", {"10 A%(2)=-3:PRINT A%(2)"}, {"-3"}, {}, true},
+    // DEF FN in both BASICs: the argument's variable is the caller's again
+    // after the call, a function may call another and use SIN.
     {"DEF FN",
-     {"10 X=9:DEF FNA(X)=X*X+1:DEF FNB2(Y)=FNA(Y)-X", "20 PRINT FNA(3);FNB2(2);X"},
-     {" 10 -4  9"},
+     {"10 X=9:DEF FNA(X)=X*X+1:DEF FNB2(Y)=FNA(Y)-X", "20 PRINT FNA(3);FNB2(2);X",
+      "30 DEF FNS(T)=SIN(T)^2+COS(T)^2:PRINT FNS(1);FNS(-7);FNA(FNA(1))"},
+     {" 10 -4  9", " 1  1  5"},
      {},
-     true},
+     false,
+     {" 10 -4  9", " .9999999  1  5"}},
     {"READ, DATA and RESTORE",
      {"10 READ A,B$,C:PRINT A;B$;C", "20 READ D$,E:PRINT D$;E:RESTORE:READ F:PRINT F",
       "30 DATA 5,\"HI, YOU\",-2.5E1", "40 DATA  SANS GUILLEMETS , 7"},
