@@ -916,8 +916,8 @@ F_RNS   LDX     F_SEED
 
 *======== part 15: the constants and series of the functions
         IF      F_PART == 15
-        IF      FEAT_ATN+FEAT_TRIG
-F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2 (ATN; COS of a small x)
+        IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
         ENDIF
         IF      FEAT_EXPLOG
 F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
@@ -1023,29 +1023,38 @@ FTAN    LDX     #F_TC
         LBRA    FDIVX
 * SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
 * quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
-* SIN q = n (n + 2 for a negative x: SIN is odd), for COS q = n + 1 (COS is
-* even). One series, on [-pi/2, pi/2], serves both. The reduction is exact
-* division: m / 64 doubled e + 6 times, pi/2 subtracted whenever it fits (a
-* quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place for an
-* odd q, so that R keeps every digit near the zeros of SIN and COS. Below
-* 2^-4, n = 0 and cos x = sin(pi/2 - |x|) loses nothing. Like every function
+* SIN q = n with x's sign kept on r (SIN is odd), for COS q = n + 1 on |x|
+* (COS is even). One series, on [-pi/2, pi/2], serves both. The reduction is
+* exact division: m / 2^14 doubled e + 14 times, pi/2 subtracted whenever it
+* fits (a quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place
+* for an odd q, so that R keeps every digit near the zeros of SIN and COS.
+* Below 2^-12, sin x = x and cos x = 1 to the last place. Like every function
 * here: takes and returns FAC; destroys A, B, X, ARG, F_W, the temporaries
 * F_TA-F_TC (in FBUF) and the scratch bytes.
-FCOS    LDAA    #1
-        BRA     F_SN0
-FSIN    LDAA    FACSGN
-        ANDA    #2
-F_SN0   STAA    F_SGN           ; q - n
-        CLR     FACSGN
+* The series of r in FAC, kept in [-1, 1]: near pi/2 its last rounding may
+* pass 1.
+F_SNS   LBSR    F_SQUARE
+        LDX     #F_SINT
+        LBSR    F_POLYT
+        LDAA    FACEXP
+        CMPA    #$81
+        BCS     F_SNX
+        LBRA    F_ONES
+F_SNX   RTS
+
+FCOS    CLR     FACSGN
+        CLRA                    ; q - n - 1: 0 for COS, -1 for SIN
+        FCB     $8C             ; (CPX #: passes over the LDAA)
+FSIN    LDAA    #$FF
+        STAA    F_SGN
         LDAB    FACEXP
-        SUBB    #123
-        BHI     F_TR0           ; |x| >= 2^-4
-        LSRA
-        BCC     F_TRU           ; SIN: r = |x|
-        COM     FACSGN          ; COS: r = pi/2 - |x|
-        LDX     #F_PIO2
-        LBSR    FADDX
-F_TRU   LBRA    F_SNS
+        TSTA
+        BPL     F_TRC
+        CMPB    #129            ; SIN of |x| < 1: r = x
+        BCS     F_SNS
+F_TRC   SUBB    #115
+        BHI     F_TR0           ; |x| >= 2^-12
+        LBRA    F_ONES          ; COS of less: 1 to the last place
 * Takes F_TRED's frame, above the caller's return. Returns X on the last byte
 * of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
 F_TRE   TSX
@@ -1055,9 +1064,9 @@ F_TRE   TSX
         CLC
         RTS
 F_TR0   INCB
-        STAB    F_CNT           ; N = e + 6 doublings, at least 2
+        STAB    F_CNT           ; N = e + 14 doublings, at least 2
         STS     F_PX            ; the stack without the frame
-        ADDB    #58             ; w = (e + 64) / 8 bytes
+        ADDB    #50             ; w = (e + 64) / 8 bytes
         LSRB
         LSRB
         LSRB
@@ -1069,8 +1078,8 @@ F_TR1   LDAA    0,X
         DEX
         DECB
         BNE     F_TR1
-        LDAB    #F_TRW-4        ; the remainder: m / 64 (a zero byte, m,
-        CLRA                    ; then zeros; past w bytes unused)
+        LDAB    #F_TRW-5        ; the remainder: m / 2^14 (two zero bytes,
+        CLRA                    ; m, then zeros; past w bytes unused)
 F_TR2   PSHA
         DECB
         BNE     F_TR2
@@ -1078,6 +1087,7 @@ F_TR2   PSHA
         PSHB
         LDX     FACM
         PSHX
+        PSHA
         PSHA
 F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
 F_TR4   ROL     0,X
@@ -1103,11 +1113,12 @@ F_TR7   LDAA    0,X
 F_TR8   ROL     F_DEXP
         DEC     F_CNT
         BNE     F_TRL
-        LDAB    F_SGN           ; q = q - n + n (F_DEXP holds -n - 1)
+        LDAB    F_SGN           ; q = q - n - 1 + n + 1 (F_DEXP holds -n - 1)
         SUBB    F_DEXP
-        DECB
-        STAB    F_SGN
-        LSRB
+        BITB    #2              ; sin(-r) = -sin r: the quadrants 2 and 3
+        BEQ     F_TR3
+        COM     FACSGN
+F_TR3   LSRB
         BCC     F_TR9
         BSR     F_TRE           ; odd: R = pi/2 - R
 F_TRN   LDAA    F_TRW,X
@@ -1130,17 +1141,5 @@ F_TRB   STAA    FACEXP
         STD     FACM+2
         LDS     F_PX            ; the frame dropped
         LBSR    F_NORM
-F_SNS   LDAA    F_SGN           ; sin(-r) = -sin r: the quadrants 2 and 3
-        ANDA    #2
-        BEQ     F_SN2
-        COM     FACSGN
-F_SN2   LBSR    F_SQUARE
-        LDX     #F_SINT
-        LBSR    F_POLYT
-        LDAA    FACEXP          ; near pi/2 the series' last rounding may
-        CMPA    #$81            ; pass 1: the sine's bound kept
-        BCS     F_SNX
-        LBRA    F_ONES
-F_SNX   RTS
-
+        LBRA    F_SNS
         ENDIF
