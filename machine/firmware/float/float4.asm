@@ -937,8 +937,8 @@ F_SINT  FCB     4
         FCB     $7A,$08,$87,$3E ; 0.00833302513895
         FCB     $7E,$AA,$AA,$A4 ; -0.16666656684
         FCB     $81,$00,$00,$00 ; 0.999999994686
-* pi/2 to 182 bits, truncated, as F_TRED's remainder carries it (two bits
-* above the point).
+* pi/2 to 182 bits, truncated, as SIN's and COS's remainder carries it (two
+* bits above the point).
 F_PI2   FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63,$31,$45
         FCB     $C0,$6E,$0E,$68,$94,$81,$27,$04,$45,$33,$E6
         ENDIF
@@ -1002,11 +1002,12 @@ F_RORX  ROR     0,X
 
 *======== part 17: SIN, COS, TAN
         IF      F_PART == 17
-* The remainder of F_TRED takes w = (e + 64) / 8 bytes for |x| = m * 2^e,
-* at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2 keep n * its
-* error below 2^-26 of r for every 4-byte number, r being at least 2^-29.2
-* for all of them (the closest, 16367173 * 2^72, found by trying every
-* mantissa at every exponent). Its frame on the stack takes 2 * F_TRW bytes.
+* The remainder of SIN's and COS's reduction takes w = (e + 64) / 8 bytes for
+* |x| = m * 2^e, at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2
+* keep n times their error below 2^-26 of r for every 4-byte number, r being
+* at least 2^-29.2 for all of them (the closest, 16367173 * 2^72, found by
+* trying every mantissa at every exponent). Its frame on the stack takes
+* 2 * F_TRW bytes of the processor's room.
 F_TRW   EQU     23
 
 * TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
@@ -1021,18 +1022,9 @@ FTAN    LDX     #F_TC
         BSR     FSIN
         LDX     #F_TC
         LBRA    FDIVX
-* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
-* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
-* SIN q = n with x's sign kept on r (SIN is odd), for COS q = n + 1 on |x|
-* (COS is even). One series, on [-pi/2, pi/2], serves both. The reduction is
-* exact division: m / 2^14 doubled e + 14 times, pi/2 subtracted whenever it
-* fits (a quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place
-* for an odd q, so that R keeps every digit near the zeros of SIN and COS.
-* Below 2^-12, sin x = x and cos x = 1 to the last place. Like every function
-* here: takes and returns FAC; destroys A, B, X, ARG, F_W, the temporaries
-* F_TA-F_TC (in FBUF) and the scratch bytes.
-* The series of r in FAC, kept in [-1, 1]: near pi/2 its last rounding may
-* pass 1.
+
+* Takes FAC = r, |r| <= pi/2. Returns FAC = sin r, kept in [-1, 1] (near
+* pi/2 the series' last rounding may pass 1). Destroys what SIN does.
 F_SNS   LBSR    F_SQUARE
         LDX     #F_SINT
         LBSR    F_POLYT
@@ -1042,6 +1034,16 @@ F_SNS   LBSR    F_SQUARE
         LBRA    F_ONES
 F_SNX   RTS
 
+* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
+* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
+* SIN q = n with x's sign kept on r (SIN is odd), for COS q = n + 1 on |x|
+* (COS is even). One series, on [-pi/2, pi/2], serves both. The reduction is
+* exact division: m / 2^14 doubled e + 14 times, pi/2 subtracted whenever it
+* fits (a quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place
+* for an odd q, so that R keeps every digit near the zeros of SIN and COS.
+* SIN below 1 needs no reduction; below 2^-12, cos x = 1 to the last place.
+* Like every function here: takes and returns FAC; destroys A, B, X, ARG,
+* F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
 FCOS    CLR     FACSGN
         CLRA                    ; q - n - 1: 0 for COS, -1 for SIN
         FCB     $8C             ; (CPX #: passes over the LDAA)
@@ -1055,8 +1057,9 @@ FSIN    LDAA    #$FF
 F_TRC   SUBB    #115
         BHI     F_TR0           ; |x| >= 2^-12
         LBRA    F_ONES          ; COS of less: 1 to the last place
-* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
-* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+* Takes the reduction's frame, above the caller's return. Returns X on the
+* last byte of the remainder, B = its width (F_FLAG) and C = 0, for a loop
+* from there. Destroys nothing else.
 F_TRE   TSX
         LDAB    F_FLAG
         ABX
