@@ -1,8 +1,9 @@
 * BASIC 8K image (C000-DFFF), entered from the monitor: cold start at $C000,
 * warm start at $C003 (the monitor's B and W). It reaches the console through
 * the monitor's entry table; its own key routine sits at $C9C8, where BASIC 14K
-* keeps its own, and the monitor's line input takes its keys from there
-* (KEYVEC) while BASIC 8K runs, so that the keyboard simulation types into it.
+* keeps its own, and the monitor's line input for BASIC 8K (MON_GETLONG, lines
+* of 255 characters into BASIC's buffer) takes its keys from there, so that
+* the keyboard simulation types into it.
 * The interpreter is basic/ and float/ assembled with BASIC 8K's switches, its
 * parts placed around the pinned key routine so that they fill the 8 KiB.
 
@@ -14,9 +15,9 @@ KEYIN_MONITOR       EQU     0
 LANG_FR             EQU     0       ; English messages, READY
 FEAT_EXTRA          EQU     0
 FEAT_ATN            EQU     1       ; ATN
-FEAT_TRIG           EQU     0       ; SIN, COS, TAN: 237 bytes more
+FEAT_TRIG           EQU     1       ; SIN, COS, TAN
 FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
-FEAT_DEFFN          EQU     0       ; DEF FN: 95 bytes more
+FEAT_DEFFN          EQU     1       ; DEF FN
 FEAT_SPEED          EQU     0
 FEAT_INTEGER        EQU     0
 FLOAT_BYTES         EQU     4       ; numbers of 4 bytes, 7 digits
@@ -28,7 +29,7 @@ BASIC_PARTS         EQU     1       ; the parts are placed below
 OUTCH               EQU     MON_OUTCH
 INKEY               EQU     MON_INKEY
 BRKCHK              EQU     MON_BRKCHK
-GETLINE             EQU     MON_GETLINE
+GETLINE             EQU     MON_GETLONG     ; 255 characters into LONGBUF, keys from INCH
 TAPE_WRITE          EQU     MON_TAPE_WRITE
 TAPE_FIND           EQU     MON_TAPE_FIND
 TAPE_READ           EQU     MON_TAPE_READ
@@ -39,22 +40,14 @@ TAPE_ERR_BREAK      EQU     3       ; TAPE_FIND's code for Escape (tape.asm)
 * Warm start, at $C003: the program kept. Takes nothing, never returns (BASIC
 * sets the stack itself).
 B8_WARM:
-        BSR     B8_KEYS
         LBRA    BASIC_WARM
 
-* Cold start: the RAM size (a byte at $4000 that changes when complemented
-* means 32K), the banner with the free memory, then BASIC's cold start. Takes
-* nothing, never returns.
+* Cold start: the RAM size found again (by the monitor's routine: a program
+* run from the monitor may have written over RAMTOP), the banner with the free
+* memory, then BASIC's cold start. Takes nothing, never returns.
 B8_COLD:
         LDS     #STACK_TOP
-        BSR     B8_KEYS
-        LDX     #$4000
-        LDAA    0,X
-        COM     0,X
-        CMPA    0,X
-        BEQ     B8_RAM          ; (cold: what free RAM held is lost anyway)
-        LDX     #$8000
-B8_RAM: STX     RAMTOP
+        JSR     MON_RAM_SIZE
         LDX     #B8_TITLE
         LBSR    PRLN
         LBSR    BASIC_FREE
@@ -62,12 +55,6 @@ B8_RAM: STX     RAMTOP
         LDX     #B8_FREE
         LBSR    PRLN
         LBRA    BASIC_COLD
-
-* The monitor's line input reads its keys with INCH below; X changed.
-B8_KEYS:
-        LDX     #INCH
-        STX     KEYVEC
-        RTS
 
 B8_TITLE:
         FCC     "PROTEUS III - BASIC 8K"
@@ -93,6 +80,7 @@ B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         INCLUDE "keyin.asm"
         ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
+        ASSERT  INCH == BASIC8K_INCH, "the monitor's line input reads its keys at BASIC8K_INCH"
         INCLUDE "basic/texts.asm"
         INCLUDE "basic/stmts.asm"
         INCLUDE "basic/expr.asm"

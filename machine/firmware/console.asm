@@ -269,55 +269,38 @@ IS_BREAK:
 IB_DONE:
         RTS
 
-* The line input buffer: the monitor's in page 1, BASIC 14K's long one.
-        IF      DISPLAY_8K
-GL_BUF  EQU     LINBUF
-GL_MAX  EQU     LINMAX
-        ELSE
-GL_BUF  EQU     LONGBUF
-GL_MAX  EQU     LONGMAX
-        ENDIF
-
-* Prints the line from the cursor to its end; B = the number printed.
-* Destroys A and X.
-GL_TAIL:
-        LDX     #GL_BUF
-        LDAB    LPOS
-        ABX
-        LDAB    LLEN
-        SUBB    LPOS
-        PSHB
-GL_T1:  TSTB
-        BEQ     GL_T2
-        LDAA    0,X
-        JSR     OUTCH
-        INX
-        DECB
-        BRA     GL_T1
-GL_T2:  PULB
-        RTS
-
-* Moves the cursor B cells back. Destroys A and B.
-GL_BACK:
-        TSTB
-        BEQ     GL_B2
-        LDAA    #CH_BS
-        JSR     OUTCH
-        DECB
-        BRA     GL_BACK
-GL_B2:  RTS
-
-* Line input with echo into GL_BUF, at most GL_MAX characters (80 in the
-* monitor, 255 in BASIC 14K, four rows of the screen). Typing inserts at the
-* cursor; backspace (the left arrow sends the same code) deletes the character
-* before it; the up arrow moves left without erasing and the right arrow moves
-* right over the text; the down arrow is ignored; keys typed while the line is
-* full are dropped and LFULL says so. Returns X = GL_BUF, B = length, a $00
+* The line input's buffer and its limit: BASIC 14K's are constants, LONGBUF
+* and LONGMAX; the monitor's are LBUF and LMAX, set by its two entries (LINBUF
+* and LINMAX for its own commands, LONGBUF and LONGMAX for BASIC 8K), so that
+* one routine serves both lengths.
+*
+* Line input with echo, at most LONGMAX characters into LONGBUF in BASIC 14K
+* (four rows of the screen), in the monitor LINMAX into LINBUF (GETLINE) or
+* LONGMAX into LONGBUF (GETLONG, BASIC 8K's). Typing inserts at the cursor;
+* backspace (the left arrow sends the same code) deletes the character before
+* it; the up arrow moves left without erasing and the right arrow moves right
+* over the text; the down arrow is ignored; keys typed while the line is full
+* are dropped and LFULL says so. Returns X = the buffer, B = length, a $00
 * after the text, C = 0, LFULL nonzero when keys were dropped; Escape or
 * Ctrl + C cancel: C = 1, B = 0, the buffer empty. Destroys A.
-* In the monitor the keys come from the routine at KEYVEC: the monitor's INCH,
-* or BASIC 8K's own, whose wait is pinned where the keyboard simulation types.
+* In the monitor the keys come from the routine at KEYVEC: the monitor's INCH
+* (its command loop sets it), or BASIC 8K's own, whose wait is pinned where
+* the keyboard simulation types (GETLONG sets it).
+        IF      DISPLAY_8K
 GETLINE:
+        LDX     #LINBUF
+        LDAB    #LINMAX
+        BRA     GL_SET
+GETLONG:
+        LDX     #BASIC8K_INCH
+        STX     KEYVEC
+        LDX     #LONGBUF
+        LDAB    #LONGMAX
+GL_SET: STX     LBUF
+        STAB    LMAX
+        ELSE
+GETLINE:
+        ENDIF
         CLR     LPOS
         CLR     LLEN
         CLR     LFULL
@@ -341,9 +324,15 @@ GL_KEY:
         CMPA    #$20
         BLO     GL_KEY          ; other control codes are ignored
         LDAB    LLEN
-        CMPB    #GL_MAX
+        IF      DISPLAY_8K
+        CMPB    LMAX
         BHS     GL_FULL
-        LDX     #GL_BUF
+        LDX     LBUF
+        ELSE
+        CMPB    #LONGMAX
+        BHS     GL_FULL
+        LDX     #LONGBUF
+        ENDIF
         ABX
 GL_SHIFT:
         CMPB    LPOS            ; open a gap at the cursor
@@ -372,29 +361,34 @@ GL_RIGHT:
         LDAB    LPOS
         CMPB    LLEN
         BHS     GL_AGAIN
-        LDX     #GL_BUF
+        IF      DISPLAY_8K
+        LDX     LBUF
+        ELSE
+        LDX     #LONGBUF
+        ENDIF
         ABX
         LDAA    0,X
-        JSR     OUTCH
+        LBSR    OUTCH
         INC     LPOS
         BRA     GL_AGAIN
 
-GL_CR:  JSR     GL_TAIL
-        JSR     CRLF
-        LDX     #GL_BUF
-        LDAB    LLEN
-        ABX
+* Return: the cursor past the line's end, a new line, the $00 after the text.
+* Returns X = the buffer, B = the length, C = 0. Destroys A.
+GL_CR:  LBSR    GL_TAIL         ; (X is left just past the text)
+        LBSR    CRLF
         CLR     0,X
-        LDX     #GL_BUF
+        IF      DISPLAY_8K
+        LDX     LBUF
+        ELSE
+        LDX     #LONGBUF
+        ENDIF
+        LDAB    LLEN
         CLC
         RTS
 
 GL_CANCEL:
-        JSR     GL_TAIL
-        JSR     CRLF
-        CLR     GL_BUF
-        CLR     LLEN
-        LDX     #GL_BUF
+        BSR     GL_CR
+        CLR     0,X             ; the line is dropped
         CLRB
         SEC
         RTS
@@ -405,7 +399,11 @@ GL_LEFT:
 
 GL_BS:  BSR     GL_STEP
         BCS     GL_AGAIN
-        LDX     #GL_BUF
+        IF      DISPLAY_8K
+        LDX     LBUF
+        ELSE
+        LDX     #LONGBUF
+        ENDIF
         LDAB    LPOS
         ABX
 GL_CLOSE:
@@ -418,11 +416,11 @@ GL_CLOSE:
         BRA     GL_CLOSE
 GL_CLOSED:
         DEC     LLEN
-        JSR     GL_TAIL
+        LBSR    GL_TAIL
         LDAA    #' '
-        JSR     OUTCH           ; blanks the cell the line no longer uses
+        LBSR    OUTCH           ; blanks the cell the line no longer uses
         INCB
-        JSR     GL_BACK
+        LBSR    GL_BACK
         BRA     GL_AGAIN
 
 * One cell left within the line; C = 1 when the cursor is at its start.
@@ -433,7 +431,40 @@ GL_STEP:
         BEQ     GS_DONE
         DEC     LPOS
         LDAA    #CH_BS
-        JSR     OUTCH
+        LBSR    OUTCH
         CLC
 GS_DONE:
+        RTS
+
+* Moves the cursor B cells back. Destroys A and B.
+GL_BACK:
+        TSTB
+        BEQ     GL_B2
+        LDAA    #CH_BS
+        LBSR    OUTCH
+        DECB
+        BRA     GL_BACK
+GL_B2:  RTS
+
+* Prints the line from the cursor to its end. Returns B = the number printed,
+* X just past the line's last character. Destroys A.
+GL_TAIL:
+        IF      DISPLAY_8K
+        LDX     LBUF
+        ELSE
+        LDX     #LONGBUF
+        ENDIF
+        LDAB    LPOS
+        ABX
+        LDAB    LLEN
+        SUBB    LPOS
+        PSHB
+GL_T1:  TSTB
+        BEQ     GL_T2
+        LDAA    0,X
+        LBSR    OUTCH
+        INX
+        DECB
+        BRA     GL_T1
+GL_T2:  PULB
         RTS

@@ -63,6 +63,8 @@ E_ENTER         JMP     MON_LOOP
         ASSERT  INCH_WAIT == $F833, "the keyboard wait must stay at $F833"
 
         INCLUDE "console.asm"
+        ASSERT  GETLONG == MON_GETLONG, "BASIC 8K's line input must stay at MON_GETLONG"
+        ASSERT  RAM_SIZE == MON_RAM_SIZE, "BASIC 8K finds the RAM size at MON_RAM_SIZE"
         INCLUDE "tape.asm"
 
 * Hard reset: screen, RAM size, ticks, the banner, then the prompt. Takes
@@ -251,16 +253,17 @@ OUTHEX: PSHA
         LSRA
         BSR     OUTNIB
         PULA
-        PSHA
-        BSR     OUTNIB
+* The low half of A as a hexadecimal digit; A kept. (Adding $90 and $40, each
+* with its decimal adjust, turns 0-9 into '0'-'9' and 10-15 into 'A'-'F'.)
+OUTNIB: PSHA
+        ANDA    #$0F
+        ADDA    #$90
+        DAA
+        ADCA    #$40
+        DAA
+        LBSR    OUTCH
         PULA
         RTS
-OUTNIB: ANDA    #$0F
-        ADDA    #'0'
-        CMPA    #'9'
-        BLS     ON_OUT
-        ADDA    #7
-ON_OUT: LBRA    OUTCH
 
 * X as four hexadecimal digits; X kept. Destroys A and B.
 OUTHEX4:
@@ -518,12 +521,13 @@ CR_NEXT:
         LBSR    M_HEX
         PULX
         BCS     CR_EOL
-        LDAA    2,X
-        STAA    M_DEST+1
-        CLR     M_DEST
+        LDAB    2,X             ; the register's address, and its size in A
         LDAA    3,X
         PSHX
-        LDX     M_DEST
+        PSHB
+        CLRB
+        PSHB
+        PULX
         DECA
         BEQ     CR_BYTE
         LDD     M_T
@@ -539,7 +543,7 @@ CR_SET: PULX
 CR_EOL: LBSR    M_EOL
 
 * "PC=xxxx A=xx B=xx X=xxxx S=xxxx CC=xx", from the table of names, and a new
-* line. Takes the registers REG_CC to REG_S. Destroys A, B, X and M_T.
+* line. Takes the registers REG_CC to REG_S. Destroys A, B and X.
 SHOW_REGS:
         LDX     #REG_NAMES
 SR_NEXT:
@@ -554,10 +558,11 @@ SR_EQ:  LDAA    #'='
         LBSR    OUTCH
         PSHX
         LDAB    3,X
-        LDAA    2,X
-        STAA    M_T+1
-        CLR     M_T
-        LDX     M_T
+        LDAA    2,X             ; the register's address
+        PSHA
+        CLRA
+        PSHA
+        PULX
         DECB
         BEQ     SR_BYTE
         LDX     0,X
@@ -626,8 +631,9 @@ CMD_L:  BSR     M_NAME
         LDD     TSTART
         ADDD    TLEN
         SUBD    #1
-        STD     M_T
-        LDX     M_T
+        PSHB
+        PSHA
+        PULX
         LBSR    OUTHEX4
         LBSR    CRLF
         LDX     TSTART

@@ -26,6 +26,9 @@ TEST_F(FirmwareMonitor, MemoryCommands)
          {"m 200 41 42 c3 0", "d 200 207"},
          {"0200 41 42 C3 00 00 00 00 00  ABc....."}},
         {"fill", {"f 300 307 aa", "d 300 307"}, {"0300 AA AA AA AA AA AA AA AA  ........"}},
+        {"every hexadecimal digit",
+         {"m 200 01 23 45 67 89 ab cd ef", "d 200 207", "r fedc"},
+         {"0200 01 23 45 67 89 AB CD EF  .#EG..mo", "PC=FEDC A=00 B=00 X=0000 S=01FF CC=C0"}},
         {"move up over itself",
          {"m 300 1 2 3 4 5 6 7 8", "t 300 305 302", "d 300 307"},
          {"0300 01 02 01 02 03 04 05 06  ........"}},
@@ -97,6 +100,17 @@ TEST_F(FirmwareMonitor, EntersBasicEightKColdAndWarm)
               (std::vector<std::string>{"*B", "PROTEUS III - BASIC 8K", "30672 BYTES FREE", "READY",
                                         "LIST", "READY"}))
         << screen_text(cold);
+
+    // The cold start finds the RAM size again, whatever a program left in RAMTOP.
+    for (const char* ram : {"16k", "32k"}) {
+        const FirmwareRun sized = monitor({"m e4 12 34", "b"}, std::string("--ram ") + ram);
+        EXPECT_EQ(
+            sized.text_rows(),
+            (std::vector<std::string>{
+                "PBUG Rev. 03.03", "B: BASIC", "*m e4 12 34", "*b", "PROTEUS III - BASIC 8K",
+                ram == std::string("16k") ? "14288 BYTES FREE" : "30672 BYTES FREE", "READY"}))
+            << screen_text(sized);
+    }
 }
 
 // While BASIC 8K reads a line the firmware waits in BASIC 8K's own key routine
@@ -172,11 +186,22 @@ TEST_F(FirmwareMonitor, LineEditing)
     EXPECT_TRUE(r.shows("10 PRINT \"acxdE")) << screen_text(r);
     EXPECT_EQ(r.text_rows().at(r.text_rows().size() - 2), "acxdE") << screen_text(r);
 
-    // 80 characters is the most a line holds; the rest are not taken.
-    const FirmwareRun full = monitor({"b", std::string(90, 'q')});
-    EXPECT_TRUE(full.shows(std::string(64, 'q'))) << screen_text(full);
-    EXPECT_TRUE(full.shows(std::string(16, 'q'))) << screen_text(full);
-    EXPECT_TRUE(full.shows("?LL ERROR")) << screen_text(full);
+    // The monitor's own lines hold 80 characters, BASIC 8K's 255 (both through
+    // the monitor's line input); the keys past them are not taken.
+    std::string bytes = "m 300";
+    while (bytes.size() < 90)
+        bytes += " 41";
+    const FirmwareRun own = monitor({bytes, "d 300 31f"});
+    EXPECT_TRUE(own.shows("0310 41 41 41 41 41 41 41 41  AAAAAAAA")) << screen_text(own);
+    EXPECT_TRUE(own.shows("0318 41 00 00 00 00 00 00 00  A.......")) << screen_text(own);
+    const FirmwareRun full = monitor({"b", std::string(260, 'q')});
+    const std::vector<std::string> rows = full.text_rows();
+    ASSERT_GE(rows.size(), 6u) << screen_text(full);
+    EXPECT_EQ(
+        std::vector<std::string>(rows.end() - 6, rows.end()),
+        (std::vector<std::string>{std::string(64, 'q'), std::string(64, 'q'), std::string(64, 'q'),
+                                  std::string(63, 'q'), "?LL ERROR", "READY"}))
+        << screen_text(full);
 
     // Escape abandons the line: nothing runs, and the next line is taken.
     write("typed.txt", "b\r\nabc");

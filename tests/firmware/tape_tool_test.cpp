@@ -167,7 +167,10 @@ TEST_F(TapeToolTest, RefusedNamesAndListingsSayWhyAndLeaveNoTapeBehind)
     write("p.bas", "10 PRINT 1\n");
     write("program.bas", "10 PRINT 1\n");
     write("ten.bas", "10\n");
-    write("long8.bas", "10 PRINT \"" + std::string(80, 'A') + "\"\n");
+    // The longest line either BASIC takes, 255 characters, and one more.
+    const std::string longest = "10 PRINT \"" + std::string(244, 'A') + "\"";
+    write("long.bas", longest + "\n");
+    write("longer.bas", "10 PRINT \"" + std::string(245, 'A') + "\"\n");
     write("m.bin", "AB");
     struct Case {
         std::string arguments;
@@ -181,8 +184,9 @@ TEST_F(TapeToolTest, RefusedNamesAndListingsSayWhyAndLeaveNoTapeBehind)
         {"add new.k7 p.bas --name 'A B'", "holds a space: the firmware leaves spaces out"},
         {"add new.k7 p.bas --name ''", "a record needs a name"},
         {"add new.k7 ten.bas", "ten.bas line 1: line 10 has nothing after its number"},
-        {"add new.k7 long8.bas --basic 8k",
-         "the line has 91 characters; BASIC 8K takes at most 80"},
+        {"add new.k7 longer.bas --basic 8k",
+         "the line has 256 characters; BASIC 8K takes at most 255"},
+        {"add new.k7 longer.bas", "the line has 256 characters; BASIC 14K takes at most 255"},
         {"add new.k7 p.bas --basic 9k", "--basic 9k: 8k or 14k"},
         {"add new.k7 missing.bas", "cannot read missing.bas"},
     };
@@ -192,8 +196,13 @@ TEST_F(TapeToolTest, RefusedNamesAndListingsSayWhyAndLeaveNoTapeBehind)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << "\n" << r.err;
         EXPECT_FALSE(fs::exists(dir / "new.k7")) << c.arguments;
     }
-    // The same long line fits BASIC 14K.
-    EXPECT_EQ(tape("add new.k7 long8.bas --name L").status, 0);
+    // The longest line goes on tape whole through either BASIC.
+    for (const std::string basic : {"14k", "8k"}) {
+        fs::remove(dir / "new.k7");
+        const ToolRun added = tape("add new.k7 long.bas --name L --basic " + basic);
+        EXPECT_EQ(added.status, 0) << basic << added.err;
+        EXPECT_EQ(tape("extract new.k7 L").out, longest + "\n") << basic;
+    }
 }
 
 TEST_F(TapeToolTest, ExtractSaysWhenTwoRecordsShareTheName)

@@ -30,10 +30,9 @@ namespace {
 constexpr uint64_t MAX_RUN_CYCLES = 4000000000ULL;
 constexpr int MAX_LINE_NUMBER = 63999;
 constexpr int RUN_PIECE = 100000;
-// The longest line each BASIC's line input takes: BASIC 14K's own buffer, and
-// the monitor's, through which BASIC 8K reads.
-constexpr size_t LINE_MAX_14K = 250;
-constexpr size_t LINE_MAX_8K = 80;
+// The longest line either BASIC's line input takes: BASIC 14K's own buffer,
+// which BASIC 8K also reads into through the monitor's line input.
+constexpr size_t LINE_MAX = 255;
 constexpr size_t MAX_LISTING_BYTES = SIM_MAX_TEXT_BYTES;
 
 const char* basic_name(int basic_option)
@@ -52,7 +51,6 @@ struct ListingLine {
 bool check_listing(const std::string& path, const std::string& codes, int basic_option,
                    std::vector<ListingLine>& lines, std::string& error)
 {
-    const size_t longest = basic_option == 0 ? LINE_MAX_8K : LINE_MAX_14K;
     size_t where = 0;
     size_t from = 0;
     while (from < codes.size()) {
@@ -84,9 +82,9 @@ bool check_listing(const std::string& path, const std::string& codes, int basic_
                     " has nothing after its number (BASIC would delete that line, not store it)";
             return false;
         }
-        if (line.size() > longest) {
+        if (line.size() > LINE_MAX) {
             error = at + "the line has " + std::to_string(line.size()) + " characters; " +
-                    basic_name(basic_option) + " takes at most " + std::to_string(longest);
+                    basic_name(basic_option) + " takes at most " + std::to_string(LINE_MAX);
             return false;
         }
         lines.push_back({where, number, line});

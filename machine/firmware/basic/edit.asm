@@ -3,117 +3,71 @@
 
 *---------------------------------------------------------------- tokeniser
 
-* Takes A. Returns A in capitals when it is one of the keyboard's lower case
-* letters ($C1-$DA). Destroys nothing else.
-UPCASE: CMPA    #$C1
-        BLO     UC_DONE
-        CMPA    #$DA
-        BHI     UC_DONE
-        SUBA    #$80
-UC_DONE:
-        RTS
+* CRUNCH's parts come in an order that keeps its branches short: the numbers,
+* keywords and strings, the ending and EMIT, single characters, then the
+* entry and the loop that reads the line.
 
-* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
-* with the ending $00, two more $00 after it (the end link of a direct line);
-* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
-* T0-T4, MSRC, MDST and the tokeniser's flags.
-CRUNCH: STX     MSRC
-        LDX     #KBUF+4
-        STX     MDST
+* A number at X: where a line number is expected, INTTOK and the value for
+* plain digits up to 65535; otherwise NUMTOK and the packed value, which an
+* expression loads without converting.
+CR_NUM: DEX
+        STX     MSRC
+        LDAA    LNCTX
+        BEQ     CN_FLT
         CLRA
-        STAA    CRMODE
-        STAA    INNAME
-        STAA    LNCTX
-CR_LP:  LDX     MSRC
-        LDAA    0,X
-        LBEQ    CR_END
-        INX
-        CMPA    #'"'
-        LBEQ    CR_QUOTE
-        LDAB    CRMODE          ; (B is free: A holds the character)
-        LBNE    CR_DATA
-        CMPA    #' '
-        LBEQ    CR_SKIP
-        LBSR    UPCASE
-        CMPA    #'?'
-        BNE     CR_NQ
-        STX     MSRC
-        LDAA    #TK_PRINT
-        LBRA    CR_TOK
-CR_NQ:
-        IF      FEAT_EXTRA
-        CMPA    #'&'
-        BNE     CR_NAMP
-        LBSR    HEXCON
-        BCC     CR_NHEX
-        CLR     INNAME
-        CLR     LNCTX
-        LBRA    CR_LP
-CR_NHEX:
-        LDAA    #'&'
-        ENDIF
-CR_NAMP:
+        CLRB
+        STD     T0
+CN_LP:  LDAA    0,X
+        CMPA    #' '            ; spaces between the digits are dropped, as
+        BEQ     CN_SP           ; FIN drops them ("GOTO 1 00" goes to 100)
         LBSR    ISDIG
-        BCC     CR_NDIG
-        LDAB    INNAME
-        BNE     CR_CHAR         ; a digit inside a variable name
-        LBRA    CR_NUM
-CR_NDIG:
-        CMPA    #'.'
-        LBEQ    CR_NUM
-        LDAB    0,X             ; the reversed relations =< => ><
-        CMPA    #'='
-        BNE     CR_NREL
-        LDAA    #TK_LE
-        CMPB    #'<'
-        BEQ     CR_REL
-        LDAA    #TK_GE
-        CMPB    #'>'
-        BEQ     CR_REL
-        BRA     CR_KW
-CR_NREL:
-        CMPA    #'>'
-        BNE     CR_KW
-        LDAA    #TK_NE
-        CMPB    #'<'
-        BNE     CR_KW
-CR_REL: INX
-        STX     MSRC
-        LBRA    CR_TOK
-CR_KW:  LBSR    KWMATCH
-        BCS     CR_TOK
-        LDX     MSRC
-        LDAA    0,X
-        INX
-        LBSR    UPCASE
-        CLR     INNAME
-        LBSR    ISLET
-        BCC     CR_CHAR
-        INC     INNAME
-CR_CHAR:
-        STX     MSRC
+        BCC     CN_END
+        LBSR    DIGIT10
+        BCS     CN_FLT
+CN_SP:  INX
+        BRA     CN_LP
+CN_END: CMPA    #'.'
+        BEQ     CN_FLT
+        ORAA    #$20            ; E or e
+        CMPA    #'e'
+        BEQ     CN_FLT
+        LDAA    #INTTOK
         LBSR    EMIT
-        CMPA    #','            ; a list of line numbers or a LIST range goes on
-        BEQ     CR_KEEP
-        CMPA    #'-'
-        BEQ     CR_KEEP
-        CMPA    #'#'
-        BEQ     CR_KEEP
-        CLR     LNCTX
-CR_KEEP:
-        LBRA    CR_LP
-CR_SKIP:
-        STX     MSRC
-        LBRA    CR_LP
-CR_DATA:
-        CMPA    #':'
-        BNE     CR_CHAR
-        CLR     CRMODE
-        BRA     CR_CHAR
-CR_TOK: CLR     INNAME
+        LDD     T0
         BSR     EMIT
-        CLR     LNCTX           ; line numbers follow these keywords
-        CMPA    #TK_GOTO
+        TBA
+        BSR     EMIT
+        CLRA                    ; no line found yet
+        BSR     EMIT
+        BSR     EMIT
+        BRA     CN_KEEP
+
+CN_FLT: LDX     MSRC
+        LBSR    FIN
+        BCS     CN_DOT
+        LDAA    #NUMTOK
+        BSR     EMIT
+        PSHX
+        LDX     MDST
+        CPX     #KBUF+KBUFMAX-FSIZE
+        BHS     EM_FULL
+        LBSR    FSTORE
+        LDAB    #FSIZE
+        ABX
+        STX     MDST
+        PULX
+CN_KEEP:
+        BRA     CR_KEEP
+CN_DOT: LDAA    0,X             ; a '.' that starts no number (X on it)
+        INX
+        BRA     CR_CHAR
+
+* A keyword's token: a line number may follow some, DATA and REM change what
+* follows.
+CR_TOK: CLRB
+        STAB    INNAME
+        BSR     EMIT
+        CMPA    #TK_GOTO        ; line numbers follow these keywords
         BEQ     CR_LN
         CMPA    #TK_GOSUB
         BEQ     CR_LN
@@ -129,31 +83,27 @@ CR_TOK: CLR     INNAME
         ENDIF
         CMPA    #TK_LIST
         BNE     CR_NLN
-CR_LN:  INC     LNCTX
-CR_NLN:
+CR_LN:  INCB
+CR_NLN: STAB    LNCTX
         CMPA    #TK_DATA
         BNE     CR_NDATA
-        INC     CRMODE
+        STAA    CRMODE          ; (nonzero)
 CR_NDATA:
-        CMPA    #TK_REM
-        LBNE    CR_LP
-CR_REM: CLRB                    ; the rest of the line as typed
-        BRA     CR_COPY
-CR_QUOTE:
-        STX     MSRC
-        BSR     EMIT
-        CLR     INNAME
-        LDAB    #'"'            ; up to the closing quote
+        CMPA    #TK_REM         ; REM: the rest of the line as typed (B = 0:
+        BNE     CR_KEEP         ; no character ends it)
 CR_COPY:
-        LDX     MSRC
         LDAA    0,X
-        BEQ     CR_END
+        BEQ     CR_KEEP         ; (the line's end, seen again there)
         INX
-        STX     MSRC
         BSR     EMIT
         CBA
         BNE     CR_COPY
-        LBRA    CR_LP
+        BRA     CR_KEEP
+CR_QUOTE:
+        BSR     EMIT
+        CLR     INNAME
+        LDAB    #'"'            ; up to the closing quote
+        BRA     CR_COPY
 CR_END: CLRA
         BSR     EMIT
         LDD     MDST
@@ -161,55 +111,160 @@ CR_END: CLRA
         STD     T5
         CLRA
         BSR     EMIT
-        BRA     EMIT
-
-* Takes A: the next byte of the tokenised line at MDST. Returns A kept, MDST
-* advanced. Destroys X.
-EMIT:   LDX     MDST
+* EMIT takes A: the next byte of the tokenised line at MDST. Returns A, B and
+* X kept, MDST advanced.
+EMIT:   PSHX
+        LDX     MDST
         CPX     #KBUF+KBUFMAX
         BHS     EM_FULL
         STAA    0,X
         INX
         STX     MDST
+        PULX
         RTS
 EM_FULL:
         LDAB    #ERR_LONGLINE
         LBRA    BASIC_ERROR
 
-* A number at MSRC: where a line number is expected, INTTOK and the value
-* for plain digits up to 65535; otherwise NUMTOK and the packed value, which
-* an expression loads without converting.
-CR_NUM: LDAA    LNCTX
-        BEQ     CN_FLT
-        LDX     MSRC
-        LDD     #0
-        STD     T0
-CN_LP:  LDAA    0,X
-        CMPA    #' '            ; spaces between the digits are dropped, as
-        BEQ     CN_SP           ; FIN drops them ("GOTO 1 00" goes to 100)
-        LBSR    ISDIG
-        BCC     CN_END
-        BSR     DIGIT10
-        BCS     CN_FLT
-CN_SP:  INX
-        BRA     CN_LP
-CN_END: CMPA    #'.'
-        BEQ     CN_FLT
-        CMPA    #'E'
-        BEQ     CN_FLT
-        CMPA    #'e'
-        BEQ     CN_FLT
+* A character kept as typed.
+CR_DATA:
+        CMPA    #':'
+        BNE     CR_CHAR
+        CLR     CRMODE
+CR_CHAR:
+        BSR     EMIT
+        CMPA    #'#'            ; a list of line numbers or a LIST range goes
+        BEQ     CR_KEEP         ; on after # , -
+        SUBA    #','
+        CMPA    #'-'-','
+        BLS     CR_KEEP
+        CLR     LNCTX
+CR_KEEP:
+        BRA     CR_LP
+* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
+* with the ending $00, two more $00 after it (the end link of a direct line);
+* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
+* T0-T4, MSRC, MDST and the tokeniser's flags; the reversed relations of the
+* typed line are turned round in it. X follows the text throughout.
+        ASSERT  INNAME == CRMODE+1, "CRUNCH clears both flags with one STD"
+CRUNCH: CLRA
+        CLRB
+        STD     CRMODE          ; and INNAME
+        STAA    LNCTX
+        LDD     #KBUF+4
+        STD     MDST
+CR_LP:  LDAA    0,X
+        BEQ     CR_END
+        INX
+        CMPA    #'"'
+        BEQ     CR_QUOTE
+        LDAB    CRMODE          ; (B is free: A holds the character)
+        BNE     CR_DATA
+        CMPA    #' '
+        BEQ     CR_LP
+        LBSR    UPCASE
+        CMPA    #'?'
+        BNE     CR_NQ
+        LDAA    #TK_PRINT
+        BRA     CR_TOKB
+CR_NQ:
+        IF      FEAT_EXTRA
+        CMPA    #'&'
+        BNE     CR_NAMP
         STX     MSRC
-        LDAA    #INTTOK
-        BSR     EMIT
-        LDAA    T0
-        BSR     EMIT
-        LDAA    T0+1
-        BSR     EMIT
-        CLRA                    ; no line found yet
-        BSR     EMIT
-        BSR     EMIT
-        LBRA    CR_LP
+        LBSR    HEXCON
+        LDX     MSRC            ; (C kept) past the constant, or as it was
+        BCC     CR_NHEX
+        CLR     INNAME
+        CLR     LNCTX
+        BRA     CR_LP
+CR_NHEX:
+        LDAA    #'&'
+        ENDIF
+CR_NAMP:
+        CMPA    #'.'
+        BEQ     CR_NUMB
+        LBSR    ISDIG
+        BCC     CR_NDIG
+        LDAB    INNAME
+        BNE     CR_CHAR         ; a digit inside a variable name
+CR_NUMB:
+        LBRA    CR_NUM
+CR_NDIG:
+        DEX                     ; the reversed relations =< => >< turned
+        LDD     0,X             ; round in the typed text, for the keyword
+        SUBD    #'='*256+'<'    ; table to take as <= >= <>
+        BEQ     CR_SWAP
+        SUBD    #('='*256+'>')-('='*256+'<')
+        BEQ     CR_SWAP
+        SUBD    #('>'*256+'<')-('='*256+'>')
+        BNE     CR_KW
+CR_SWAP:
+        LDD     0,X
+        STAA    1,X
+        STAB    0,X
+CR_KW:  BSR     KWMATCH
+        BCC     CR_NKW
+CR_TOKB:
+        LBRA    CR_TOK
+CR_NKW:
+        LDAA    0,X
+        INX
+        BSR     UPCASE
+        LBSR    ISLET           ; INNAME = 1 after a letter, else 0
+        LDAB    #0
+        ROLB
+        STAB    INNAME
+        LBRA    CR_CHAR
+* Takes X at a typed character. Returns C = 1, A = the token of the keyword
+* that starts there and X past it; C = 0 and X kept if none does. Destroys B,
+* T4 and MSRC.
+KWMATCH:
+        STX     MSRC
+        LDX     #KWTAB
+        LDAA    #$80
+        STAA    T4
+KM_KW:  TST     0,X             ; (C = 0)
+        BEQ     KM_NONE
+        CLRB                    ; the characters matched so far
+KM_CH:  PSHX
+        LDX     MSRC
+        ABX
+        LDAA    0,X
+        PULX
+        INCB
+        BSR     UPCASE          ; lower case matches too
+        TSTA                    ; a character past $7F matches none
+        BMI     KM_SKIP
+        EORA    0,X             ; the keyword's character, bit 7 on its last:
+        ASLA                    ; Z when they match, C on the last
+        BNE     KM_SKIP
+        INX
+        BCC     KM_CH
+        LDX     MSRC
+        ABX
+        LDAA    T4
+        RTS
+KM_SKIP:
+        LDAA    0,X             ; past the keyword's last character
+        INX
+        TSTA
+        BPL     KM_SKIP
+        INC     T4
+        BRA     KM_KW
+KM_NONE:
+        LDX     MSRC
+        RTS
+
+* Takes A. Returns A in capitals when it is one of the keyboard's lower case
+* letters ($C1-$DA). Destroys nothing else.
+UPCASE: CMPA    #$C1
+        BLO     UC_DONE
+        CMPA    #$DA
+        BHI     UC_DONE
+        SUBA    #$80
+UC_DONE:
+        RTS
 
 * Takes A = a digit character and T0. Returns T0 = T0 x 10 + the digit, C = 1
 * (T0 then meaningless) when that passes 65535. X kept; destroys A, B, T1, T2.
@@ -232,93 +287,29 @@ DIGIT10:
 DG_OVER:
         RTS
 
-CN_FLT: LDX     MSRC
-        LBSR    FIN
-        BCS     CN_DOT
-        STX     MSRC
-        LDAA    #NUMTOK
-        BSR     EMIT
-        LDX     MDST
-        CPX     #KBUF+KBUFMAX-FSIZE
-        BHS     EM_FULL
-        LBSR    FSTORE
-        LDX     MDST
-        LDAB    #FSIZE
-        ABX
-        STX     MDST
-        LBRA    CR_LP
-CN_DOT: LDX     MSRC            ; a '.' that starts no number
-        LDAA    0,X
-        INX
-        LBRA    CR_CHAR
-
-* The keyword at MSRC: C = 1, A = its token and MSRC past it; C = 0 if none.
-KWMATCH:
-        LDX     #KWTAB
-        STX     T3
-        LDAA    #$80
-        STAA    T4
-KM_KW:  LDX     T3
-        LDAA    0,X
-        BEQ     KM_NONE
-        LDD     MSRC
-        STD     T2
-KM_CH:  LDX     T2
-        LDAA    0,X
-        INX
-        STX     T2
-        LBSR    UPCASE          ; lower case matches too
-        TAB
-        LDX     T3
-        LDAA    0,X             ; the keyword's character, bit 7 on its last
-        INX
-        STX     T3
-        PSHA
-        ANDA    #$7F
-        CBA
-        PULA                    ; the flags kept
-        BNE     KM_FAIL
-        TSTA
-        BPL     KM_CH
-        LDD     T2
-        STD     MSRC
-        LDAA    T4
-        SEC
-        RTS
-KM_FAIL:
-        TSTA                    ; X = T3, past the character that failed:
-        BMI     KM_NEXT         ; the next keyword when it was the last
-KM_SKIP:
-        LDAA    0,X
-        INX
-        TSTA
-        BPL     KM_SKIP
-KM_NEXT:
-        STX     T3
-        INC     T4
-        BRA     KM_KW
-KM_NONE:
-        CLC
-        RTS
-
 *---------------------------------------------------------------- line editing
 
 * Takes X = a typed line that starts with its number. Returns to MAINLP with
 * the line replaced, inserted or deleted (number alone), the variables
-* cleared; a line that does not fit is refused. Destroys everything.
-EDITLN: LDD     #0
+* cleared; a line that does not fit is refused (the line it was to replace
+* already deleted, the program chained as it then stands). Destroys
+* everything.
+EDITLN: CLRA
+        CLRB
         STD     T0
 EL_DIG: LDAA    0,X
         LBSR    ISDIG
         BCC     EL_GOT
-        LBSR    DIGIT10
+        BSR     DIGIT10
         BCS     EL_BAD
         INX
         BRA     EL_DIG
 EL_BAD: LBRA    SYNERR
 EL_GOT: LDD     T0
         STD     LINNUM
-EL_NUM: LDD     LINNUM
+        IF      FEAT_EXTRA
+EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
+        ENDIF
         SUBD    #64000
         BHS     EL_BAD
         LBSR    CRUNCH
@@ -326,72 +317,58 @@ EL_NUM: LDD     LINNUM
         LBSR    FINDLN
         STX     T0              ; where the line is or goes
         BCC     EL_INS
-        LDD     0,X             ; delete the old line
-        SUBD    T0
-        STD     T1              ; its size
-        LDD     0,X
-        STD     MSRC
+        LDD     0,X             ; delete the old line: the lines after it
+        STD     MSRC            ; move down onto it
         LDD     VARTAB
         SUBD    MSRC
         STD     MCNT
-        LDD     T0
-        STD     MDST
+        STX     MDST
         LBSR    MOVEDN
-        LDD     VARTAB
-        SUBD    T1
-        STD     VARTAB
+        LDX     MDST            ; where they now end
+        STX     VARTAB
 EL_INS: LDX     T5              ; (the length counts the ending $00)
         DEX
         BEQ     EL_DONE         ; nothing after the number: deleted only
         LDD     T5
-        ADDD    #4
-        STD     T1              ; size of the new line
-        ADDD    VARTAB
-        BCS     EL_FULL
+        ADDD    #4              ; the new line's size, link and number with it
+        ADDD    VARTAB          ; (no carry: RAM and a line end below $8000)
+        STD     MDST            ; where the lines after it will end
         ADDD    #32
-        BCS     EL_FULL
         SUBD    MEMSIZ
         BHI     EL_FULL
         LDD     VARTAB          ; open the gap
         STD     MSRC
         SUBD    T0
         STD     MCNT
-        LDD     VARTAB
-        ADDD    T1
-        STD     MDST
-        STD     VARTAB
+        LDX     MDST
+        STX     VARTAB
         LBSR    MOVEUP
         LDX     T0              ; the new line, its link set below
         STX     0,X
         LDD     LINNUM
         STD     2,X
-        INX
-        INX
-        INX
-        INX
-        STX     MDST
-        LDX     #KBUF+4
-        STX     MSRC
-        LDD     T5
+        LDD     T5              ; its text, up to where MOVEUP left MDST
         STD     MCNT
-        LBSR    MOVEDN
+        ADDD    #KBUF+4
+        STD     MSRC
+        BSR     MOVEUP
 EL_DONE:
+        LDX     #MAINLP
+EL_END: PSHX                    ; where CLEARV returns to
         LDX     T0              ; the links from the line edited on: those
         LDD     VARTAB          ; before it still point where they should
-        SUBD    #2
-        BSR     RELINK
+        BSR     RELINK          ; (the lines are sound: VARTAB bounds them)
         IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
-        LBSR    CLEARV
-        LBRA    MAINLP
+        LBRA    CLEARV
 EL_FULL:
-        LBSR    CLEARV
-        LBRA    ERRMEM
+        LDX     #ERRMEM
+        BRA     EL_END
 
 * Takes X = a program line whose link, and those of the lines after it, may
-* be stale, and D = where the $0000 link that ends the program lies (no line
-* may reach it). Returns the links set again from the lines' text (a line ends
+* be stale, and D = the bound no line may reach (where the $0000 link that
+* ends the program lies, at the most). Returns the links set again from the lines' text (a line ends
 * at its first $00 outside numbers and strings), X just past the $0000 link,
 * C = 0; C = 1 when a line runs into D. Destroys A, B, T2 and T3.
 RELINK: STD     T3
@@ -411,11 +388,12 @@ RK_TOK: CPX     T3
         BRA     RK_TOK
 RK_EOL: INX                     ; the next line
         PSHX
+        PSHX
         LDX     T2
         PULA
         PULB
         STD     0,X
-        LDX     0,X
+        PULX
         BRA     RK_LINE
 RK_END: INX
         INX
@@ -479,11 +457,11 @@ MU_LP:  LDX     MSRC
 
 *---------------------------------------------------------------- NEW, CLEAR
 
-DONEW:  LDX     #TXTTAB
-        CLR     0,X
-        CLR     1,X
-        INX
-        INX
+* DONEW: the program forgotten as well; destroys A, B and X.
+DONEW:  CLRA
+        CLRB
+        STD     TXTTAB          ; the $0000 link that ends it
+        LDX     #TXTTAB+2
         STX     VARTAB
 
 * Variables, arrays, strings, FOR and GOSUB frames and the READ position

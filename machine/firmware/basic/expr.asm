@@ -200,6 +200,17 @@ EV_STR: LDX     0,X             ; left descriptor
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
+* PEEK(address): the byte there (reached through FUNTAB, placed here to share
+* the error's jump).
+FN_PEEK:
+        LBSR    FFIXU
+        BCS     EV_FC
+        PSHB
+        PSHA
+        PULX
+        LDAB    0,X
+        CLRA
+        LBRA    FFLOATU
 EV_FC:  LBRA    FCERR
 * FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
 * take their operands.
@@ -297,13 +308,56 @@ OP_7:
         IF      FEAT_DEFFN
         CMPA    #TK_FN
         BNE     OP_8
-        LBRA    FNCALL
+* FN name ( numeric argument ): the function's parameter variable is saved on
+* the stack, set to the argument while the body is evaluated, then restored.
+* The stack holds the caller's text, the saved value, the parameter's address.
+FNCALL: CLRA                    ; (not created: an unknown name is no function)
+        LBSR    FNNAME
+        LDD     0,X             ; the body's text; 0: never defined, or its DEF
+        BEQ     FC_UNDEF        ; failed before the end
+        PSHX
+        LBSR    PARNUM          ; (X = TXTPTR past the ')')
+        PULX
+        LDD     TXTPTR
+        PSHB
+        PSHA
+        LDD     0,X
+        STD     TXTPTR
+        LDX     2,X             ; the parameter
+        IF      FSIZE == 5
+        LDAA    4,X
+        PSHA
         ENDIF
-OP_8:   CMPA    #TK_SGN
-        BLO     OP_BAD
-        CMPA    #TK_LAST
+        LDD     0,X
+        PSHB
+        PSHA
+        LDD     2,X
+        PSHB
+        PSHA
+        PSHX
+        LBSR    FSTORE          ; the argument in its place (X kept)
+        LBSR    NUMEXPR
+        PULX
+        PULA
+        PULB
+        STD     2,X
+        PULA
+        PULB
+        STD     0,X
+        IF      FSIZE == 5
+        PULA
+        STAA    4,X
+        ENDIF
+        PULX
+        STX     TXTPTR
+        RTS
+FC_UNDEF:
+        LDAB    #ERR_UNDEF_FN
+        LBRA    BASIC_ERROR
+        ENDIF
+OP_8:   SUBA    #TK_SGN         ; (below TK_SGN: above the last)
+        CMPA    #TK_LAST-TK_SGN
         BHI     OP_BAD
-        SUBA    #TK_SGN
         ASLA
         TAB
         LDX     #FUNTAB
@@ -327,6 +381,58 @@ CHKSTR: TST     VALTYP
         RTS
 CK_BAD: LBRA    ERRTYPE
 
+        IF      FEAT_DEFFN
+* Takes A = CREATE for the entry, TXTPTR on the name after FN. Returns X =
+* the function's entry (FINDVAR: ZERO5 when unknown and not created), VNAME
+* = the name with bit 7 set in both bytes (no variable's name is so marked),
+* TXTPTR past the name. Destroys A, B and what FINDVAR destroys.
+FNNAME: STAA    CREATE
+        LBSR    GETC
+        LBSR    ISLET
+        BCC     OP_BAD
+        ORAA    #$80
+        STAA    VNAME
+        CLRB                    ; the second character, if any; the others
+FN_LP:  LDAA    0,X             ; are passed over
+        LBSR    ISALNUM
+        BCC     FN_END
+        INX
+        TSTB
+        BNE     FN_LP
+        TAB
+        BRA     FN_LP
+FN_END: ORAB    #$80
+        STAB    VNAME+1
+        STX     TXTPTR
+        LBRA    FINDVAR
+
+* DEF FN name ( variable ) = expression: the function's entry, a simple
+* variable named as FNNAME marks it, keeps the text of the expression and the
+* address of the variable (created now, so that a call creates nothing).
+ST_DEF: LBSR    CHKDIRECT
+        LDAA    #TK_FN
+        LBSR    EXPECT
+        LDAA    #1
+        LBSR    FNNAME
+        PSHX
+        LDAA    #'('
+        LBSR    EXPECT
+        LBSR    PTRNEW
+        LDAA    VARTYPE
+        BNE     CK_BAD          ; a numeric parameter only
+        PSHX
+        LBSR    PARCLOSE
+        LDAA    #'='
+        LBSR    EXPECT
+        PULA
+        PULB
+        PULX
+        STD     2,X
+        LDD     TXTPTR          ; set last: a DEF that fails leaves 0 (FNCALL)
+        STD     0,X
+        LBRA    SKIPSTMT
+        ENDIF
+
 * PAREXP takes TXTPTR on a '(' and returns the value of '(' expression ')' as
 * EXPR does, TXTPTR past the ')'; PARNUM and PARSTR also check its type. They
 * destroy what EXPR destroys.
@@ -341,6 +447,7 @@ PARSTR: BSR     PAREXP
 * released.
 PARSTRX:
         BSR     PARSTR
+PS_FREE:
         LDX     SDSC
         LBRA    FRETMP
 
@@ -387,24 +494,12 @@ FN_LOG  EQU     SYNERR
         IF      FEAT_EXTRA == 0
 FN_POS  EQU     SYNERR
         ENDIF
-* PEEK(address): the byte there.
-FN_PEEK:
-        LBSR    FFIXU
-        BCS     FN_FC
-        PSHB
-        PSHA
-        PULX
-        LDAB    0,X
-        CLRA
-        LBRA    FFLOATU
-FN_FC:  LBRA    FCERR
 * FRE(x): the bytes free between the arrays and the strings, the strings
 * compacted first.
 FN_FRE: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FF_NUM
-        LDX     SDSC
-        LBSR    FRETMP
+        BSR     PS_FREE
 FF_NUM: LBSR    GC
         LDD     FRETOP
         SUBD    STREND
@@ -445,79 +540,4 @@ FN_TI:  TPA                     ; the four bytes read with the interrupt held of
         RTS
 
 F65536: FCB     $91,$00,$00,$00,$00
-        ENDIF
-
-        IF      FEAT_DEFFN
-* User functions: FN name ( numeric argument ). The parameter variable is
-* saved, set to the argument while the body is evaluated, then restored.
-FNCALL: LBSR    FNNAME
-        CLR     CREATE
-        LBSR    FINDVAR
-        CPX     #ZERO5
-        BNE     FC_OK
-        LDAB    #ERR_UNDEF_FN
-        LBRA    BASIC_ERROR
-FC_OK:  PSHX
-        LBSR    PARNUM
-        TSX
-        LDX     0,X
-        LDX     2,X             ; the parameter
-        PSHX
-        LDAB    #5
-FC_SV:  LDAA    0,X
-        PSHA
-        INX
-        DECB
-        BNE     FC_SV
-        TSX
-        LDX     5,X
-        LBSR    FSTORE
-        LDX     TXTPTR
-        PSHX
-        TSX
-        LDX     9,X
-        LDX     0,X
-        STX     TXTPTR
-        LBSR    NUMEXPR
-        PULX
-        STX     TXTPTR
-        TSX
-        LDX     5,X
-        LDAB    #5
-        ABX
-FC_RS:  DEX
-        PULA
-        STAA    0,X
-        DECB
-        BNE     FC_RS
-        PULX
-        PULX
-        RTS
-
-* The name after FN into VNAME, marked as a function.
-FNNAME: LBSR    GETC
-        LBSR    ISLET
-        BCC     FN_BADN
-        STAA    VNAME
-        CLR     VNAME+1
-        LDAA    0,X
-        LBSR    ISALNUM
-        BCC     FN_NEND
-        STAA    VNAME+1
-FN_SKIP:
-        INX
-        LDAA    0,X
-        LBSR    ISALNUM
-        BCS     FN_SKIP
-        STX     TXTPTR
-FN_NEND:
-        LDAA    VNAME
-        ORAA    #$80
-        STAA    VNAME
-        LDAA    VNAME+1
-        ORAA    #$80
-        STAA    VNAME+1
-        RTS
-FN_BADN:
-        LBRA    SYNERR
         ENDIF

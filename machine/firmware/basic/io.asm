@@ -12,27 +12,23 @@ CHANNEL:
         INX
         STX     TXTPTR
         LBSR    GETBYTE
-        CMPB    #2
-        BEQ     CH_2
-        CMPB    #3
-        BNE     CH_BAD
-        LDAA    OUTMODE
-        BMI     CH_SEP
+        LDAA    #OM_PRINTER_ONLY+OM_PRINTER
+        SUBB    #2
+        BEQ     CH_SET          ; #2
+        DECB
+        LBNE    GB_BAD          ; (GETBYTE's FCERR, often within reach)
         LDAA    #OM_SCREEN+OM_PRINTER
-        BRA     CH_SET
-CH_2:   LDAA    #OM_PRINTER_ONLY+OM_PRINTER
+        LDAB    OUTMODE         ; #3 leaves printer-only output as it is
+        BMI     CH_SEP
 CH_SET: STAA    OUTMODE
-CH_SEP: LBSR    PEEKC
-        CMPA    #','
-        BEQ     CH_SKIP
+CH_SEP: LBSR    ISCOMMA         ; (X = TXTPTR both ways)
+        BEQ     CH_DONE
         CMPA    #';'
         BNE     CH_DONE
-CH_SKIP:
         INX
         STX     TXTPTR
 CH_DONE:
         RTS
-CH_BAD: LBRA    FCERR
 
 * PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
 * of the statement, the items printed. Destroys A, B, X and what expressions
@@ -76,7 +72,7 @@ PR_SEMI:
 PR_AFTER:
         LBSR    ISEND
         BNE     PR_ITEM
-        LBRA    RSTOUT
+        BRA     PR_END
 * TAB(n): spaces up to column n; past the width they go on into the next
 * row, as SPC(n) does, rather than taking n modulo 64.
 PR_TAB: BSR     PR_ARG
@@ -90,7 +86,7 @@ PS_LP:  TSTB
         DECB
         BRA     PS_LP
 PR_CR:  LBSR    NEWLINE
-        LBRA    RSTOUT
+PR_END: LBRA    RSTOUT
 
 * The count of TAB( and SPC( with its closing parenthesis, into B.
 PR_ARG: INX
@@ -103,27 +99,23 @@ PR_ARG: INX
 * INPUT ["prompt";] variables: takes TXTPTR past the keyword. Returns TXTPTR at
 * the end of the statement, the answers assigned; a bad answer prints
 * ?RECOMMENCEZ and the whole statement starts again. Destroys A, B, X, INPTR,
-* INPVAR, INTGT, INTYP and what assignments destroy.
+* INTGT, FLDDATA and what assignments destroy.
 ST_INPUT:
         LBSR    CHKDIRECT
         LBSR    PEEKC
         CMPA    #'"'
         BNE     IN_NOPR
         INX
-        STX     TXTPTR
-        LBSR    STRLIT
+        LBSR    STRLITX         ; (TXTPTR past the string)
         LBSR    PRTSD
         LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
-        STX     INPVAR          ; (X = TXTPTR on both ways here)
-IN_ASK: BSR     IN_LINE
+        BSR     IN_LINE         ; (TXTPTR stays on the variables)
         LDAA    0,X
         BNE     IN_GO
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
-IN_GO:  LDX     INPVAR
-        STX     TXTPTR
+IN_GO:  CLR     FLDDATA         ; an answer may hold a ':'
 IN_VAR: BSR     IOVAR
-        CLR     FLDDATA
         LBSR    FIELD
         BCS     IN_REDO
         LBSR    ISCOMMA
@@ -141,11 +133,9 @@ IN_MORE:
         BRA     IN_VAR
 IN_END: LDX     INPTR
         LDAA    0,X
-        BEQ     IN_DONE
+        BEQ     IN_RET
         LDX     #MSG_EXTRA
-        LBSR    PRLN
-IN_DONE:
-        RTS
+        LBRA    PRLN
 IN_REDO:
         LDX     #MSG_REDO
         LBSR    PRLN
@@ -159,35 +149,34 @@ IN_LINE:
         LDAA    #'?'
         LBSR    PUTCH
         LBSR    PUTSP
-        LBSR    GETLINE
+        CLR     PCOL            ; where the answer's Return leaves the cursor
+        LBSR    GETLINE         ; (its echo does not pass through PUTCH)
         BCS     IN_BRK
         LDAA    LFULL           ; an answer too long for the line: asked again
         BNE     IN_LONG
-        CLR     PCOL
         STX     INPTR
-        RTS
+IN_RET: RTS
 IN_LONG:
         INS                     ; the statement starts again: IN_LINE's
         INS                     ; return address goes
         BRA     IN_REDO
-IN_BRK: CLR     PCOL
-        LDX     STMTST          ; CONT asks again
+IN_BRK: LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
 
 * The variable named at TXTPTR, made if new, as INPUT's and READ's target:
-* INTGT, INTYP. Destroys what PTRNEW does.
+* INTGT, its type VARTYPE (which nothing changes before FIELD has read the
+* answer). Destroys what PTRNEW does.
 IOVAR:  LBSR    PTRNEW
         STX     INTGT
-        LDAA    VARTYPE
-        STAA    INTYP
         RTS
 
-* One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
+* One answer at INPTR into the variable INTGT of type VARTYPE. C = 1 when a
 * number is expected and the answer is not one. An answer ends at ',' or at
-* the end of the text (also at ':' when FLDDATA is set); INPTR is left there.
+* the end of the text (also at FLDDATA, ':' for DATA, 0 for none); INPTR is
+* left there.
 FIELD:  LDX     INPTR
         LBSR    SKIPSP
-        LDAB    INTYP           ; (B is free: A holds the character)
+        LDAB    VARTYPE         ; (B is free: A holds the character)
         BMI     FD_STR
         LBSR    SIGNFIN
         BCC     FD_NUM
@@ -218,22 +207,18 @@ FD_SEND:
         STX     INPTR
         LBSR    STRTMP
 FD_SET: LDX     INTGT           ; the value into the variable
-        LDAA    INTYP
+        LDAA    VARTYPE
         LBSR    ASSIGN
         CLC
         RTS
 
-* Z = 1 when the answer ends at X.
+* Z = 1 when the answer ends at X; A = the character there.
 FD_ENDQ:
         LDAA    0,X
         BEQ     FE_DONE
         CMPA    #','
         BEQ     FE_DONE
-        TST     FLDDATA
-        BEQ     FE_NO
-        CMPA    #':'
-        RTS
-FE_NO:  TSTA                    ; Z = 0: A is not $00
+        CMPA    FLDDATA         ; (0, for none, is not A here)
 FE_DONE:
         RTS
 
@@ -241,52 +226,39 @@ FE_DONE:
 
 * READ variables: takes TXTPTR past the keyword. Returns TXTPTR at the end of
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
-* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP.
+* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT,
+* FLDDATA.
 ST_READ:
-RD_VAR: BSR     IOVAR
-        LDX     DATPTR
-        BEQ     RD_FIND
-        LDAA    0,X
-        CMPA    #','
-        BNE     RD_FIND
-        INX
-        BRA     RD_ITEM
-RD_FIND:
-        BSR     FINDDATA
-RD_ITEM:
-        STX     INPTR
-        LDAA    #1
+        LDAA    #':'            ; a DATA item also ends at a ':'
         STAA    FLDDATA
+RD_VAR: BSR     IOVAR
+        BSR     FINDDATA
+        STX     INPTR
         LDX     CURLIN          ; an item that cannot be read (1E99 overflows)
         PSHX                    ; is reported in the DATA line
         BSR     DATCUR
         LBSR    FIELD
-        PULX                    ; C kept
+        BCS     RD_BAD          ; (CURLIN still the DATA line's)
+        PULX
         STX     CURLIN
-        BCS     RD_BAD
-        CLR     FLDDATA
         LDX     INPTR
         STX     DATPTR
         LBSR    ISCOMMA
         BEQ     RD_VAR
         RTS
-RD_BAD: BSR     DATCUR          ; reported in the DATA line
-        LBRA    SYNERR
+RD_BAD: LBRA    SYNERR          ; (the error sets the stack again)
 
-* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
-* Destroys D; X = the line.
-DATCUR: LDX     DATLP
-CURX:   LDD     2,X
-        STD     CURLIN
-        RTS
-
-* Takes DATPTR and DATLP. Returns X just past the next DATA token from the
-* READ position on, DATLP its line; none left is an error. Destroys A, B.
+* Takes DATPTR and DATLP. Returns X on the next item to read: past the ','
+* at the READ position, else just past the next DATA token from there on,
+* DATLP its line; none left is an error. Destroys A, B.
 FINDDATA:
         LDX     DATPTR
+        BEQ     FD_TOP
+        LDAA    0,X
+        CMPA    #','
         BNE     FD_SCAN
-        LDX     #TXTTAB
-        BRA     FD_LINE
+        INX
+        RTS
 FD_SCAN:
         LDAA    0,X
         BEQ     FD_EOL
@@ -298,6 +270,8 @@ FD_SCAN:
         RTS
 FD_EOL: LDX     DATLP           ; the next line
         LDX     0,X
+        FCB     SKIP2
+FD_TOP: LDX     DATLP           ; DATPTR = 0: DATLP = TXTTAB (RESTOR)
 FD_LINE:
         LDD     0,X
         BEQ     FD_NONE
@@ -309,16 +283,36 @@ FD_NONE:
         LDAB    #ERR_DATA
         LBRA    BASIC_ERROR
 
-* RESTORE: the next READ takes the first DATA of the program.
-ST_RESTORE:
-        LBRA    RESTOR
+* RESTORE: STMTAB runs RESTOR (edit.asm) itself.
+
+* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
+* Destroys D; X = the line. (Between READ and LIST, within reach of both.)
+DATCUR: LDX     DATLP
+CURX:   LDD     2,X
+        STD     CURLIN
+        RTS
 
 *---------------------------------------------------------------- LIST
+
+* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
+* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
+LS_NUM: LDX     TXTPTR
+        PSHB
+        LDAB    0,X
+        CMPB    #INTTOK
+        PULB                    ; the flags kept
+        CLC                     ; (Z kept)
+        BNE     LN_DONE
+        LBSR    GETLNUM
+        SEC
+LN_DONE:
+        RTS
 
 * LIST [from][-[to]], also LIST#2 and LIST#3.
 ST_LIST:
         LBSR    CHANNEL
-        LDD     #0
+        CLRA
+        CLRB
         BSR     LS_NUM          ; C = 1: a first number
         STD     LINNUM
         BCS     LS_DASH         ; that line alone, unless a '-' follows
@@ -349,35 +343,11 @@ LS_LP:  LDD     0,X
         LDX     LSTPTR
         LDAB    #4
         ABX
-        BSR     LISTLN
-        LBSR    NEWLINE
-        LDX     LSTPTR
-        LDX     0,X
-        BRA     LS_LP
-LS_END: LBRA    RSTOUT
-LS_BRK: LDX     LSTPTR
-        LBSR    CURX
-        LBRA    BRKMSG
-
-* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
-* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
-LS_NUM: LDX     TXTPTR
-        PSHB
-        LDAB    0,X
-        CMPB    #INTTOK
-        PULB                    ; the flags kept
-        BNE     LN_NONE
-        LBSR    GETLNUM
-        SEC
-        RTS
-LN_NONE:
-        CLC
-        RTS
-
-* Takes X = tokenised text. Returns it printed as it reads (numbers in
-* decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
-* B, X, T0-T3, LASTCH, LSTRAW and OPTMP.
-LISTLN: LDAA    #' '
+* The line's text, printed as it reads (numbers in decimal, &H constants in
+* hexadecimal, spaces around keywords), from X, after the space in A; LASTCH
+* is the last character printed, LSTRAW says whether REM or DATA text is
+* being listed, OPTMP holds the keyword, T3 where the text goes on. The
+* line's end is LL_DONE.
         STAA    LASTCH
         CLR     LSTRAW
 LL_LP:  LDAA    0,X
@@ -393,6 +363,7 @@ LL_LP:  LDAA    0,X
         CLR     LSTRAW
         BRA     LL_CH
 LL_TOKS:
+        STX     T3              ; where a number or keyword goes on
         CMPA    #INTTOK
         BEQ     LL_INT
         CMPA    #NUMTOK
@@ -407,16 +378,24 @@ LL_CH:  STAA    LASTCH
         LBSR    PUTCH
         BRA     LL_LP
 LL_DONE:
-        RTS
-LL_INT: STX     T3
-        LDD     0,X
+        LBSR    NEWLINE
+        LDX     LSTPTR          ; the next line
+        LDX     0,X
+        BRA     LS_LP
+LS_END: LBRA    RSTOUT
+LS_BRK: LBSR    CURX            ; (X = LSTPTR, kept by BRKCHK)
+        LBRA    BRKMSG
+LL_INT: LDD     0,X
         LBSR    PRTUNS
-        LDAB    #4              ; the number and its line's address
+        IF      FSIZE == 4      ; the number and its line's address
+        BRA     LL_N4
+        ELSE
+        LDAB    #4
         BRA     LL_NEND
-LL_NUM: STX     T3
-        LBSR    FLOAD
+        ENDIF
+LL_NUM: LBSR    FLOAD
         LBSR    PRFAC
-        LDAB    #FSIZE
+LL_N4:  LDAB    #FSIZE
 LL_NEND:
         LDAA    #'0'            ; as after a digit
         STAA    LASTCH
@@ -432,23 +411,21 @@ LL_Q1:  LDAA    0,X
         CMPA    #'"'
         BNE     LL_Q1
         STAA    LASTCH
+LL_BACK:
         BRA     LL_LP
-LL_KW:  STX     T3
-        STAA    OPTMP
-        CMPA    #TK_REM
+LL_KW:  STAA    OPTMP
+        CMPA    #TK_DATA        ; (B = LSTRAW = 0 here)
         BNE     LL_KWD
-        DEC     LSTRAW
-LL_KWD: CMPA    #TK_DATA
+        INCB
+LL_KWD: CMPA    #TK_REM
         BNE     LL_KW0
-        INC     LSTRAW
-LL_KW0: CMPA    #TK_LE
-        BLO     LL_KW1
+        DECB
+LL_KW0: STAB    LSTRAW
+        CMPA    #TK_LE          ; <= >= <>: no space before (nor after: they
+        BLO     LL_KW1          ; end in neither a letter nor a digit)
         CMPA    #TK_NE
-        BHI     LL_KW1
-        BSR     PRKW            ; <= >= <>: no spaces
-        BRA     LL_KWE
-LL_KW1: PSHA
-        LDAA    LASTCH          ; a space before, after a name, number or ')'
+        BLS     LL_NSPB
+LL_KW1: LDAA    LASTCH          ; a space before, after a name, number or ')'
         LBSR    ISALNUM
         BCS     LL_SPB
         CMPA    #'"'
@@ -459,13 +436,11 @@ LL_KW1: PSHA
         BNE     LL_NSPB
 LL_SPB: LBSR    PUTSP
 LL_NSPB:
-        PULA
+        LDAA    OPTMP
         BSR     PRKW
         LDAA    LASTCH          ; and after, unless the keyword ends in ( or $
-        CMPA    #'('
-        BEQ     LL_KWE
-        CMPA    #'$'
-        BEQ     LL_KWE
+        LBSR    ISALNUM         ; (the others end in a letter)
+        BCC     LL_KWE
         LDX     T3
         LDAA    0,X
         BEQ     LL_KWE
@@ -489,30 +464,25 @@ LL_PAR: LDAA    OPTMP
 LL_SPA: LBSR    PUTSP
         STAA    LASTCH
 LL_KWE: LDX     T3
-        LBRA    LL_LP
+        BRA     LL_BACK
 
 * Prints the keyword of token A; LASTCH = its last character.
-PRKW:   SUBA    #$80
-        TAB
-        LDX     #KWTAB
-PK_FIND:
-        TSTB
+* Destroys A and X.
+PRKW:   LDX     #KWTAB
+        SUBA    #$80            ; the keywords before it, passed over
         BEQ     PK_PUT
 PK_SKIP:
-        LDAA    0,X
-        INX
-        TSTA
+        TST     0,X
+        INX                     ; (N kept)
         BPL     PK_SKIP
-        DECB
-        BRA     PK_FIND
+        DECA
+        BNE     PK_SKIP
 PK_PUT: LDAA    0,X
-        PSHA
         ANDA    #$7F
         STAA    LASTCH
-        LBSR    PUTCH
+        LBSR    PUTCH           ; (X kept)
+        TST     0,X             ; its last character has bit 7 set
         INX
-        PULA
-        TSTA
         BPL     PK_PUT
         RTS
 
@@ -529,26 +499,27 @@ TAPENAME:
         LDX     SDSC
         LBSR    FRETMP
         LDAB    0,X
-        LDX     1,X
-        STX     T1              ; the string, B = its length
-        LDX     #TNAME          ; X: where the next character goes
-TN_LP:  TSTB
-        BEQ     TN_END
+        LDX     1,X             ; X: the string
         PSHX
-        LDX     T1
+        ABX
+        STX     T1              ; its end
+        PULX
+        CLRB                    ; the characters kept
+TN_LP:  CPX     T1
+        BEQ     TN_DONE
         LDAA    0,X
         INX
-        STX     T1
-        PULX
-        DECB
         CMPA    #' '
         BEQ     TN_LP
-        CPX     #TNAME+5
-        BEQ     TN_END
+        PSHX
+        LDX     #TNAME
+        ABX
         STAA    0,X
-        INX
-        BRA     TN_LP
-TN_END: CLR     0,X
+        CLR     1,X             ; the name ended after it
+        PULX
+        INCB
+        CMPB    #5
+        BNE     TN_LP
 TN_DONE:
         RTS
 
@@ -581,25 +552,19 @@ CL_FIND:
         LDD     MEMSIZ          ; room for it below the strings' top, above
         SUBD    TLEN            ; the program
         BLO     CL_FULL
-        STD     CP1             ; where it is read
+        STD     MSRC            ; where it is read (and moved down from)
         SUBD    VARTAB
         BLO     CL_FULL
-        LDX     CP1
-        LBSR    TAPE_READ
+        LDX     MSRC
+        LBSR    TAPE_READ       ; (X kept)
         BCS     CL_FAIL
-        LDD     CP1             ; its lines must end where the record does
-        ADDD    TLEN
-        SUBD    #2
-        LDX     CP1
+        LDD     MEMSIZ          ; its lines must end where the record does, at
+        SUBD    #2              ; the strings' top
         LBSR    RELINK          ; (a record of less than 2 bytes fails here)
         BCS     CL_BAD
-        DEX                     ; the $0000 link must be the record's last
-        DEX                     ; two bytes, where RELINK's limit lies
-        CPX     T3
-        BNE     CL_BAD
-        LDD     CP1             ; into place
-        STD     MSRC
-        LDD     #TXTTAB
+        CPX     MEMSIZ          ; the $0000 link must be the record's last two
+        BNE     CL_BAD          ; bytes: RELINK returns X past it
+        LDD     #TXTTAB         ; into place
         STD     MDST
         LDD     TLEN
         STD     MCNT

@@ -31,26 +31,35 @@ PUSHTD: PSHX
 PT_FULL:
         LBRA    ERRCPLX
 
-* PUSHTD for a string just allocated: the new temporary owns it.
+* PUSHTD for the string just allocated (at FRETOP; A = its length, CLEN for
+* PUSHCL): the new temporary owns it.
+PUSHCL: LDAA    CLEN
 PUSHNEW:
+        LDX     FRETOP
         BSR     PUSHTD
         LDX     SDSC
 * X = a descriptor: made the owner of its string (in the string space).
-SETOWN: STX     SAT
-        LDAB    0,X
+* Destroys A, B, X.
+SETOWN: LDAB    0,X
         BEQ     SO_DONE
+        PSHX
         LDX     1,X
         ABX
-        LDD     SAT
+        PULA
+        PULB
         STD     1,X
 SO_DONE:
         RTS
 
-* X = a descriptor: released if it is the newest temporary. X kept.
-FRETMP: STX     SAT
-        LDD     SAT
-        ADDD    #3
-        SUBD    TDP
+* SDSC (FRESD) or X = a descriptor: released if it is the newest temporary.
+* X = the descriptor; A and B kept.
+FRESD:  LDX     SDSC
+FRETMP: PSHX
+        INX
+        INX
+        INX
+        CPX     TDP
+        PULX
         BNE     FT_KEEP
         STX     TDP
 FT_KEEP:
@@ -59,6 +68,7 @@ FT_KEEP:
 * A string literal after its opening quote (the closing one may be missing
 * at the end of a line).
 STRLIT: LDX     TXTPTR
+STRLITX:                        ; (INPUT's prompt: X past the quote)
         BSR     STRSCAN
         STX     TXTPTR
 STRTMP: TBA                     ; (STRTMP: the temporary of STRSCAN's text)
@@ -78,98 +88,79 @@ SL_LP:  LDAA    0,X
         BRA     SL_LP
 SL_END: RTS
 
-* B = length (1-255): X = fresh space for it.
+* Takes B = length (1-255). Returns X = MDST = fresh space for it at the new
+* FRETOP, its trailer written (no owner yet). Destroys A, B and what ROOMC
+* destroys; out of string space when the strings, compacted, leave no room.
 STRALLOC:
-        STAB    SALEN
-        BSR     SA_TRY
-        BCC     SA_OK
-        LBSR    GC
-        BSR     SA_TRY
-        BCC     SA_OK
-        LDAB    #ERR_STRSPACE
-        LBRA    BASIC_ERROR
-SA_TRY: LDAB    SALEN
+        PSHB
         CLRA
         ADDD    #3              ; and its trailer
-        STD     SAT
-        LDD     FRETOP
-        SUBD    SAT
-        BCS     SA_NO
-        SUBD    STREND
-        BCS     SA_NO
-        ADDD    STREND
+        LBSR    ROOMC
+        BCS     SA_FULL
+        ADDD    STREND          ; D = FRETOP less the room taken
         STD     FRETOP
-        STD     SAT
-        LDX     SAT
-        LDAB    SALEN
+        STD     MDST
+        LDX     MDST
+        PULB
         ABX
-        STAB    0,X             ; no owner yet
+        STAB    0,X
         CLR     1,X
         CLR     2,X
-        LDX     SAT
-        CLC
-SA_OK:  RTS
-SA_NO:  SEC
+        LDX     MDST
         RTS
+SA_FULL:
+        LDAB    #ERR_STRSPACE
+        LBRA    BASIC_ERROR
 
 *---------------------------------------------------------------- collector
 
 * Moves every live string to the top of the string space, from the top
-* down, and points its owner (and any temporary copy) at the new place.
+* down, and points its owner (and any temporary copy) at the new place. MDST
+* is where the next live string ends, MSRC the end of the next string looked
+* at and MCNT its size with the trailer, as MOVEUP takes them. Destroys A, B,
+* X, MSRC, MDST, MCNT, GCBEST, GCNEW and GCT0.
 GC:     LDD     MEMSIZ
-        STD     GCTOP           ; where the next live string ends
-        STD     GCLIM           ; the end of the next string to look at
-GC_LP:  LDD     GCLIM
+        STD     MDST
+GC_NX:  STD     MSRC
         SUBD    FRETOP
-        LBLS    GC_DONE
-        LDX     GCLIM
+        BLS     GC_DONE
+        LDX     MSRC
         DEX
         DEX
         DEX
-        LDD     1,X
-        STD     GCBEST          ; its owner
         LDAB    0,X
         CLRA
         ADDD    #3
-        STD     GCLEN           ; its size with the trailer
-        LDD     GCLIM
-        SUBD    GCLEN
+        STD     MCNT
+        LDD     MSRC
+        SUBD    MCNT
         STD     GCT0            ; its start
-        LDX     GCBEST
+        LDX     1,X
+        STX     GCBEST          ; its owner
         BEQ     GC_DEAD
-        CPX     #TDSTK          ; a temporary that has been released?
-        BLO     GC_OWNER
+        CPX     TDP             ; a temporary that has been released?
+        BLO     GC_OWNER        ; (TDSTK <= TDP <= TDEND)
         CPX     #TDEND
-        BHS     GC_OWNER
-        CPX     TDP
-        BHS     GC_DEAD
+        BLO     GC_DEAD
 GC_OWNER:
         TST     0,X
         BEQ     GC_DEAD
         LDD     1,X
         SUBD    GCT0
         BNE     GC_DEAD
-        LDD     GCTOP
-        SUBD    GCLEN
+        LDD     MDST
+        SUBD    MCNT
         STD     GCNEW
         SUBD    GCT0
         BEQ     GC_STAY
-        LDD     GCLEN
-        STD     MCNT
-        LDD     GCLIM
-        STD     MSRC
-        LDD     GCTOP
-        STD     MDST
         LBSR    MOVEUP
 GC_STAY:
         LDX     GCBEST
         LDD     GCNEW
         STD     1,X
         LDX     #TDSTK
-GC_TMP: CPX     TDP
+GC_TMP: CPX     TDP             ; (an empty one moved too does no harm)
         BEQ     GC_TDONE
-        TST     0,X
-        BEQ     GC_TNX
         LDD     1,X
         SUBD    GCT0
         BNE     GC_TNX
@@ -181,55 +172,41 @@ GC_TNX: INX
         BRA     GC_TMP
 GC_TDONE:
         LDD     GCNEW
-        STD     GCTOP
+        STD     MDST
 GC_DEAD:
         LDD     GCT0
-        STD     GCLIM
-        LBRA    GC_LP
+        BRA     GC_NX
 GC_DONE:
-        LDD     GCTOP
+        LDD     MDST
         STD     FRETOP
         RTS
 
-* The arrays moved up by 7 bytes: the trailers of the strings their elements
-* own follow.
-FIXOWN: LDX     ARYTAB
-FO_A:   CPX     STREND
+* The arrays are to move up by 7 bytes: the trailers of the strings their
+* elements own (an owner from ARYTAB to STREND) follow, dead strings' too.
+* Destroys A, B, X and GCT0.
+FIXOWN: LDX     MEMSIZ
+FO_LP:  CPX     FRETOP
         BEQ     FO_DONE
-        STX     GCT0
-        LDD     2,X
-        ADDD    GCT0
-        STD     GCT1
-        TST     1,X
-        BPL     FO_NEXT
-        TST     0,X
-        BMI     FO_NEXT
-        LDAB    4,X
-        ASLB
-        ADDB    #5
-        ABX
-FO_E:   CPX     GCT1
-        BEQ     FO_NEXT
-        TST     0,X
-        BEQ     FO_EN
+        DEX
+        DEX
+        DEX
         LDD     1,X
-        SUBD    FRETOP
-        BLO     FO_EN
-        STX     GCT0
-        LDAB    0,X
-        LDX     1,X
-        ABX
+        SUBD    ARYTAB
+        BLO     FO_NEXT
+        LDD     1,X
+        SUBD    STREND
+        BHS     FO_NEXT
         LDD     1,X
         ADDD    #7
         STD     1,X
-        LDX     GCT0
-FO_EN:  INX
-        INX
-        INX
-        BRA     FO_E
 FO_NEXT:
-        LDX     GCT1
-        BRA     FO_A
+        STX     GCT0            ; to the trailer below
+        LDD     GCT0
+        SUBB    0,X
+        SBCA    #0
+        STD     GCT0
+        LDX     GCT0
+        BRA     FO_LP
 FO_DONE:
         RTS
 
@@ -237,59 +214,44 @@ FO_DONE:
 
 * X = left descriptor, SDSC = right: SDSC = the joined string.
 CONCAT: STX     CL
-        LDD     SDSC
-        STD     CR
         LDAA    0,X
-        LDX     CR
+        LDX     SDSC
+        STX     CR
         ADDA    0,X
         BCS     CC_LONG
         STAA    CLEN
         BEQ     CC_EMPTY
         TAB
         LBSR    STRALLOC
-        STX     CDST
         LDX     CL
         BSR     APPEND
         LDX     CR
         BSR     APPEND
 CC_EMPTY:
         BSR     FRE2
-        LDD     CDST
-        SUBB    CLEN
-        SBCA    #0
-        STD     SAT
-        LDX     SAT
-        LDAA    CLEN
-        LBRA    PUSHNEW
+        LBRA    PUSHCL
 CC_LONG:
         LDAB    #ERR_STRLONG
         LBRA    BASIC_ERROR
 
-* The string of descriptor X copied to CDST, CDST moved past it.
+* The string of descriptor X copied to MDST, MDST moved past it. Destroys
+* A, B, X, MSRC and MCNT.
 APPEND: LDAB    0,X
-        BEQ     AP_DONE
         CLRA
         STD     MCNT
-        LDD     1,X
-        STD     MSRC
-        LDD     CDST
-        STD     MDST
-        LBSR    MOVEDN
-        LDD     MDST
-        STD     CDST
-AP_DONE:
-        RTS
+        LDX     1,X
+        STX     MSRC
+        LBRA    MOVEDN
 
 * X = left descriptor, SDSC = right: A = $FF, 0 or 1 as left <, =, > right;
 * both released.
 STRCMP: STX     CL
-        LDD     SDSC
-        STD     CR
         LDAA    0,X
         STAA    CLEN
         LDD     1,X
         STD     CP1
-        LDX     CR
+        LDX     SDSC
+        STX     CR
         LDAA    0,X
         STAA    CLEN2
         LDD     1,X
@@ -316,15 +278,11 @@ SC_LEND:
         LDAA    CLEN2
         BEQ     SC_FIN          ; both at their end: equal, A = 0
 SC_LT:  LDAA    #$FF
-        BRA     SC_FIN
+        LBRA    FRE2
 SC_GT:  LDAA    #1
-SC_FIN: PSHA
-        BSR     FRE2
-        PULA
-        RTS
-
+SC_FIN:
 * The temporaries of descriptors CR and CL released (the newest first).
-* Destroys A, B, X.
+* Destroys X; A and B kept.
 FRE2:   LDX     CR
         LBSR    FRETMP
         LDX     CL
@@ -337,22 +295,18 @@ STRASG: PSHX
         LDX     SDSC
         LDAB    0,X
         BEQ     SA_SET
-        LDD     1,X
-        SUBD    #TXTTAB
-        BLO     SA_COPY
-        LDD     1,X
-        SUBD    VARTAB
-        BLO     SA_SET
-        LDAB    0,X             ; owned by this temporary: taken over
         LDX     1,X
-        ABX
+        CPX     #TXTTAB         ; a direct line's or a buffer's text
+        BLO     SA_COPY
+        CPX     VARTAB          ; in the program
+        BLO     SA_SET
+        ABX                     ; the trailer: owned by this temporary, taken over
         LDD     1,X
         SUBD    SDSC
         BEQ     SA_SET
 SA_COPY:
         BSR     COPYTD
-SA_SET: LDX     SDSC
-        LBSR    FRETMP
+SA_SET: LBSR    FRESD
         LDAA    0,X
         LDX     1,X
         STX     T0
@@ -360,30 +314,20 @@ SA_SET: LDX     SDSC
         STAA    0,X
         LDD     T0
         STD     1,X
-        TST     0,X
-        BEQ     SA_DONE
-        LDD     1,X             ; in the string space: the variable owns it
-        SUBD    FRETOP
+        SUBD    FRETOP          ; in the string space: the variable owns it
         BLO     SA_DONE
         LBRA    SETOWN
 SA_DONE:
         RTS
 
-* Takes SDSC = a temporary. Returns its string copied into fresh space and
-* the temporary naming the copy (not yet its owner). Destroys A, B, X, CDST and
-* what STRALLOC and APPEND destroy.
+* Takes SDSC = a temporary (not empty). Returns SDSC = a new temporary naming
+* and owning a copy of its string in fresh space, the old one released: the
+* whole string as a substring. Destroys what SUBSTR destroys.
 COPYTD: LDX     SDSC
+        STX     CL
         LDAB    0,X
-        LBSR    STRALLOC
-        STX     CDST
-        LDX     SDSC
-        LBSR    APPEND
-        LDX     SDSC
-        LDD     CDST
-        SUBB    0,X
-        SBCA    #0
-        STD     1,X
-        RTS
+        CLRA
+        LBRA    FR_OFF
 
 *---------------------------------------------------------------- functions
 
@@ -400,7 +344,7 @@ FL_B:   CLRA
 * quantity.
 FN_ASC: LBSR    PARSTRX
         LDAB    0,X
-        BEQ     FS_FC
+        LBEQ    FS_FC
         LDX     1,X
         LDAB    0,X
         BRA     FL_B
@@ -415,14 +359,14 @@ FN_VAL: LBSR    PARSTRX
         LDX     1,X
         STX     CP1
         ABX
-        STX     CP2
         LDAA    0,X
         PSHA
+        PSHX
         CLR     0,X
         LDX     CP1
         LBSR    SKIPSP
         LBSR    SIGNFIN
-        LDX     CP2
+        PULX
         PULA
         STAA    0,X
         RTS
@@ -457,9 +401,7 @@ FN_STR: LBSR    PARNUM
         LBSR    FOUT
         LBSR    STRSCAN         ; a temporary naming FOUT's text,
         LBSR    STRTMP
-        LBSR    COPYTD          ; copied into the string space,
-        LDX     SDSC            ; which the temporary owns
-        LBRA    SETOWN
+        LBRA    COPYTD          ; copied into the string space
 
 * CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
@@ -488,50 +430,66 @@ FI_NONE:
         LBRA    PUSHTD
         ENDIF
 
-* LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): the part is
-* copied into fresh space.
+* LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): each finds the
+* start offset of its part (CP1) and the count it wants (B), and SUBSTR copies
+* what of that the string holds into fresh space.
 FN_LEFT:
         BSR     SUBARGS
-        LBSR    CLAMPN
-        CLR     CP1
-        LBRA    SUBSTR
+        CLRA
+        BRA     FR_OFF
 FN_RIGHT:
         BSR     SUBARGS
-        BSR     CLAMPN
         LDX     CL
         LDAA    0,X
         SBA
-        STAA    CP1
-        BRA     SUBSTR
+        BHS     FR_OFF
+        CLRA                    ; more than it holds: all of it
+FR_OFF: STAA    CP1
+        BRA     FM_TWO
 FN_MID: BSR     SUBARGS
         TSTB
         LBEQ    FS_FC
         DECB
-        STAB    CP1             ; start offset
+        PSHB                    ; start offset
         LDAB    #255
         LBSR    ISCOMMA
-        BNE     FM_TWO
+        BNE     FM_ONE
         LDX     CL              ; the count's expression may use strings too
         PSHX
-        LDAA    CP1
-        PSHA
         LBSR    GETBYTE
-        PULA
-        STAA    CP1
         PULX
         STX     CL
         LBSR    PARCLOSE        ; B kept
-FM_TWO: LDX     CL
+FM_ONE: PULA
+        STAA    CP1
+FM_TWO: LDX     CL              ; B = at most what is left from CP1
         LDAA    0,X
         SUBA    CP1
         BHI     FM_LEFT
-        CLRB                    ; starts past the end: ""
-        BRA     SUBSTR
+        CLRA                    ; starts past the end: ""
 FM_LEFT:
         CBA
         BHS     SUBSTR
         TAB
-        BRA     SUBSTR
+
+* B = count, CP1 = start offset in string CL (at most what it holds from
+* there): SDSC = the copy.
+SUBSTR: STAB    CLEN
+        BEQ     SU_EMPTY
+        LBSR    STRALLOC
+        LDX     CL
+        LDD     1,X
+        ADDB    CP1
+        ADCA    #0
+        STD     MSRC
+        LDAB    CLEN
+        CLRA
+        STD     MCNT
+        LBSR    MOVEDN
+SU_EMPTY:
+        LDX     CL
+        LBSR    FRETMP
+        LBRA    PUSHCL
 
 * '(' string ',' count: CL = the string's descriptor, B = the count. LEFT$
 * and RIGHT$ also take the closing parenthesis. Destroys A, X and what EXPR
@@ -551,33 +509,3 @@ SUBARGS:
         LBSR    PARCLOSE
 SA_MORE:
         RTS
-
-* B = wanted count: B = at most the length of string CL.
-CLAMPN: LDX     CL
-        CMPB    0,X
-        BLS     CN_OK
-        LDAB    0,X
-CN_OK:  RTS
-
-* B = count, CP1 = start offset in string CL: SDSC = the copy.
-SUBSTR: STAB    CLEN
-        BEQ     SU_EMPTY
-        LBSR    STRALLOC
-        STX     CDST
-        LDX     CL
-        LDD     1,X
-        ADDB    CP1
-        ADCA    #0
-        STD     MSRC
-        LDAB    CLEN
-        CLRA
-        STD     MCNT
-        LDD     CDST
-        STD     MDST
-        LBSR    MOVEDN
-SU_EMPTY:
-        LDX     CL
-        LBSR    FRETMP
-        LDX     CDST
-        LDAA    CLEN
-        LBRA    PUSHNEW

@@ -111,15 +111,15 @@ F_NGX   RTS
 FABS    CLR     FACSGN
         RTS
 
-* FAC = -1, 0 or 1 as FAC's sign. Destroys A and B.
+* FAC = -1, 0 or 1 as FAC's sign (F_ONES: 1 with FACSGN kept, for any FAC).
+* Destroys A, B and X.
 FSGN    LDAA    FACEXP
         BEQ     F_NGX
-F_ONES  LDD     #$8180          ; 1 with FACSGN kept
-        STAA    FACEXP
-        STAB    FACM
-        LDD     #0
-        STD     FACM+1
-        STD     FACM+3          ; and FACEXT
+F_ONES  LDAB    FACSGN
+        PSHB
+        LBSR    F_LD1
+        PULB
+        STAB    FACSGN
         RTS
 
 * The format's FINT (part 6).
@@ -180,11 +180,11 @@ F_PART  SET     9
 F_PART  SET     10
         INCLUDE "format.inc"
 
-* Takes A, a digit. Returns F_W[0..3] = F_W[0..3] * 10 + A. Keeps X; destroys
-* A, B and F_SGN.
+* Takes A, a digit. Returns FACM[0..3] = FACM[0..3] * 10 + A (FIN gathers its
+* digits there). Keeps X; destroys A, B and F_SGN.
 F_M10   PSHX
         STAA    F_SGN           ; the carry between the bytes
-        LDX     #F_W+4
+        LDX     #FACM+4
 F_M10A  DEX
         LDAA    0,X
         LDAB    #10
@@ -193,7 +193,7 @@ F_M10A  DEX
         ADCA    #0
         STAB    0,X
         STAA    F_SGN
-        CPX     #F_W
+        CPX     #FACM
         BNE     F_M10A
         PULX
         RTS
@@ -292,16 +292,16 @@ F_SQR2  LBSR    FMOVAF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
-* times from 1). Takes and returns
-* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
+* times from 1). Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TB and
+* F_CNT (with 5 bytes also F_TA, F_SGN and F_PX).
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
         BMI     F_ILLQ2
         LBSR    F_STTB
+        IF      FSIZE == 5
         LDAB    FACEXP
         SUBB    #128
-        IF      FSIZE == 5
         LDAA    #128
         ASRB
         BCC     F_SQ0
@@ -315,21 +315,19 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         LDAA    FACEXP
         ADDA    F_SGN
         ELSE
-        ASRB                    ; the exponent halved, rounded up
-        ADCB    #129
-        PSHB
-        LBSR    F_ONES          ; y = 2^that, so that the first of five steps
-        PULA                    ; of Newton's iteration gives (1 + m) / 2,
-        ENDIF                   ; within 25 % of sqrt m, times it
+        LBSR    F_LD1           ; y = 2^(the exponent halved, rounded up),
+        LDAA    F_TB            ; so that the first of five steps of Newton's
+        SUBA    #128            ; iteration gives (1 + m) / 2, within 25 % of
+        ASRA                    ; sqrt m, times it
+        ADCA    #129
+        ENDIF
         STAA    FACEXP
         LDAA    #F_SQN
         STAA    F_CNT
-F_SQ1   LBSR    F_STTA
+F_SQ1   LBSR    FMOVAF          ; y, which FDIV keeps in ARG for the sum
         LBSR    F_LDTB
-        LDX     #F_TA
-        LBSR    FDIVX
-        LDX     #F_TA
-        LBSR    FADDX
+        LBSR    FDIV
+        LBSR    FADD
         DEC     FACEXP
         DEC     F_CNT
         BNE     F_SQ1
@@ -357,10 +355,10 @@ F_PART  SET     17
 * ATN: |x| > 1 uses pi/2 - atn(1/x). With 5 bytes, above tan(pi/12), atn(x)
 * = pi/6 + atn((x * sqrt 3 - 1) / (x + sqrt 3)), so that the series has |t| <=
 * 0.268; with 4 bytes a longer series covers |t| <= 1 in fewer bytes.
-* Each step keeps FCMP's answer on the stack (1: taken). Takes and returns
-* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
+* Each step keeps FCMP's answer on the stack (1: taken), below x's sign. Takes
+* and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_CNT and F_PX.
 FATN    LDAA    FACSGN
-        STAA    F_SGN
+        PSHA                    ; the sign of x
         CLR     FACSGN
         LDX     #FONE
         LBSR    FLOADA
@@ -403,7 +401,8 @@ F_AT3   PULA
         LBSR    FNEG
         LDX     #F_PIO2
         LBSR    FADDX
-F_AT4   TST     F_SGN
+F_AT4   PULA
+        TSTA
         BPL     F_EXX
         LBRA    FNEG
         ENDIF
@@ -417,12 +416,12 @@ F_AT4   TST     F_SGN
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
-        TST     FACSGN          ; |x| >= 128: far out of range
-        LBPL    F_OVF
-        LBRA    F_ZERO
+        LDAA    FACSGN          ; |x| >= 128: far out of range, an exponent
+        ORAA    #1              ; above 255 (overflow) or below 0 (0)
+        LBRA    F_SETEX
 F_EX1   LBSR    F_STTB          ; x
-        LDX     #F_LOG2E
-        LBSR    FMULX
+        LDX     #F_LN2
+        LBSR    FDIVX
         LDX     #FHALF
         LBSR    FADDX
         LBSR    FINT
@@ -473,8 +472,7 @@ F_LG1   STAB    F_SGN
         LBSR    FADDX
         LBSR    F_STTA
         LBSR    F_LDTB
-        LDX     #FONE
-        LBSR    FSUBX
+        LBSR    FSUB            ; (ARG, 1, was never the smaller: still whole)
         LDX     #F_TA
         LBSR    FDIVX
         LBSR    F_SQUARE
@@ -495,34 +493,31 @@ F_LG2   LBSR    FFLOATD
 * Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
 * F_TA-F_TC and the scratch bytes. An integer exponent of 16 bits or less goes
 * by repeated squaring (exact while the results fit the mantissa; a negative
-* base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
-FPOW    LDAA    ARGEXP
-        BNE     F_PW1
-        LBRA    F_LD1           ; x ^ 0 = 1
-F_PW1   LBSR    F_STTA
+* base is fine, and x ^ 0 is 1 by no squaring at all); any other goes through
+* EXP(y * LOG(x)) and needs x > 0.
+FPOW    LBSR    F_STTA
         LBSR    FMOVFA
         LDX     #F_TC
         LBSR    FSTORE
         LBSR    FMOVAF          ; y = INT(y)? (FINT of a negative y with a
         LBSR    FINT            ; fraction leaves ARG = 1, which its INT,
         LBSR    FCMP            ; -1 or below, is not either)
-        BEQ     F_PWI
-        LBRA    F_PWF
-F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
+        LBNE    F_PWF
+        LDAA    FACSGN          ; the sign of n apart, |n| to 65535
         STAA    F_SGN
         CLR     FACSGN
         LBSR    FFIXU
-        BCS     F_PWL
+        LBCS    F_PWB
         STD     F_PX            ; |n|, its bits taken from the bottom
         TST     F_SGN           ; x^-n = 1 / x'^n * 2^(-s*n), x = x' * 2^s
         BPL     F_PWS           ; with x' in [0.5, 1): x^n alone could leave
         TSTA                    ; the range when the result does not
-        BNE     F_PWL           ; (n above 126: by EXP and LOG)
+        LBNE    F_PWB           ; (n above 126: by EXP and LOG)
         CMPB    #127
-        BHS     F_PWL
+        LBHS    F_PWB
         LDAA    F_TA
         IF      FEAT_EXPLOG
-        BEQ     F_PWL           ; 0^-n: division by zero
+        LBEQ    F_PWB           ; 0^-n: division by zero
         ELSE
         LBEQ    F_DIVZ          ; 0^-n
         ENDIF
@@ -536,10 +531,7 @@ F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
         STD     F_TC            ; -s * n, signed
         LDAA    #128
         STAA    F_TA
-        BRA     F_PWS
-F_PWL   LBRA    F_PWB
-F_PWS   LDX     #FONE
-        LBSR    FLOAD
+F_PWS   LBSR    F_LD1
         LBSR    F_STTB
 F_PW2   LDD     F_PX
         LSRD
@@ -555,7 +547,7 @@ F_PW3   LDD     F_PX
         LBSR    F_SQR2
         BRA     F_PW2
 F_PW4   LBSR    F_LDTB
-        TST     F_SGN
+        LDAA    F_SGN
         BPL     F_PW9
         LBSR    F_RECIP
         CLRA
@@ -566,6 +558,8 @@ F_PW9   RTS
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
 * (Part of FPOW, with its registers.)
+F_PWF   CLRB                    ; not an integer
+        BRA     F_PWR
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP
@@ -574,11 +568,8 @@ F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FCMP            ; A = 0 or $FF: the INT is never above
         TAB                     ; the flag on the stack: 1 integer (even),
         ORAB    #1              ; $FF odd
-        PSHB
-        BRA     F_PWR
-F_PWF   CLRB                    ; not an integer
-        PSHB
-F_PWR   LBSR    F_LDTA
+F_PWR   PSHB
+        LBSR    F_LDTA
         LDAA    FACEXP
         BNE     F_PW5
         PULB

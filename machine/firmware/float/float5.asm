@@ -710,8 +710,8 @@ FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
         COM     FACSGN
-        NEGA                    ; D = -D
-        NEGB
+        NEGA                    ; D = -D (not through FFIX's: a relation's
+        NEGB                    ; true, -1, comes here)
         SBCA    #0
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D; destroys the same.
@@ -829,14 +829,13 @@ F_SC9   RTS
 * before anything but a digit or '.' ends the number. Returns FAC = the number,
 * X on the first character not used; C = 1 (FAC = 0, X unchanged) when there
 * is no digit. Destroys A, B and the package's scratch. Up to 10 digits are
-* kept exactly in F_W[0..3]; the first digit dropped rounds them.
+* kept exactly in FACM[0..3]; the first digit dropped rounds them.
 FIN     STX     F_PX
         LDD     #0
-        STD     F_W
-        STD     F_W+2
-        STAA    F_DEXP
-        STAA    F_FLAG          ; bit 7: '.' seen, bit 6: a digit seen
+        STD     FACM
+        STD     FACM+2
         STAA    F_CNT           ; 1 once a digit has been dropped
+        STD     F_DEXP          ; and F_FLAG: bit 7 '.' seen, bit 6 a digit seen
         BRA     F_IP1
 F_IPS   PSHX                    ; the first space of a run
 F_IPT   INX
@@ -867,12 +866,12 @@ F_IP2   BSR     F_DIG1
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
-        STAA    F_SGN           ; room for the digit while F_W * 10 + A < 2^32
-        LDD     F_W
+        STAA    F_SGN           ; room for the digit while FACM * 10 + A < 2^32
+        LDD     FACM
         SUBD    #$1999
         BCS     F_IP3
         BNE     F_IPR
-        LDD     F_W+2
+        LDD     FACM+2
         SUBD    #$9999
         BCS     F_IP3
         BNE     F_IPR
@@ -896,17 +895,17 @@ F_IP6   TST     F_CNT
         INC     F_CNT
         CMPA    #5
         BCS     F_IP4
-        LDD     F_W+2
+        LDD     FACM+2
         ADDD    #1
-        STD     F_W+2
+        STD     FACM+2
         BCC     F_IP4
-        LDD     F_W
+        LDD     FACM
         ADDD    #1
-        STD     F_W
+        STD     FACM
         BCC     F_IP4
         LDD     #$FFFF          ; 2^32 - 1 rounded up: stay at the top
-        STD     F_W
-        STD     F_W+2
+        STD     FACM
+        STD     FACM+2
         BRA     F_IP4
 F_IP9   LDAB    F_FLAG
         ASLB                    ; a digit seen?
@@ -966,31 +965,29 @@ F_IPE   PSHX
         ADDA    #13             ; 9 first, as FOUT has them, so that the errors
         CMPA    #27             ; of the power cancel between the two
         BCS     F_IPK
-F_IPL   LDX     F_W
+F_IPL   LDX     FACM
         BNE     F_IPN
-        LDX     F_W+2
+        LDX     FACM+2
         BEQ     F_IPK           ; 0 stays 0
         BRA     F_IPM
 F_IPN   CPX     #$05F5
         BHI     F_IPK
         BCS     F_IPM
-        LDX     F_W+2
+        LDX     FACM+2
         CPX     #$E100
         BCC     F_IPK
 F_IPM   CLRA
         LBSR    F_M10
         DEC     F_DEXP
-        BRA     F_IPL
+        BVC     F_IPL
+        INC     F_DEXP          ; not past -128 (the number is 0 anyway)
 F_IPK   CLR     FACSGN
-        LDX     F_W
+        LDX     FACM
         BNE     F_IPO
-        LDD     F_W+2           ; below 65536: as FFLOATU, faster
+        LDD     FACM+2          ; below 65536: as FFLOATU, faster
         LBSR    F_FL1
         BRA     F_IPP
-F_IPO   STX     FACM
-        LDX     F_W+2
-        STX     FACM+2
-        LDAA    #160
+F_IPO   LDAA    #160
         STAA    FACEXP
         CLR     FACEXT
         LBSR    F_NORM
@@ -1018,10 +1015,10 @@ FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
         BNE     F_OU1
-        LDD     #$2030          ; " 0"
-        STD     FBUF
-        LDX     #FBUF+2
-        LBRA    F_OUZ
+        CLRB                    ; 0: no significant digit, a 0 before the
+        STAB    F_FLAG          ; point and no sign, " 0"
+        STAB    F_SGN
+        LBRA    F_OUB
 F_OU1   CLR     FACSGN
         LBSR    F_STTB
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
@@ -1298,7 +1295,6 @@ F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
 F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
         ENDIF
         IF      FEAT_EXPLOG
-F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
 F_LN2A  FCB     $80,$B1,$72,$17,$00     ; -(ln 2 to 24 bits)
 F_LN2B  FCB     $68,$F7,$D1,$CF,$7A     ; -(ln 2 - the above)
 F_LN2   FCB     $80,$31,$72,$17,$F8     ; ln 2
