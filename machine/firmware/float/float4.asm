@@ -1012,8 +1012,18 @@ F_SNS   LBSR    F_SQUARE
         LDAA    FACEXP
         CMPA    #$81
         BCS     F_SNX
-        LBRA    F_ONES
+F_SN1   LBRA    F_ONES
 F_SNX   RTS
+
+* Takes the reduction's frame, above the caller's return. Returns X on the
+* last byte of the remainder, B = its width (F_FLAG) and C = 0, for a loop
+* from there. Destroys nothing else.
+F_TRE   TSX
+        LDAB    F_FLAG
+        ABX
+        INX
+        CLC
+        RTS
 
 * SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
 * quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
@@ -1029,24 +1039,13 @@ FCOS    CLR     FACSGN
         CLRA                    ; q - n - 1: 0 for COS, -1 for SIN
         FCB     $8C             ; (CPX #: passes over the LDAA)
 FSIN    LDAA    #$FF
-        STAA    F_SGN
         LDAB    FACEXP
-        TSTA
+        STAA    F_SGN
         BPL     F_TRC
         CMPB    #129            ; SIN of |x| < 1: r = x
         BCS     F_SNS
 F_TRC   SUBB    #115
-        BHI     F_TR0           ; |x| >= 2^-12
-        LBRA    F_ONES          ; COS of less: 1 to the last place
-* Takes the reduction's frame, above the caller's return. Returns X on the
-* last byte of the remainder, B = its width (F_FLAG) and C = 0, for a loop
-* from there. Destroys nothing else.
-F_TRE   TSX
-        LDAB    F_FLAG
-        ABX
-        INX
-        CLC
-        RTS
+        BLS     F_SN1           ; COS below 2^-12: 1 to the last place
 F_TR0   INCB
         STAB    F_CNT           ; N = e + 14 doublings, at least 2
         STS     F_PX            ; the stack without the frame
