@@ -296,7 +296,7 @@ F_SQR2  LBSR    FMOVAF
 * F_CNT (with 5 bytes also F_TA, F_SGN and F_PX).
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
-        TST     FACSGN
+        LDAB    FACSGN
         BMI     F_ILLQ2
         LBSR    F_STTB
         IF      FSIZE == 5
@@ -620,7 +620,7 @@ F_LGQ   LBRA    F_ILLQ
 * and F_PX.
 FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
-        TST     FACSGN
+        LDAA    FACSGN
         BMI     F_LGQ
         SUBB    #128
         LDAA    #128
@@ -737,11 +737,11 @@ F_PWR   PSHB
         LDAA    FACEXP
         BNE     F_PW5
         PULB
-        TST     F_TC+1          ; 0 ^ y: 0 for y > 0
+        LDAA    F_TC+1          ; 0 ^ y: 0 for y > 0
         BPL     F_PWX
         LBRA    F_DIVZ
 F_PW5   TSX
-        TST     FACSGN
+        LDAA    FACSGN
         BPL     F_PW6
         TST     0,X             ; a negative base needs an integer exponent
         BEQ     F_ILLQ3

@@ -453,7 +453,7 @@ FINT    LDAA    FACEXP
         BCC     F_IN1
         TSTA                    ; below 1 in size: 0 or -1
         BEQ     F_NGX
-        TST     FACSGN
+        LDAB    FACSGN
         BMI     F_ONES
         LBRA    F_ZERO
 F_IN1   LDX     #FACM           ; the fraction shifted out, the ones
@@ -472,7 +472,7 @@ F_IN2   LSR     0,X
         PSHA
         LBSR    F_NORM
         PULA
-        TST     FACSGN
+        LDAB    FACSGN
         BPL     F_NGX
         TSTA
         BEQ     F_NGX
@@ -774,7 +774,7 @@ F_OUB   STAB    F_CNT
         STX     F_W+6
         LDX     #FBUF           ; the text is written over the digits it reads,
         LDAA    #' '            ; never ahead of them
-        TST     F_SGN
+        LDAB    F_SGN
         BPL     F_OUC
         LDAA    #'-'
 F_OUC   BSR     F_OPUT
@@ -875,7 +875,7 @@ F_P8    FCB     $9B,$3E,$BC,$20
 * argument. Destroys A, B, X, ARG and F_W.
 FRND    LDAA    FACEXP
         BEQ     F_RN2
-        TST     FACSGN
+        LDAB    FACSGN
         BPL     F_RN1
         LDAA    FACM+2          ; the seed: the bytes in reverse order and the
         LDAB    FACM+1          ; exponent in the lowest, so that arguments
