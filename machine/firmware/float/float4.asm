@@ -898,9 +898,8 @@ F_RN1   BSR     F_RNS
 F_RN2   BSR     F_RNS
         LDD     #128*256
         STAA    FACEXP
-        STAB    FACM+3
         STAB    FACSGN
-        STAB    FACEXT
+        STAB    FACEXT          ; (F_MULP's carry; FACM+3 is 0 throughout)
         LBRA    F_NORM
 * FACM[0..2] = the seed. Destroys A and X.
 F_RNS   LDX     F_SEED
