@@ -595,14 +595,12 @@ F_EX1   LBSR    F_STTB          ; x
         PSHA
         LDX     #F_LN2A
         LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FADDX
+        LBSR    F_ADTB
         LBSR    F_STTB          ; x - n * C1
         LBSR    F_LDTA
         LDX     #F_LN2B
         LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FADDX           ; r
+        LBSR    F_ADTB          ; r
         LBSR    F_STTA
         LDX     #F_EXPT
         LBSR    F_POLY
@@ -613,6 +611,9 @@ F_EX1   LBSR    F_STTB          ; x
         LBRA    F_SETEX
 F_EXX   RTS
 F_LGQ   LBRA    F_ILLQ
+* FAC = FAC + the number at F_TB (EXP and LOG). Destroys what FADDX does.
+F_ADTB  LDX     #F_TB
+        LBRA    FADDX
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
@@ -650,8 +651,7 @@ F_LG1   STAB    F_SGN
 F_LG2   LBSR    FFLOATD
         LDX     #F_LN2
         LBSR    FMULX
-        LDX     #F_TB
-        LBRA    FADDX
+        BRA     F_ADTB
         ENDIF
 
 * Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,

@@ -551,7 +551,7 @@ F_SC4   NEGA                    ; what is left after this step
         ABA
         STAA    F_CNT
         LBSR    FLOADA
-        TST     F_DEXP
+        LDAB    F_DEXP
         BMI     F_SC6
         LBSR    F_MUL
         BRA     F_SC2
