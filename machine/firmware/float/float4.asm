@@ -693,6 +693,7 @@ F_DHI   EQU     $0098
 F_DLO   EQU     $9680
 F_D1HI  EQU     $000F
 F_D1LO  EQU     $4240
+        ASSERT  FBUF+6+F_DIGS <= 255, "FOUT counts its digits by the low byte"
 FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
@@ -744,8 +745,9 @@ F_OU5   LDAA    F_FLAG
         BRA     F_OU2
 F_OU6   INS                     ; the flag
         LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
-F_OU7   DEX                     ; remainder of FACM[1..3] divided by 10 (the
-        CLRA                    ; number is below 2^24)
+        LDAA    #F_DIGS         ; remainder of FACM[1..3] divided by 10 (the
+        STAA    F_DEXP          ; number is below 2^24), the zeros at the end
+F_OU7   CLRA                    ; left out: they end below FBUF+6+F_DIGS
         LDAB    #24
 F_OU8   ASL     FACM+3
         ROL     FACM+2
@@ -757,21 +759,19 @@ F_OU8   ASL     FACM+3
         INC     FACM+3          ; the quotient bit
 F_OU9   DECB
         BNE     F_OU8
-        ADDA    #'0'
-        STAA    0,X
-        CPX     #FBUF+6
-        BNE     F_OU7
-        LDX     #FBUF+5+F_DIGS  ; the last digit
-        LDAB    #F_DIGS         ; F_CNT = significant digits, zeros dropped
-F_OUA   LDAA    0,X
-        CMPA    #'0'
-        BNE     F_OUB
+        TSTA
+        BNE     F_OUA
+        CPX     #FBUF+6+F_DIGS  ; a zero with none but zeros after it
+        BEQ     F_OUS
+F_OUA   ADDA    #'0'
         DEX
-        DECB
-        BRA     F_OUA
+        STAA    0,X
+F_OUS   DEC     F_DEXP
+        BNE     F_OU7
+        STX     F_W+6           ; the first digit, and F_CNT = significant
+        LDAB    #FBUF+6+F_DIGS  ; digits
+        SUBB    F_W+7
 F_OUB   STAB    F_CNT
-        LDX     #FBUF+6
-        STX     F_W+6
         LDX     #FBUF           ; the text is written over the digits it reads,
         LDAA    #' '            ; never ahead of them
         LDAB    F_SGN
