@@ -911,8 +911,8 @@ F_RNS   LDX     F_SEED
 
 *======== part 15: the constants and series of the functions
         IF      F_PART == 15
-        IF      FEAT_ATN
-F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
+        IF      FEAT_ATN+FEAT_TRIG
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2 (ATN; COS of a small x)
         ENDIF
         IF      FEAT_EXPLOG
 F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
@@ -923,20 +923,18 @@ F_LN2   FCB     $80,$31,$72,$18 ; ln 2
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
-* sin r / r in z = r^2, |r| <= pi/4 (3E-9: a term fewer than with 5 bytes,
-* enough for 24 bits).
-F_SINT  FCB     3
-        FCB     $74,$CC,$7D,$CE ; -0.000195018219529
-        FCB     $7A,$08,$83,$03 ; 0.00833201687783
-        FCB     $7E,$AA,$AA,$A0 ; -0.166666507721
-        FCB     $81,$00,$00,$00 ; 1
-* cos r in z = r^2 (6E-11).
-F_COST  FCB     4
-        FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
-        FCB     $77,$B6,$03,$76 ; -0.00138865291475
-        FCB     $7C,$2A,$AA,$9C ; 0.0416666132335
-        FCB     $80,$80,$00,$00 ; -0.499999995716
-        FCB     $81,$00,$00,$00 ; 0.999999999944
+* sin r / r in z = r^2, |r| <= pi/2 (5E-9): one series for SIN and COS, the
+* quadrant choosing r or pi/2 - r.
+F_SINT  FCB     4
+        FCB     $6E,$2E,$9C,$5B ; 2.60190306549e-06
+        FCB     $74,$CF,$B2,$23 ; -0.000198074187263
+        FCB     $7A,$08,$87,$3E ; 0.00833302513895
+        FCB     $7E,$AA,$AA,$A4 ; -0.16666656684
+        FCB     $81,$00,$00,$00 ; 0.999999994686
+* pi/2 to 182 bits, truncated, as F_TRED's remainder carries it (two bits
+* above the point).
+F_PI2   FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63,$31,$45
+        FCB     $C0,$6E,$0E,$68,$94,$81,$27,$04,$45,$33,$E6
         ENDIF
         IF      FEAT_EXPLOG
 * 2 atanh(s) / s in z = s^2, |s| <= 0.172 (8E-10).
@@ -980,4 +978,149 @@ F_RORX  ROR     0,X
         ROR     3,X
         ROR     4,X
         RTS
+        ENDIF
+
+*======== part 17: SIN, COS, TAN
+        IF      F_PART == 17
+* The remainder of F_TRED takes w = (e + 64) / 8 bytes for |x| = m * 2^e,
+* at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2 keep n * its
+* error below 2^-26 of r for every 4-byte number, r being at least 2^-29.2
+* for all of them (the closest, 16367173 * 2^72, found by trying every
+* mantissa at every exponent). Its frame on the stack takes 2 * F_TRW bytes.
+F_TRW   EQU     23
+
+* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
+* returns FAC; destroys what SIN does.
+FTAN    LDX     #F_TC
+        LBSR    FSTORE          ; x
+        BSR     FCOS
+        LDX     #F_TC
+        LBSR    FLOADA
+        LBSR    FSTORE          ; cos x, and x to FAC
+        LBSR    FMOVFA
+        BSR     FSIN
+        LDX     #F_TC
+        LBRA    FDIVX
+* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
+* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
+* SIN q = n (n + 2 for a negative x: SIN is odd), for COS q = n + 1 (COS is
+* even). One series, on [-pi/2, pi/2], serves both. The reduction is exact
+* division: m / 64 doubled e + 6 times, pi/2 subtracted whenever it fits (a
+* quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place for an
+* odd q, so that R keeps every digit near the zeros of SIN and COS. Below
+* 2^-4, n = 0 and cos x = sin(pi/2 - |x|) loses nothing. Like every function
+* here: takes and returns FAC; destroys A, B, X, ARG, F_W, the temporaries
+* F_TA-F_TC (in FBUF) and the scratch bytes.
+FCOS    LDAA    #1
+        BRA     F_SN0
+FSIN    LDAA    FACSGN
+        ANDA    #2
+F_SN0   STAA    F_SGN           ; q - n
+        CLR     FACSGN
+        LDAB    FACEXP
+        SUBB    #123
+        BHI     F_TR0           ; |x| >= 2^-4
+        LSRA
+        BCC     F_TRU           ; SIN: r = |x|
+        COM     FACSGN          ; COS: r = pi/2 - |x|
+        LDX     #F_PIO2
+        LBSR    FADDX
+F_TRU   LBRA    F_SNS
+* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
+* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+F_TRE   TSX
+        LDAB    F_FLAG
+        ABX
+        INX
+        CLC
+        RTS
+F_TR0   INCB
+        STAB    F_CNT           ; N = e + 6 doublings, at least 2
+        STS     F_PX            ; the stack without the frame
+        ADDB    #58             ; w = (e + 64) / 8 bytes
+        LSRB
+        LSRB
+        LSRB
+        STAB    F_FLAG
+        LDX     #F_PI2-1        ; pi/2 to w bytes, below the remainder
+        ABX
+F_TR1   LDAA    0,X
+        PSHA
+        DEX
+        DECB
+        BNE     F_TR1
+        LDAB    #F_TRW-4        ; the remainder: m / 64 (a zero byte, m,
+        CLRA                    ; then zeros; past w bytes unused)
+F_TR2   PSHA
+        DECB
+        BNE     F_TR2
+        LDAB    FACM+2
+        PSHB
+        LDX     FACM
+        PSHX
+        PSHA
+F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
+F_TR4   ROL     0,X
+        DEX
+        DECB
+        BNE     F_TR4
+        INX                     ; R >= pi/2 ?
+        LDAB    F_FLAG
+F_TR5   LDAA    0,X
+        CMPA    F_TRW,X
+        BNE     F_TR6
+        INX
+        DECB
+        BNE     F_TR5
+F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
+        BSR     F_TRE           ; yes: R = R - pi/2, a bit 1 (C = 0)
+F_TR7   LDAA    0,X
+        SBCA    F_TRW,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TR7
+F_TR8   ROL     F_DEXP
+        DEC     F_CNT
+        BNE     F_TRL
+        LDAB    F_SGN           ; q = q - n + n (F_DEXP holds -n - 1)
+        SUBB    F_DEXP
+        DECB
+        STAB    F_SGN
+        LSRB
+        BCC     F_TR9
+        BSR     F_TRE           ; odd: R = pi/2 - R
+F_TRN   LDAA    F_TRW,X
+        SBCA    0,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TRN
+F_TR9   TSX                     ; r = R, normalised from its first nonzero
+        LDAA    #130            ; byte (R is never 0: pi/2 to any width
+F_TRA   TST     0,X             ; has an odd part above 2^25)
+        BNE     F_TRB
+        INX
+        SUBA    #8
+        BRA     F_TRA
+F_TRB   STAA    FACEXP
+        LDD     0,X
+        STD     FACM
+        LDD     2,X
+        STD     FACM+2
+        LDS     F_PX            ; the frame dropped
+        LBSR    F_NORM
+F_SNS   LDAA    F_SGN           ; sin(-r) = -sin r: the quadrants 2 and 3
+        ANDA    #2
+        BEQ     F_SN2
+        COM     FACSGN
+F_SN2   LBSR    F_SQUARE
+        LDX     #F_SINT
+        LBSR    F_POLYT
+        LDAA    FACEXP          ; near pi/2 the series' last rounding may
+        CMPA    #$81            ; pass 1: the sine's bound kept
+        BCS     F_SNX
+        LBRA    F_ONES
+F_SNX   RTS
+
         ENDIF
