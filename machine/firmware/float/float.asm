@@ -334,16 +334,6 @@ F_SQ1   LBSR    FMOVAF          ; y, which FDIV keeps in ARG for the sum
 F_SQX   RTS
 F_ILLQ2 LBRA    F_ILLQ
 
-* FSTORE to, FLOAD from the temporaries F_TA and F_TB. Destroy A, B and X.
-F_STTB  LDX     #F_TB
-        LBRA    FSTORE
-F_STTA  LDX     #F_TA
-        LBRA    FSTORE
-F_LDTA  LDX     #F_TA
-        LBRA    FLOAD
-F_LDTB  LDX     #F_TB
-        LBRA    FLOAD
-
 * The format's SIN, COS and TAN (part 17): an exact reduction of the
 * argument by pi/2 and the series below.
         IF      FEAT_TRIG
@@ -450,7 +440,20 @@ F_LGQ   LBRA    F_ILLQ
 * FAC = FAC + the number at F_TB (EXP and LOG). Destroys what FADDX does.
 F_ADTB  LDX     #F_TB
         LBRA    FADDX
+        ENDIF
 
+* FSTORE to, FLOAD from the temporaries F_TA and F_TB, between the functions
+* that use them most. Destroy A, B and X.
+F_STTB  LDX     #F_TB
+        LBRA    FSTORE
+F_STTA  LDX     #F_TA
+        LBRA    FSTORE
+F_LDTA  LDX     #F_TA
+        LBRA    FLOAD
+F_LDTB  LDX     #F_TB
+        LBRA    FLOAD
+
+        IF      FEAT_EXPLOG
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
 * Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT
