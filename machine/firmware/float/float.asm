@@ -254,42 +254,6 @@ F_SQN   EQU     2               ; Newton steps of SQR
 F_SQN   EQU     5
         ENDIF
 
-        IF      F_POLYS
-* FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
-* byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
-* multiplies it by the number at F_TB (an odd series, r P(r^2), after
-* F_SQUARE). Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
-F_POLYT BSR     F_POLY
-        LDX     #F_TB
-        LBRA    FMULX
-F_POLY  LDAA    0,X
-        STAA    F_CNT
-        INX
-        LBSR    FLOAD
-F_PL1   STX     F_PX
-        LDX     #F_TA
-        LBSR    FMULX
-        LDX     F_PX
-        LDAB    #FSIZE
-        ABX
-        STX     F_PX
-        LBSR    FADDX
-        LDX     F_PX
-        DEC     F_CNT
-        BNE     F_PL1
-        RTS
-        ENDIF
-
-* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB (F_SQR2:
-* F_TB untouched). Destroys A, B, X, ARG and F_W.
-        IF      FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN
-F_SQUARE
-        LBSR    F_STTB
-        ENDIF
-F_SQR2  LBSR    FMOVAF
-        LBSR    FMUL
-        LBRA    F_STTA
-
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
 * times from 1). Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TB and
@@ -437,9 +401,6 @@ F_EX1   LBSR    F_STTB          ; x
         LBRA    F_SETEX
 F_EXX   RTS
 F_LGQ   LBRA    F_ILLQ
-* FAC = FAC + the number at F_TB (EXP and LOG). Destroys what FADDX does.
-F_ADTB  LDX     #F_TB
-        LBRA    FADDX
         ENDIF
 
 * FSTORE to, FLOAD from the temporaries F_TA and F_TB, between the functions
@@ -453,7 +414,47 @@ F_LDTA  LDX     #F_TA
 F_LDTB  LDX     #F_TB
         LBRA    FLOAD
 
+        IF      F_POLYS
+* FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
+* byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
+* multiplies it by the number at F_TB (an odd series, r P(r^2), after
+* F_SQUARE). Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
+F_POLYT BSR     F_POLY
+        LDX     #F_TB
+        LBRA    FMULX
+F_POLY  LDAA    0,X
+        STAA    F_CNT
+        INX
+        LBSR    FLOAD
+F_PL1   STX     F_PX
+        LDX     #F_TA
+        LBSR    FMULX
+        LDX     F_PX
+        LDAB    #FSIZE
+        ABX
+        STX     F_PX
+        LBSR    FADDX
+        LDX     F_PX
+        DEC     F_CNT
+        BNE     F_PL1
+        RTS
+        ENDIF
+
+* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB (F_SQR2:
+* F_TB untouched). Destroys A, B, X, ARG and F_W.
+        IF      FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN
+F_SQUARE
+        LBSR    F_STTB
+        ENDIF
+F_SQR2  LBSR    FMOVAF
+        LBSR    FMUL
+        LBRA    F_STTA
+
         IF      FEAT_EXPLOG
+* FAC = FAC + the number at F_TB (EXP and LOG). Destroys what FADDX does.
+F_ADTB  LDX     #F_TB
+        LBRA    FADDX
+
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
 * Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT
