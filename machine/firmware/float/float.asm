@@ -206,22 +206,22 @@ F_PART  SET     11
 
 * Takes X, where the text goes. The point and the significant digits left, if
 * any (F_OFRAC), or those digits alone (F_ODIGS), written from X; X advanced.
-* Keeps B; destroys A.
+* Keeps B; destroys A. (F_CNT, the significant digits left, goes below 0 as
+* F_ODIG writes zeros past them.)
 F_OFRAC TST     F_CNT
-        BEQ     F_ODX
+        BLE     F_ODX
         LDAA    #'.'
         BSR     F_OPUT
 F_ODL   BSR     F_ODIG
 F_ODIGS TST     F_CNT
-        BNE     F_ODL
+        BGT     F_ODL
         RTS
 
 * Takes X. Writes at X the next digit of FBUF+6.., or '0' once the significant
 * ones are used (F_OPUT: A), and advances X. Keeps B.
 F_ODIG  LDAA    #'0'
-        TST     F_CNT
-        BEQ     F_OPUT
         DEC     F_CNT
+        BMI     F_OPUT
         STX     F_PX
         LDX     F_W+6
         LDAA    0,X
