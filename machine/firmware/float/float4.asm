@@ -630,6 +630,8 @@ F_DIGIT LDAA    0,X
 F_DIG1  SUBA    #'0'
         CMPA    #10
         RTS
+F_IPR   LDX     F_PX            ; an E without a digit: the number ends at it
+        BRA     F_IPE
 F_IPA   LDAA    0,X
         CMPA    #'E'
         BNE     F_IPE
@@ -642,14 +644,10 @@ F_IPA   LDAA    0,X
         BNE     F_IPC
 F_IPB   INX
 F_IPC   STAB    F_FLAG          ; '-' for a negative exponent
+        CLRB                    ; B = the exponent, held below 120 once past it
         BSR     F_DIGIT
-        BCS     F_IPD
-        LDX     F_PX
-        BRA     F_IPE
-F_IPD   CLRB                    ; B = the exponent, held below 120 once past it
-F_IPF   BSR     F_DIGIT
-        BCC     F_IPG
-        INX
+        BCC     F_IPR
+F_IPF   INX
         CMPB    #11             ; from 11 on, 11 * 10 + the digit: 110 to 119
         BCS     F_IPQ
         LDAB    #11
@@ -657,8 +655,9 @@ F_IPQ   STAA    F_SGN
         LDAA    #10
         MUL
         ADDB    F_SGN
-        BRA     F_IPF
-F_IPG   LDAA    F_FLAG
+        BSR     F_DIGIT
+        BCS     F_IPF
+        LDAA    F_FLAG
         CMPA    #'-'
         BNE     F_IPH
         NEGB
