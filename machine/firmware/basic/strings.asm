@@ -91,14 +91,12 @@ CONCAT: STX     CL
         ADDA    0,X
         BCS     CC_LONG
         STAA    CLEN
-        BEQ     CC_EMPTY
         TAB
-        LBSR    STRALLOC
+        LBSR    STRALLOC        ; (an empty result too: its 3 bytes are garbage)
         LDX     CL
         LBSR    APPEND
         LDX     CR
         LBSR    APPEND
-CC_EMPTY:
         LBSR    FRE2
         LBRA    PUSHCL
 CC_LONG:
@@ -154,9 +152,7 @@ SA_SET: LBSR    FRESD
         LDD     T0
         STD     1,X
         SUBD    FRETOP          ; in the string space: the variable owns it
-        BLO     SA_DONE
-        LBRA    SETOWN
-SA_DONE:
+        LBHS    SETOWN
         RTS
 
 * STR$(x): x as PRINT shows it, its leading space or sign included.
@@ -261,7 +257,7 @@ SUBARGS:
 SA_MORE:
         RTS
 
-* Takes B = length (1-255). Returns X = MDST = fresh space for it at the new
+* Takes B = length (0-255). Returns X = MDST = fresh space for it at the new
 * FRETOP, its trailer written (no owner yet). Destroys A, B and what ROOMC
 * destroys; out of string space when the strings, compacted, leave no room.
 STRALLOC:
@@ -330,8 +326,7 @@ FM_LEFT:
 * B = count, CP1 = start offset in string CL (at most what it holds from
 * there): SDSC = the copy.
 SUBSTR: STAB    CLEN
-        BEQ     SU_EMPTY
-        LBSR    STRALLOC
+        LBSR    STRALLOC        ; (an empty part too)
         LDX     CL
         LDD     1,X
         ADDB    CP1
@@ -341,7 +336,6 @@ SUBSTR: STAB    CLEN
         CLRA
         STD     MCNT
         LBSR    MOVEDN
-SU_EMPTY:
         LDX     CL
         LBSR    FRETMP
         LBRA    PUSHCL
