@@ -12,7 +12,9 @@
 * one pass, and temporaries that copy an owner's descriptor follow the move.
 * The routines are laid out so that most calls between them are short
 * branches: the operations, then the functions about the temporaries and the
-* allocation they share, then the collector.
+* allocation they share, then the collector. The string functions (see the
+* functions in expr.asm) are LEN(s), ASC(s), VAL(s), STR$(x), CHR$(n),
+* INKEY$, LEFT$, RIGHT$ and MID$.
 
 * The string of descriptor X copied to MDST, MDST moved past it. Destroys
 * A, B, X, MSRC and MCNT.
@@ -81,7 +83,6 @@ FRETMP: PSHX
         STX     TDP
 FT_KEEP:
         RTS
-
 
 * X = left descriptor, SDSC = right: SDSC = the joined string.
 CONCAT: STX     CL
@@ -208,8 +209,7 @@ SO_DONE:
 COPYTD: LDX     SDSC
         STX     CL
         LDAB    0,X
-        CLRA
-        LBRA    FR_OFF
+        LBRA    FL_ALL
 
 * CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
@@ -286,7 +286,7 @@ SA_FULL:
 * what of that the string holds into fresh space.
 FN_LEFT:
         LBSR    SUBARGS
-        CLRA
+FL_ALL: CLRA                    ; (COPYTD: from the start)
         BRA     FR_OFF
 FN_RIGHT:
         LBSR    SUBARGS
@@ -340,9 +340,6 @@ SUBSTR: STAB    CLEN
         LBSR    FRETMP
         LBRA    PUSHCL
 
-
-* The string functions (see the functions in expr.asm): LEN(s), ASC(s),
-* VAL(s), STR$(x), CHR$(n), INKEY$, LEFT$, RIGHT$ and MID$.
 * LEN(s): its length.
 FN_LEN: LBSR    PARSTRX
         LDAB    0,X
@@ -405,7 +402,6 @@ SF_NEG: INX
         CLC
 SF_DONE:
         RTS
-
 
 *---------------------------------------------------------------- collector
 
