@@ -31,9 +31,8 @@ const ErrorCase ERRORS[] = {
     {"10 DIM Z(2):PRINT Z(-1)", "QUANTITE ILLEGALE EN LIGNE 10",
      "?FC ERROR IN 10"},                           // no such subscript at all
     {"10 PRINT LOG(0)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
-    // what BASIC 8K leaves out fails at once instead of reading an array SI
-    {"10 PRINT SIN(1)", nullptr, "?SN ERROR IN 10"},
-    {"10 DEF FNA(X)=X*2:PRINT FNA(3)", nullptr, "?SN ERROR IN 10"},
+    {"10 PRINT FNA(3)", "FONCTION NON DEFINIE EN LIGNE 10", "?UF ERROR IN 10"},
+    {"10 DEF FNA(X)=X:PRINT FNB(3)", "FONCTION NON DEFINIE EN LIGNE 10", "?UF ERROR IN 10"},
     {"10 PRINT (-8)^(1/3)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
     {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10", "?OV ERROR IN 10"},
     {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10", "?OM ERROR IN 10"},
@@ -106,6 +105,45 @@ TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
         }
 }
 
+// A statement cut short by its error leaves nothing half set behind it: a DIM
+// whose list ends in a comma does not leave the next array references
+// dimensioning (the second A(5) was refused, or the program froze), and a
+// function whose DEF failed is undefined rather than run from address 0.
+TEST_F(BasicErrors, StatementCutShortLeavesNothingHalfDone)
+{
+    struct Case {
+        std::vector<std::string> typed; // typed after CLS
+        std::vector<std::string> rows;  // the rows of 14K's screen (8K: READY)
+        bool only_14k;                  // DEF FN: not in BASIC 8K's build
+    };
+    const Case cases[] = {
+        {{"DIM Z(3),", "A(5)=7:PRINT A(5);A(5)"},
+         {"PRET", "DIM Z(3),", "ERREUR DE SYNTAXE", "PRET", "A(5)=7:PRINT A(5);A(5)", " 7  7",
+          "PRET"},
+         false},
+        {{"10 DEF FNB X", "RUN", "PRINT FNB(1)"},
+         {"PRET", "10 DEF FNB X", "RUN", "ERREUR DE SYNTAXE EN LIGNE 10", "PRET", "PRINT FNB(1)",
+          "FONCTION NON DEFINIE", "PRET"},
+         true},
+    };
+    for (const bool eight : BOTH_BASICS)
+        for (const Case& c : cases) {
+            if (eight && c.only_14k) continue;
+            std::vector<std::string> typed = {"CLS"};
+            typed.insert(typed.end(), c.typed.begin(), c.typed.end());
+            std::vector<std::string> expected;
+            for (const std::string& row : c.rows)
+                expected.push_back(!eight                       ? row
+                                   : row == "PRET"              ? "READY"
+                                   : row == "ERREUR DE SYNTAXE" ? "?SN ERROR"
+                                                                : row);
+            const FirmwareRun r =
+                run_basic(eight, "--ram 16k --max-cycles 50000000 --screen", typed);
+            EXPECT_EQ(r.text_rows(), expected) << c.typed[0] << (eight ? " (8K)" : "") << "\n"
+                                               << screen_text(r);
+        }
+}
+
 // The tape read error: the record's data damaged on the tape. The program
 // in memory stays as it was.
 // SIN, COS and TAN reduce a large argument in a frame of up to 41 bytes on the
@@ -127,7 +165,7 @@ TEST_F(BasicErrors, TrigonometryAtTheDeepestExpressionKeepsTheStrings)
             continue;
         }
         EXPECT_EQ(rows, (std::vector<std::string>{"PRET", "RUN", " 0", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-                                                   "PRET"}))
+                                                  "PRET"}))
             << "depth " << depth << "\n"
             << screen_text(r);
     }

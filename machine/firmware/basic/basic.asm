@@ -58,8 +58,8 @@ CPUSTK  EQU     384             ; bytes kept for the processor stack at the top
 FORSIZE EQU     30              ; type, variable, step (5), limit (5), sign, text, line,
                                 ; integer mode, value, step, limit, the variable's last value (5)
 GOSSIZE EQU     5               ; type, text, line
-FR_FOR  EQU     1
-FR_GOSUB EQU    2
+FR_FOR  EQU     FORSIZE         ; a frame's type is its size (RETURN steps by it)
+FR_GOSUB EQU    GOSSIZE
 
 * Direct page $00-$8F, laid out by RMB so that no two variables overlap.
 BASIC_HERE EQU  *
@@ -110,10 +110,8 @@ RNEED   RMB     2               ; ROOMD: the bytes asked for
 SALEN   RMB     1               ; STRALLOC: the length asked for
 SAT     RMB     2               ; STRALLOC, SETOWN, FRETMP: scratch address
 INPTR   RMB     2               ; INPUT / READ: the answer text
-INPVAR  RMB     2               ; INPUT: the variable list
 INTGT   RMB     2               ; INPUT / READ: the variable
-INTYP   RMB     1               ; INPUT / READ: that variable's type (VARTYPE)
-FLDDATA RMB     1               ; field ends at ':' too (DATA)
+FLDDATA RMB     1               ; a field also ends at this character: ':' (DATA), 0 (none)
 FTEMP   RMB     5               ; a packed number set aside by an operator or TI
 FORVAR  RMB     2               ; FOR: the loop's variable
 NXVAR   RMB     2               ; NEXT: the variable named, 0 for none
@@ -263,8 +261,7 @@ BASIC_WARM:
         SUBD    #2
         LBSR    RELINK
         ENDIF
-        BCC     BW_PROG
-        LBRA    BASIC_COLD
+        LBCS    BASIC_COLD
 BW_PROG:
         IF      FEAT_EXTRA
         CPX     VARTAB
@@ -292,11 +289,10 @@ BW_VARS:
         ENDIF
         LDAA    #OM_SCREEN
         STAA    OUTMODE
-        CLR     PCOL
         IF      FEAT_EXTRA
         CLR     AUTOON
         ENDIF
-        LBSR    NEWLINE
+        LBSR    NEWLINE         ; (the column 0 again)
         LBRA    READY
 
         IF      FEAT_EXTRA
@@ -457,18 +453,17 @@ ML_DIRECT:
         LDD     #KBUF+4
         ADDD    T5              ; length of the crunched line with its $00
         STD     0,X             ; the link points at the two $00 past the line
-        LDD     #$FFFF          ; (CURLIN is already)
+        LDD     CURLIN          ; $FFFF, as MAINLP set it
         STD     2,X
         LDX     #KBUF+3         ; as past a ':' before the line
         LBRA    RL_COL
 
 * X = text: skips spaces; A = the first other character.
 SKIPSP: LDAA    0,X
-        CMPA    #' '
-        BNE     SS_DONE
         INX
-        BRA     SKIPSP
-SS_DONE:
+        CMPA    #' '
+        BEQ     SKIPSP
+        DEX
         RTS
 
 *---------------------------------------------------------------- errors
@@ -509,16 +504,16 @@ ERRTAPE:
 BASIC_ERROR:
         LDX     RAMTOP
         TXS
-        PSHB
-        LBSR    RSTOUT
+        LBSR    RSTOUT          ; (B kept, as by NLIFCOL; A destroyed)
         LDX     #CSTOP
         STX     CSP
-        CLR     OLDTXT
-        IF      FEAT_EXTRA
-        CLR     AUTOON
+        CLRA
+        STAA    OLDTXT
+        STAA    DIMFLG          ; a DIM cut short by the error (DIM 5, DIM
+        IF      FEAT_EXTRA      ; A(9),) must not leave the next array
+        STAA    AUTOON          ; reference dimensioning
         ENDIF
         LBSR    NLIFCOL
-        PULB
         IF      LANG_FR
         LDX     #ERRMSGS        ; message B: past the B - 1 before it
 BE_MSG: DECB
@@ -537,29 +532,26 @@ BE_PRINT:
         ASLB
         LDX     #ERRMSGS-2
         ABX
-        LDAA    0,X
-        LBSR    PUTCH
-        LDAA    1,X
+        LDD     0,X
+        LBSR    PUTCH           ; (B kept)
+        TBA
         LBSR    PUTCH
         LDX     #MSG_ERROR
         LBSR    PRSTR
         ENDIF
-* BE_LINE: " IN n" in a program, a new line, the prompt (BRKMSG ends here too).
+* BE_LINE: " EN LIGNE n" (" IN n") when a program line is running, then the
+* prompt on a new line: the message starts in column 0 and is shorter than a
+* row, so READY's NLIFCOL ends it (BRKMSG ends here too).
 BE_LINE:
-        LBSR    PRLINE
-        LBSR    NEWLINE
-        LBRA    READY
-
-* " EN LIGNE n" (" IN n") when a program line is running.
-PRLINE: LDX     CURLIN
+        LDX     CURLIN
         INX
-        BEQ     PL_DONE
+        BEQ     BE_READY
         LDX     #MSG_INLINE
         LBSR    PRSTR
         LDD     CURLIN
-        LBRA    PRTUNS
-PL_DONE:
-        RTS
+        LBSR    PRTUNS
+BE_READY:
+        LBRA    READY
 
 * OUTMODE back to the screen unless printer-only output is on (PRINT#2
 * keeps it until the program reset).
@@ -609,9 +601,9 @@ NEWLINE:
         PULA
         RTS
 
-* New line unless the column is 0.
+* New line unless the column is 0; A destroyed, B and X kept.
 NLIFCOL:
-        TST     PCOL
+        LDAA    PCOL
         BNE     NEWLINE
         RTS
 
@@ -732,9 +724,9 @@ NEXTTOK:
         BEQ     NT_QUOTE
         CMPA    #HEXTOK         ; INTTOK, NUMTOK, HEXTOK: a number
         BHI     NT_DONE
+        IF      FSIZE == 5
         CMPA    #INTTOK
         BEQ     NT_4
-        IF      FSIZE == 5
 NT_5:   INX
         ELSE
 NT_5:                           ; NUMTOK takes as many bytes as INTTOK
@@ -826,12 +818,7 @@ CC_NEXT:
 CC_DONE:
         RTS
 
-        ELSE
-* Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
-* number. Destroys A, B, T4 and LINNUM.
-GETTGT: BSR     GETLNUM
-        LBRA    LOCATE
-        ENDIF
+        ENDIF                   ; (without FEAT_SPEED: GETTGT in stmts.asm)
 
 * NUMEXPR: a numeric expression into FAC (EXPR, then a type mismatch for a
 * string); destroys what EXPR destroys. EXPECTN: the character in A first.

@@ -1,9 +1,10 @@
-* Statements: assignment, control flow, FOR/NEXT, GOSUB/RETURN, DIM, DEF FN,
-* memory and machine code, NEW, CLEAR, RUN, CONT.
+* Statements: assignment, control flow, FOR/NEXT, GOSUB/RETURN, DIM, DATA,
+* memory and machine code, NEW, CLEAR, RUN, CONT (DEF FN: expr.asm, with FN).
 *
-* The control stack holds, newest lowest: FOR frames (type 1, the variable's
+* The control stack holds, newest lowest: FOR frames (the variable's
 * address, step and limit packed, the step's sign, the text and line of the
-* loop body) and GOSUB frames (type 2, the text and line to return to).
+* loop body) and GOSUB frames (the text and line to return to), each opening
+* with its type, which is its size (FR_FOR = FORSIZE, FR_GOSUB = GOSSIZE).
 *
 * The statements (ST_..., reached through STMTAB) take TXTPTR just past their
 * keyword and return TXTPTR at the end of the statement, or where a jump goes
@@ -43,186 +44,17 @@ AS_STR: LDAA    VALTYP
         ELSE
 ASSIGN: EORA    VALTYP          ; a string to a number or the other way?
         BMI     AS_BAD
-        TST     VALTYP
+        LDAA    VALTYP
         LBPL    FSTORE
         LBRA    STRASG
         ENDIF
 AS_BAD: LBRA    ERRTYPE
 
-*---------------------------------------------------------------- jumps
-
-ST_GOTO:
-        LBSR    GETTGT
-        BRA     GOTOX
-* D = line number: run goes on there.
-GOTOD:  BSR     LOCATE
-* X = a line: run goes on there.
-GOTOX:  LBSR    SETLP
-        LDAB    #4
-        ABX
-        STX     TXTPTR
-        STX     STMTST          ; a statement starts here
-        IF      FEAT_EXTRA
-        LDAA    TRFLG
-        BEQ     GX_DONE
-        LBRA    TRACE
-        ENDIF
-GX_DONE:
-        RTS
-* D = line number: X = its line. A later line is searched from the current
-* one, an earlier one from the start.
-LOCATE: STD     LINNUM
-        SUBD    CURLIN
-        BLS     GD_START
-        LDX     CURLPTR
-        LDX     0,X
-        BRA     GD_FIND
-GD_START:
-        LDX     #TXTTAB
-GD_FIND:
-        LDD     LINNUM
-        LBSR    FINDFR
-        BCC     GD_NONE
-        RTS
-GD_NONE:
-        LDAB    #ERR_LINE
-        LBRA    BASIC_ERROR
-
-* GOSUB line: a frame that returns to the end of the statement, the rest of
-* it passed over unread as RETURN would (GOSUB 100"NOTE), then the jump.
-ST_GOSUB:
-        LBSR    GETTGT
-GS_PUSH:
-        PSHX
-        LBSR    SKIPSTMT
-        BSR     PUSHGOS
-        PULX
-        BRA     GOTOX
-
-* A GOSUB frame returning to TXTPTR.
-PUSHGOS:
-        LDD     #FR_GOSUB*256+GOSSIZE
-        BSR     PUSHFR
-        LDD     TXTPTR
-        STD     1,X
-        LDD     CURLPTR
-        STD     3,X
-        RTS
-* Takes A = a frame's type, B = its size. Returns X = a new frame on the
-* control stack (CSP), its type set, or the memory error. Destroys A, B, T0.
-PUSHFR: PSHA
-        CLRA
-        STD     T0
-        LDD     CSP
-        SUBD    T0
-        STD     T0
-        SUBD    #CSLOW
-        BLO     PG_FULL
-        LDX     T0
-        STX     CSP
-        PULA
-        STAA    0,X
-        RTS
-PG_FULL:
-        LBRA    ERRMEM
-
-* ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
-ST_ON:  LBSR    GETBYTE
-        STAB    T0
-        LBSR    GETC
-        STAA    T0+1
-        CMPA    #TK_GOTO
-        BEQ     ON_LP
-        CMPA    #TK_GOSUB
-        BNE     IF_BAD
-ON_LP:  DEC     T0
-        BEQ     ON_HIT
-        LBSR    GETLNUM
-        LBSR    ISCOMMA
-        BEQ     ON_LP
-        RTS
-ON_HIT: LBSR    GETTGT
-        LDAA    T0+1
-        CMPA    #TK_GOSUB
-        BEQ     GS_PUSH
-        LBRA    GOTOX
-
-* Takes NXVAR, a variable (0: any). Returns X = the innermost FOR frame of
-* that variable and C = 0, looking no further than the FOR frames on top of
-* the control stack; C = 1 when there is none. Destroys A and B.
-NXFIND: LDX     CSP
-NX_LP:  CPX     #CSTOP
-        BEQ     NX_NO
-        LDAA    0,X
-        CMPA    #FR_FOR
-        BNE     NX_NO
-        LDD     NXVAR           ; (C = 0 from here)
-        BEQ     NX_YES
-        SUBD    1,X
-        BEQ     NX_YES
-        LDAB    #FORSIZE
-        ABX
-        BRA     NX_LP
-NX_NO:  SEC
-NX_YES: RTS
-
-* RETURN drops the FOR frames opened since its GOSUB.
-ST_RETURN:
-        LDX     CSP
-RT_LP:  CPX     #CSTOP
-        BEQ     RT_NONE
-        LDAA    0,X
-        CMPA    #FR_GOSUB
-        BEQ     RT_HIT
-        LDAB    #FORSIZE
-        ABX
-        BRA     RT_LP
-RT_HIT: LDD     1,X
-        STD     TXTPTR
-        PSHX
-        LDAB    #GOSSIZE
-        ABX
-        STX     CSP
-        PULX
-        LDX     3,X             ; the line, CURLPTR and CURLIN again
-        LBRA    SETLP
-RT_NONE:
-        LDAB    #ERR_RETURN
-        LBRA    BASIC_ERROR
-
-* IF: a false condition skips the rest of the line.
-ST_IF:  LBSR    NUMEXPR
-        LDAA    FACEXP
-        BEQ     IF_FALSE
-        LBSR    GETC
-        CMPA    #TK_GOTO
-        BEQ     IF_GOTO
-        CMPA    #TK_THEN
-        BNE     IF_BAD
-        LDAA    0,X
-        CMPA    #INTTOK         ; THEN line: as GOTO line
-        BNE     IF_DONE
-IF_GOTO:
-        LBRA    ST_GOTO
-IF_BAD: LBRA    SYNERR
-* REM, and an IF whose condition is false: the rest of the line is passed over.
-ST_REM:
-IF_FALSE:
-        LDX     CURLPTR
-        LDX     0,X
-        DEX
-        STX     TXTPTR
-IF_DONE:
-        STX     STMTST          ; the statement after THEN starts here
-        RTS
-
 *---------------------------------------------------------------- FOR / NEXT
 
-FR_TYPE:
-        LBRA    ERRTYPE
 ST_FOR: LBSR    PTRNEW
         LDAA    VARTYPE
-        BNE     FR_TYPE
+        BNE     AS_BAD
         STX     FORVAR
         LDAA    #'='
         LBSR    EXPECTN
@@ -230,12 +62,11 @@ ST_FOR: LBSR    PTRNEW
         LBSR    FSTORE          ; (X kept)
         STX     NXVAR           ; an open loop on the same variable goes,
         LBSR    NXFIND          ; with every loop opened after it
+        LDAB    #FORSIZE        ; (C kept)
         BCS     FS_NEW
-        LDAB    #FORSIZE
         ABX
         STX     CSP
-FS_NEW: LDD     #FR_FOR*256+FORSIZE ; the new frame, filled as the
-        LBSR    PUSHFR          ; statement goes
+FS_NEW: LBSR    PUSHFR          ; the new frame, filled as the statement goes
         LDD     FORVAR
         STD     1,X
         LDAA    #TK_TO
@@ -244,14 +75,13 @@ FS_NEW: LDD     #FR_FOR*256+FORSIZE ; the new frame, filled as the
         LDAB    #8
         ABX
         LBSR    FSTORE
+        LBSR    F_LD1           ; the step: 1 unless STEP gives it
         LBSR    PEEKC
         CMPA    #TK_STEP
-        BNE     FR_ONE
+        BNE     FR_STEP
         INX
         STX     TXTPTR
         LBSR    NUMEXPR
-        BRA     FR_STEP
-FR_ONE: LBSR    F_LD1
 FR_STEP:
         LDX     CSP             ; the step
         INX
@@ -268,8 +98,8 @@ FS_SGN: STAA    13,X
         STD     14,X
         LDD     CURLPTR
         STD     16,X
-        CLR     18,X
         IF      FEAT_INTEGER
+        CLR     18,X
 * When the start, the step and the limit are all 16-bit integers, NEXT counts
 * in integers as long as the variable keeps the value it last gave it.
         LDX     FORVAR
@@ -434,6 +264,55 @@ IP_ZERO:
         RTS
         ENDIF
 
+* Takes NXVAR, a variable (0: any). Returns X = the innermost FOR frame of
+* that variable and C = 0, looking no further than the FOR frames on top of
+* the control stack; C = 1 when there is none. Destroys A and B.
+NXFIND: LDX     CSP
+NX_LP:  CPX     #CSTOP
+        BEQ     NX_NO
+        LDAA    0,X
+        CMPA    #FR_FOR
+        BNE     NX_NO
+        LDD     NXVAR           ; (C = 0 from here)
+        BEQ     NX_YES
+        SUBD    1,X
+        BEQ     NX_YES
+        LDAB    #FORSIZE
+        ABX
+        BRA     NX_LP
+NX_NO:  SEC
+NX_YES: RTS
+
+* CONT: the program goes on where END, STOP or the break key left it.
+ST_CONT:
+        LDAA    OLDTXT
+        LBEQ    ERRCONT
+        LDX     OLDTXT
+        STX     TXTPTR
+        STX     STMTST          ; where a statement may start
+        LDX     OLDLP
+        LBRA    SETLP
+
+* RETURN drops the FOR frames opened since its GOSUB (a frame's type is its
+* size).
+ST_RETURN:
+        LDX     CSP
+RT_LP:  CPX     #CSTOP
+        LBEQ    ERRRET
+        LDAB    0,X
+        CMPB    #FR_GOSUB
+        BEQ     RT_HIT
+        ABX
+        BRA     RT_LP
+RT_HIT: PSHX
+        ABX                     ; (B = GOSSIZE)
+        STX     CSP
+        PULX
+        LDD     1,X
+        STD     TXTPTR
+        LDX     3,X             ; the line, CURLPTR and CURLIN again
+        LBRA    SETLP
+
 * NEXT [v [, v ...]]: without a name, the innermost loop.
 ST_NEXT:
         LDX     #0
@@ -444,10 +323,7 @@ ST_NEXT:
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LBSR    NXFIND
-        BCC     NX_HIT
-NX_NONE:
-        LDAB    #ERR_NEXT
-        LBRA    BASIC_ERROR
+        LBCS    ERRNEXT
 NX_HIT: STX     CSP
         IF      FEAT_INTEGER
         TST     18,X
@@ -514,7 +390,12 @@ NX_TEST:
         LDD     14,X
         STD     TXTPTR
         LDX     16,X
-        LBRA    SETLP
+* Takes X = a line. Returns CURLPTR = X and CURLIN = its number; X kept,
+* D destroyed.
+SETLP:  STX     CURLPTR
+        LDD     2,X
+        STD     CURLIN
+        RTS
 NX_END: LDAB    #FORSIZE
         ABX
         STX     CSP
@@ -522,7 +403,21 @@ NX_END: LDAB    #FORSIZE
         LBEQ    NX_VAR
         RTS
 
-*---------------------------------------------------------------- END, STOP, CONT, RUN
+* The errors of CONT, RETURN, NEXT and the jumps: each entry loads its code and passes
+* over the next LDAB (SKIP2, as BASIC_ERROR's own entries do).
+ERRCONT:
+        LDAB    #ERR_CONT
+        FCB     SKIP2
+ERRRET: LDAB    #ERR_RETURN
+        FCB     SKIP2
+ERRNEXT:
+        LDAB    #ERR_NEXT
+        FCB     SKIP2
+ERRLINE:
+        LDAB    #ERR_LINE
+        LBRA    BASIC_ERROR
+
+*---------------------------------------------------------------- END, STOP, RUN
 
 ST_END: LDX     CURLIN
         INX
@@ -534,27 +429,6 @@ ST_END: LDX     CURLIN
 EN_DONE:
         LBRA    READY
 
-* STOP: as the break key, at this statement.
-ST_STOP:
-        LBRA    DOBRK
-
-* CONT: the program goes on where END, STOP or the break key left it.
-ST_CONT:
-        LDAA    OLDTXT
-        BNE     CO_OK
-        LDAB    #ERR_CONT
-        LBRA    BASIC_ERROR
-CO_OK:  LDX     OLDTXT
-        STX     TXTPTR
-        STX     STMTST          ; where a statement may start
-        LDX     OLDLP
-* Takes X = a line. Returns CURLPTR = X and CURLIN = its number; X kept,
-* D destroyed.
-SETLP:  STX     CURLPTR
-        LDD     2,X
-        STD     CURLIN
-        RTS
-
 * RUN [line]: the variables cleared, from the first line or from that one.
 ST_RUN: LBSR    CLEARV
         LBSR    LS_NUM          ; C = 1: the line to start from
@@ -565,12 +439,137 @@ ST_RUN: LBSR    CLEARV
 RU_START:
         LDX     #TXTTAB
         LDD     0,X
-        LBNE    GOTOX
-        LBRA    READY
+        LBEQ    EN_DONE         ; no program
+        LBRA    GOTOX
 
 * NEW: the program and its variables gone; back to the prompt.
 ST_NEW: LBSR    DONEW
-        LBRA    READY
+        LBRA    EN_DONE
+
+*---------------------------------------------------------------- IF, jumps
+
+* REM, and an IF whose condition is false: the rest of the line is passed over.
+ST_REM:
+IF_FALSE:
+        LDX     CURLPTR
+        LDX     0,X
+        DEX
+        STX     TXTPTR
+IF_DONE:
+        STX     STMTST          ; the statement after THEN starts here
+        RTS
+IF_BAD: LBRA    SYNERR
+
+* IF: a false condition skips the rest of the line; THEN line and GOTO line
+* go on into GOTO.
+ST_IF:  LBSR    NUMEXPR
+        LDAA    FACEXP
+        BEQ     IF_FALSE
+        LBSR    GETC
+        CMPA    #TK_GOTO
+        LBEQ    ST_GOTO
+        CMPA    #TK_THEN
+        BNE     IF_BAD
+        LDAA    0,X
+        CMPA    #INTTOK         ; THEN line: as GOTO line
+        BNE     IF_DONE
+        IF      FEAT_SPEED
+ST_GOTO:
+        LBSR    GETTGT
+        BRA     GOTOX
+        ELSE
+ST_GOTO:
+        LBSR    GETLNUM         ; D = the line number, into GOTOD
+        ENDIF
+* D = line number: run goes on there.
+GOTOD:  BSR     LOCATE
+* X = a line: run goes on there.
+GOTOX:  LBSR    SETLP
+        LDAB    #4
+        ABX
+        STX     TXTPTR
+        STX     STMTST          ; a statement starts here
+        IF      FEAT_EXTRA
+        LDAA    TRFLG
+        BEQ     GX_DONE
+        LBRA    TRACE
+        ENDIF
+GX_DONE:
+        RTS
+        IF      FEAT_SPEED == 0
+* Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
+* number. Destroys A, B, T4 and LINNUM.
+GETTGT: LBSR    GETLNUM         ; into LOCATE
+        ENDIF
+* D = line number: X = its line. A later line is searched from the current
+* one, an earlier one from the start.
+LOCATE: STD     LINNUM
+        SUBD    CURLIN
+        BLS     GD_START
+        LDX     CURLPTR
+        LDX     0,X
+        BRA     GD_FIND
+GD_START:
+        LDX     #TXTTAB
+GD_FIND:
+        LDD     LINNUM
+        LBSR    FINDFR
+        LBCC    ERRLINE
+        RTS
+
+* ON n GOTO / GOSUB list: the n-th line; past the list, the next statement.
+ST_ON:  LBSR    GETBYTE
+        STAB    T0
+        LBSR    GETC
+        STAA    T0+1
+        CMPA    #TK_GOTO
+        BEQ     ON_LP
+        CMPA    #TK_GOSUB
+        BNE     IF_BAD
+ON_LP:  DEC     T0
+        BEQ     ON_HIT
+        LBSR    GETLNUM
+        LBSR    ISCOMMA
+        BEQ     ON_LP
+        RTS
+ON_HIT: LBSR    GETTGT
+        LDAA    T0+1
+        CMPA    #TK_GOSUB
+        LBEQ    GS_PUSH
+        LBRA    GOTOX
+
+* GOSUB line: a frame that returns to the end of the statement, the rest of
+* it passed over unread as RETURN would (GOSUB 100"NOTE), then the jump.
+ST_GOSUB:
+        LBSR    GETTGT
+GS_PUSH:
+        PSHX
+        LBSR    SKIPSTMT
+        LDAB    #GOSSIZE        ; the frame returns to TXTPTR
+        BSR     PUSHFR
+        LDD     TXTPTR
+        STD     1,X
+        LDD     CURLPTR
+        STD     3,X
+        PULX
+        BRA     GOTOX
+
+* Takes B = a frame's size, which is also its type. Returns X = a new frame on
+* the control stack (CSP), its type set, or the memory error. Destroys A and
+* B.
+PUSHFR: PSHB
+        NEGB                    ; D = -size
+        LDAA    #$FF
+        ADDD    CSP
+        STD     CSP             ; (on the error BASIC_ERROR sets CSP again)
+        SUBD    #CSLOW
+        BLO     PG_FULL
+        LDX     CSP
+        PULB
+        STAB    0,X
+        RTS
+PG_FULL:
+        LBRA    ERRMEM
 
 * CLEAR: the variables gone; the rest of the statement passed over.
 ST_CLEAR:

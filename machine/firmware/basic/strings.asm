@@ -107,6 +107,7 @@ CC_LONG:
 * A string literal after its opening quote (the closing one may be missing
 * at the end of a line).
 STRLIT: LDX     TXTPTR
+STRLITX:                        ; (INPUT's prompt: X past the quote)
         BSR     STRSCAN
         STX     TXTPTR
 STRTMP: TBA                     ; (STRTMP: the temporary of STRSCAN's text)
