@@ -25,8 +25,8 @@ APPEND: LDAB    0,X
         STX     MSRC
         LBRA    MOVEDN
 
-* X = left descriptor, SDSC = right: A = $FF, 0 or 1 as left <, =, > right;
-* both released.
+* X = left descriptor, SDSC = right: A = 1, 0 or $FF as left <, =, > right
+* (the sign of right - left, as the numbers compare); both released.
 STRCMP: STX     CL
         LDAA    0,X
         STAA    CLEN
@@ -59,9 +59,9 @@ SC_LP:  LDAA    CLEN
 SC_LEND:
         LDAA    CLEN2
         BEQ     SC_FIN          ; both at their end: equal, A = 0
-SC_LT:  LDAA    #$FF
+SC_LT:  LDAA    #1
         LBRA    FRE2
-SC_GT:  LDAA    #1
+SC_GT:  LDAA    #$FF
 SC_FIN:
 * The temporaries of descriptors CR and CL released (the newest first).
 * Destroys X; A and B kept.
