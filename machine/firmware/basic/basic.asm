@@ -111,9 +111,8 @@ FORVAR  RMB     2               ; FOR: the loop's variable
 NXVAR   RMB     2               ; NEXT: the variable named, 0 for none
 CL      RMB     2               ; string operations: descriptors, lengths, pointers
 CR      RMB     2               ; (CL left, CR right operand; CLEN, CLEN2 their
-CLEN    RMB     1               ; lengths; CDST the copy; CP1, CP2 positions)
+CLEN    RMB     1               ; lengths; CP1, CP2 positions)
 CLEN2   RMB     1
-CDST    RMB     2
 CP1     RMB     2
 CP2     RMB     2
 SUBCNT  RMB     1               ; ARYGET: the number of subscripts
