@@ -143,6 +143,11 @@ const BasicTranscript TRANSCRIPTS[] = {
       "50 PRINT LEFT$(\"\",3)\"|\"RIGHT$(\"\",1)\"|\"MID$(\"\",1,1)\"|\";",
       "60 PRINT LEN(LEFT$(A$+A$,7))RIGHT$(A$+\"F\",3)"},
      {"|ABCDE||ABCDE|DE", "E|||CDE|BC", "||| 7 DEF"}},
+    // Empty results made in a loop take room that the collections give back.
+    {"empty strings made in a loop",
+     {"10 FOR I=1 TO 3000:B$=LEFT$(\"X\",0)+MID$(\"A\",5):C$=B$+B$:NEXT",
+      "20 PRINT LEN(B$);LEN(C$);FRE(0)>10000;B$+\"|\"+C$"},
+     {" 0  0 -1 |"}},
     // Comparisons in a loop release both operands' temporaries each time.
     {"string comparisons",
      {"10 A$=\"AB\":B$=\"ABC\"",

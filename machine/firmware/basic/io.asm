@@ -497,8 +497,7 @@ TAPENAME:
         BEQ     TN_DONE
         LBSR    EXPR
         LBSR    CHKSTR
-        LDX     SDSC
-        LBSR    FRETMP
+        LBSR    FRESD
         LDAB    0,X
         LDX     1,X             ; X: the string
         PSHX
