@@ -317,9 +317,10 @@ RT_HIT: PSHX
 ST_NEXT:
         LDX     #0
         STX     NXVAR
-        LBSR    PEEKC
-        LBSR    ISLET           ; a letter: the loop's variable
-        BCC     NX_ANY
+        LDX     TXTPTR          ; (PEEKC, in line: NEXT is hot)
+        LDAA    0,X
+        CMPA    #'A'            ; a name: the loop's variable (what is no
+        BLO     NX_ANY          ; letter above 'A' is PTRGET's syntax error)
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LBSR    NXFIND
