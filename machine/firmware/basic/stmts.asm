@@ -319,8 +319,8 @@ ST_NEXT:
         STX     NXVAR
         LDX     TXTPTR          ; (PEEKC, in line: NEXT is hot)
         LDAA    0,X
-        CMPA    #'A'            ; a name: the loop's variable (what is no
-        BLO     NX_ANY          ; letter above 'A' is PTRGET's syntax error)
+        CMPA    #'A'            ; a name: the loop's variable (PTRGET refuses
+        BLO     NX_ANY          ; what is no letter from 'A' up)
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LBSR    NXFIND
@@ -404,8 +404,8 @@ NX_END: LDAB    #FORSIZE
         LBEQ    NX_VAR
         RTS
 
-* The errors of CONT, RETURN, NEXT and the jumps: each entry loads its code and passes
-* over the next LDAB (SKIP2, as BASIC_ERROR's own entries do).
+* The errors of CONT, RETURN, NEXT and the jumps: each entry loads its code
+* and passes over the next LDAB (SKIP2, as BASIC_ERROR's own entries do).
 ERRCONT:
         LDAB    #ERR_CONT
         FCB     SKIP2
