@@ -15,9 +15,9 @@ KEYIN_MONITOR       EQU     0
 LANG_FR             EQU     0       ; English messages, READY
 FEAT_EXTRA          EQU     0
 FEAT_ATN            EQU     1       ; ATN
-FEAT_TRIG           EQU     0       ; SIN, COS, TAN: 237 bytes more
+FEAT_TRIG           EQU     1       ; SIN, COS, TAN
 FEAT_EXPLOG         EQU     1       ; EXP, LOG, ^ with any exponent
-FEAT_DEFFN          EQU     0       ; DEF FN: 95 bytes more
+FEAT_DEFFN          EQU     1       ; DEF FN
 FEAT_SPEED          EQU     0
 FEAT_INTEGER        EQU     0
 FLOAT_BYTES         EQU     4       ; numbers of 4 bytes, 7 digits

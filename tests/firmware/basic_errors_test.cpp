@@ -31,9 +31,8 @@ const ErrorCase ERRORS[] = {
     {"10 DIM Z(2):PRINT Z(-1)", "QUANTITE ILLEGALE EN LIGNE 10",
      "?FC ERROR IN 10"},                           // no such subscript at all
     {"10 PRINT LOG(0)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
-    // what BASIC 8K leaves out fails at once instead of reading an array SI
-    {"10 PRINT SIN(1)", nullptr, "?SN ERROR IN 10"},
-    {"10 DEF FNA(X)=X*2:PRINT FNA(3)", nullptr, "?SN ERROR IN 10"},
+    {"10 PRINT FNA(3)", "FONCTION NON DEFINIE EN LIGNE 10", "?UF ERROR IN 10"},
+    {"10 DEF FNA(X)=X:PRINT FNB(3)", "FONCTION NON DEFINIE EN LIGNE 10", "?UF ERROR IN 10"},
     {"10 PRINT (-8)^(1/3)", "QUANTITE ILLEGALE EN LIGNE 10", "?FC ERROR IN 10"},
     {"10 PRINT 1E38*10", "DEPASSEMENT DE CAPACITE EN LIGNE 10", "?OV ERROR IN 10"},
     {"10 DIM A(20000)", "MEMOIRE PLEINE EN LIGNE 10", "?OM ERROR IN 10"},

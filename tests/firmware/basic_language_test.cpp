@@ -52,8 +52,8 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"10 PRINT EXP(1);LOG(10);EXP(-2.5);LOG(.001)",
       "20 PRINT 2^.5;10^-.5;(-2)^3;8^(1/3);EXP(0);LOG(1)",
       "30 PRINT EXP(88);LOG(1E38);1.5^-.5;EXP(-100)"},
-     {" 2.71828183  2.30258509  .0820849986 -6.90775528",
-      " 1.41421356  .316227766 -8  2  1  0", " 1.65163626E+38  87.4982335  .816496581  0"},
+     {" 2.71828183  2.30258509  .0820849986 -6.90775528", " 1.41421356  .316227766 -8  2  1  0",
+      " 1.65163626E+38  87.4982335  .816496581  0"},
      {},
      false,
      {" 2.718282  2.302585  .082085 -6.907755", " 1.414214  .3162278 -8  2  1  0",
@@ -67,6 +67,19 @@ const BasicTranscript TRANSCRIPTS[] = {
      {},
      false,
      {" 3.141593  .4636476 -1.107149  1.570795  .2637118  0", "-9.999997E-04  1.306833 -1.570796"}},
+    // SIN, COS and TAN, 9 digits in 14K and 7 in 8K: SIN and TAN odd, COS
+    // even, large arguments reduced exactly (1E22 is not the same number in
+    // the two formats: libm on each format's 1E22 gives these).
+    {"SIN, COS and TAN in both BASICs",
+     {"10 PRINT SIN(1);COS(1);TAN(1);SIN(-1);COS(-1)", "20 PRINT TAN(-1);SIN(0);COS(0);TAN(0)",
+      "30 PRINT SIN(3.14159265/6);COS(2);TAN(1.5);SIN(1E9)",
+      "40 PRINT COS(1E9);SIN(-1E22);COS(1E22);ABS(SIN(1E38))<=1"},
+     {" .841470985  .540302306  1.55740772 -.841470985  .540302306", "-1.55740772  0  1  0",
+      " .5 -.416146837  14.1014199  .545843449", " .837887181 -.864566161  .502519008 -1"},
+     {},
+     false,
+     {" .841471  .5403023  1.557408 -.841471  .5403023", "-1.557408  0  1  0",
+      " .5 -.4161468  14.10142  .5458435", " .8378872  .7340816  .6790614 -1"}},
     {"functions in both BASICs",
      {"10 PRINT INT(-3.5);ABS(-2);SGN(-4);SGN(0);SQR(16)",
       "20 PRINT PEEK(512);:POKE 512,77:PRINT PEEK(512)"},
@@ -147,16 +160,34 @@ const BasicTranscript TRANSCRIPTS[] = {
      {"10 DIM M(3,4),N$(2):M(3,4)=7:N$(2)=\"X\"", "20 PRINT M(3,4);M(0,0);N$(2);LEN(N$(1))",
       "30 Z(10)=5:PRINT Z (10);Z(1)"},
      {" 7  0 X 0", " 5  0"}},
+    // Every element of a three-dimension array keeps its own value; an array
+    // used without DIM gets 11 in each dimension, whatever its first subscripts.
+    {"arrays of several dimensions",
+     {"10 DIM A(2,3,4),B$(1,2):FOR I=0 TO 2:FOR J=0 TO 3:FOR K=0 TO 4",
+      "20 A(I,J,K)=I*100+J*10+K:NEXT K,J,I:B$(1,2)=\"Z\":C(10,3)=5",
+      "30 PRINT A(2,3,4);A(1,0,3);A(0,2,0);B$(1,2);C(10,3);C(3,10);C(10,10)"},
+     {" 234  103  20 Z 5  0  0"}},
     {"integer arrays", {"10 A%(2)=-3:PRINT A%(2)"}, {"-3"}, {}, true},
+    // DEF FN in both BASICs: the argument's variable is the caller's again
+    // after the call, a function may call another and use SIN.
     {"DEF FN",
-     {"10 X=9:DEF FNA(X)=X*X+1:DEF FNB2(Y)=FNA(Y)-X", "20 PRINT FNA(3);FNB2(2);X"},
-     {" 10 -4  9"},
+     {"10 X=9:DEF FNA(X)=X*X+1:DEF FNB2(Y)=FNA(Y)-X", "20 PRINT FNA(3);FNB2(2);X",
+      "30 DEF FNS(T)=SIN(T)^2+COS(T)^2:PRINT FNS(1);FNS(-7);FNA(FNA(1))"},
+     {" 10 -4  9", " 1  1  5"},
      {},
-     true},
+     false,
+     {" 10 -4  9", " .9999999  1  5"}},
     {"READ, DATA and RESTORE",
      {"10 READ A,B$,C:PRINT A;B$;C", "20 READ D$,E:PRINT D$;E:RESTORE:READ F:PRINT F",
       "30 DATA 5,\"HI, YOU\",-2.5E1", "40 DATA  SANS GUILLEMETS , 7"},
      {" 5 HI, YOU-25", "SANS GUILLEMETS  7", " 5"}},
+    // A ':' ends a DATA item, and READ goes on at the next DATA of that line or
+    // a later one; an INPUT answer keeps its ':', even after a READ.
+    {"a ':' ends a DATA item, not an INPUT answer",
+     {"10 READ A,B$,C$:INPUT D$:READ E:PRINT A;B$;C$;D$;E:END", "20 DATA 1,X:REM 2",
+      "30 PRINT 0:DATA Y Z:DATA 9"},
+     {"? P:Q", " 1 XY ZP:Q 9"},
+     {"P:Q"}},
     {"lenient syntax",
      {"10 FORI=1TO3:?I;:NEXTI", "20 A=2:PRINT\"A\"A\"B\"A*2", "30 PRINT \"FIN"},
      {" 1  2  3 A 2 B 4", "FIN"}},
@@ -432,6 +463,38 @@ TEST_F(BasicLanguage, ListShowsTheLinesAsTheyRead)
                   "PRET", "LIST 30-", "30 PRINT A;B:X=NOT A AND B<=C:GOSUB 100",
                   "40 DATA 1, 2,X:PRINT 1500", "PRET"}))
         << screen_text(r);
+}
+
+// Both BASICs list a line alike: a space around a keyword after a name, a
+// number, a quote or ')', none inside <= >= <>, none after a keyword that ends
+// in ( or $, none after a function before its '('; REM and DATA text as typed.
+TEST_F(BasicLanguage, ListSpacesKeywordsAlikeInBothBasics)
+{
+    const struct {
+        const char* typed;
+        const char* listed;
+    } LINES[] = {
+        {"10 IFX<>Y THENPRINT(X)", "10 IF X<>Y THEN PRINT (X)"},
+        {"20 A$=LEFT$(B$,2)+CHR$(65):PRINTSGN(X)", "20 A$=LEFT$(B$,2)+CHR$(65):PRINT SGN(X)"},
+        {"30 IF(A)>=B OR\"X\"<=A$ THEN10", "30 IF (A)>=B OR \"X\"<=A$ THEN 10"},
+        {"40 PRINT-1;.5;X$;TAB(3)\"A\"SPC(2)", "40 PRINT -1;.5;X$;TAB(3)\"A\" SPC(2)"},
+        {"50 A=B AND NOT C:GOTO10:REM  X<>Y", "50 A=B AND NOT C:GOTO 10:REM  X<>Y"},
+        {"60 DATA  A<=B:X=ABS(-2)*INT(3.5):ON X GOSUB10,20",
+         "60 DATA  A<=B:X=ABS(-2)*INT(3.5):ON X GOSUB 10,20"},
+    };
+    for (const bool eight : BOTH_BASICS) {
+        std::vector<std::string> typed;
+        std::vector<std::string> expected = {eight ? "READY" : "PRET", "LIST"};
+        for (const auto& line : LINES) {
+            typed.push_back(line.typed);
+            expected.push_back(line.listed);
+        }
+        expected.push_back(eight ? "READY" : "PRET");
+        typed.push_back("CLS");
+        typed.push_back("LIST");
+        const FirmwareRun r = run_basic(eight, "--screen", typed);
+        EXPECT_EQ(r.text_rows(), expected) << (eight ? "8K\n" : "14K\n") << screen_text(r);
+    }
 }
 
 } // namespace

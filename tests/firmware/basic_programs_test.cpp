@@ -47,16 +47,14 @@ const BasicTranscript PROGRAMS[] = {
       "50 FOR I=2 TO L:IF P(I)=0 THEN C=C+1:IF I>70 THEN PRINT I;", "60 NEXT:PRINT:PRINT C"},
      {"LIMITE? 100", " 71  73  79  83  89  97", " 25"},
      {"100"}},
-    // A curve drawn with TAB, and DEF FN rounding to two places.
+    // A curve drawn with TAB, and DEF FN rounding to two places (both BASICs).
     {"SIN curve with TAB",
      {"10 FOR X=0 TO 6:Y=INT(20+15*SIN(X)+.5)", "20 PRINT TAB(Y);\"*\";TAB(40);Y:NEXT",
       "30 DEF FNR(X)=INT(X*100+.5)/100:PRINT FNR(SQR(2));FNR(ATN(1)*4);FNR(EXP(1))"},
      {"                    *                    20", "                                 *       33",
       "                                  *      34", "                      *                  22",
       "         *                               9", "      *                                  6",
-      "                *                        16", " 1.41  3.14  2.72"},
-     {},
-     true},
+      "                *                        16", " 1.41  3.14  2.72"}},
     // A month's calendar: two answers on one line, relations joined by AND
     // and OR, the first week placed with TAB.
     {"calendar of a month",

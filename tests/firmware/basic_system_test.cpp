@@ -167,14 +167,16 @@ TEST_F(BasicSystem, PanicButtonBringsBasicBackWhateverWasPoked)
 TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
 {
     write("t.k7", "");
-    const FirmwareRun saved = run("--basic 14k --tape t.k7 --tape-writable --screen",
-                                  {"10 A$=\"ONE\":PRINT A$;1.5*2", "CSAVE \"UN\"", "NEW",
-                                   "20 PRINT \"DEUX\"", "CSAVE \"DE UX\"", "NEW", "LIST"});
+    const FirmwareRun saved =
+        run("--basic 14k --tape t.k7 --tape-writable --screen",
+            {"10 A$=\"ONE\":PRINT A$;1.5*2", "CSAVE \"UN\"", "NEW", "20 PRINT \"DEUX\"",
+             "CSAVE \"DE UX\"", "NEW", "30 PRINT 3", "CSAVE \"T R O I S E T\"", "NEW", "LIST"});
     ASSERT_EQ(saved.status, 0) << saved.err;
     // The header block: 5 bytes, type $02 (a BASIC program), each byte as two
     // characters (high half + $30, low half + $40).
     EXPECT_NE(read("t.k7").find("TZUN\r0E0B"), std::string::npos);
     EXPECT_NE(read("t.k7").find("TZDEUX\r"), std::string::npos);
+    EXPECT_NE(read("t.k7").find("TZTROIS\r"), std::string::npos); // 5 characters, no spaces
 
     const FirmwareRun named =
         run("--basic 14k --tape t.k7 --screen", {"CLS", "CLOAD \"DEUX\"", "LIST", "RUN"});
@@ -182,6 +184,13 @@ TEST_F(BasicSystem, ProgramsGoToTapeAndComeBack)
               (std::vector<std::string>{"PRET", "CLOAD \"DEUX\"", "PRET", "LIST",
                                         "20 PRINT \"DEUX\"", "PRET", "RUN", "DEUX", "PRET"}))
         << screen_text(named);
+
+    // CLOAD's name is cut as CSAVE's: its first 5 characters other than spaces.
+    const FirmwareRun spaced =
+        run("--basic 14k --tape t.k7 --screen", {"CLS", "CLOAD \" TRO IS  X\"", "RUN"});
+    EXPECT_EQ(spaced.text_rows(), (std::vector<std::string>{"PRET", "CLOAD \" TRO IS  X\"", "PRET",
+                                                            "RUN", " 3", "PRET"}))
+        << screen_text(spaced);
 
     const FirmwareRun next =
         run("--basic 14k --ram 16k --tape t.k7 --screen", {"CLS", "CLOAD", "RUN"});
@@ -257,6 +266,28 @@ TEST_F(BasicSystem, MemoryOfBothSizes)
             EXPECT_TRUE(r.shows(" 0")) << screen_text(r);
             EXPECT_FALSE(r.shows("MEMOIRE PLEINE")) << screen_text(r);
         }
+    }
+}
+
+// A line refused for want of memory where it was to replace another leaves
+// the program chained: the lines after it are still listed, and a new line
+// still goes in (the memory filled first with REM lines, those past it refused).
+TEST_F(BasicSystem, LineRefusedForMemoryLeavesTheLinesAfterItChained)
+{
+    const std::string text = " REM " + std::string(50, 'X');
+    std::vector<std::string> typed;
+    for (int n = 1; n <= 300; ++n)
+        typed.push_back(std::to_string(n) + text);
+    std::string longer = "5 ?1"; // 38 numbers of 5 bytes each: no room for it
+    for (int i = 0; i < 37; ++i)
+        longer += "+1";
+    typed.insert(typed.end(), {longer, "CLS", "LIST 6-8", "9", "9 PRINT 9", "LIST 9"});
+    for (const bool eight : BOTH_BASICS) {
+        const FirmwareRun r = run_basic(eight, "--ram 16k --screen", typed);
+        EXPECT_EQ(r.text_rows(),
+                  rows_for(eight, {"PRET", "LIST 6-8", "6" + text, "7" + text, "8" + text, "PRET",
+                                   "9", "9 PRINT 9", "LIST 9", "9 PRINT 9", "PRET"}))
+            << (eight ? "8K\n" : "14K\n") << screen_text(r);
     }
 }
 

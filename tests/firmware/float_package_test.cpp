@@ -708,6 +708,7 @@ TEST_P(FloatBench, FinParsesNumbers)
         double value;
         int used;
         bool none = false;
+        int error = NO_ERROR;
     } cases[] = {
         {"1", 1, 1},
         {"0", 0, 1},
@@ -725,6 +726,11 @@ TEST_P(FloatBench, FinParsesNumbers)
         {"12345678901234", 12345678901234.0, 14},
         {"0.000001", 1e-6, 8},
         {"1E-45", 0, 5},
+        // decimal exponents near and past the signed byte, from the point and the E
+        // together: 0, or the overflow
+        {".000000001E-125", 0, 15},
+        {".0000000001E-119", 0, 16},
+        {"1E99", 0, 4, false, ERR_OVERFLOW},
         {"A", 0, 0, true},
         {".", 0, 0, true},
     };
@@ -734,6 +740,8 @@ TEST_P(FloatBench, FinParsesNumbers)
             return Request{OP_FIN, {}, {}, c.text};
         },
         [](const Case& c, const Result& r, size_t) {
+            EXPECT_EQ(r.error, c.error) << c.text;
+            if (c.error != NO_ERROR) return;
             EXPECT_EQ((r.cc & 1) != 0, c.none) << c.text;
             EXPECT_EQ(r.used, c.used) << c.text;
             double got = to_double(r.value);

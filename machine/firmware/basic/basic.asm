@@ -110,10 +110,8 @@ RNEED   RMB     2               ; ROOMD: the bytes asked for
 SALEN   RMB     1               ; STRALLOC: the length asked for
 SAT     RMB     2               ; STRALLOC, SETOWN, FRETMP: scratch address
 INPTR   RMB     2               ; INPUT / READ: the answer text
-INPVAR  RMB     2               ; INPUT: the variable list
 INTGT   RMB     2               ; INPUT / READ: the variable
-INTYP   RMB     1               ; INPUT / READ: that variable's type (VARTYPE)
-FLDDATA RMB     1               ; field ends at ':' too (DATA)
+FLDDATA RMB     1               ; a field also ends at this character: ':' (DATA), 0 (none)
 FTEMP   RMB     5               ; a packed number set aside by an operator or TI
 FORVAR  RMB     2               ; FOR: the loop's variable
 NXVAR   RMB     2               ; NEXT: the variable named, 0 for none

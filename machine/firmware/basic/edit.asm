@@ -3,6 +3,219 @@
 
 *---------------------------------------------------------------- tokeniser
 
+* CRUNCH's parts come in an order that keeps its branches short: the numbers,
+* keywords and strings, the ending and EMIT, single characters, then the
+* entry and the loop that reads the line.
+
+* A number at X: where a line number is expected, INTTOK and the value for
+* plain digits up to 65535; otherwise NUMTOK and the packed value, which an
+* expression loads without converting.
+CR_NUM: DEX
+        STX     MSRC
+        LDAA    LNCTX
+        BEQ     CN_FLT
+        CLRA
+        CLRB
+        STD     T0
+CN_LP:  LDAA    0,X
+        CMPA    #' '            ; spaces between the digits are dropped, as
+        BEQ     CN_SP           ; FIN drops them ("GOTO 1 00" goes to 100)
+        LBSR    ISDIG
+        BCC     CN_END
+        LBSR    DIGIT10
+        BCS     CN_FLT
+CN_SP:  INX
+        BRA     CN_LP
+CN_END: CMPA    #'.'
+        BEQ     CN_FLT
+        ORAA    #$20            ; E or e
+        CMPA    #'e'
+        BEQ     CN_FLT
+        LDAA    #INTTOK
+        LBSR    EMIT
+        LDD     T0
+        BSR     EMIT
+        TBA
+        BSR     EMIT
+        CLRA                    ; no line found yet
+        BSR     EMIT
+        BSR     EMIT
+        BRA     CN_KEEP
+
+CN_FLT: LDX     MSRC
+        LBSR    FIN
+        BCS     CN_DOT
+        LDAA    #NUMTOK
+        BSR     EMIT
+        PSHX
+        LDX     MDST
+        CPX     #KBUF+KBUFMAX-FSIZE
+        BHS     EM_FULL
+        LBSR    FSTORE
+        LDAB    #FSIZE
+        ABX
+        STX     MDST
+        PULX
+CN_KEEP:
+        BRA     CR_KEEP
+CN_DOT: LDAA    0,X             ; a '.' that starts no number (X on it)
+        INX
+        BRA     CR_CHAR
+
+* A keyword's token: a line number may follow some, DATA and REM change what
+* follows.
+CR_TOK: CLRB
+        STAB    INNAME
+        BSR     EMIT
+        CMPA    #TK_GOTO        ; line numbers follow these keywords
+        BEQ     CR_LN
+        CMPA    #TK_GOSUB
+        BEQ     CR_LN
+        CMPA    #TK_THEN
+        BEQ     CR_LN
+        CMPA    #TK_RUN
+        BEQ     CR_LN
+        IF      FEAT_EXTRA
+        CMPA    #TK_AUTO
+        BEQ     CR_LN
+        CMPA    #TK_RENUM
+        BEQ     CR_LN
+        ENDIF
+        CMPA    #TK_LIST
+        BNE     CR_NLN
+CR_LN:  INCB
+CR_NLN: STAB    LNCTX
+        CMPA    #TK_DATA
+        BNE     CR_NDATA
+        STAA    CRMODE          ; (nonzero)
+CR_NDATA:
+        CMPA    #TK_REM         ; REM: the rest of the line as typed (B = 0:
+        BNE     CR_KEEP         ; no character ends it)
+CR_COPY:
+        LDAA    0,X
+        BEQ     CR_KEEP         ; (the line's end, seen again there)
+        INX
+        BSR     EMIT
+        CBA
+        BNE     CR_COPY
+        BRA     CR_KEEP
+CR_QUOTE:
+        BSR     EMIT
+        CLR     INNAME
+        LDAB    #'"'            ; up to the closing quote
+        BRA     CR_COPY
+CR_END: CLRA
+        BSR     EMIT
+        LDD     MDST
+        SUBD    #KBUF+4
+        STD     T5
+        CLRA
+        BSR     EMIT
+* EMIT takes A: the next byte of the tokenised line at MDST. Returns A, B and
+* X kept, MDST advanced.
+EMIT:   PSHX
+        LDX     MDST
+        CPX     #KBUF+KBUFMAX
+        BHS     EM_FULL
+        STAA    0,X
+        INX
+        STX     MDST
+        PULX
+        RTS
+EM_FULL:
+        LDAB    #ERR_LONGLINE
+        LBRA    BASIC_ERROR
+
+* A character kept as typed.
+CR_DATA:
+        CMPA    #':'
+        BNE     CR_CHAR
+        CLR     CRMODE
+CR_CHAR:
+        BSR     EMIT
+        CMPA    #'#'            ; a list of line numbers or a LIST range goes
+        BEQ     CR_KEEP         ; on after # , -
+        SUBA    #','
+        CMPA    #'-'-','
+        BLS     CR_KEEP
+        CLR     LNCTX
+CR_KEEP:
+        BRA     CR_LP
+* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
+* with the ending $00, two more $00 after it (the end link of a direct line);
+* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
+* T0-T4, MSRC, MDST and the tokeniser's flags; the reversed relations of the
+* typed line are turned round in it. X follows the text throughout.
+        ASSERT  INNAME == CRMODE+1, "CRUNCH clears both flags with one STD"
+CRUNCH: CLRA
+        CLRB
+        STD     CRMODE          ; and INNAME
+        STAA    LNCTX
+        LDD     #KBUF+4
+        STD     MDST
+CR_LP:  LDAA    0,X
+        BEQ     CR_END
+        INX
+        CMPA    #'"'
+        BEQ     CR_QUOTE
+        LDAB    CRMODE          ; (B is free: A holds the character)
+        BNE     CR_DATA
+        CMPA    #' '
+        BEQ     CR_LP
+        LBSR    UPCASE
+        CMPA    #'?'
+        BNE     CR_NQ
+        LDAA    #TK_PRINT
+        BRA     CR_TOKB
+CR_NQ:
+        IF      FEAT_EXTRA
+        CMPA    #'&'
+        BNE     CR_NAMP
+        STX     MSRC
+        LBSR    HEXCON
+        LDX     MSRC            ; (C kept) past the constant, or as it was
+        BCC     CR_NHEX
+        CLR     INNAME
+        CLR     LNCTX
+        BRA     CR_LP
+CR_NHEX:
+        LDAA    #'&'
+        ENDIF
+CR_NAMP:
+        CMPA    #'.'
+        BEQ     CR_NUMB
+        LBSR    ISDIG
+        BCC     CR_NDIG
+        LDAB    INNAME
+        BNE     CR_CHAR         ; a digit inside a variable name
+CR_NUMB:
+        LBRA    CR_NUM
+CR_NDIG:
+        DEX                     ; the reversed relations =< => >< turned
+        LDD     0,X             ; round in the typed text, for the keyword
+        SUBD    #'='*256+'<'    ; table to take as <= >= <>
+        BEQ     CR_SWAP
+        SUBD    #('='*256+'>')-('='*256+'<')
+        BEQ     CR_SWAP
+        SUBD    #('>'*256+'<')-('='*256+'>')
+        BNE     CR_KW
+CR_SWAP:
+        LDD     0,X
+        STAA    1,X
+        STAB    0,X
+CR_KW:  BSR     KWMATCH
+        BCC     CR_NKW
+CR_TOKB:
+        LBRA    CR_TOK
+CR_NKW:
+        LDAA    0,X
+        INX
+        BSR     UPCASE
+        LBSR    ISLET           ; INNAME = 1 after a letter, else 0
+        LDAB    #0
+        ROLB
+        STAB    INNAME
+        LBRA    CR_CHAR
 * Takes X at a typed character. Returns C = 1, A = the token of the keyword
 * that starts there and X past it; C = 0 and X kept if none does. Destroys B,
 * T4 and MSRC.
@@ -53,213 +266,6 @@ UPCASE: CMPA    #$C1
 UC_DONE:
         RTS
 
-* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
-* with the ending $00, two more $00 after it (the end link of a direct line);
-* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
-* T0-T4, MSRC, MDST and the tokeniser's flags. X follows the text throughout.
-CRUNCH: LDD     #KBUF+4
-        STD     MDST
-        CLRA
-        STAA    CRMODE
-        STAA    INNAME
-        STAA    LNCTX
-CR_LP:  LDAA    0,X
-        LBEQ    CR_END
-        INX
-        CMPA    #'"'
-        LBEQ    CR_QUOTE
-        LDAB    CRMODE          ; (B is free: A holds the character)
-        LBNE    CR_DATA
-        CMPA    #' '
-        BEQ     CR_LP
-        BSR     UPCASE
-        CMPA    #'?'
-        BNE     CR_NQ
-        LDAA    #TK_PRINT
-        LBRA    CR_TOK
-CR_NQ:
-        IF      FEAT_EXTRA
-        CMPA    #'&'
-        BNE     CR_NAMP
-        STX     MSRC
-        LBSR    HEXCON
-        LDX     MSRC            ; (C kept) past the constant, or as it was
-        BCC     CR_NHEX
-        CLR     INNAME
-        CLR     LNCTX
-        BRA     CR_LP
-CR_NHEX:
-        LDAA    #'&'
-        ENDIF
-CR_NAMP:
-        LBSR    ISDIG
-        BCC     CR_NDIG
-        LDAB    INNAME
-        BNE     CR_CHAR         ; a digit inside a variable name
-        LBRA    CR_NUM
-CR_NDIG:
-        CMPA    #'.'
-        LBEQ    CR_NUM
-        LDAB    0,X             ; the reversed relations =< => ><
-        CMPA    #'='
-        BNE     CR_NREL
-        LDAA    #TK_LE
-        CMPB    #'<'
-        BEQ     CR_REL
-        LDAA    #TK_GE
-        CMPB    #'>'
-        BEQ     CR_REL
-        BRA     CR_KW
-CR_NREL:
-        CMPA    #'>'
-        BNE     CR_KW
-        LDAA    #TK_NE
-        CMPB    #'<'
-        BNE     CR_KW
-CR_REL: INX
-        BRA     CR_TOK
-CR_KW:  DEX
-        LBSR    KWMATCH
-        BCS     CR_TOK
-        LDAA    0,X
-        INX
-        LBSR    UPCASE
-        LBSR    ISLET           ; INNAME = 1 after a letter, else 0
-        LDAB    #0
-        ROLB
-        STAB    INNAME
-        BRA     CR_CHAR
-CR_DATA:
-        CMPA    #':'
-        BNE     CR_CHAR
-        CLR     CRMODE
-CR_CHAR:
-        BSR     EMIT
-        CMPA    #','            ; a list of line numbers or a LIST range goes on
-        BEQ     CR_KEEP
-        CMPA    #'-'
-        BEQ     CR_KEEP
-        CMPA    #'#'
-        BEQ     CR_KEEP
-        CLR     LNCTX
-CR_KEEP:
-        LBRA    CR_LP
-CR_TOK: CLRB
-        STAB    INNAME
-        BSR     EMIT
-        CMPA    #TK_GOTO        ; line numbers follow these keywords
-        BEQ     CR_LN
-        CMPA    #TK_GOSUB
-        BEQ     CR_LN
-        CMPA    #TK_THEN
-        BEQ     CR_LN
-        CMPA    #TK_RUN
-        BEQ     CR_LN
-        IF      FEAT_EXTRA
-        CMPA    #TK_AUTO
-        BEQ     CR_LN
-        CMPA    #TK_RENUM
-        BEQ     CR_LN
-        ENDIF
-        CMPA    #TK_LIST
-        BNE     CR_NLN
-CR_LN:  INCB
-CR_NLN: STAB    LNCTX
-        CMPA    #TK_DATA
-        BNE     CR_NDATA
-        STAA    CRMODE          ; (nonzero)
-CR_NDATA:
-        CMPA    #TK_REM         ; REM: the rest of the line as typed (B = 0:
-        BNE     CR_KEEP         ; no character ends it)
-CR_COPY:
-        LDAA    0,X
-        BEQ     CR_END
-        INX
-        BSR     EMIT
-        CBA
-        BNE     CR_COPY
-        LBRA    CR_KEEP
-CR_QUOTE:
-        BSR     EMIT
-        CLR     INNAME
-        LDAB    #'"'            ; up to the closing quote
-        BRA     CR_COPY
-CR_END: CLRA
-        BSR     EMIT
-        LDD     MDST
-        SUBD    #KBUF+4
-        STD     T5
-        CLRA
-        BSR     EMIT
-* EMIT takes A: the next byte of the tokenised line at MDST. Returns A, B and
-* X kept, MDST advanced.
-EMIT:   PSHX
-        LDX     MDST
-        CPX     #KBUF+KBUFMAX
-        BHS     EM_FULL
-        STAA    0,X
-        INX
-        STX     MDST
-        PULX
-        RTS
-EM_FULL:
-        LDAB    #ERR_LONGLINE
-        LBRA    BASIC_ERROR
-
-* A number at X: where a line number is expected, INTTOK and the value for
-* plain digits up to 65535; otherwise NUMTOK and the packed value, which an
-* expression loads without converting.
-CR_NUM: DEX
-        STX     MSRC
-        LDAA    LNCTX
-        BEQ     CN_FLT
-        CLRA
-        CLRB
-        STD     T0
-CN_LP:  LDAA    0,X
-        CMPA    #' '            ; spaces between the digits are dropped, as
-        BEQ     CN_SP           ; FIN drops them ("GOTO 1 00" goes to 100)
-        LBSR    ISDIG
-        BCC     CN_END
-        BSR     DIGIT10
-        BCS     CN_FLT
-CN_SP:  INX
-        BRA     CN_LP
-CN_END: CMPA    #'.'
-        BEQ     CN_FLT
-        ORAA    #$20            ; E or e
-        CMPA    #'e'
-        BEQ     CN_FLT
-        LDAA    #INTTOK
-        BSR     EMIT
-        LDAA    T0
-        BSR     EMIT
-        LDAA    T0+1
-        BSR     EMIT
-        CLRA                    ; no line found yet
-        BSR     EMIT
-        BSR     EMIT
-        LBRA    CR_KEEP
-
-CN_FLT: LDX     MSRC
-        LBSR    FIN
-        BCS     CN_DOT
-        LDAA    #NUMTOK
-        BSR     EMIT
-        PSHX
-        LDX     MDST
-        CPX     #KBUF+KBUFMAX-FSIZE
-        BHS     EM_FULL
-        LBSR    FSTORE
-        LDAB    #FSIZE
-        ABX
-        STX     MDST
-        PULX
-        LBRA    CR_KEEP
-CN_DOT: LDAA    0,X             ; a '.' that starts no number (X on it)
-        INX
-        LBRA    CR_CHAR
-
 * Takes A = a digit character and T0. Returns T0 = T0 x 10 + the digit, C = 1
 * (T0 then meaningless) when that passes 65535. X kept; destroys A, B, T1, T2.
 DIGIT10:
@@ -294,7 +300,7 @@ EDITLN: CLRA
 EL_DIG: LDAA    0,X
         LBSR    ISDIG
         BCC     EL_GOT
-        LBSR    DIGIT10
+        BSR     DIGIT10
         BCS     EL_BAD
         INX
         BRA     EL_DIG
@@ -345,14 +351,13 @@ EL_INS: LDX     T5              ; (the length counts the ending $00)
         STD     MCNT
         ADDD    #KBUF+4
         STD     MSRC
-        LBSR    MOVEUP
+        BSR     MOVEUP
 EL_DONE:
         LDX     #MAINLP
 EL_END: PSHX                    ; where CLEARV returns to
         LDX     T0              ; the links from the line edited on: those
         LDD     VARTAB          ; before it still point where they should
-        SUBD    #2
-        BSR     RELINK
+        BSR     RELINK          ; (the lines are sound: VARTAB bounds them)
         IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
@@ -362,8 +367,8 @@ EL_FULL:
         BRA     EL_END
 
 * Takes X = a program line whose link, and those of the lines after it, may
-* be stale, and D = where the $0000 link that ends the program lies (no line
-* may reach it). Returns the links set again from the lines' text (a line ends
+* be stale, and D = the bound no line may reach (where the $0000 link that
+* ends the program lies, at the most). Returns the links set again from the lines' text (a line ends
 * at its first $00 outside numbers and strings), X just past the $0000 link,
 * C = 0; C = 1 when a line runs into D. Destroys A, B, T2 and T3.
 RELINK: STD     T3
@@ -383,11 +388,12 @@ RK_TOK: CPX     T3
         BRA     RK_TOK
 RK_EOL: INX                     ; the next line
         PSHX
+        PSHX
         LDX     T2
         PULA
         PULB
         STD     0,X
-        LDX     0,X
+        PULX
         BRA     RK_LINE
 RK_END: INX
         INX

@@ -200,6 +200,17 @@ EV_STR: LDX     0,X             ; left descriptor
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
+* PEEK(address): the byte there (reached through FUNTAB, placed here to share
+* the error's jump).
+FN_PEEK:
+        LBSR    FFIXU
+        BCS     EV_FC
+        PSHB
+        PSHA
+        PULX
+        LDAB    0,X
+        CLRA
+        LBRA    FFLOATU
 EV_FC:  LBRA    FCERR
 * FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
 * take their operands.
@@ -344,11 +355,9 @@ FC_UNDEF:
         LDAB    #ERR_UNDEF_FN
         LBRA    BASIC_ERROR
         ENDIF
-OP_8:   CMPA    #TK_SGN
-        BLO     OP_BAD
-        CMPA    #TK_LAST
+OP_8:   SUBA    #TK_SGN         ; (below TK_SGN: above the last)
+        CMPA    #TK_LAST-TK_SGN
         BHI     OP_BAD
-        SUBA    #TK_SGN
         ASLA
         TAB
         LDX     #FUNTAB
@@ -438,6 +447,7 @@ PARSTR: BSR     PAREXP
 * released.
 PARSTRX:
         BSR     PARSTR
+PS_FREE:
         LDX     SDSC
         LBRA    FRETMP
 
@@ -484,24 +494,12 @@ FN_LOG  EQU     SYNERR
         IF      FEAT_EXTRA == 0
 FN_POS  EQU     SYNERR
         ENDIF
-* PEEK(address): the byte there.
-FN_PEEK:
-        LBSR    FFIXU
-        BCS     FN_FC
-        PSHB
-        PSHA
-        PULX
-        LDAB    0,X
-        CLRA
-        LBRA    FFLOATU
-FN_FC:  LBRA    FCERR
 * FRE(x): the bytes free between the arrays and the strings, the strings
 * compacted first.
 FN_FRE: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FF_NUM
-        LDX     SDSC
-        LBSR    FRETMP
+        BSR     PS_FREE
 FF_NUM: LBSR    GC
         LDD     FRETOP
         SUBD    STREND

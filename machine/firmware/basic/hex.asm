@@ -101,10 +101,9 @@ HD_YES: SEC
 HD_NO:  CLC
         RTS
 
-* (LISTLN) X past HEXTOK: &H and the constant's digits, without leading
-* zeros; back to LL_LP past the value.
-LL_HEX: STX     T3
-        LBSR    FLOAD
+* (LIST) X past HEXTOK: &H and the constant's digits, without leading
+* zeros; back to LL_LP past the value (T3 = X, kept by LIST).
+LL_HEX: LBSR    FLOAD
         LBSR    FFIXU
         STD     T0
         LDAA    #'&'

@@ -16,7 +16,7 @@ CHANNEL:
         SUBB    #2
         BEQ     CH_SET          ; #2
         DECB
-        BNE     CH_BAD
+        LBNE    GB_BAD          ; (GETBYTE's FCERR, often within reach)
         LDAA    #OM_SCREEN+OM_PRINTER
         LDAB    OUTMODE         ; #3 leaves printer-only output as it is
         BMI     CH_SEP
@@ -29,7 +29,6 @@ CH_SEP: LBSR    ISCOMMA         ; (X = TXTPTR both ways)
         STX     TXTPTR
 CH_DONE:
         RTS
-CH_BAD: LBRA    FCERR
 
 * PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
 * of the statement, the items printed. Destroys A, B, X and what expressions
@@ -100,26 +99,22 @@ PR_ARG: INX
 * INPUT ["prompt";] variables: takes TXTPTR past the keyword. Returns TXTPTR at
 * the end of the statement, the answers assigned; a bad answer prints
 * ?RECOMMENCEZ and the whole statement starts again. Destroys A, B, X, INPTR,
-* INPVAR, INTGT, INTYP and what assignments destroy.
+* INTGT, FLDDATA and what assignments destroy.
 ST_INPUT:
         LBSR    CHKDIRECT
         LBSR    PEEKC
         CMPA    #'"'
         BNE     IN_NOPR
         INX
-        STX     TXTPTR
-        LBSR    STRLIT
+        LBSR    STRLITX         ; (TXTPTR past the string)
         LBSR    PRTSD
         LBSR    CH_SEP          ; past the ';' or ',' after the prompt
 IN_NOPR:
-        STX     INPVAR          ; (X = TXTPTR on both ways here)
-IN_ASK: BSR     IN_LINE
+        BSR     IN_LINE         ; (TXTPTR stays on the variables)
         LDAA    0,X
         BNE     IN_GO
         LBRA    SKIPSTMT        ; nothing typed: the variables keep their values
-IN_GO:  LDX     INPVAR
-        STX     TXTPTR
-        CLR     FLDDATA         ; an answer may hold a ':'
+IN_GO:  CLR     FLDDATA         ; an answer may hold a ':'
 IN_VAR: BSR     IOVAR
         LBSR    FIELD
         BCS     IN_REDO
@@ -138,11 +133,9 @@ IN_MORE:
         BRA     IN_VAR
 IN_END: LDX     INPTR
         LDAA    0,X
-        BEQ     IN_DONE
+        BEQ     IN_RET
         LDX     #MSG_EXTRA
-        LBSR    PRLN
-IN_DONE:
-        RTS
+        LBRA    PRLN
 IN_REDO:
         LDX     #MSG_REDO
         LBSR    PRLN
@@ -162,7 +155,7 @@ IN_LINE:
         LDAA    LFULL           ; an answer too long for the line: asked again
         BNE     IN_LONG
         STX     INPTR
-        RTS
+IN_RET: RTS
 IN_LONG:
         INS                     ; the statement starts again: IN_LINE's
         INS                     ; return address goes
@@ -171,20 +164,19 @@ IN_BRK: LDX     STMTST          ; CONT asks again
         LBRA    SAVECONT
 
 * The variable named at TXTPTR, made if new, as INPUT's and READ's target:
-* INTGT, INTYP. Destroys what PTRNEW does.
+* INTGT, its type VARTYPE (which nothing changes before FIELD has read the
+* answer). Destroys what PTRNEW does.
 IOVAR:  LBSR    PTRNEW
         STX     INTGT
-        LDAA    VARTYPE
-        STAA    INTYP
         RTS
 
-* One answer at INPTR into the variable INTGT of type INTYP. C = 1 when a
+* One answer at INPTR into the variable INTGT of type VARTYPE. C = 1 when a
 * number is expected and the answer is not one. An answer ends at ',' or at
 * the end of the text (also at FLDDATA, ':' for DATA, 0 for none); INPTR is
 * left there.
 FIELD:  LDX     INPTR
         LBSR    SKIPSP
-        LDAB    INTYP           ; (B is free: A holds the character)
+        LDAB    VARTYPE         ; (B is free: A holds the character)
         BMI     FD_STR
         LBSR    SIGNFIN
         BCC     FD_NUM
@@ -215,7 +207,7 @@ FD_SEND:
         STX     INPTR
         LBSR    STRTMP
 FD_SET: LDX     INTGT           ; the value into the variable
-        LDAA    INTYP
+        LDAA    VARTYPE
         LBSR    ASSIGN
         CLC
         RTS
@@ -234,7 +226,7 @@ FE_DONE:
 
 * READ variables: takes TXTPTR past the keyword. Returns TXTPTR at the end of
 * the statement, DATPTR and DATLP past the items read; an item that cannot be
-* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT, INTYP,
+* read is an error in its DATA line. Destroys A, B, X, INPTR, INTGT,
 * FLDDATA.
 ST_READ:
         LDAA    #':'            ; a DATA item also ends at a ':'
@@ -246,23 +238,15 @@ RD_VAR: BSR     IOVAR
         PSHX                    ; is reported in the DATA line
         BSR     DATCUR
         LBSR    FIELD
-        PULX                    ; C kept
+        BCS     RD_BAD          ; (CURLIN still the DATA line's)
+        PULX
         STX     CURLIN
-        BCS     RD_BAD
         LDX     INPTR
         STX     DATPTR
         LBSR    ISCOMMA
         BEQ     RD_VAR
         RTS
-RD_BAD: BSR     DATCUR          ; reported in the DATA line
-        LBRA    SYNERR
-
-* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
-* Destroys D; X = the line.
-DATCUR: LDX     DATLP
-CURX:   LDD     2,X
-        STD     CURLIN
-        RTS
+RD_BAD: LBRA    SYNERR          ; (the error sets the stack again)
 
 * Takes DATPTR and DATLP. Returns X on the next item to read: past the ','
 * at the READ position, else just past the next DATA token from there on,
@@ -299,16 +283,36 @@ FD_NONE:
         LDAB    #ERR_DATA
         LBRA    BASIC_ERROR
 
-* RESTORE: the next READ takes the first DATA of the program.
-ST_RESTORE:
-        LBRA    RESTOR
+* RESTORE: STMTAB runs RESTOR (edit.asm) itself.
+
+* CURLIN = the number of the DATA line (DATCUR) or of the line at X (CURX).
+* Destroys D; X = the line. (Between READ and LIST, within reach of both.)
+DATCUR: LDX     DATLP
+CURX:   LDD     2,X
+        STD     CURLIN
+        RTS
 
 *---------------------------------------------------------------- LIST
+
+* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
+* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
+LS_NUM: LDX     TXTPTR
+        PSHB
+        LDAB    0,X
+        CMPB    #INTTOK
+        PULB                    ; the flags kept
+        CLC                     ; (Z kept)
+        BNE     LN_DONE
+        LBSR    GETLNUM
+        SEC
+LN_DONE:
+        RTS
 
 * LIST [from][-[to]], also LIST#2 and LIST#3.
 ST_LIST:
         LBSR    CHANNEL
-        LDD     #0
+        CLRA
+        CLRB
         BSR     LS_NUM          ; C = 1: a first number
         STD     LINNUM
         BCS     LS_DASH         ; that line alone, unless a '-' follows
@@ -339,34 +343,11 @@ LS_LP:  LDD     0,X
         LDX     LSTPTR
         LDAB    #4
         ABX
-        BSR     LISTLN
-        LBSR    NEWLINE
-        LDX     LSTPTR
-        LDX     0,X
-        BRA     LS_LP
-LS_END: LBRA    RSTOUT
-LS_BRK: LBSR    CURX            ; (X = LSTPTR, kept by BRKCHK)
-        LBRA    BRKMSG
-
-* Takes D and TXTPTR. Returns D = the line number at TXTPTR and TXTPTR past
-* it, C = 1; or D kept and C = 0 when there is none. Destroys X.
-LS_NUM: LDX     TXTPTR
-        PSHB
-        LDAB    0,X
-        CMPB    #INTTOK
-        PULB                    ; the flags kept
-        BNE     LN_NONE
-        LBSR    GETLNUM
-        SEC
-        RTS
-LN_NONE:
-        CLC
-        RTS
-
-* Takes X = tokenised text. Returns it printed as it reads (numbers in
-* decimal, &H constants in hexadecimal, spaces around keywords). Destroys A,
-* B, X, T0-T3, LASTCH, LSTRAW and OPTMP.
-LISTLN: LDAA    #' '
+* The line's text, printed as it reads (numbers in decimal, &H constants in
+* hexadecimal, spaces around keywords), from X, after the space in A; LASTCH
+* is the last character printed, LSTRAW says whether REM or DATA text is
+* being listed, OPTMP holds the keyword, T3 where the text goes on. The
+* line's end is LL_DONE.
         STAA    LASTCH
         CLR     LSTRAW
 LL_LP:  LDAA    0,X
@@ -382,6 +363,7 @@ LL_LP:  LDAA    0,X
         CLR     LSTRAW
         BRA     LL_CH
 LL_TOKS:
+        STX     T3              ; where a number or keyword goes on
         CMPA    #INTTOK
         BEQ     LL_INT
         CMPA    #NUMTOK
@@ -396,16 +378,24 @@ LL_CH:  STAA    LASTCH
         LBSR    PUTCH
         BRA     LL_LP
 LL_DONE:
-        RTS
-LL_INT: STX     T3
-        LDD     0,X
+        LBSR    NEWLINE
+        LDX     LSTPTR          ; the next line
+        LDX     0,X
+        BRA     LS_LP
+LS_END: LBRA    RSTOUT
+LS_BRK: LBSR    CURX            ; (X = LSTPTR, kept by BRKCHK)
+        LBRA    BRKMSG
+LL_INT: LDD     0,X
         LBSR    PRTUNS
-        LDAB    #4              ; the number and its line's address
+        IF      FSIZE == 4      ; the number and its line's address
+        BRA     LL_N4
+        ELSE
+        LDAB    #4
         BRA     LL_NEND
-LL_NUM: STX     T3
-        LBSR    FLOAD
+        ENDIF
+LL_NUM: LBSR    FLOAD
         LBSR    PRFAC
-        LDAB    #FSIZE
+LL_N4:  LDAB    #FSIZE
 LL_NEND:
         LDAA    #'0'            ; as after a digit
         STAA    LASTCH
@@ -421,9 +411,9 @@ LL_Q1:  LDAA    0,X
         CMPA    #'"'
         BNE     LL_Q1
         STAA    LASTCH
+LL_BACK:
         BRA     LL_LP
-LL_KW:  STX     T3
-        STAA    OPTMP
+LL_KW:  STAA    OPTMP
         CMPA    #TK_DATA        ; (B = LSTRAW = 0 here)
         BNE     LL_KWD
         INCB
@@ -431,14 +421,11 @@ LL_KWD: CMPA    #TK_REM
         BNE     LL_KW0
         DECB
 LL_KW0: STAB    LSTRAW
-        CMPA    #TK_LE
-        BLO     LL_KW1
+        CMPA    #TK_LE          ; <= >= <>: no space before (nor after: they
+        BLO     LL_KW1          ; end in neither a letter nor a digit)
         CMPA    #TK_NE
-        BHI     LL_KW1
-        BSR     PRKW            ; <= >= <>: no spaces
-        BRA     LL_KWE
-LL_KW1: PSHA
-        LDAA    LASTCH          ; a space before, after a name, number or ')'
+        BLS     LL_NSPB
+LL_KW1: LDAA    LASTCH          ; a space before, after a name, number or ')'
         LBSR    ISALNUM
         BCS     LL_SPB
         CMPA    #'"'
@@ -449,13 +436,11 @@ LL_KW1: PSHA
         BNE     LL_NSPB
 LL_SPB: LBSR    PUTSP
 LL_NSPB:
-        PULA
+        LDAA    OPTMP
         BSR     PRKW
         LDAA    LASTCH          ; and after, unless the keyword ends in ( or $
-        CMPA    #'('
-        BEQ     LL_KWE
-        CMPA    #'$'
-        BEQ     LL_KWE
+        LBSR    ISALNUM         ; (the others end in a letter)
+        BCC     LL_KWE
         LDX     T3
         LDAA    0,X
         BEQ     LL_KWE
@@ -479,7 +464,7 @@ LL_PAR: LDAA    OPTMP
 LL_SPA: LBSR    PUTSP
         STAA    LASTCH
 LL_KWE: LDX     T3
-        LBRA    LL_LP
+        BRA     LL_BACK
 
 * Prints the keyword of token A; LASTCH = its last character.
 * Destroys A and X.
@@ -514,26 +499,27 @@ TAPENAME:
         LDX     SDSC
         LBSR    FRETMP
         LDAB    0,X
-        LDX     1,X
-        STX     T1              ; the string, B = its length
-        LDX     #TNAME          ; X: where the next character goes
-TN_LP:  TSTB
-        BEQ     TN_END
+        LDX     1,X             ; X: the string
         PSHX
-        LDX     T1
+        ABX
+        STX     T1              ; its end
+        PULX
+        CLRB                    ; the characters kept
+TN_LP:  CPX     T1
+        BEQ     TN_DONE
         LDAA    0,X
         INX
-        STX     T1
-        PULX
-        DECB
         CMPA    #' '
         BEQ     TN_LP
-        CPX     #TNAME+5
-        BEQ     TN_END
+        PSHX
+        LDX     #TNAME
+        ABX
         STAA    0,X
-        INX
-        BRA     TN_LP
-TN_END: CLR     0,X
+        CLR     1,X             ; the name ended after it
+        PULX
+        INCB
+        CMPB    #5
+        BNE     TN_LP
 TN_DONE:
         RTS
 

@@ -1,6 +1,24 @@
 * The statement loop: break test, statement separators, the step to the next
 * line, and the dispatch of a statement by its token.
 
+* Takes X = TXTPTR = STMTST, A = the statement's first byte. Runs the
+* statement and goes back to RUNLP. Destroys everything. (It sits before
+* RUNLP, so that a statement returns straight into the loop.)
+EXEC:   LDAB    #TDSTK&$FF      ; no temporary string outlives a statement:
+        STAB    TDP+1           ; TDP's high byte is always TDSTK's
+        ASSERT  TDSTK/256 == TDEND/256, "the temporary descriptors must share one page"
+        TSTA
+        BPL     EX_LET
+        INX
+        STX     TXTPTR
+        CMPA    #TK_LASTST
+        BHI     EX_MORE
+        ASLA
+        TAB
+        LDX     #STMTAB
+        ABX
+        LDX     0,X
+        JSR     0,X
 * A statement starts only where STMTST = TXTPTR: past a ':', at the start of a
 * line (GOTOX), after THEN, where CONT resumes. Anywhere else the statement
 * before ended without a separator: a syntax error. The break test comes
@@ -20,25 +38,26 @@ RL_ST:  CPX     STMTST
         LDAB    KEYLATCH        ; a key waiting? only then ask BRKCHK
         BNE     RL_KEY
         TST     IO_KEY_STATUS
-        BMI     RL_KEY
-* Takes X = TXTPTR = STMTST, A = the statement's first byte. Runs the
-* statement and goes back to RUNLP. Destroys everything.
-EXEC:   LDX     #TDSTK          ; no temporary string outlives a statement
-        STX     TDP
-        LDX     STMTST
-        TSTA
-        BPL     EX_LET
+        BPL     EXEC
+RL_KEY: LBSR    BRKCHK          ; (A and X kept)
+        BCC     EXEC
+* Break key: the statement to run next is kept for CONT. STOP (STMTAB) comes
+* here too: as the break key, at this statement.
+DOBRK:  LDX     CURLIN
         INX
-        STX     TXTPTR
-        CMPA    #TK_LASTST
-        BHI     EX_MORE
-        ASLA
-        TAB
-        LDX     #STMTAB
-        ABX
-        LDX     0,X
-        JSR     0,X
-        BRA     RUNLP
+        BEQ     BRKMSG
+        LDX     TXTPTR
+* SAVECONT takes X = where CONT resumes (CURLPTR its line); BRKMSG prints
+* BREAK (ARRET) and the line, then the prompt. Neither returns.
+SAVECONT:
+        STX     OLDTXT
+        LDX     CURLPTR
+        STX     OLDLP
+BRKMSG: LBSR    NLIFCOL
+        LDX     #MSG_BREAK
+        LBSR    PRSTR
+        LBRA    BE_LINE
+
 EX_LET: LBSR    ST_LET
         BRA     RUNLP
 EX_MORE:
@@ -62,26 +81,6 @@ RL_END: LDX     CURLIN          ; the end of the program cannot be continued
 RL_READY:
         LBRA    READY
 
-RL_KEY: LBSR    BRKCHK          ; (A and X kept)
-        BCS     DOBRK
-        BRA     EXEC
-
-* Break key: the statement to run next is kept for CONT.
-DOBRK:  LDX     CURLIN
-        INX
-        BEQ     BRKMSG
-        LDX     TXTPTR
-* SAVECONT takes X = where CONT resumes (CURLPTR its line); BRKMSG prints
-* BREAK (ARRET) and the line, then the prompt. Neither returns.
-SAVECONT:
-        STX     OLDTXT
-        LDX     CURLPTR
-        STX     OLDLP
-BRKMSG: LBSR    NLIFCOL
-        LDX     #MSG_BREAK
-        LBSR    PRSTR
-        LBRA    BE_LINE
-
         IF      FEAT_EXTRA
 * TRON: the number of each line as it starts.
 TRACE:  LDAA    #'['
@@ -93,7 +92,7 @@ TRACE:  LDAA    #'['
         ENDIF
 
 STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
-        FDB     ST_GOTO,ST_RUN,ST_IF,ST_RESTORE,ST_GOSUB,ST_RETURN,ST_REM,ST_STOP
+        FDB     ST_GOTO,ST_RUN,ST_IF,RESTOR,ST_GOSUB,ST_RETURN,ST_REM,DOBRK
         IF      FEAT_EXTRA
         FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW
         FDB     ST_CALL,ST_CLS,ST_GET,ST_CSAVE,ST_CLOAD,ST_TRON,ST_TROFF,ST_AUTO

@@ -430,9 +430,6 @@ ST_END: LDX     CURLIN
 EN_DONE:
         LBRA    READY
 
-* STOP: as the break key, at this statement.
-ST_STOP EQU     DOBRK
-
 * RUN [line]: the variables cleared, from the first line or from that one.
 ST_RUN: LBSR    CLEARV
         LBSR    LS_NUM          ; C = 1: the line to start from

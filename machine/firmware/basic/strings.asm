@@ -31,17 +31,22 @@ PUSHTD: PSHX
 PT_FULL:
         LBRA    ERRCPLX
 
-* PUSHTD for a string just allocated: the new temporary owns it.
+* PUSHTD for the string just allocated (at FRETOP; A = its length, CLEN for
+* PUSHCL): the new temporary owns it.
+PUSHCL: LDAA    CLEN
 PUSHNEW:
+        LDX     FRETOP
         BSR     PUSHTD
         LDX     SDSC
 * X = a descriptor: made the owner of its string (in the string space).
-SETOWN: STX     SAT
-        LDAB    0,X
+* Destroys A, B, X.
+SETOWN: LDAB    0,X
         BEQ     SO_DONE
+        PSHX
         LDX     1,X
         ABX
-        LDD     SAT
+        PULA
+        PULB
         STD     1,X
 SO_DONE:
         RTS
@@ -63,6 +68,7 @@ FT_KEEP:
 * A string literal after its opening quote (the closing one may be missing
 * at the end of a line).
 STRLIT: LDX     TXTPTR
+STRLITX:                        ; (INPUT's prompt: X past the quote)
         BSR     STRSCAN
         STX     TXTPTR
 STRTMP: TBA                     ; (STRTMP: the temporary of STRSCAN's text)
@@ -153,10 +159,8 @@ GC_STAY:
         LDD     GCNEW
         STD     1,X
         LDX     #TDSTK
-GC_TMP: CPX     TDP
+GC_TMP: CPX     TDP             ; (an empty one moved too does no harm)
         BEQ     GC_TDONE
-        TST     0,X
-        BEQ     GC_TNX
         LDD     1,X
         SUBD    GCT0
         BNE     GC_TNX
@@ -225,9 +229,7 @@ CONCAT: STX     CL
         BSR     APPEND
 CC_EMPTY:
         BSR     FRE2
-        LDX     FRETOP          ; the string just made
-        LDAA    CLEN
-        LBRA    PUSHNEW
+        LBRA    PUSHCL
 CC_LONG:
         LDAB    #ERR_STRLONG
         LBRA    BASIC_ERROR
@@ -293,15 +295,12 @@ STRASG: PSHX
         LDX     SDSC
         LDAB    0,X
         BEQ     SA_SET
-        LDD     1,X
-        SUBD    #TXTTAB
-        BLO     SA_COPY
-        LDD     1,X
-        SUBD    VARTAB
-        BLO     SA_SET
-        LDAB    0,X             ; owned by this temporary: taken over
         LDX     1,X
-        ABX
+        CPX     #TXTTAB         ; a direct line's or a buffer's text
+        BLO     SA_COPY
+        CPX     VARTAB          ; in the program
+        BLO     SA_SET
+        ABX                     ; the trailer: owned by this temporary, taken over
         LDD     1,X
         SUBD    SDSC
         BEQ     SA_SET
@@ -321,18 +320,14 @@ SA_SET: LBSR    FRESD
 SA_DONE:
         RTS
 
-* Takes SDSC = a temporary. Returns its string copied into fresh space and
-* X = SDSC, the temporary naming the copy (not yet its owner). Destroys A, B
-* and what STRALLOC and APPEND destroy.
+* Takes SDSC = a temporary (not empty). Returns SDSC = a new temporary naming
+* and owning a copy of its string in fresh space, the old one released: the
+* whole string as a substring. Destroys what SUBSTR destroys.
 COPYTD: LDX     SDSC
+        STX     CL
         LDAB    0,X
-        LBSR    STRALLOC
-        LDX     SDSC
-        LBSR    APPEND
-        LDX     SDSC
-        LDD     FRETOP          ; the copy
-        STD     1,X
-        RTS
+        CLRA
+        LBRA    FR_OFF
 
 *---------------------------------------------------------------- functions
 
@@ -406,8 +401,7 @@ FN_STR: LBSR    PARNUM
         LBSR    FOUT
         LBSR    STRSCAN         ; a temporary naming FOUT's text,
         LBSR    STRTMP
-        LBSR    COPYTD          ; copied into the string space,
-        LBRA    SETOWN          ; which the temporary owns
+        LBRA    COPYTD          ; copied into the string space
 
 * CHR$(n): the one character of code n (0-255).
 FN_CHR: LBSR    PARNUM
@@ -456,20 +450,18 @@ FN_MID: BSR     SUBARGS
         TSTB
         LBEQ    FS_FC
         DECB
-        STAB    CP1             ; start offset
+        PSHB                    ; start offset
         LDAB    #255
         LBSR    ISCOMMA
-        BNE     FM_TWO
+        BNE     FM_ONE
         LDX     CL              ; the count's expression may use strings too
         PSHX
-        LDAA    CP1
-        PSHA
         LBSR    GETBYTE
-        PULA
-        STAA    CP1
         PULX
         STX     CL
         LBSR    PARCLOSE        ; B kept
+FM_ONE: PULA
+        STAA    CP1
 FM_TWO: LDX     CL              ; B = at most what is left from CP1
         LDAA    0,X
         SUBA    CP1
@@ -497,9 +489,7 @@ SUBSTR: STAB    CLEN
 SU_EMPTY:
         LDX     CL
         LBSR    FRETMP
-        LDX     FRETOP          ; the copy
-        LDAA    CLEN
-        LBRA    PUSHNEW
+        LBRA    PUSHCL
 
 * '(' string ',' count: CL = the string's descriptor, B = the count. LEFT$
 * and RIGHT$ also take the closing parenthesis. Destroys A, X and what EXPR

@@ -158,19 +158,13 @@ KWTAB:
         FCB     '$'+$80
         FCC     "MID"
         FCB     '$'+$80
+* INKEY$, TI and RENUM are the last tokens: without them the table ends at
+* MID$, as no keyword after them needs their places kept.
         IF      FEAT_EXTRA
         FCC     "INKEY"
         FCB     '$'+$80
-        ELSE
-        FCB     $80             ; not in this BASIC: matches nothing
-        ENDIF
-        IF      FEAT_EXTRA
         FCC     "T"
         FCB     'I'+$80
-        ELSE
-        FCB     $80             ; not in this BASIC: matches nothing
-        ENDIF
-        IF      FEAT_EXTRA
         FCC     "RENU"
         FCB     'M'+$80
         ENDIF

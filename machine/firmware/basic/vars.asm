@@ -166,48 +166,6 @@ FV_MAKE:
         INX
         RTS
 
-* Takes D = bytes wanted between the arrays and the strings; the strings are
-* compacted if need be. ROOMD: then out of memory. ROOMC returns C = 1 when
-* they are not there, else C = 0 and D = the bytes that stay free. Both
-* destroy RNEED and, when they compact, what GC destroys.
-ROOMD:  BSR     ROOMC
-        BCC     RM_OK
-        LBRA    ERRMEM
-ROOMC:  STD     RNEED
-        BSR     RM_TRY
-        BCC     RM_OK
-        LBSR    GC
-RM_TRY: LDD     FRETOP
-        SUBD    STREND
-        SUBD    RNEED
-RM_OK:  RTS
-
-* D = D x ESIZE (MULES, which sets T0 and T1 to them) or T0 x T1 (MUL16); C
-* = 1 when it does not fit in 16 bits. Destroys T5.
-MULES:  STD     T0
-        LDAB    ESIZE
-        CLRA
-        STD     T1
-MUL16:  LDAA    T0              ; one high byte at most: its cross product
-        BEQ     MU_A0
-        LDAB    T1
-        BNE     MU_OVF
-        LDAB    T1+1
-        BRA     MU_X
-MU_A0:  LDAA    T0+1
-        LDAB    T1
-MU_X:   MUL
-        TSTA
-        BNE     MU_OVF
-        STAB    T5
-MU_LO:  LDAA    T0+1
-        LDAB    T1+1
-        MUL
-        ADDA    T5
-        RTS
-MU_OVF: SEC
-        RTS
-
 * Takes X = TXTPTR on the '(' after the name VNAME, VARTYPE, DIMFLG. Returns
 * X = the element, TXTPTR past the ')'; with DIMFLG the array is created with
 * those bounds instead. Unknown arrays get 0 to 10 in each dimension. One
@@ -389,8 +347,35 @@ AO_ADD: ADDD    T2
         LDX     T0
         RTS
 
-* A new array at STREND.
-AF_NEW: LDX     #SUBBUF         ; counts: bound + 1 with DIM, 11 otherwise
+* D = D x ESIZE (MULES, which sets T0 and T1 to them) or T0 x T1 (MUL16); C
+* = 1 when it does not fit in 16 bits. Destroys T5.
+MULES:  STD     T0
+        LDAB    ESIZE
+        CLRA
+        STD     T1
+MUL16:  LDAA    T0              ; one high byte at most: its cross product
+        BEQ     MU_A0
+        LDAB    T1
+        BNE     MU_OVF
+        LDAB    T1+1
+        BRA     MU_X
+MU_A0:  LDAA    T0+1
+        LDAB    T1
+MU_X:   MUL
+        TSTA
+        BNE     MU_OVF
+        STAB    T5
+MU_LO:  LDAA    T0+1
+        LDAB    T1+1
+        MUL
+        ADDA    T5
+        RTS
+MU_OVF: SEC
+        RTS
+
+* A new array at STREND. Its counts (bound + 1 with DIM, 11 otherwise) wait on
+* the stack until the room is found, and go into the header from the last.
+AF_NEW: LDX     #SUBBUF
         LDAB    SUBCNT
         STAB    OPTMP
         LDD     #1
@@ -400,19 +385,20 @@ AN_LP:  LDD     #11
         BEQ     AN_CNT
         LDD     0,X
         ADDD    #1
-        STD     0,X
-AN_CNT: STD     T0
-        STX     T2
-        LBSR    MUL16
-        LBCS    AN_FULL
+AN_CNT: PSHB
+        PSHA
+        STD     T0
+        PSHX
+        BSR     MUL16
+        PULX
+        BCS     AN_FULL
         STD     T1
-        LDX     T2
         INX
         INX
         DEC     OPTMP
         BNE     AN_LP
         LDD     T1              ; bytes = elements x size + 5 + 2 x dimensions
-        LBSR    MULES
+        BSR     MULES
         BCS     AN_FULL
         STD     T3              ; data bytes
         LDAB    SUBCNT
@@ -422,7 +408,7 @@ AN_CNT: STD     T0
         ADDD    T3
         BCS     AN_FULL
         STD     T4              ; total
-        LBSR    ROOMD
+        BSR     ROOMD
         LDX     STREND
         STX     ARYPTR
         LDD     VNAME
@@ -431,29 +417,19 @@ AN_CNT: STD     T0
         STD     2,X
         LDAB    SUBCNT
         STAB    4,X
-        LDAB    #5
-        ABX
-        LDAA    SUBCNT          ; the counts: 11 each, or DIM's from SUBBUF
-        LDAB    DIMFLG
-        BNE     AN_COPY
-AN_11:  CLR     0,X
-        LDAB    #11
-        STAB    1,X
-        INX
-        INX
-        DECA
-        BNE     AN_11
-        BRA     AN_ZERO
-AN_COPY:
-        STX     MDST
-        LDX     #SUBBUF
-        STX     MSRC
-        TAB
+        STAB    OPTMP
         ASLB
-        CLRA
-        STD     MCNT
-        LBSR    MOVEDN
-        LDX     MDST
+        ADDB    #5
+        ABX
+        STX     T2              ; the elements
+AN_PC:  DEX
+        DEX
+        PULA
+        PULB
+        STD     0,X
+        DEC     OPTMP
+        BNE     AN_PC
+        LDX     T2
 AN_ZERO:
         LDD     T3              ; zero the elements
         BEQ     AN_Z0
@@ -464,10 +440,24 @@ AN_Z:   CLR     0,X
 AN_Z0:  STX     STREND
         LDX     ARYPTR
         LDAA    DIMFLG
-        BNE     AN_RET
+        BNE     RM_OK           ; (an RTS)
         LBRA    AF_USE
-AN_RET: RTS
+
+* Takes D = bytes wanted between the arrays and the strings; the strings are
+* compacted if need be. ROOMD: then out of memory. ROOMC returns C = 1 when
+* they are not there, else C = 0 and D = the bytes that stay free. Both
+* destroy RNEED and, when they compact, what GC destroys.
+ROOMD:  BSR     ROOMC
+        BCC     RM_OK
 AN_FULL:
         LBRA    ERRMEM
+ROOMC:  STD     RNEED
+        BSR     RM_TRY
+        BCC     RM_OK
+        LBSR    GC
+RM_TRY: LDD     FRETOP
+        SUBD    STREND
+        SUBD    RNEED
+RM_OK:  RTS
 
 ZERO5:  FCB     0,0,0,0,0

@@ -180,11 +180,11 @@ F_PART  SET     9
 F_PART  SET     10
         INCLUDE "format.inc"
 
-* Takes A, a digit. Returns F_W[0..3] = F_W[0..3] * 10 + A. Keeps X; destroys
-* A, B and F_SGN.
+* Takes A, a digit. Returns FACM[0..3] = FACM[0..3] * 10 + A (FIN gathers its
+* digits there). Keeps X; destroys A, B and F_SGN.
 F_M10   PSHX
         STAA    F_SGN           ; the carry between the bytes
-        LDX     #F_W+4
+        LDX     #FACM+4
 F_M10A  DEX
         LDAA    0,X
         LDAB    #10
@@ -193,7 +193,7 @@ F_M10A  DEX
         ADCA    #0
         STAB    0,X
         STAA    F_SGN
-        CPX     #F_W
+        CPX     #FACM
         BNE     F_M10A
         PULX
         RTS
@@ -292,16 +292,16 @@ F_SQR2  LBSR    FMOVAF
 
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
-* times from 1). Takes and returns
-* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
+* times from 1). Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TB and
+* F_CNT (with 5 bytes also F_TA, F_SGN and F_PX).
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         TST     FACSGN
         BMI     F_ILLQ2
         LBSR    F_STTB
+        IF      FSIZE == 5
         LDAB    FACEXP
         SUBB    #128
-        IF      FSIZE == 5
         LDAA    #128
         ASRB
         BCC     F_SQ0
@@ -315,21 +315,19 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         LDAA    FACEXP
         ADDA    F_SGN
         ELSE
-        ASRB                    ; the exponent halved, rounded up
-        ADCB    #129
-        PSHB
-        LBSR    F_ONES          ; y = 2^that, so that the first of five steps
-        PULA                    ; of Newton's iteration gives (1 + m) / 2,
-        ENDIF                   ; within 25 % of sqrt m, times it
+        LBSR    F_LD1           ; y = 2^(the exponent halved, rounded up),
+        LDAA    F_TB            ; so that the first of five steps of Newton's
+        SUBA    #128            ; iteration gives (1 + m) / 2, within 25 % of
+        ASRA                    ; sqrt m, times it
+        ADCA    #129
+        ENDIF
         STAA    FACEXP
         LDAA    #F_SQN
         STAA    F_CNT
-F_SQ1   LBSR    F_STTA
+F_SQ1   LBSR    FMOVAF          ; y, which FDIV keeps in ARG for the sum
         LBSR    F_LDTB
-        LDX     #F_TA
-        LBSR    FDIVX
-        LDX     #F_TA
-        LBSR    FADDX
+        LBSR    FDIV
+        LBSR    FADD
         DEC     FACEXP
         DEC     F_CNT
         BNE     F_SQ1
@@ -346,185 +344,21 @@ F_LDTA  LDX     #F_TA
 F_LDTB  LDX     #F_TB
         LBRA    FLOAD
 
+* The format's SIN, COS and TAN (part 17): an exact reduction of the
+* argument by pi/2 and the series below.
         IF      FEAT_TRIG
-* Width of the remainder of F_TRED: at most F_TRW bytes (and as many of
-* F_PIO8), so its frame on the stack takes at most 2 * F_TRW + 1 bytes of the
-* 64 the interpreter keeps for the processor below its expressions.
-F_TRW   EQU     20
-
-* Takes FAC = x. Returns FAC = r and B = n mod 4, where x = n * pi/2 + r and
-* |r| <= pi/4, r not yet rounded. The reduction is exact division: |x| =
-* m * 2^e, m in [1/2, 1), and the remainder of m/4 by pi/8 is doubled e + 1
-* times (it starts as m/256, six doublings earlier, so that m needs no
-* shift), pi/8 subtracted whenever it fits (each time a quotient bit of n,
-* kept in F_DEXP, inverted), with pi/8 and the remainder carried to
-* (e + 72) / 8 bytes, at most F_TRW (160 bits): n * the error of pi/8 stays
-* below 2^-60 for |x| < 2^88 and 2^-31 up to the largest number, so that n is
-* right and r keeps every digit for every argument but the largest. The last
-* doubling finds the octant; an odd one takes r = R - pi/2 (the quadrant
-* above). A negative x gives -n and -r, so that SIN and TAN are odd and COS
-* even exactly. Both live in a frame on the stack: the remainder R, F_TRW
-* bytes, then pi/8 (R + F_TRW). Destroys A, X, F_CNT, F_DEXP and F_FLAG.
-F_TRED  LDAB    FACSGN
-        PSHB                    ; the sign of x
-        CLR     FACSGN
-        CLRB                    ; |x| < 1/2: r = x, n = 0
-        LDAA    FACEXP
-        SUBA    #128
-        LBCS    F_TRS
-        ADDA    #7
-        STAA    F_CNT           ; e + 7 doublings (below)
-        ADDA    #72-7
-        LSRA
-        LSRA
-        LSRA
-        CMPA    #F_TRW
-        BLS     F_TR0
-        LDAA    #F_TRW
-F_TR0   STAA    F_FLAG          ; w, the bytes carried
-        TAB
-        LDX     #F_PIO8-1       ; pi/8 to w bytes, below the remainder
-        ABX
-F_TR1   LDAA    0,X
-        PSHA
-        DEX
-        DECB
-        BNE     F_TR1
-        LDAB    #F_TRW-5        ; the remainder: m / 256 (a zero byte, m,
-        CLRA                    ; then zeros), which the first six doublings
-F_TR2   PSHA                    ; bring to m / 4, below pi/8, without a
-        DECB                    ; subtraction
-        BNE     F_TR2
-        LDX     FACM+2
-        PSHX
-        LDX     FACM
-        PSHX
-        PSHA
-        LDAA    #$FF
-        STAA    F_DEXP          ; the quotient bits, inverted
-F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
-F_TR4   ROL     0,X
-        DEX
-        DECB
-        BNE     F_TR4
-        INX                     ; R >= pi/8 ?
-        LDAB    F_FLAG
-F_TR5   LDAA    0,X
-        CMPA    F_TRW,X
-        BNE     F_TR6
-        INX
-        DECB
-        BNE     F_TR5
-F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
-        BSR     F_TRE           ; yes: R = R - pi/8, a bit 1 (C = 0)
-F_TR7   LDAA    0,X
-        SBCA    F_TRW,X
-        STAA    0,X
-        DEX
-        DECB
-        BNE     F_TR7
-F_TR8   ROL     F_DEXP
-        DEC     F_CNT
-        BNE     F_TRL
-        COM     F_DEXP          ; the octant of |x| in its low 3 bits
-        LDAA    F_DEXP
-        INC     F_DEXP          ; the quadrant: (octant + 1) / 2
-        LSR     F_DEXP
-        LSRA
-        BCC     F_TR9
-        BSR     F_TRE           ; odd: R = pi/8 - R, r negative
-F_TRN   LDAA    F_TRW,X
-        SBCA    0,X
-        STAA    0,X
-        DEX
-        DECB
-        BNE     F_TRN
-        COM     FACSGN
-F_TR9   TSX                     ; r = 2 R, normalised from its first
-        LDAA    #129            ; nonzero byte (15 zero: r is below 2^-119)
-F_TRA   TST     0,X
-        BNE     F_TRB
-        INX
-        SUBA    #8
-        CMPA    #129-15*8
-        BNE     F_TRA
-F_TRB   STAA    FACEXP
-        LDD     0,X
-        STD     FACM
-        LDD     2,X
-        STD     FACM+2
-        LDAA    4,X
-        STAA    FACEXT
-        LBSR    F_NORM
-        TSX                     ; the frame dropped
-        LDAB    F_FLAG
-        ADDB    #F_TRW
-        ABX
-        TXS
-        LDAB    F_DEXP
-F_TRS   PULA                    ; a negative x: -n, -r
-        TSTA
-        BPL     F_TRX
-        NEGB
-        COM     FACSGN
-F_TRX   RTS
-
-* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
-* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
-F_TRE   TSX
-        LDAB    F_FLAG
-        ABX
-        INX
-        CLC
-        RTS
-
-* SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
-* says. Like every function below: takes and returns FAC, destroys A, B, X,
-* ARG, F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
-FCOS    LDAA    #1
-        BRA     F_SN0
-FSIN    CLRA
-F_SN0   STAA    F_SGN           ; quadrant offset
-        LBSR    F_TRED
-        ADDB    F_SGN
-        STAB    F_SGN
-        LBSR    F_SQUARE
-        LDAA    F_SGN
-        LSRA
-        BCS     F_SN1
-        LDX     #F_SINT
-        LBSR    F_POLYT
-        BRA     F_SN2
-F_SN1   LDX     #F_COST
-        LBSR    F_POLY
-F_SN2   LDAA    F_SGN
-        ANDA    #2
-        BEQ     F_SN3
-        LBRA    FNEG
-F_SN3   RTS
-
-* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
-* returns FAC; destroys what SIN does.
-FTAN    LDX     #F_TC
-        LBSR    FSTORE          ; x
-        BSR     FCOS
-        LDX     #F_TC
-        LBSR    FLOADA
-        LBSR    FSTORE          ; cos x, and x to FAC
-        LBSR    FMOVFA
-        BSR     FSIN
-        LDX     #F_TC
-        LBRA    FDIVX
+F_PART  SET     17
+        INCLUDE "format.inc"
         ENDIF
 
         IF      FEAT_ATN
 * ATN: |x| > 1 uses pi/2 - atn(1/x). With 5 bytes, above tan(pi/12), atn(x)
 * = pi/6 + atn((x * sqrt 3 - 1) / (x + sqrt 3)), so that the series has |t| <=
 * 0.268; with 4 bytes a longer series covers |t| <= 1 in fewer bytes.
-* Each step keeps FCMP's answer on the stack (1: taken). Takes and returns
-* FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT and F_PX.
+* Each step keeps FCMP's answer on the stack (1: taken), below x's sign. Takes
+* and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_CNT and F_PX.
 FATN    LDAA    FACSGN
-        STAA    F_SGN
+        PSHA                    ; the sign of x
         CLR     FACSGN
         LDX     #FONE
         LBSR    FLOADA
@@ -567,7 +401,8 @@ F_AT3   PULA
         LBSR    FNEG
         LDX     #F_PIO2
         LBSR    FADDX
-F_AT4   TST     F_SGN
+F_AT4   PULA
+        TSTA
         BPL     F_EXX
         LBRA    FNEG
         ENDIF
@@ -581,12 +416,12 @@ F_AT4   TST     F_SGN
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
-        TST     FACSGN          ; |x| >= 128: far out of range
-        LBPL    F_OVF
-        LBRA    F_ZERO
+        LDAA    FACSGN          ; |x| >= 128: far out of range, an exponent
+        ORAA    #1              ; above 255 (overflow) or below 0 (0)
+        LBRA    F_SETEX
 F_EX1   LBSR    F_STTB          ; x
-        LDX     #F_LOG2E
-        LBSR    FMULX
+        LDX     #F_LN2
+        LBSR    FDIVX
         LDX     #FHALF
         LBSR    FADDX
         LBSR    FINT
@@ -637,8 +472,7 @@ F_LG1   STAB    F_SGN
         LBSR    FADDX
         LBSR    F_STTA
         LBSR    F_LDTB
-        LDX     #FONE
-        LBSR    FSUBX
+        LBSR    FSUB            ; (ARG, 1, was never the smaller: still whole)
         LDX     #F_TA
         LBSR    FDIVX
         LBSR    F_SQUARE
@@ -659,34 +493,31 @@ F_LG2   LBSR    FFLOATD
 * Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
 * F_TA-F_TC and the scratch bytes. An integer exponent of 16 bits or less goes
 * by repeated squaring (exact while the results fit the mantissa; a negative
-* base is fine); any other goes through EXP(y * LOG(x)) and needs x > 0.
-FPOW    LDAA    ARGEXP
-        BNE     F_PW1
-        LBRA    F_LD1           ; x ^ 0 = 1
-F_PW1   LBSR    F_STTA
+* base is fine, and x ^ 0 is 1 by no squaring at all); any other goes through
+* EXP(y * LOG(x)) and needs x > 0.
+FPOW    LBSR    F_STTA
         LBSR    FMOVFA
         LDX     #F_TC
         LBSR    FSTORE
         LBSR    FMOVAF          ; y = INT(y)? (FINT of a negative y with a
         LBSR    FINT            ; fraction leaves ARG = 1, which its INT,
         LBSR    FCMP            ; -1 or below, is not either)
-        BEQ     F_PWI
-        LBRA    F_PWF
-F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
+        LBNE    F_PWF
+        LDAA    FACSGN          ; the sign of n apart, |n| to 65535
         STAA    F_SGN
         CLR     FACSGN
         LBSR    FFIXU
-        BCS     F_PWL
+        LBCS    F_PWB
         STD     F_PX            ; |n|, its bits taken from the bottom
         TST     F_SGN           ; x^-n = 1 / x'^n * 2^(-s*n), x = x' * 2^s
         BPL     F_PWS           ; with x' in [0.5, 1): x^n alone could leave
         TSTA                    ; the range when the result does not
-        BNE     F_PWL           ; (n above 126: by EXP and LOG)
+        LBNE    F_PWB           ; (n above 126: by EXP and LOG)
         CMPB    #127
-        BHS     F_PWL
+        LBHS    F_PWB
         LDAA    F_TA
         IF      FEAT_EXPLOG
-        BEQ     F_PWL           ; 0^-n: division by zero
+        LBEQ    F_PWB           ; 0^-n: division by zero
         ELSE
         LBEQ    F_DIVZ          ; 0^-n
         ENDIF
@@ -700,10 +531,7 @@ F_PWI   LDAA    FACSGN          ; the sign of n apart, |n| to 65535
         STD     F_TC            ; -s * n, signed
         LDAA    #128
         STAA    F_TA
-        BRA     F_PWS
-F_PWL   LBRA    F_PWB
-F_PWS   LDX     #FONE
-        LBSR    FLOAD
+F_PWS   LBSR    F_LD1
         LBSR    F_STTB
 F_PW2   LDD     F_PX
         LSRD
@@ -719,7 +547,7 @@ F_PW3   LDD     F_PX
         LBSR    F_SQR2
         BRA     F_PW2
 F_PW4   LBSR    F_LDTB
-        TST     F_SGN
+        LDAA    F_SGN
         BPL     F_PW9
         LBSR    F_RECIP
         CLRA
@@ -730,6 +558,8 @@ F_PW9   RTS
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
 * (Part of FPOW, with its registers.)
+F_PWF   CLRB                    ; not an integer
+        BRA     F_PWR
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP
@@ -738,11 +568,8 @@ F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FCMP            ; A = 0 or $FF: the INT is never above
         TAB                     ; the flag on the stack: 1 integer (even),
         ORAB    #1              ; $FF odd
-        PSHB
-        BRA     F_PWR
-F_PWF   CLRB                    ; not an integer
-        PSHB
-F_PWR   LBSR    F_LDTA
+F_PWR   PSHB
+        LBSR    F_LDTA
         LDAA    FACEXP
         BNE     F_PW5
         PULB
@@ -791,10 +618,3 @@ F_PART  SET     14
 * The format's the constants and series of the functions (part 15).
 F_PART  SET     15
         INCLUDE "format.inc"
-
-        IF      FEAT_TRIG
-* pi/8 to 160 bits, truncated, as F_TRED's remainder carries it.
-F_PIO8  FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63
-        FCB     $31,$45,$C0,$6E,$0E,$68,$94,$81,$27,$04
-        ENDIF
-

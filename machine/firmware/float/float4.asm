@@ -488,7 +488,9 @@ FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
         COM     FACSGN
-        BSR     F_FX3           ; D = -D
+        NEGA                    ; D = -D (not through FFIX's: a relation's
+        NEGB                    ; true, -1, comes here)
+        SBCA    #0
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
@@ -565,11 +567,11 @@ F_SC9   RTS
 * before anything but a digit or '.' ends the number. Returns FAC = the number,
 * X on the first character not used; C = 1 (FAC = 0, X unchanged) when there
 * is no digit. Destroys A, B and the package's scratch. Up to 10 digits are
-* kept exactly in F_W[0..3]; the first digit dropped rounds them.
+* kept exactly in FACM[0..3]; the first digit dropped rounds them.
 FIN     STX     F_PX
         LDD     #0
-        STD     F_W
-        STD     F_W+2
+        STD     FACM
+        STD     FACM+2
         STD     F_DEXP          ; and F_FLAG: bit 7 '.' seen, bit 6 a digit seen
         BRA     F_IP1
 F_IPS   PSHX                    ; the first space of a run
@@ -601,16 +603,16 @@ F_IP2   BSR     F_DIG1
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
-        LDAB    F_W             ; digits are kept while F_W is below
+        LDAB    FACM            ; digits are kept while FACM is below
         CMPB    #$19            ; $19000000 (8 or 9 of them, enough for 24
         BCC     F_IP5           ; bits), the others only move the point
         LBSR    F_M10
-        TST     F_FLAG
+        LDAB    F_FLAG
         BPL     F_IP4
         DEC     F_DEXP          ; a digit after the point
 F_IP4   INX
         BRA     F_IP1
-F_IP5   TST     F_FLAG
+F_IP5   LDAB    F_FLAG
         BMI     F_IP4
         INC     F_DEXP
         BRA     F_IP4
@@ -632,16 +634,15 @@ F_IPA   LDAA    0,X
         CMPA    #'E'
         BNE     F_IPE
         STX     F_PX            ; back here when no exponent digit follows
-        CLR     F_FLAG
         INX
-        LDAA    0,X
-        CMPA    #'+'
+        LDAB    0,X
+        CMPB    #'+'
         BEQ     F_IPB
-        CMPA    #'-'
+        CMPB    #'-'
         BNE     F_IPC
-        COM     F_FLAG
 F_IPB   INX
-F_IPC   BSR     F_DIGIT
+F_IPC   STAB    F_FLAG          ; '-' for a negative exponent
+        BSR     F_DIGIT
         BCS     F_IPD
         LDX     F_PX
         BRA     F_IPE
@@ -657,22 +658,16 @@ F_IPQ   STAA    F_SGN
         MUL
         ADDB    F_SGN
         BRA     F_IPF
-F_IPG   TST     F_FLAG
-        BPL     F_IPH
+F_IPG   LDAA    F_FLAG
+        CMPA    #'-'
+        BNE     F_IPH
         NEGB
 F_IPH   ADDB    F_DEXP
         BVC     F_IPI
-        BPL     F_IPJ           ; out of the signed range: keep the direction
-        LDAB    #100
-        BRA     F_IPI
-F_IPJ   LDAB    #-100
-F_IPI   STAB    F_DEXP
+        RORB                    ; out of the signed range: the carry is the
+F_IPI   STAB    F_DEXP          ; sign, 64 or more in size (no digit survives)
 F_IPE   PSHX
-F_IPK   LDX     F_W
-        STX     FACM
-        LDX     F_W+2
-        STX     FACM+2
-        LDD     #160*256
+F_IPK   LDD     #160*256
         STAA    FACEXP
         STAB    FACEXT
         STAB    FACSGN
@@ -690,8 +685,9 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E6, 1E7) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer. Destroys A, B, ARG and the package's scratch (FBUF holds
-* the text; F_DIGS and the F_D constants below are FOUT's).
+* at that integer (F_OINT makes it in FACM). Destroys A, B, FAC, ARG and the
+* package's scratch (FBUF holds the text; F_DIGS and the F_D constants below
+* are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 7
 F_DHI   EQU     $0098
 F_DLO   EQU     $9680
@@ -701,10 +697,10 @@ FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
         BNE     F_OU1
-        LDD     #$2030          ; " 0"
-        STD     FBUF
-        LDX     #FBUF+2
-        LBRA    F_OUZ
+        CLRB                    ; 0: no significant digit, a 0 before the
+        STAB    F_FLAG          ; point and no sign, " 0"
+        STAB    F_SGN
+        LBRA    F_OUB
 F_OU1   CLR     FACSGN
         LBSR    F_STTB
         LDAA    FACEXP          ; floor(log10(FAC)) from the exponent alone,
@@ -721,9 +717,9 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         LBSR    F_LDTB
         LBSR    F_SCALE
         LBSR    F_OINT
-        LDD     F_W+2           ; 10^7 or more: one decade higher,
+        LDD     FACM+2          ; 10^7 or more: one decade higher,
         SUBD    #F_DLO          ; and no going down again (LDD keeps C)
-        LDD     F_W
+        LDD     FACM
         SBCB    #F_DHI&$FF
         SBCA    #F_DHI>>8
         BCS     F_OU4
@@ -735,12 +731,12 @@ F_OU3   TSX
 F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
         TST     0,X             ; decade lower (999999999 is not 1E+09)
         BNE     F_OU6
-        LDAA    F_W+4           ; below 10^6 + the half bit (1 when
+        LDAA    FACEXT          ; below 10^6 + the half bit (1 when
         ASLA                    ; it was rounded up)? The number is below
-        LDD     F_W+2           ; 10^7 here: F_W is 0
+        LDD     FACM+2          ; 10^7 here: FACM is 0
         SBCB    #F_D1LO&$FF
         SBCA    #F_D1LO>>8
-        LDAA    F_W+1
+        LDAA    FACM+1
         SBCA    #F_D1HI
         BCC     F_OU6
 F_OU5   LDAA    F_FLAG
@@ -748,17 +744,17 @@ F_OU5   LDAA    F_FLAG
         BRA     F_OU2
 F_OU6   INS                     ; the flag
         LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
-F_OU7   DEX                     ; remainder of F_W[1..3] divided by 10 (the
+F_OU7   DEX                     ; remainder of FACM[1..3] divided by 10 (the
         CLRA                    ; number is below 2^24)
         LDAB    #24
-F_OU8   ASL     F_W+3
-        ROL     F_W+2
-        ROL     F_W+1
+F_OU8   ASL     FACM+3
+        ROL     FACM+2
+        ROL     FACM+1
         ROLA
         CMPA    #10
         BCS     F_OU9
         SUBA    #10
-        INC     F_W+3           ; the quotient bit
+        INC     FACM+3          ; the quotient bit
 F_OU9   DECB
         BNE     F_OU8
         ADDA    #'0'
@@ -828,40 +824,43 @@ F_OUL   INCA
 
 *======== part 12: F_OINT
         IF      F_PART == 12
-* Takes the 40-bit FAC. Returns F_W[0..3] = it rounded to an integer (half
-* up), all ones when it is 2^32 or more; F_W+4 the fraction. Destroys A, B
-* and X.
-F_OINT  LDX     FACM
-        STX     F_W
-        LDX     FACM+2
-        STX     F_W+2
-        LDAA    FACEXT
-        STAA    F_W+4
-        LDAB    #160
+* Takes the 40-bit FAC. Returns FACM[0..3] = it rounded to an integer (half
+* up), in place, all ones when it is 2^32 or more; FACEXT the fraction.
+* Destroys A, B and X.
+F_OINT  LDAB    #160
         SUBB    FACEXP          ; FOUT's number is below 10^8: there is
-        LDX     #F_W            ; always a shift
+        LDX     #FACM           ; always a shift
 F_OI1   LBSR    F_SHR
         DECB
         BNE     F_OI1
         TST     4,X
         BPL     F_OI2
-        LDD     F_W+2
+        LDD     FACM+2
         ADDD    #1
-        STD     F_W+2
+        STD     FACM+2
         BCC     F_OI2
-        LDX     F_W
+        LDX     FACM
         INX
-        STX     F_W
+        STX     FACM
 F_OI2   RTS
         ENDIF
 
 *======== part 13: the constants FONE, FTEN, ...
         IF      F_PART == 13
 FTEN    EQU     F_P1
-FONE    FCB     $81,$00,$00,$00
         IF      FEAT_EXPLOG
-FHALF   FCB     $80,$00,$00,$00
+* e^r, |r| <= ln 2 / 2, its last three coefficients those of the Taylor
+* series, 1/2, 1 and 1, which end it on FHALF and FONE (polynomial 4E-9, the
+* same 8E-8 as a term more once evaluated in 24 bits).
+F_EXPT  FCB     6
+        FCB     $77,$35,$B7,$26 ; 0.00138637866836
+        FCB     $7A,$09,$17,$BD ; 0.00836747581137
+        FCB     $7C,$2A,$AB,$44 ; 0.0416672375798
+        FCB     $7E,$2A,$AA,$52 ; 0.166665340597
+FHALF   FCB     $80,$00,$00,$00 ; 0.5
+        FCB     $81,$00,$00,$00 ; 1
         ENDIF
+FONE    FCB     $81,$00,$00,$00 ; (and EXP's last coefficient)
 F_P1    FCB     $84,$20,$00,$00
 F_P2    FCB     $87,$48,$00,$00
 F_P4    FCB     $8E,$1C,$40,$00
@@ -913,11 +912,10 @@ F_RNS   LDX     F_SEED
 
 *======== part 15: the constants and series of the functions
         IF      F_PART == 15
-        IF      FEAT_ATN
-F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
+        IF      FEAT_ATN+FEAT_TRIG
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2 (ATN; COS of a small x)
         ENDIF
         IF      FEAT_EXPLOG
-F_LOG2E FCB     $81,$38,$AA,$3B ; 1/ln 2
 F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
 F_LN2B  FCB     $6D,$BF,$BE,$8E ; -(ln 2 - the above)
 F_LN2   FCB     $80,$31,$72,$18 ; ln 2
@@ -926,62 +924,46 @@ F_LN2   FCB     $80,$31,$72,$18 ; ln 2
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
-* sin r / r in z = r^2, |r| <= pi/4 (3E-9: a term fewer than with 5 bytes,
-* enough for 24 bits).
-F_SINT  FCB     3
-        FCB     $74,$CC,$7D,$CE ; -0.000195018219529
-        FCB     $7A,$08,$83,$03 ; 0.00833201687783
-        FCB     $7E,$AA,$AA,$A0 ; -0.166666507721
-        FCB     $81,$00,$00,$00 ; 1
-* cos r in z = r^2 (6E-11).
-F_COST  FCB     4
-        FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
-        FCB     $77,$B6,$03,$76 ; -0.00138865291475
-        FCB     $7C,$2A,$AA,$9C ; 0.0416666132335
-        FCB     $80,$80,$00,$00 ; -0.499999995716
-        FCB     $81,$00,$00,$00 ; 0.999999999944
+* sin r / r in z = r^2, |r| <= pi/2 (5E-9): one series for SIN and COS, the
+* quadrant choosing r or pi/2 - r.
+F_SINT  FCB     4
+        FCB     $6E,$2E,$9C,$5B ; 2.60190306549e-06
+        FCB     $74,$CF,$B2,$23 ; -0.000198074187263
+        FCB     $7A,$08,$87,$3E ; 0.00833302513895
+        FCB     $7E,$AA,$AA,$A4 ; -0.16666656684
+        FCB     $81,$00,$00,$00 ; 0.999999994686
+* pi/2 to 182 bits, truncated, as F_TRED's remainder carries it (two bits
+* above the point).
+F_PI2   FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63,$31,$45
+        FCB     $C0,$6E,$0E,$68,$94,$81,$27,$04,$45,$33,$E6
         ENDIF
         IF      FEAT_EXPLOG
-* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (5E-12).
-F_LOGT  FCB     4
-        FCB     $7E,$71,$FD,$EB ; 0.236320175829
-        FCB     $7F,$12,$18,$64 ; 0.285342323871
-        FCB     $7F,$4C,$CD,$52 ; 0.400003978151
-        FCB     $80,$2A,$AA,$AA ; 0.666666651815
-        FCB     $82,$00,$00,$00 ; 2.00000000001
+* 2 atanh(s) / s in z = s^2, |s| <= 0.172 (8E-10).
+F_LOGT  FCB     3
+        FCB     $7F,$18,$F0,$95 ; 0.298710492134
+        FCB     $7F,$4C,$AF,$67 ; 0.3997757019
+        FCB     $80,$2A,$AA,$BD ; 0.666667761134
+        FCB     $82,$00,$00,$00 ; 2
         ENDIF
         IF      FEAT_ATN
-* atn(t) / t in z = t^2, |t| <= 1 (2E-9; 1E-8 with the coefficients rounded
-* to 24 bits): five terms more than over |t| <= tan(pi/12), but no pi/6 step.
-F_ATNT  FCB     9
-        FCB     $77,$E6,$D0,$98 ; -0.00176097726657
-        FCB     $7A,$30,$44,$3F ; 0.0107584582222
-        FCB     $7B,$FC,$D4,$D9 ; -0.0308632130085
-        FCB     $7C,$6B,$F9,$3F ; 0.0576107458724
-        FCB     $7D,$AB,$A3,$1F ; -0.0838072215657
-        FCB     $7D,$60,$1D,$D0 ; 0.109431864772
-        FCB     $7E,$92,$0B,$60 ; -0.142621513111
-        FCB     $7E,$4C,$C8,$4F ; 0.199982863341
-        FCB     $7F,$AA,$AA,$9A ; -0.333332843443
-        FCB     $81,$00,$00,$00 ; 0.999999997668
+* atn(t) / t in z = t^2, |t| <= 1 (2E-8, 1E-7 like a term more once evaluated
+* in 24 bits): four terms more than over |t| <= tan(pi/12), but no pi/6 step.
+F_ATNT  FCB     8
+        FCB     $78,$3F,$62,$29 ; 0.00292027947487
+        FCB     $7B,$86,$12,$99 ; -0.0163662901947
+        FCB     $7C,$30,$FC,$29 ; 0.0432092273908
+        FCB     $7D,$9A,$AA,$34 ; -0.0755199469497
+        FCB     $7D,$5A,$70,$0E ; 0.106659039136
+        FCB     $7E,$91,$85,$5D ; -0.142110305602
+        FCB     $7E,$4C,$BC,$78 ; 0.199937699459
+        FCB     $7F,$AA,$AA,$6E ; -0.333331526215
+        FCB     $81,$00,$00,$00 ; 1
         ENDIF
         ENDIF
 
-*======== part 16: F_SHL, F_SHR and EXP's series (where the top file puts
-* them: BASIC 8K's below its key routine, to fill the space there)
+*======== part 16: F_SHL, F_SHR (where the top file puts them: BASIC 8K's
+* below its key routine, to fill the space there)
         IF      F_PART == 16
-        IF      FEAT_EXPLOG
-* e^r, |r| <= ln 2 / 2 (4E-11).
-F_EXPT  FCB     7
-        FCB     $74,$4F,$5B,$94 ; 0.000197751731954
-        FCB     $77,$36,$D2,$56 ; 0.00139481833142
-        FCB     $7A,$08,$89,$7D ; 0.00833356108694
-        FCB     $7C,$2A,$AA,$34 ; 0.0416662254257
-        FCB     $7E,$2A,$AA,$AA ; 0.166666651262
-        FCB     $80,$00,$00,$00 ; 0.500000010454
-        FCB     $81,$00,$00,$00 ; 1.00000000024
-        FCB     $81,$00,$00,$00 ; 0.999999999962
-        ENDIF
 * Takes X. Shifts the 40 bits at X one place left (F_SHL) or right (F_SHR;
 * F_RORX: C comes in at the top), C = the bit shifted out. Keeps A, B and X.
 F_SHL   ASL     4,X
@@ -997,4 +979,149 @@ F_RORX  ROR     0,X
         ROR     3,X
         ROR     4,X
         RTS
+        ENDIF
+
+*======== part 17: SIN, COS, TAN
+        IF      F_PART == 17
+* The remainder of F_TRED takes w = (e + 64) / 8 bytes for |x| = m * 2^e,
+* at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2 keep n * its
+* error below 2^-26 of r for every 4-byte number, r being at least 2^-29.2
+* for all of them (the closest, 16367173 * 2^72, found by trying every
+* mantissa at every exponent). Its frame on the stack takes 2 * F_TRW bytes.
+F_TRW   EQU     23
+
+* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
+* returns FAC; destroys what SIN does.
+FTAN    LDX     #F_TC
+        LBSR    FSTORE          ; x
+        BSR     FCOS
+        LDX     #F_TC
+        LBSR    FLOADA
+        LBSR    FSTORE          ; cos x, and x to FAC
+        LBSR    FMOVFA
+        BSR     FSIN
+        LDX     #F_TC
+        LBRA    FDIVX
+* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
+* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
+* SIN q = n (n + 2 for a negative x: SIN is odd), for COS q = n + 1 (COS is
+* even). One series, on [-pi/2, pi/2], serves both. The reduction is exact
+* division: m / 64 doubled e + 6 times, pi/2 subtracted whenever it fits (a
+* quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place for an
+* odd q, so that R keeps every digit near the zeros of SIN and COS. Below
+* 2^-4, n = 0 and cos x = sin(pi/2 - |x|) loses nothing. Like every function
+* here: takes and returns FAC; destroys A, B, X, ARG, F_W, the temporaries
+* F_TA-F_TC (in FBUF) and the scratch bytes.
+FCOS    LDAA    #1
+        BRA     F_SN0
+FSIN    LDAA    FACSGN
+        ANDA    #2
+F_SN0   STAA    F_SGN           ; q - n
+        CLR     FACSGN
+        LDAB    FACEXP
+        SUBB    #123
+        BHI     F_TR0           ; |x| >= 2^-4
+        LSRA
+        BCC     F_TRU           ; SIN: r = |x|
+        COM     FACSGN          ; COS: r = pi/2 - |x|
+        LDX     #F_PIO2
+        LBSR    FADDX
+F_TRU   LBRA    F_SNS
+* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
+* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+F_TRE   TSX
+        LDAB    F_FLAG
+        ABX
+        INX
+        CLC
+        RTS
+F_TR0   INCB
+        STAB    F_CNT           ; N = e + 6 doublings, at least 2
+        STS     F_PX            ; the stack without the frame
+        ADDB    #58             ; w = (e + 64) / 8 bytes
+        LSRB
+        LSRB
+        LSRB
+        STAB    F_FLAG
+        LDX     #F_PI2-1        ; pi/2 to w bytes, below the remainder
+        ABX
+F_TR1   LDAA    0,X
+        PSHA
+        DEX
+        DECB
+        BNE     F_TR1
+        LDAB    #F_TRW-4        ; the remainder: m / 64 (a zero byte, m,
+        CLRA                    ; then zeros; past w bytes unused)
+F_TR2   PSHA
+        DECB
+        BNE     F_TR2
+        LDAB    FACM+2
+        PSHB
+        LDX     FACM
+        PSHX
+        PSHA
+F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
+F_TR4   ROL     0,X
+        DEX
+        DECB
+        BNE     F_TR4
+        INX                     ; R >= pi/2 ?
+        LDAB    F_FLAG
+F_TR5   LDAA    0,X
+        CMPA    F_TRW,X
+        BNE     F_TR6
+        INX
+        DECB
+        BNE     F_TR5
+F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
+        BSR     F_TRE           ; yes: R = R - pi/2, a bit 1 (C = 0)
+F_TR7   LDAA    0,X
+        SBCA    F_TRW,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TR7
+F_TR8   ROL     F_DEXP
+        DEC     F_CNT
+        BNE     F_TRL
+        LDAB    F_SGN           ; q = q - n + n (F_DEXP holds -n - 1)
+        SUBB    F_DEXP
+        DECB
+        STAB    F_SGN
+        LSRB
+        BCC     F_TR9
+        BSR     F_TRE           ; odd: R = pi/2 - R
+F_TRN   LDAA    F_TRW,X
+        SBCA    0,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TRN
+F_TR9   TSX                     ; r = R, normalised from its first nonzero
+        LDAA    #130            ; byte (R is never 0: pi/2 to any width
+F_TRA   TST     0,X             ; has an odd part above 2^25)
+        BNE     F_TRB
+        INX
+        SUBA    #8
+        BRA     F_TRA
+F_TRB   STAA    FACEXP
+        LDD     0,X
+        STD     FACM
+        LDD     2,X
+        STD     FACM+2
+        LDS     F_PX            ; the frame dropped
+        LBSR    F_NORM
+F_SNS   LDAA    F_SGN           ; sin(-r) = -sin r: the quadrants 2 and 3
+        ANDA    #2
+        BEQ     F_SN2
+        COM     FACSGN
+F_SN2   LBSR    F_SQUARE
+        LDX     #F_SINT
+        LBSR    F_POLYT
+        LDAA    FACEXP          ; near pi/2 the series' last rounding may
+        CMPA    #$81            ; pass 1: the sine's bound kept
+        BCS     F_SNX
+        LBRA    F_ONES
+F_SNX   RTS
+
         ENDIF

@@ -710,7 +710,9 @@ FFLOATD CLR     FACSGN
         TSTA
         BPL     F_FL1
         COM     FACSGN
-        BSR     F_FX3           ; D = -D
+        NEGA                    ; D = -D (not through FFIX's: a relation's
+        NEGB                    ; true, -1, comes here)
+        SBCA    #0
         BRA     F_FL1
 * FAC = the unsigned 16-bit integer in D; destroys the same.
 FFLOATU CLR     FACSGN
@@ -827,11 +829,11 @@ F_SC9   RTS
 * before anything but a digit or '.' ends the number. Returns FAC = the number,
 * X on the first character not used; C = 1 (FAC = 0, X unchanged) when there
 * is no digit. Destroys A, B and the package's scratch. Up to 10 digits are
-* kept exactly in F_W[0..3]; the first digit dropped rounds them.
+* kept exactly in FACM[0..3]; the first digit dropped rounds them.
 FIN     STX     F_PX
         LDD     #0
-        STD     F_W
-        STD     F_W+2
+        STD     FACM
+        STD     FACM+2
         STAA    F_CNT           ; 1 once a digit has been dropped
         STD     F_DEXP          ; and F_FLAG: bit 7 '.' seen, bit 6 a digit seen
         BRA     F_IP1
@@ -864,12 +866,12 @@ F_IP2   BSR     F_DIG1
         LDAB    F_FLAG
         ORAB    #$40
         STAB    F_FLAG
-        STAA    F_SGN           ; room for the digit while F_W * 10 + A < 2^32
-        LDD     F_W
+        STAA    F_SGN           ; room for the digit while FACM * 10 + A < 2^32
+        LDD     FACM
         SUBD    #$1999
         BCS     F_IP3
         BNE     F_IPR
-        LDD     F_W+2
+        LDD     FACM+2
         SUBD    #$9999
         BCS     F_IP3
         BNE     F_IPR
@@ -893,17 +895,17 @@ F_IP6   TST     F_CNT
         INC     F_CNT
         CMPA    #5
         BCS     F_IP4
-        LDD     F_W+2
+        LDD     FACM+2
         ADDD    #1
-        STD     F_W+2
+        STD     FACM+2
         BCC     F_IP4
-        LDD     F_W
+        LDD     FACM
         ADDD    #1
-        STD     F_W
+        STD     FACM
         BCC     F_IP4
         LDD     #$FFFF          ; 2^32 - 1 rounded up: stay at the top
-        STD     F_W
-        STD     F_W+2
+        STD     FACM
+        STD     FACM+2
         BRA     F_IP4
 F_IP9   LDAB    F_FLAG
         ASLB                    ; a digit seen?
@@ -963,31 +965,29 @@ F_IPE   PSHX
         ADDA    #13             ; 9 first, as FOUT has them, so that the errors
         CMPA    #27             ; of the power cancel between the two
         BCS     F_IPK
-F_IPL   LDX     F_W
+F_IPL   LDX     FACM
         BNE     F_IPN
-        LDX     F_W+2
+        LDX     FACM+2
         BEQ     F_IPK           ; 0 stays 0
         BRA     F_IPM
 F_IPN   CPX     #$05F5
         BHI     F_IPK
         BCS     F_IPM
-        LDX     F_W+2
+        LDX     FACM+2
         CPX     #$E100
         BCC     F_IPK
 F_IPM   CLRA
         LBSR    F_M10
         DEC     F_DEXP
-        BRA     F_IPL
+        BVC     F_IPL
+        INC     F_DEXP          ; not past -128 (the number is 0 anyway)
 F_IPK   CLR     FACSGN
-        LDX     F_W
+        LDX     FACM
         BNE     F_IPO
-        LDD     F_W+2           ; below 65536: as FFLOATU, faster
+        LDD     FACM+2          ; below 65536: as FFLOATU, faster
         LBSR    F_FL1
         BRA     F_IPP
-F_IPO   STX     FACM
-        LDX     F_W+2
-        STX     FACM+2
-        LDAA    #160
+F_IPO   LDAA    #160
         STAA    FACEXP
         CLR     FACEXT
         LBSR    F_NORM
@@ -1015,10 +1015,10 @@ FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
         BNE     F_OU1
-        LDD     #$2030          ; " 0"
-        STD     FBUF
-        LDX     #FBUF+2
-        LBRA    F_OUZ
+        CLRB                    ; 0: no significant digit, a 0 before the
+        STAB    F_FLAG          ; point and no sign, " 0"
+        STAB    F_SGN
+        LBRA    F_OUB
 F_OU1   CLR     FACSGN
         LBSR    F_STTB
         LDAA    FACM            ; floor(log10(FAC)) from the exponent and the
@@ -1295,7 +1295,6 @@ F_SQR3  FCB     $81,$5D,$B3,$D7,$43     ; sqrt 3
 F_TAN15 FCB     $7F,$09,$30,$A2,$F5     ; tan(pi/12) = 2 - sqrt 3
         ENDIF
         IF      FEAT_EXPLOG
-F_LOG2E FCB     $81,$38,$AA,$3B,$29     ; 1/ln 2
 F_LN2A  FCB     $80,$B1,$72,$17,$00     ; -(ln 2 to 24 bits)
 F_LN2B  FCB     $68,$F7,$D1,$CF,$7A     ; -(ln 2 - the above)
 F_LN2   FCB     $80,$31,$72,$17,$F8     ; ln 2
@@ -1354,3 +1353,178 @@ F_ATNT  FCB     4
         ENDIF
         ENDIF
 
+*======== part 17: SIN, COS, TAN (F_TRED and its pi/8, F_PIO8)
+        IF      F_PART == 17
+* Width of the remainder of F_TRED: at most F_TRW bytes (and as many of
+* F_PIO8), so its frame on the stack takes at most 2 * F_TRW + 1 bytes of the
+* 64 the interpreter keeps for the processor below its expressions.
+F_TRW   EQU     20
+
+* Takes FAC = x. Returns FAC = r and B = n mod 4, where x = n * pi/2 + r and
+* |r| <= pi/4, r not yet rounded. The reduction is exact division: |x| =
+* m * 2^e, m in [1/2, 1), and the remainder of m/4 by pi/8 is doubled e + 1
+* times (it starts as m/256, six doublings earlier, so that m needs no
+* shift), pi/8 subtracted whenever it fits (each time a quotient bit of n,
+* kept in F_DEXP, inverted), with pi/8 and the remainder carried to
+* (e + 72) / 8 bytes, at most F_TRW (160 bits): n * the error of pi/8 stays
+* below 2^-60 for |x| < 2^88 and 2^-31 up to the largest number, so that n is
+* right and r keeps every digit for every argument but the largest. The last
+* doubling finds the octant; an odd one takes r = R - pi/2 (the quadrant
+* above). A negative x gives -n and -r, so that SIN and TAN are odd and COS
+* even exactly. Both live in a frame on the stack: the remainder R, F_TRW
+* bytes, then pi/8 (R + F_TRW). Destroys A, X, F_CNT, F_DEXP and F_FLAG.
+F_TRED  LDAB    FACSGN
+        PSHB                    ; the sign of x
+        CLR     FACSGN
+        CLRB                    ; |x| < 1/2: r = x, n = 0
+        LDAA    FACEXP
+        SUBA    #128
+        LBCS    F_TRS
+        ADDA    #7
+        STAA    F_CNT           ; e + 7 doublings (below)
+        ADDA    #72-7
+        LSRA
+        LSRA
+        LSRA
+        CMPA    #F_TRW
+        BLS     F_TR0
+        LDAA    #F_TRW
+F_TR0   STAA    F_FLAG          ; w, the bytes carried
+        TAB
+        LDX     #F_PIO8-1       ; pi/8 to w bytes, below the remainder
+        ABX
+F_TR1   LDAA    0,X
+        PSHA
+        DEX
+        DECB
+        BNE     F_TR1
+        LDAB    #F_TRW-5        ; the remainder: m / 256 (a zero byte, m,
+        CLRA                    ; then zeros), which the first six doublings
+F_TR2   PSHA                    ; bring to m / 4, below pi/8, without a
+        DECB                    ; subtraction
+        BNE     F_TR2
+        LDX     FACM+2
+        PSHX
+        LDX     FACM
+        PSHX
+        PSHA
+        LDAA    #$FF
+        STAA    F_DEXP          ; the quotient bits, inverted
+F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
+F_TR4   ROL     0,X
+        DEX
+        DECB
+        BNE     F_TR4
+        INX                     ; R >= pi/8 ?
+        LDAB    F_FLAG
+F_TR5   LDAA    0,X
+        CMPA    F_TRW,X
+        BNE     F_TR6
+        INX
+        DECB
+        BNE     F_TR5
+F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
+        BSR     F_TRE           ; yes: R = R - pi/8, a bit 1 (C = 0)
+F_TR7   LDAA    0,X
+        SBCA    F_TRW,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TR7
+F_TR8   ROL     F_DEXP
+        DEC     F_CNT
+        BNE     F_TRL
+        COM     F_DEXP          ; the octant of |x| in its low 3 bits
+        LDAA    F_DEXP
+        INC     F_DEXP          ; the quadrant: (octant + 1) / 2
+        LSR     F_DEXP
+        LSRA
+        BCC     F_TR9
+        BSR     F_TRE           ; odd: R = pi/8 - R, r negative
+F_TRN   LDAA    F_TRW,X
+        SBCA    0,X
+        STAA    0,X
+        DEX
+        DECB
+        BNE     F_TRN
+        COM     FACSGN
+F_TR9   TSX                     ; r = 2 R, normalised from its first
+        LDAA    #129            ; nonzero byte (15 zero: r is below 2^-119)
+F_TRA   TST     0,X
+        BNE     F_TRB
+        INX
+        SUBA    #8
+        CMPA    #129-15*8
+        BNE     F_TRA
+F_TRB   STAA    FACEXP
+        LDD     0,X
+        STD     FACM
+        LDD     2,X
+        STD     FACM+2
+        LDAA    4,X
+        STAA    FACEXT
+        LBSR    F_NORM
+        TSX                     ; the frame dropped
+        LDAB    F_FLAG
+        ADDB    #F_TRW
+        ABX
+        TXS
+        LDAB    F_DEXP
+F_TRS   PULA                    ; a negative x: -n, -r
+        TSTA
+        BPL     F_TRX
+        NEGB
+        COM     FACSGN
+F_TRX   RTS
+
+* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
+* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+F_TRE   TSX
+        LDAB    F_FLAG
+        ABX
+        INX
+        CLC
+        RTS
+
+* SIN and COS: x = n * pi/2 + r, then the sine or cosine series of r as n mod 4
+* says. Like every function below: takes and returns FAC, destroys A, B, X,
+* ARG, F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
+FCOS    LDAA    #1
+        BRA     F_SN0
+FSIN    CLRA
+F_SN0   STAA    F_SGN           ; quadrant offset
+        LBSR    F_TRED
+        ADDB    F_SGN
+        STAB    F_SGN
+        LBSR    F_SQUARE
+        LDAA    F_SGN
+        LSRA
+        BCS     F_SN1
+        LDX     #F_SINT
+        LBSR    F_POLYT
+        BRA     F_SN2
+F_SN1   LDX     #F_COST
+        LBSR    F_POLY
+F_SN2   LDAA    F_SGN
+        ANDA    #2
+        BEQ     F_SN3
+        LBRA    FNEG
+F_SN3   RTS
+
+* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
+* returns FAC; destroys what SIN does.
+FTAN    LDX     #F_TC
+        LBSR    FSTORE          ; x
+        BSR     FCOS
+        LDX     #F_TC
+        LBSR    FLOADA
+        LBSR    FSTORE          ; cos x, and x to FAC
+        LBSR    FMOVFA
+        BSR     FSIN
+        LDX     #F_TC
+        LBRA    FDIVX
+
+* pi/8 to 160 bits, truncated, as F_TRED's remainder carries it.
+F_PIO8  FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63
+        FCB     $31,$45,$C0,$6E,$0E,$68,$94,$81,$27,$04
+        ENDIF
