@@ -55,19 +55,18 @@ AS_BAD: LBRA    ERRTYPE
 ST_FOR: LBSR    PTRNEW
         LDAA    VARTYPE
         BNE     AS_BAD
-        STX     FORVAR
+        STX     NXVAR           ; the loop's variable, kept here till the end
         LDAA    #'='
         LBSR    EXPECTN
-        LDX     FORVAR
+        LDX     NXVAR
         LBSR    FSTORE          ; (X kept)
-        STX     NXVAR           ; an open loop on the same variable goes,
-        LBSR    NXFIND          ; with every loop opened after it
-        LDAB    #FORSIZE        ; (C kept)
+        LBSR    NXFIND          ; an open loop on the same variable goes, with
+        LDAB    #FORSIZE        ; every loop opened after it (C kept)
         BCS     FS_NEW
         ABX
         STX     CSP
 FS_NEW: LBSR    PUSHFR          ; the new frame, filled as the statement goes
-        LDD     FORVAR
+        LDD     NXVAR
         STD     1,X
         LDAA    #TK_TO
         LBSR    EXPECTN
@@ -102,7 +101,7 @@ FS_SGN: STAA    13,X
         CLR     18,X
 * When the start, the step and the limit are all 16-bit integers, NEXT counts
 * in integers as long as the variable keeps the value it last gave it.
-        LDX     FORVAR
+        LDX     NXVAR
         LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
@@ -120,7 +119,7 @@ FS_SGN: STAA    13,X
         BCS     FI_NO
         LDX     CSP
         STD     23,X
-        LDX     FORVAR
+        LDX     NXVAR
         LDAA    4,X
         PSHA
         LDD     2,X
