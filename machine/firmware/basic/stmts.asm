@@ -504,13 +504,11 @@ GETTGT: LBSR    GETLNUM         ; into LOCATE
 * D = line number: X = its line. A later line is searched from the current
 * one, an earlier one from the start.
 LOCATE: STD     LINNUM
+        LDX     #TXTTAB
         SUBD    CURLIN
-        BLS     GD_START
+        BLS     GD_FIND
         LDX     CURLPTR
         LDX     0,X
-        BRA     GD_FIND
-GD_START:
-        LDX     #TXTTAB
 GD_FIND:
         LDD     LINNUM
         LBSR    FINDFR
