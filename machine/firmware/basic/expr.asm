@@ -195,8 +195,7 @@ EV_STR: LDX     0,X             ; left descriptor
         BEQ     EV_CAT
         CMPB    #OP_REL
         BLO     EV_MIX
-        LBSR    STRCMP          ; A = sign of left - right
-        NEGA                    ; as the numbers: sign of right - left
+        LBSR    STRCMP          ; A = sign of right - left, as the numbers
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
@@ -448,8 +447,7 @@ PARSTR: BSR     PAREXP
 PARSTRX:
         BSR     PARSTR
 PS_FREE:
-        LDX     SDSC
-        LBRA    FRETMP
+        LBRA    FRESD
 
 *---------------------------------------------------------------- functions
 
@@ -510,8 +508,7 @@ FF_NUM: LBSR    GC
 FN_POS: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FP_NUM
-        LDX     SDSC
-        LBSR    FRETMP
+        LBSR    FRESD
 FP_NUM: LDAB    PCOL
         CLRA
         CLR     VALTYP
