@@ -69,8 +69,11 @@ B8_FREE:
         INCLUDE "float/float.inc"
         INCLUDE "basic/basic.asm"
         INCLUDE "basic/io.asm"
-        INCLUDE "basic/texts.asm"
-        INCLUDE "basic/stmts.asm"
+        INCLUDE "basic/vars.asm"
+        INCLUDE "basic/run.asm"
+F_PART16 EQU    1               ; the package's part 16, here
+F_PART  SET     16
+        INCLUDE "float/float4.asm"
 B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  * <= $C9C8, "BASIC 8K runs into its keyboard wait"
         ORG     $C9C8
@@ -78,8 +81,8 @@ B8_GAP  EQU     $C9C8-*         ; bytes left unused below the key routine
         ASSERT  INCH_READ == $C9C8, "the keyboard read must stay at $C9C8"
         ASSERT  INCH_WAIT == $C9CD, "the keyboard wait must stay at $C9CD"
         ASSERT  INCH == BASIC8K_INCH, "the monitor's line input reads its keys at BASIC8K_INCH"
-        INCLUDE "basic/vars.asm"
-        INCLUDE "basic/run.asm"
+        INCLUDE "basic/texts.asm"
+        INCLUDE "basic/stmts.asm"
         INCLUDE "basic/expr.asm"
         INCLUDE "basic/edit.asm"
         INCLUDE "basic/strings.asm"
