@@ -786,10 +786,8 @@ CC_LINE:
         LDD     0,X
         BEQ     CC_DONE
         STX     T2
-        INX
-        INX
-        INX
-        INX
+        LDAB    #4              ; past the link and the number
+        ABX
 CC_LP:  LDAA    0,X
         BEQ     CC_NEXT
         CMPA    #INTTOK

@@ -109,14 +109,10 @@ PG_SIMPLE:
         LDAA    VNAME+1
         ORAA    VARTYPE
         BNE     FINDVAR
-        LDAB    VNAME           ; A to Z: a fixed slot
-        SUBB    #'A'
-        LDAA    #5
-        MUL
-        ADDD    #FASTVAR
-        STD     T5
-        LDX     T5
-        RTS
+        LDAA    VNAME           ; A to Z: the letter's fixed slot, TXTPTR
+        SUBA    #'A'            ; (and X) past it already, where PG_FAST's
+        DEX                     ; INX leaves them
+        BRA     PG_FAST
         ENDIF
 PG_BAD: LBRA    SYNERR
 
@@ -315,8 +311,7 @@ AO_FIRST:
         BNE     AO_LP
 AO_SIZE:
         IF      FEAT_SPEED
-        LDD     T3              ; x element size
-        LDAA    ESIZE
+        LDAA    ESIZE           ; x element size
         IF      FEAT_INTEGER
         CMPA    #2
         BEQ     AO_X2
