@@ -129,8 +129,9 @@ TEST_F(BasicView, TheLayoutIsTheFirmwares)
 
 namespace {
 
-// BASIC 8K in the same view: its own keyword table and 4-byte numbers, through
-// its own symbol file, and a line break that stops at full speed too.
+// BASIC 8K in the same view: its own keyword table and 4-byte numbers (A to Z
+// in fixed slots as in 14K), through its own symbol file, and a line break that
+// stops at full speed too.
 class Basic8kView : public ::testing::Test {
   protected:
     void SetUp() override
@@ -171,6 +172,7 @@ TEST_F(Basic8kView, ListingVariablesLineAndItsLayout)
     EXPECT_EQ(symbol_address("CURLIN"), BASIC_CURLIN);
     EXPECT_EQ(symbol_address("VARTAB"), BASIC_VARTAB);
     EXPECT_EQ(symbol_address("ARYTAB"), BASIC_ARYTAB);
+    EXPECT_EQ(symbol_address("FASTVAR"), BASIC_FASTVAR); // A to Z, as in 14K
     EXPECT_EQ(symbol_address("TXTTAB"), BASIC_TXTTAB);
 
     type("10 A=5:C=0.25:N1=1E6\r20 PRINT A*2\r30 IF A<8 THEN A=A+1:GOTO 20\rRUN\r");
