@@ -16,13 +16,13 @@
 * functions in expr.asm) are LEN(s), ASC(s), VAL(s), STR$(x), CHR$(n),
 * INKEY$, LEFT$, RIGHT$ and MID$.
 
-* The string of descriptor X copied to MDST, MDST moved past it. Destroys
-* A, B, X, MSRC and MCNT.
+* The string of descriptor X (COPYB: B bytes from MSRC) copied to MDST, MDST
+* moved past it. Destroys A, B, X, MSRC and MCNT.
 APPEND: LDAB    0,X
-        CLRA
-        STD     MCNT
         LDX     1,X
         STX     MSRC
+COPYB:  CLRA
+        STD     MCNT
         LBRA    MOVEDN
 
 * X = left descriptor, SDSC = right: A = 1, 0 or $FF as left <, =, > right
@@ -174,9 +174,8 @@ PUSHTD: PSHX
         PULB
         STD     1,X
         STX     SDSC
-        INX
-        INX
-        INX
+        LDAB    #3
+        ABX
         STX     TDP
         LDAA    #$FF
         STAA    VALTYP
@@ -334,9 +333,7 @@ SUBSTR: STAB    CLEN
         ADCA    #0
         STD     MSRC
         LDAB    CLEN
-        CLRA
-        STD     MCNT
-        LBSR    MOVEDN
+        LBSR    COPYB
         LDX     CL
         LBSR    FRETMP
         LBRA    PUSHCL
@@ -458,9 +455,8 @@ GC_TMP: CPX     TDP             ; (an empty one moved too does no harm)
         BNE     GC_TNX
         LDD     GCNEW
         STD     1,X
-GC_TNX: INX
-        INX
-        INX
+GC_TNX: LDAB    #3
+        ABX
         BRA     GC_TMP
 GC_TDONE:
         LDD     GCNEW
