@@ -90,7 +90,7 @@ CONCAT: STX     CL
         LDX     SDSC
         STX     CR
         ADDA    0,X
-        BCS     CC_LONG
+        LBCS    CC_LONG
         STAA    CLEN
         TAB
         LBSR    STRALLOC        ; (an empty result too: its 3 bytes are garbage)
@@ -100,9 +100,6 @@ CONCAT: STX     CL
         LBSR    APPEND
         LBSR    FRE2
         LBRA    PUSHCL
-CC_LONG:
-        LDAB    #ERR_STRLONG
-        LBRA    BASIC_ERROR
 
 * A string literal after its opening quote (the closing one may be missing
 * at the end of a line).
@@ -163,6 +160,14 @@ FN_STR: LBSR    PARNUM
         LBSR    STRSCAN         ; a temporary naming FOUT's text,
         LBSR    STRTMP
         LBRA    COPYTD          ; copied into the string space
+
+* The errors of CONCAT and STRALLOC, within their branches' reach.
+CC_LONG:
+        LDAB    #ERR_STRLONG
+        FCB     SKIP2
+SA_FULL:
+        LDAB    #ERR_STRSPACE
+        LBRA    BASIC_ERROR
 
 * A = length, X = address: a new temporary, SDSC = it, VALTYP = string.
 PUSHTD: PSHX
@@ -265,7 +270,7 @@ STRALLOC:
         CLRA
         ADDD    #3              ; and its trailer
         LBSR    ROOMC
-        BCS     SA_FULL
+        LBCS    SA_FULL
         ADDD    STREND          ; D = FRETOP less the room taken
         STD     FRETOP
         STD     MDST
@@ -277,9 +282,6 @@ STRALLOC:
         CLR     2,X
         LDX     MDST
         RTS
-SA_FULL:
-        LDAB    #ERR_STRSPACE
-        LBRA    BASIC_ERROR
 
 * LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): each finds the
 * start offset of its part (CP1) and the count it wants (B), and SUBSTR copies
