@@ -486,6 +486,8 @@ TEST_F(BasicLanguage, ListSpacesKeywordsAlikeInBothBasics)
         {"50 A=B AND NOT C:GOTO10:REM  X<>Y", "50 A=B AND NOT C:GOTO 10:REM  X<>Y"},
         {"60 DATA  A<=B:X=ABS(-2)*INT(3.5):ON X GOSUB10,20",
          "60 DATA  A<=B:X=ABS(-2)*INT(3.5):ON X GOSUB 10,20"},
+        {"70 IFA$=\"X\"ORB$<>\"Y\"THEN70", "70 IF A$=\"X\" OR B$<>\"Y\" THEN 70"},
+        {"80 PRINT\"A\"TAB(2)\"B\";X\"C\"", "80 PRINT \"A\" TAB(2)\"B\";X\"C\""},
     };
     for (const bool eight : BOTH_BASICS) {
         std::vector<std::string> typed;

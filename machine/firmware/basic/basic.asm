@@ -107,8 +107,7 @@ INPTR   RMB     2               ; INPUT / READ: the answer text
 INTGT   RMB     2               ; INPUT / READ: the variable
 FLDDATA RMB     1               ; a field also ends at this character: ':' (DATA), 0 (none)
 FTEMP   RMB     5               ; a packed number set aside by an operator or TI
-FORVAR  RMB     2               ; FOR: the loop's variable
-NXVAR   RMB     2               ; NEXT: the variable named, 0 for none
+NXVAR   RMB     2               ; NEXT: the variable named, 0 for none; FOR: its variable
 CL      RMB     2               ; string operations: descriptors, lengths, pointers
 CR      RMB     2               ; (CL left, CR right operand; CLEN, CLEN2 their
 CLEN    RMB     1               ; lengths; CP1, CP2 positions)

@@ -209,7 +209,7 @@ FN_PEEK:
         PULX
         LDAB    0,X
         CLRA
-        LBRA    FFLOATU
+        BRA     OP_FLTU
 EV_FC:  LBRA    FCERR
 * FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
 * take their operands.
@@ -245,6 +245,7 @@ OPERAND:
         INX
         INX
         STX     TXTPTR
+OP_FLTU:
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
         IF      FEAT_EXTRA
@@ -374,10 +375,9 @@ OP_BAD: LBRA    SYNERR
 * string (CHKSTR); A, B and X kept.
 CHKNUM: TST     VALTYP
         BMI     CK_BAD
-        RTS
+CK_OK:  RTS
 CHKSTR: TST     VALTYP
-        BPL     CK_BAD
-        RTS
+        BMI     CK_OK
 CK_BAD: LBRA    ERRTYPE
 
         IF      FEAT_DEFFN

@@ -453,7 +453,7 @@ FINT    LDAA    FACEXP
         BCC     F_IN1
         TSTA                    ; below 1 in size: 0 or -1
         BEQ     F_NGX
-        TST     FACSGN
+        LDAB    FACSGN
         BMI     F_ONES
         LBRA    F_ZERO
 F_IN1   LDX     #FACM           ; the fraction shifted out, the ones
@@ -472,7 +472,7 @@ F_IN2   LSR     0,X
         PSHA
         LBSR    F_NORM
         PULA
-        TST     FACSGN
+        LDAB    FACSGN
         BPL     F_NGX
         TSTA
         BEQ     F_NGX
@@ -551,7 +551,7 @@ F_SC4   NEGA                    ; what is left after this step
         ABA
         STAA    F_CNT
         LBSR    FLOADA
-        TST     F_DEXP
+        LDAB    F_DEXP
         BMI     F_SC6
         LBSR    F_MUL
         BRA     F_SC2
@@ -630,6 +630,8 @@ F_DIGIT LDAA    0,X
 F_DIG1  SUBA    #'0'
         CMPA    #10
         RTS
+F_IPR   LDX     F_PX            ; an E without a digit: the number ends at it
+        BRA     F_IPE
 F_IPA   LDAA    0,X
         CMPA    #'E'
         BNE     F_IPE
@@ -642,14 +644,10 @@ F_IPA   LDAA    0,X
         BNE     F_IPC
 F_IPB   INX
 F_IPC   STAB    F_FLAG          ; '-' for a negative exponent
+        CLRB                    ; B = the exponent, held below 120 once past it
         BSR     F_DIGIT
-        BCS     F_IPD
-        LDX     F_PX
-        BRA     F_IPE
-F_IPD   CLRB                    ; B = the exponent, held below 120 once past it
-F_IPF   BSR     F_DIGIT
-        BCC     F_IPG
-        INX
+        BCC     F_IPR
+F_IPF   INX
         CMPB    #11             ; from 11 on, 11 * 10 + the digit: 110 to 119
         BCS     F_IPQ
         LDAB    #11
@@ -657,8 +655,9 @@ F_IPQ   STAA    F_SGN
         LDAA    #10
         MUL
         ADDB    F_SGN
-        BRA     F_IPF
-F_IPG   LDAA    F_FLAG
+        BSR     F_DIGIT
+        BCS     F_IPF
+        LDAA    F_FLAG
         CMPA    #'-'
         BNE     F_IPH
         NEGB
@@ -693,6 +692,7 @@ F_DHI   EQU     $0098
 F_DLO   EQU     $9680
 F_D1HI  EQU     $000F
 F_D1LO  EQU     $4240
+        ASSERT  FBUF+6+F_DIGS <= 255, "FOUT counts its digits by the low byte"
 FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
@@ -744,8 +744,9 @@ F_OU5   LDAA    F_FLAG
         BRA     F_OU2
 F_OU6   INS                     ; the flag
         LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
-F_OU7   DEX                     ; remainder of FACM[1..3] divided by 10 (the
-        CLRA                    ; number is below 2^24)
+        LDAA    #F_DIGS         ; remainder of FACM[1..3] divided by 10 (the
+        STAA    F_DEXP          ; number is below 2^24), the zeros at the end
+F_OU7   CLRA                    ; left out: they end below FBUF+6+F_DIGS
         LDAB    #24
 F_OU8   ASL     FACM+3
         ROL     FACM+2
@@ -757,24 +758,22 @@ F_OU8   ASL     FACM+3
         INC     FACM+3          ; the quotient bit
 F_OU9   DECB
         BNE     F_OU8
-        ADDA    #'0'
-        STAA    0,X
-        CPX     #FBUF+6
-        BNE     F_OU7
-        LDX     #FBUF+5+F_DIGS  ; the last digit
-        LDAB    #F_DIGS         ; F_CNT = significant digits, zeros dropped
-F_OUA   LDAA    0,X
-        CMPA    #'0'
-        BNE     F_OUB
+        TSTA
+        BNE     F_OUA
+        CPX     #FBUF+6+F_DIGS  ; a zero with none but zeros after it
+        BEQ     F_OUS
+F_OUA   ADDA    #'0'
         DEX
-        DECB
-        BRA     F_OUA
+        STAA    0,X
+F_OUS   DEC     F_DEXP
+        BNE     F_OU7
+        STX     F_W+6           ; the first digit, and F_CNT = significant
+        LDAB    #FBUF+6+F_DIGS  ; digits
+        SUBB    F_W+7
 F_OUB   STAB    F_CNT
-        LDX     #FBUF+6
-        STX     F_W+6
         LDX     #FBUF           ; the text is written over the digits it reads,
         LDAA    #' '            ; never ahead of them
-        TST     F_SGN
+        LDAB    F_SGN
         BPL     F_OUC
         LDAA    #'-'
 F_OUC   BSR     F_OPUT
@@ -875,7 +874,7 @@ F_P8    FCB     $9B,$3E,$BC,$20
 * argument. Destroys A, B, X, ARG and F_W.
 FRND    LDAA    FACEXP
         BEQ     F_RN2
-        TST     FACSGN
+        LDAB    FACSGN
         BPL     F_RN1
         LDAA    FACM+2          ; the seed: the bytes in reverse order and the
         LDAB    FACM+1          ; exponent in the lowest, so that arguments
@@ -898,9 +897,8 @@ F_RN1   BSR     F_RNS
 F_RN2   BSR     F_RNS
         LDD     #128*256
         STAA    FACEXP
-        STAB    FACM+3
         STAB    FACSGN
-        STAB    FACEXT
+        STAB    FACEXT          ; (F_MULP's carry; FACM+3 is 0 throughout)
         LBRA    F_NORM
 * FACM[0..2] = the seed. Destroys A and X.
 F_RNS   LDX     F_SEED
@@ -912,8 +910,8 @@ F_RNS   LDX     F_SEED
 
 *======== part 15: the constants and series of the functions
         IF      F_PART == 15
-        IF      FEAT_ATN+FEAT_TRIG
-F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2 (ATN; COS of a small x)
+        IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
         ENDIF
         IF      FEAT_EXPLOG
 F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
@@ -932,8 +930,8 @@ F_SINT  FCB     4
         FCB     $7A,$08,$87,$3E ; 0.00833302513895
         FCB     $7E,$AA,$AA,$A4 ; -0.16666656684
         FCB     $81,$00,$00,$00 ; 0.999999994686
-* pi/2 to 182 bits, truncated, as F_TRED's remainder carries it (two bits
-* above the point).
+* pi/2 to 182 bits, truncated, as SIN's and COS's remainder carries it (two
+* bits above the point).
 F_PI2   FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63,$31,$45
         FCB     $C0,$6E,$0E,$68,$94,$81,$27,$04,$45,$33,$E6
         ENDIF
@@ -983,11 +981,12 @@ F_RORX  ROR     0,X
 
 *======== part 17: SIN, COS, TAN
         IF      F_PART == 17
-* The remainder of F_TRED takes w = (e + 64) / 8 bytes for |x| = m * 2^e,
-* at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2 keep n * its
-* error below 2^-26 of r for every 4-byte number, r being at least 2^-29.2
-* for all of them (the closest, 16367173 * 2^72, found by trying every
-* mantissa at every exponent). Its frame on the stack takes 2 * F_TRW bytes.
+* The remainder of SIN's and COS's reduction takes w = (e + 64) / 8 bytes for
+* |x| = m * 2^e, at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2
+* keep n times their error below 2^-26 of r for every 4-byte number, r being
+* at least 2^-29.2 for all of them (the closest, 16367173 * 2^72, found by
+* trying every mantissa at every exponent). Its frame on the stack takes
+* 2 * F_TRW bytes of the processor's room.
 F_TRW   EQU     23
 
 * TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
@@ -1002,43 +1001,53 @@ FTAN    LDX     #F_TC
         BSR     FSIN
         LDX     #F_TC
         LBRA    FDIVX
-* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
-* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
-* SIN q = n (n + 2 for a negative x: SIN is odd), for COS q = n + 1 (COS is
-* even). One series, on [-pi/2, pi/2], serves both. The reduction is exact
-* division: m / 64 doubled e + 6 times, pi/2 subtracted whenever it fits (a
-* quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place for an
-* odd q, so that R keeps every digit near the zeros of SIN and COS. Below
-* 2^-4, n = 0 and cos x = sin(pi/2 - |x|) loses nothing. Like every function
-* here: takes and returns FAC; destroys A, B, X, ARG, F_W, the temporaries
-* F_TA-F_TC (in FBUF) and the scratch bytes.
-FCOS    LDAA    #1
-        BRA     F_SN0
-FSIN    LDAA    FACSGN
-        ANDA    #2
-F_SN0   STAA    F_SGN           ; q - n
-        CLR     FACSGN
-        LDAB    FACEXP
-        SUBB    #123
-        BHI     F_TR0           ; |x| >= 2^-4
-        LSRA
-        BCC     F_TRU           ; SIN: r = |x|
-        COM     FACSGN          ; COS: r = pi/2 - |x|
-        LDX     #F_PIO2
-        LBSR    FADDX
-F_TRU   LBRA    F_SNS
-* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
-* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+
+* Takes FAC = r, |r| <= pi/2. Returns FAC = sin r, kept in [-1, 1] (near
+* pi/2 the series' last rounding may pass 1). Destroys what SIN does.
+F_SNS   LBSR    F_SQUARE
+        LDX     #F_SINT
+        LBSR    F_POLYT
+        LDAA    FACEXP
+        CMPA    #$81
+        BCS     F_SNX
+F_SN1   LBRA    F_ONES
+F_SNX   RTS
+
+* Takes the reduction's frame, above the caller's return. Returns X on the
+* last byte of the remainder, B = its width (F_FLAG) and C = 0, for a loop
+* from there. Destroys nothing else.
 F_TRE   TSX
         LDAB    F_FLAG
         ABX
         INX
         CLC
         RTS
+
+* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
+* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
+* SIN q = n with x's sign kept on r (SIN is odd), for COS q = n + 1 on |x|
+* (COS is even). One series, on [-pi/2, pi/2], serves both. The reduction is
+* exact division: m / 2^14 doubled e + 14 times, pi/2 subtracted whenever it
+* fits (a quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place
+* for an odd q, so that R keeps every digit near the zeros of SIN and COS.
+* SIN below 1 needs no reduction; below 2^-12, cos x = 1 to the last place.
+* Like every function here: takes and returns FAC; destroys A, B, X, ARG,
+* F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
+FCOS    CLR     FACSGN
+        CLRA                    ; q - n - 1: 0 for COS, -1 for SIN
+        FCB     $8C             ; (CPX #: passes over the LDAA)
+FSIN    LDAA    #$FF
+        LDAB    FACEXP
+        STAA    F_SGN
+        BPL     F_TRC
+        CMPB    #129            ; SIN of |x| < 1: r = x
+        BCS     F_SNS
+F_TRC   SUBB    #115
+        BLS     F_SN1           ; COS below 2^-12: 1 to the last place
 F_TR0   INCB
-        STAB    F_CNT           ; N = e + 6 doublings, at least 2
+        STAB    F_CNT           ; N = e + 14 doublings, at least 2
         STS     F_PX            ; the stack without the frame
-        ADDB    #58             ; w = (e + 64) / 8 bytes
+        ADDB    #50             ; w = (e + 64) / 8 bytes
         LSRB
         LSRB
         LSRB
@@ -1050,8 +1059,8 @@ F_TR1   LDAA    0,X
         DEX
         DECB
         BNE     F_TR1
-        LDAB    #F_TRW-4        ; the remainder: m / 64 (a zero byte, m,
-        CLRA                    ; then zeros; past w bytes unused)
+        LDAB    #F_TRW-5        ; the remainder: m / 2^14 (two zero bytes,
+        CLRA                    ; m, then zeros; past w bytes unused)
 F_TR2   PSHA
         DECB
         BNE     F_TR2
@@ -1059,6 +1068,7 @@ F_TR2   PSHA
         PSHB
         LDX     FACM
         PSHX
+        PSHA
         PSHA
 F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
 F_TR4   ROL     0,X
@@ -1084,11 +1094,12 @@ F_TR7   LDAA    0,X
 F_TR8   ROL     F_DEXP
         DEC     F_CNT
         BNE     F_TRL
-        LDAB    F_SGN           ; q = q - n + n (F_DEXP holds -n - 1)
+        LDAB    F_SGN           ; q = q - n - 1 + n + 1 (F_DEXP holds -n - 1)
         SUBB    F_DEXP
-        DECB
-        STAB    F_SGN
-        LSRB
+        BITB    #2              ; sin(-r) = -sin r: the quadrants 2 and 3
+        BEQ     F_TR3
+        COM     FACSGN
+F_TR3   LSRB
         BCC     F_TR9
         BSR     F_TRE           ; odd: R = pi/2 - R
 F_TRN   LDAA    F_TRW,X
@@ -1111,17 +1122,5 @@ F_TRB   STAA    FACEXP
         STD     FACM+2
         LDS     F_PX            ; the frame dropped
         LBSR    F_NORM
-F_SNS   LDAA    F_SGN           ; sin(-r) = -sin r: the quadrants 2 and 3
-        ANDA    #2
-        BEQ     F_SN2
-        COM     FACSGN
-F_SN2   LBSR    F_SQUARE
-        LDX     #F_SINT
-        LBSR    F_POLYT
-        LDAA    FACEXP          ; near pi/2 the series' last rounding may
-        CMPA    #$81            ; pass 1: the sine's bound kept
-        BCS     F_SNX
-        LBRA    F_ONES
-F_SNX   RTS
-
+        LBRA    F_SNS
         ENDIF
