@@ -342,8 +342,8 @@ SUBSTR: STAB    CLEN
 
 * LEN(s): its length.
 FN_LEN: LBSR    PARSTRX
-        LDAB    0,X
-FL_B:   CLRA
+FL_X:   LDAB    0,X             ; (ASC: its first character)
+        CLRA
         STAA    VALTYP
         LBRA    FFLOATU
 
@@ -353,8 +353,7 @@ FN_ASC: LBSR    PARSTRX
         LDAB    0,X
         LBEQ    FS_FC
         LDX     1,X
-        LDAB    0,X
-        LBRA    FL_B
+        LBRA    FL_X
 FS_FC:  LBRA    FCERR
 
 * VAL: the number at the start of the string (0 if none), read with the byte
