@@ -101,7 +101,7 @@ MDST    RMB     2               ; the tokeniser: the text read, the tokens writt
 MCNT    RMB     2               ; the collector: a string's end, its new end, its size
 GCBEST  RMB     2               ; collector: the owner of the string looked at
 GCNEW   RMB     2               ; its new start
-GCT0    RMB     2               ; its start (also scratch of a new variable's FV_MAKE)
+GCT0    RMB     2               ; its start (also scratch of FIXOWN)
 RNEED   RMB     2               ; ROOMD, ROOMC: the bytes asked for
 INPTR   RMB     2               ; INPUT / READ: the answer text
 INTGT   RMB     2               ; INPUT / READ: the variable

@@ -469,3 +469,32 @@ GC_DONE:
         LDD     MDST
         STD     FRETOP
         RTS
+
+* The arrays are to move up by 7 bytes: the trailers of the strings their
+* elements own (an owner from ARYTAB to STREND) follow, dead strings' too.
+* Destroys A, B, X and GCT0.
+FIXOWN: LDX     MEMSIZ
+FO_LP:  CPX     FRETOP
+        BEQ     FO_DONE
+        DEX
+        DEX
+        DEX
+        LDD     1,X
+        SUBD    ARYTAB
+        BLO     FO_NEXT
+        LDD     1,X
+        SUBD    STREND
+        BHS     FO_NEXT
+        LDD     1,X
+        ADDD    #7
+        STD     1,X
+FO_NEXT:
+        STX     GCT0            ; to the trailer below
+        LDD     GCT0
+        SUBB    0,X
+        SBCA    #0
+        STD     GCT0
+        LDX     GCT0
+        BRA     FO_LP
+FO_DONE:
+        RTS

@@ -142,30 +142,7 @@ FV_NEW: LDAA    CREATE
 FV_MAKE:
         LDD     #7
         LBSR    ROOMD
-        LDX     MEMSIZ          ; array elements are to move up by 7: the
-FO_LP:  CPX     FRETOP          ; trailers of the strings they own follow
-        BEQ     FO_DONE         ; (dead strings' too)
-        DEX
-        DEX
-        DEX
-        LDD     1,X
-        SUBD    ARYTAB
-        BLO     FO_NEXT
-        LDD     1,X
-        SUBD    STREND
-        BHS     FO_NEXT
-        LDD     1,X
-        ADDD    #7
-        STD     1,X
-FO_NEXT:
-        STX     GCT0            ; to the trailer below
-        LDD     GCT0
-        SUBB    0,X
-        SBCA    #0
-        STD     GCT0
-        LDX     GCT0
-        BRA     FO_LP
-FO_DONE:
+        LBSR    FIXOWN
         LDD     STREND          ; the arrays move up by 7
         STD     MSRC
         SUBD    ARYTAB
