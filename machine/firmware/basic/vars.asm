@@ -235,9 +235,8 @@ AG_POPD:
         STX     VARTYPE         ; and DIMFLG
         PULX
         STX     VNAME
-        LDAA    VARTYPE         ; element size
-        LDAB    #FSIZE
-        TSTA
+        LDAB    #FSIZE          ; element size
+        LDAA    VARTYPE
         BEQ     AG_ES
         LDAB    #3
         IF      FEAT_INTEGER
