@@ -178,8 +178,8 @@ ARYGET: INX
         PSHX
         LDX     VARTYPE         ; and DIMFLG, just after it
         PSHX
-        CLR     DIMFLG
         CLRB
+        STAB    DIMFLG
         PSHB
 AG_LP:  LBSR    NUMEXPR
         LBSR    FFIX
