@@ -206,22 +206,22 @@ F_PART  SET     11
 
 * Takes X, where the text goes. The point and the significant digits left, if
 * any (F_OFRAC), or those digits alone (F_ODIGS), written from X; X advanced.
-* Keeps B; destroys A.
+* Keeps B; destroys A. (F_CNT, the significant digits left, goes below 0 as
+* F_ODIG writes zeros past them.)
 F_OFRAC TST     F_CNT
-        BEQ     F_ODX
+        BLE     F_ODX
         LDAA    #'.'
         BSR     F_OPUT
 F_ODL   BSR     F_ODIG
 F_ODIGS TST     F_CNT
-        BNE     F_ODL
+        BGT     F_ODL
         RTS
 
 * Takes X. Writes at X the next digit of FBUF+6.., or '0' once the significant
 * ones are used (F_OPUT: A), and advances X. Keeps B.
 F_ODIG  LDAA    #'0'
-        TST     F_CNT
-        BEQ     F_OPUT
         DEC     F_CNT
+        BMI     F_OPUT
         STX     F_PX
         LDX     F_W+6
         LDAA    0,X
@@ -254,49 +254,13 @@ F_SQN   EQU     2               ; Newton steps of SQR
 F_SQN   EQU     5
         ENDIF
 
-        IF      F_POLYS
-* FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
-* byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
-* multiplies it by the number at F_TB (an odd series, r P(r^2), after
-* F_SQUARE). Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
-F_POLYT BSR     F_POLY
-        LDX     #F_TB
-        LBRA    FMULX
-F_POLY  LDAA    0,X
-        STAA    F_CNT
-        INX
-        LBSR    FLOAD
-F_PL1   STX     F_PX
-        LDX     #F_TA
-        LBSR    FMULX
-        LDX     F_PX
-        LDAB    #FSIZE
-        ABX
-        STX     F_PX
-        LBSR    FADDX
-        LDX     F_PX
-        DEC     F_CNT
-        BNE     F_PL1
-        RTS
-        ENDIF
-
-* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB (F_SQR2:
-* F_TB untouched). Destroys A, B, X, ARG and F_W.
-        IF      FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN
-F_SQUARE
-        LBSR    F_STTB
-        ENDIF
-F_SQR2  LBSR    FMOVAF
-        LBSR    FMUL
-        LBRA    F_STTA
-
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
 * times from 1). Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TB and
 * F_CNT (with 5 bytes also F_TA, F_SGN and F_PX).
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
-        TST     FACSGN
+        LDAB    FACSGN
         BMI     F_ILLQ2
         LBSR    F_STTB
         IF      FSIZE == 5
@@ -333,16 +297,6 @@ F_SQ1   LBSR    FMOVAF          ; y, which FDIV keeps in ARG for the sum
         BNE     F_SQ1
 F_SQX   RTS
 F_ILLQ2 LBRA    F_ILLQ
-
-* FSTORE to, FLOAD from the temporaries F_TA and F_TB. Destroy A, B and X.
-F_STTB  LDX     #F_TB
-        LBRA    FSTORE
-F_STTA  LDX     #F_TA
-        LBRA    FSTORE
-F_LDTA  LDX     #F_TA
-        LBRA    FLOAD
-F_LDTB  LDX     #F_TB
-        LBRA    FLOAD
 
 * The format's SIN, COS and TAN (part 17): an exact reduction of the
 * argument by pi/2 and the series below.
@@ -431,14 +385,12 @@ F_EX1   LBSR    F_STTB          ; x
         PSHA
         LDX     #F_LN2A
         LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FADDX
+        LBSR    F_ADTB
         LBSR    F_STTB          ; x - n * C1
         LBSR    F_LDTA
         LDX     #F_LN2B
         LBSR    FMULX
-        LDX     #F_TB
-        LBSR    FADDX           ; r
+        LBSR    F_ADTB          ; r
         LBSR    F_STTA
         LDX     #F_EXPT
         LBSR    F_POLY
@@ -449,6 +401,59 @@ F_EX1   LBSR    F_STTB          ; x
         LBRA    F_SETEX
 F_EXX   RTS
 F_LGQ   LBRA    F_ILLQ
+        ENDIF
+
+* FSTORE to, FLOAD from the temporaries F_TA and F_TB, between the functions
+* that use them most. Destroy A, B and X.
+F_STTB  LDX     #F_TB
+        LBRA    FSTORE
+F_STTA  LDX     #F_TA
+        LBRA    FSTORE
+F_LDTA  LDX     #F_TA
+        LBRA    FLOAD
+F_LDTB  LDX     #F_TB
+        LBRA    FLOAD
+
+        IF      F_POLYS
+* FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
+* byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
+* multiplies it by the number at F_TB (an odd series, r P(r^2), after
+* F_SQUARE). Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
+F_POLYT BSR     F_POLY
+        LDX     #F_TB
+        LBRA    FMULX
+F_POLY  LDAA    0,X
+        STAA    F_CNT
+        INX
+        LBSR    FLOAD
+F_PL1   STX     F_PX
+        LDX     #F_TA
+        LBSR    FMULX
+        LDX     F_PX
+        LDAB    #FSIZE
+        ABX
+        STX     F_PX
+        LBSR    FADDX
+        LDX     F_PX
+        DEC     F_CNT
+        BNE     F_PL1
+        RTS
+        ENDIF
+
+* Takes FAC = r. Returns FAC = r^2, also in F_TA, and r in F_TB (F_SQR2:
+* F_TB untouched). Destroys A, B, X, ARG and F_W.
+        IF      FEAT_TRIG+FEAT_EXPLOG+FEAT_ATN
+F_SQUARE
+        LBSR    F_STTB
+        ENDIF
+F_SQR2  LBSR    FMOVAF
+        LBSR    FMUL
+        LBRA    F_STTA
+
+        IF      FEAT_EXPLOG
+* FAC = FAC + the number at F_TB (EXP and LOG). Destroys what FADDX does.
+F_ADTB  LDX     #F_TB
+        LBRA    FADDX
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
@@ -456,7 +461,7 @@ F_LGQ   LBRA    F_ILLQ
 * and F_PX.
 FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
-        TST     FACSGN
+        LDAA    FACSGN
         BMI     F_LGQ
         SUBB    #128
         LDAA    #128
@@ -486,8 +491,7 @@ F_LG1   STAB    F_SGN
 F_LG2   LBSR    FFLOATD
         LDX     #F_LN2
         LBSR    FMULX
-        LDX     #F_TB
-        LBRA    FADDX
+        BRA     F_ADTB
         ENDIF
 
 * Takes FAC and ARG. Returns FAC = FAC ^ ARG; destroys A, B, X, ARG, F_W,
@@ -573,11 +577,11 @@ F_PWR   PSHB
         LDAA    FACEXP
         BNE     F_PW5
         PULB
-        TST     F_TC+1          ; 0 ^ y: 0 for y > 0
+        LDAA    F_TC+1          ; 0 ^ y: 0 for y > 0
         BPL     F_PWX
         LBRA    F_DIVZ
 F_PW5   TSX
-        TST     FACSGN
+        LDAA    FACSGN
         BPL     F_PW6
         TST     0,X             ; a negative base needs an integer exponent
         BEQ     F_ILLQ3

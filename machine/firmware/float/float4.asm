@@ -453,7 +453,7 @@ FINT    LDAA    FACEXP
         BCC     F_IN1
         TSTA                    ; below 1 in size: 0 or -1
         BEQ     F_NGX
-        TST     FACSGN
+        LDAB    FACSGN
         BMI     F_ONES
         LBRA    F_ZERO
 F_IN1   LDX     #FACM           ; the fraction shifted out, the ones
@@ -472,7 +472,7 @@ F_IN2   LSR     0,X
         PSHA
         LBSR    F_NORM
         PULA
-        TST     FACSGN
+        LDAB    FACSGN
         BPL     F_NGX
         TSTA
         BEQ     F_NGX
@@ -551,7 +551,7 @@ F_SC4   NEGA                    ; what is left after this step
         ABA
         STAA    F_CNT
         LBSR    FLOADA
-        TST     F_DEXP
+        LDAB    F_DEXP
         BMI     F_SC6
         LBSR    F_MUL
         BRA     F_SC2
@@ -630,6 +630,8 @@ F_DIGIT LDAA    0,X
 F_DIG1  SUBA    #'0'
         CMPA    #10
         RTS
+F_IPR   LDX     F_PX            ; an E without a digit: the number ends at it
+        BRA     F_IPE
 F_IPA   LDAA    0,X
         CMPA    #'E'
         BNE     F_IPE
@@ -642,14 +644,10 @@ F_IPA   LDAA    0,X
         BNE     F_IPC
 F_IPB   INX
 F_IPC   STAB    F_FLAG          ; '-' for a negative exponent
+        CLRB                    ; B = the exponent, held below 120 once past it
         BSR     F_DIGIT
-        BCS     F_IPD
-        LDX     F_PX
-        BRA     F_IPE
-F_IPD   CLRB                    ; B = the exponent, held below 120 once past it
-F_IPF   BSR     F_DIGIT
-        BCC     F_IPG
-        INX
+        BCC     F_IPR
+F_IPF   INX
         CMPB    #11             ; from 11 on, 11 * 10 + the digit: 110 to 119
         BCS     F_IPQ
         LDAB    #11
@@ -657,8 +655,9 @@ F_IPQ   STAA    F_SGN
         LDAA    #10
         MUL
         ADDB    F_SGN
-        BRA     F_IPF
-F_IPG   LDAA    F_FLAG
+        BSR     F_DIGIT
+        BCS     F_IPF
+        LDAA    F_FLAG
         CMPA    #'-'
         BNE     F_IPH
         NEGB
@@ -693,6 +692,7 @@ F_DHI   EQU     $0098
 F_DLO   EQU     $9680
 F_D1HI  EQU     $000F
 F_D1LO  EQU     $4240
+        ASSERT  FBUF+6+F_DIGS <= 255, "FOUT counts its digits by the low byte"
 FOUT    LDAA    FACSGN
         STAA    F_SGN
         LDAA    FACEXP
@@ -744,8 +744,9 @@ F_OU5   LDAA    F_FLAG
         BRA     F_OU2
 F_OU6   INS                     ; the flag
         LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
-F_OU7   DEX                     ; remainder of FACM[1..3] divided by 10 (the
-        CLRA                    ; number is below 2^24)
+        LDAA    #F_DIGS         ; remainder of FACM[1..3] divided by 10 (the
+        STAA    F_DEXP          ; number is below 2^24), the zeros at the end
+F_OU7   CLRA                    ; left out: they end below FBUF+6+F_DIGS
         LDAB    #24
 F_OU8   ASL     FACM+3
         ROL     FACM+2
@@ -757,24 +758,22 @@ F_OU8   ASL     FACM+3
         INC     FACM+3          ; the quotient bit
 F_OU9   DECB
         BNE     F_OU8
-        ADDA    #'0'
-        STAA    0,X
-        CPX     #FBUF+6
-        BNE     F_OU7
-        LDX     #FBUF+5+F_DIGS  ; the last digit
-        LDAB    #F_DIGS         ; F_CNT = significant digits, zeros dropped
-F_OUA   LDAA    0,X
-        CMPA    #'0'
-        BNE     F_OUB
+        TSTA
+        BNE     F_OUA
+        CPX     #FBUF+6+F_DIGS  ; a zero with none but zeros after it
+        BEQ     F_OUS
+F_OUA   ADDA    #'0'
         DEX
-        DECB
-        BRA     F_OUA
+        STAA    0,X
+F_OUS   DEC     F_DEXP
+        BNE     F_OU7
+        STX     F_W+6           ; the first digit, and F_CNT = significant
+        LDAB    #FBUF+6+F_DIGS  ; digits
+        SUBB    F_W+7
 F_OUB   STAB    F_CNT
-        LDX     #FBUF+6
-        STX     F_W+6
         LDX     #FBUF           ; the text is written over the digits it reads,
         LDAA    #' '            ; never ahead of them
-        TST     F_SGN
+        LDAB    F_SGN
         BPL     F_OUC
         LDAA    #'-'
 F_OUC   BSR     F_OPUT
@@ -875,7 +874,7 @@ F_P8    FCB     $9B,$3E,$BC,$20
 * argument. Destroys A, B, X, ARG and F_W.
 FRND    LDAA    FACEXP
         BEQ     F_RN2
-        TST     FACSGN
+        LDAB    FACSGN
         BPL     F_RN1
         LDAA    FACM+2          ; the seed: the bytes in reverse order and the
         LDAB    FACM+1          ; exponent in the lowest, so that arguments
@@ -898,9 +897,8 @@ F_RN1   BSR     F_RNS
 F_RN2   BSR     F_RNS
         LDD     #128*256
         STAA    FACEXP
-        STAB    FACM+3
         STAB    FACSGN
-        STAB    FACEXT
+        STAB    FACEXT          ; (F_MULP's carry; FACM+3 is 0 throughout)
         LBRA    F_NORM
 * FACM[0..2] = the seed. Destroys A and X.
 F_RNS   LDX     F_SEED
