@@ -257,7 +257,7 @@ F_SQN   EQU     5
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
 * times from 1). Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TB and
-* F_CNT (with 5 bytes also F_TA, F_SGN and F_PX).
+* F_CNT (with 5 bytes also F_TA and F_SGN).
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         LDAB    FACSGN
@@ -310,7 +310,7 @@ F_PART  SET     17
 * = pi/6 + atn((x * sqrt 3 - 1) / (x + sqrt 3)), so that the series has |t| <=
 * 0.268; with 4 bytes a longer series covers |t| <= 1 in fewer bytes.
 * Each step keeps FCMP's answer on the stack (1: taken), below x's sign. Takes
-* and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_CNT and F_PX.
+* and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB and F_CNT.
 FATN    LDAA    FACSGN
         PSHA                    ; the sign of x
         CLR     FACSGN
@@ -418,7 +418,7 @@ F_LDTB  LDX     #F_TB
 * FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
 * byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
 * multiplies it by the number at F_TB (an odd series, r P(r^2), after
-* F_SQUARE). Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
+* F_SQUARE). Destroys A, B, X, ARG, F_W and F_CNT.
 F_POLYT BSR     F_POLY
         LDX     #F_TB
         LBRA    FMULX
@@ -426,15 +426,15 @@ F_POLY  LDAA    0,X
         STAA    F_CNT
         INX
         LBSR    FLOAD
-F_PL1   STX     F_PX
+F_PL1   PSHX                    ; the next coefficient
         LDX     #F_TA
         LBSR    FMULX
-        LDX     F_PX
+        PULX
         LDAB    #FSIZE
         ABX
-        STX     F_PX
+        PSHX
         LBSR    FADDX
-        LDX     F_PX
+        PULX
         DEC     F_CNT
         BNE     F_PL1
         RTS
@@ -457,8 +457,8 @@ F_ADTB  LDX     #F_TB
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
-* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT
-* and F_PX.
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN and
+* F_CNT.
 FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
         LDAA    FACSGN
