@@ -366,7 +366,8 @@ F_AT4   PULA
 * n added to the exponent. r = (x - n * C1) - n * C2, with C1 ln 2 to 16 bits
 * (24 with 5 bytes), so that n * C1 and x - n * C1 are exact for |n| < 256,
 * and C2 the rest of ln 2, both kept negative (F_LN2A, F_LN2B) so that r comes
-* by additions.
+* by additions. Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB
+* and F_CNT.
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
