@@ -222,12 +222,12 @@ F_ODIGS TST     F_CNT
 F_ODIG  LDAA    #'0'
         DEC     F_CNT
         BMI     F_OPUT
-        STX     F_PX
+        PSHX
         LDX     F_W+6
         LDAA    0,X
         INX
         STX     F_W+6
-        LDX     F_PX
+        PULX
 F_OPUT  STAA    0,X
         INX
 F_ODX   RTS
