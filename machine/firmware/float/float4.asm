@@ -708,8 +708,8 @@ F_OU1   CLR     FACSGN
         LDAB    #77             ; below): the search corrects it
         MUL
         SUBD    #128*77
-        CLRB                    ; a flag on the stack: set once the search
-        PSHB                    ; went up
+        CLRB                    ; a flag in F_PX: set once the search went
+        STAB    F_PX            ; up
 F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         NEGA
         ADDA    #F_DIGS-1
@@ -723,14 +723,12 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         SBCB    #F_DHI&$FF
         SBCA    #F_DHI>>8
         BCS     F_OU4
-F_OU3   TSX
-        INC     0,X
+F_OU3   INC     F_PX
         LDAA    F_FLAG
         INCA
         BRA     F_OU2
-F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
-        TST     0,X             ; decade lower (999999999 is not 1E+09)
-        BNE     F_OU6
+F_OU4   LDAB    F_PX            ; below 10^(F_DIGS - 1) before rounding: one
+        BNE     F_OU6           ; decade lower (999999999 is not 1E+09)
         LDAA    FACEXT          ; below 10^6 + the half bit (1 when
         ASLA                    ; it was rounded up)? The number is below
         LDD     FACM+2          ; 10^7 here: FACM is 0
@@ -742,8 +740,7 @@ F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
 F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
-F_OU6   INS                     ; the flag
-        LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
+F_OU6   LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
         LDAA    #F_DIGS         ; remainder of FACM[1..3] divided by 10 (the
         STAA    F_DEXP          ; number is below 2^24), the zeros at the end
 F_OU7   CLRA                    ; left out: they end below FBUF+6+F_DIGS
