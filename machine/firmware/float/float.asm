@@ -378,19 +378,19 @@ F_EX1   LBSR    F_STTB          ; x
         LDX     #F_LN2
         LBSR    FDIVX
         LDX     #FHALF
-        LBSR    FADDX
+        LBSR    F_ADX
         LBSR    FINT
         LBSR    F_STTA          ; n
         LBSR    FFIX
         PSHB
         PSHA
         LDX     #F_LN2A
-        LBSR    FMULX
+        LBSR    F_MLX
         LBSR    F_ADTB
         LBSR    F_STTB          ; x - n * C1
         LBSR    F_LDTA
         LDX     #F_LN2B
-        LBSR    FMULX
+        LBSR    F_MLX
         LBSR    F_ADTB          ; r
         LBSR    F_STTA
         LDX     #F_EXPT
@@ -422,7 +422,7 @@ F_LDTB  LDX     #F_TB
 * F_SQUARE). Destroys A, B, X, ARG, F_W and F_CNT.
 F_POLYT BSR     F_POLY
         LDX     #F_TB
-        LBRA    FMULX
+F_MLX   LBRA    FMULX           ; (FMULX within a short call of the functions)
 F_POLY  LDAA    0,X
         STAA    F_CNT
         INX
@@ -454,7 +454,7 @@ F_SQR2  LBSR    FMOVAF
         IF      FEAT_EXPLOG
 * FAC = FAC + the number at F_TB (EXP and LOG). Destroys what FADDX does.
 F_ADTB  LDX     #F_TB
-        LBRA    FADDX
+F_ADX   LBRA    FADDX           ; (FADDX within a short call of the functions)
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
@@ -475,7 +475,7 @@ FLOG    LDAB    FACEXP          ; 0 or below: illegal
 F_LG1   STAB    F_SGN
         LBSR    F_STTB
         LDX     #FONE
-        LBSR    FADDX
+        LBSR    F_ADX
         LBSR    F_STTA
         LBSR    F_LDTB
         LBSR    FSUB            ; (ARG, 1, was never the smaller: still whole)
@@ -491,7 +491,7 @@ F_LG1   STAB    F_SGN
         COMA
 F_LG2   LBSR    FFLOATD
         LDX     #F_LN2
-        LBSR    FMULX
+        LBSR    F_MLX
         BRA     F_ADTB
         ENDIF
 
