@@ -373,7 +373,7 @@ FEXP    LDAA    FACEXP
         BCS     F_EX1
         LDAA    FACSGN          ; |x| >= 128: far out of range, an exponent
         ORAA    #1              ; above 255 (overflow) or below 0 (0)
-        LBRA    F_SETEX
+        BRA     F_EXE
 F_EX1   LBSR    F_STTB          ; x
         LDX     #F_LN2
         LBSR    FDIVX
@@ -399,7 +399,7 @@ F_EX1   LBSR    F_STTB          ; x
         PULB
         ADDB    FACEXP
         ADCA    #0
-        LBRA    F_SETEX
+F_EXE   LBRA    F_SETEX
 F_EXX   RTS
 F_LGQ   LBRA    F_ILLQ
         ENDIF
