@@ -352,13 +352,13 @@ F_AT2   LBSR    F_SQUARE
 F_AT3   PULA
         DECA
         BNE     F_AT4
-        LBSR    FNEG
+        BSR     F_ATNG
         LDX     #F_PIO2
         LBSR    FADDX
 F_AT4   PULA
         TSTA
         BPL     F_EXX
-        LBRA    FNEG
+F_ATNG  LBRA    FNEG
         ENDIF
 
         IF      FEAT_EXPLOG
@@ -504,9 +504,7 @@ FPOW    LBSR    F_STTA
         LBSR    FMOVFA
         LDX     #F_TC
         LBSR    FSTORE
-        LBSR    FMOVAF          ; y = INT(y)? (FINT of a negative y with a
-        LBSR    FINT            ; fraction leaves ARG = 1, which its INT,
-        LBSR    FCMP            ; -1 or below, is not either)
+        BSR     F_PWIN          ; y = INT(y)?
         LBNE    F_PWF
         LDAA    FACSGN          ; the sign of n apart, |n| to 65535
         STAA    F_SGN
@@ -560,6 +558,13 @@ F_PW4   LBSR    F_LDTB
         ADDD    F_TC
         LBRA    F_SETEX
 F_PW9   RTS
+
+* Takes FAC = y. Returns A and the flags as FCMP of INT(y) and y (FINT of a
+* negative y with a fraction leaves ARG = 1, which its INT, -1 or below, is
+* not either). Destroys what FINT and FCMP do. (Part of FPOW.)
+F_PWIN  LBSR    FMOVAF
+        LBSR    FINT
+        LBRA    FCMP
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
 * (Part of FPOW, with its registers.)
@@ -568,9 +573,7 @@ F_PWF   CLRB                    ; not an integer
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP
-        LBSR    FMOVAF
-        LBSR    FINT
-        LBSR    FCMP            ; A = 0 or $FF: the INT is never above
+        BSR     F_PWIN          ; A = 0 or $FF: the INT is never above
         TAB                     ; the flag on the stack: 1 integer (even),
         ORAB    #1              ; $FF odd
 F_PWR   PSHB
