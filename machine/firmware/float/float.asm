@@ -281,9 +281,8 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         ELSE
         LBSR    F_LD1           ; y = 2^(the exponent halved, rounded up),
         LDAA    F_TB            ; so that the first of five steps of Newton's
-        SUBA    #128            ; iteration gives (1 + m) / 2, within 25 % of
-        ASRA                    ; sqrt m, times it
-        ADCA    #129
+        ADDA    #131            ; iteration gives (1 + m) / 2, within 25 % of
+        RORA                    ; sqrt m, times it: (E + 131) / 2, 9 bits
         ENDIF
         STAA    FACEXP
         LDAA    #F_SQN
