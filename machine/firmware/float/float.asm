@@ -465,13 +465,13 @@ FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BMI     F_LGQ
         SUBB    #128
         LDAA    #128
-        STAA    FACEXP
         LDX     FACM
         CPX     #$B505
         BCC     F_LG1
-        INC     FACEXP
+        INCA
         DECB
-F_LG1   STAB    F_SGN
+F_LG1   STAA    FACEXP
+        STAB    F_SGN
         LBSR    F_STTB
         LDX     #FONE
         LBSR    F_ADX
