@@ -112,35 +112,30 @@ TEST_F(BasicErrors, EachConditionHasItsMessageAndKeepsTheProgram)
 TEST_F(BasicErrors, StatementCutShortLeavesNothingHalfDone)
 {
     struct Case {
-        std::vector<std::string> typed; // typed after CLS
-        std::vector<std::string> rows;  // the rows of 14K's screen (8K: READY)
-        bool only_14k;                  // DEF FN: not in BASIC 8K's build
+        std::vector<std::string> typed;  // typed after CLS
+        std::vector<std::string> rows;   // the rows of BASIC 14K's screen
+        std::vector<std::string> rows8k; // and of BASIC 8K's
     };
     const Case cases[] = {
         {{"DIM Z(3),", "A(5)=7:PRINT A(5);A(5)"},
          {"PRET", "DIM Z(3),", "ERREUR DE SYNTAXE", "PRET", "A(5)=7:PRINT A(5);A(5)", " 7  7",
           "PRET"},
-         false},
+         {"READY", "DIM Z(3),", "?SN ERROR", "READY", "A(5)=7:PRINT A(5);A(5)", " 7  7", "READY"}},
         {{"10 DEF FNB X", "RUN", "PRINT FNB(1)"},
          {"PRET", "10 DEF FNB X", "RUN", "ERREUR DE SYNTAXE EN LIGNE 10", "PRET", "PRINT FNB(1)",
           "FONCTION NON DEFINIE", "PRET"},
-         true},
+         {"READY", "10 DEF FNB X", "RUN", "?SN ERROR IN 10", "READY", "PRINT FNB(1)", "?UF ERROR",
+          "READY"}},
     };
     for (const bool eight : BOTH_BASICS)
         for (const Case& c : cases) {
-            if (eight && c.only_14k) continue;
             std::vector<std::string> typed = {"CLS"};
             typed.insert(typed.end(), c.typed.begin(), c.typed.end());
-            std::vector<std::string> expected;
-            for (const std::string& row : c.rows)
-                expected.push_back(!eight                       ? row
-                                   : row == "PRET"              ? "READY"
-                                   : row == "ERREUR DE SYNTAXE" ? "?SN ERROR"
-                                                                : row);
             const FirmwareRun r =
                 run_basic(eight, "--ram 16k --max-cycles 50000000 --screen", typed);
-            EXPECT_EQ(r.text_rows(), expected) << c.typed[0] << (eight ? " (8K)" : "") << "\n"
-                                               << screen_text(r);
+            EXPECT_EQ(r.text_rows(), eight ? c.rows8k : c.rows)
+                << c.typed[0] << (eight ? " (8K)" : "") << "\n"
+                << screen_text(r);
         }
 }
 

@@ -143,6 +143,11 @@ const BasicTranscript TRANSCRIPTS[] = {
       "50 PRINT LEFT$(\"\",3)\"|\"RIGHT$(\"\",1)\"|\"MID$(\"\",1,1)\"|\";",
       "60 PRINT LEN(LEFT$(A$+A$,7))RIGHT$(A$+\"F\",3)"},
      {"|ABCDE||ABCDE|DE", "E|||CDE|BC", "||| 7 DEF"}},
+    // Empty results made in a loop take room that the collections give back.
+    {"empty strings made in a loop",
+     {"10 FOR I=1 TO 3000:B$=LEFT$(\"X\",0)+MID$(\"A\",5):C$=B$+B$:NEXT",
+      "20 PRINT LEN(B$);LEN(C$);FRE(0)>10000;B$+\"|\"+C$"},
+     {" 0  0 -1 |"}},
     // Comparisons in a loop release both operands' temporaries each time.
     {"string comparisons",
      {"10 A$=\"AB\":B$=\"ABC\"",
@@ -481,6 +486,8 @@ TEST_F(BasicLanguage, ListSpacesKeywordsAlikeInBothBasics)
         {"50 A=B AND NOT C:GOTO10:REM  X<>Y", "50 A=B AND NOT C:GOTO 10:REM  X<>Y"},
         {"60 DATA  A<=B:X=ABS(-2)*INT(3.5):ON X GOSUB10,20",
          "60 DATA  A<=B:X=ABS(-2)*INT(3.5):ON X GOSUB 10,20"},
+        {"70 IFA$=\"X\"ORB$<>\"Y\"THEN70", "70 IF A$=\"X\" OR B$<>\"Y\" THEN 70"},
+        {"80 PRINT\"A\"TAB(2)\"B\";X\"C\"", "80 PRINT \"A\" TAB(2)\"B\";X\"C\""},
     };
     for (const bool eight : BOTH_BASICS) {
         std::vector<std::string> typed;

@@ -22,6 +22,21 @@ TEST_F(BasicSystem, BreakStopsTheProgramAndContResumes)
     }
 }
 
+// END stops without a message and CONT goes on after it, in both BASICs;
+// the end of the program cannot be continued.
+TEST_F(BasicSystem, ContGoesOnAfterEnd)
+{
+    for (const bool eight : BOTH_BASICS) {
+        const std::string ready = eight ? "READY" : "PRET";
+        const FirmwareRun r =
+            run_basic(eight, "--screen", {"10 PRINT 1:END:PRINT 2", "CLS", "RUN", "CONT", "CONT"});
+        const std::string cannot = eight ? "?CN ERROR" : "CONTINUATION IMPOSSIBLE";
+        EXPECT_EQ(r.text_rows(), (std::vector<std::string>{ready, "RUN", " 1", ready, "CONT", " 2",
+                                                           ready, "CONT", cannot, ready}))
+            << (eight ? "8K\n" : "14K\n") << screen_text(r);
+    }
+}
+
 // STOP stops like the break key; a break during INPUT asks again after CONT;
 // LIST stops too.
 TEST_F(BasicSystem, StopAndBreakDuringInputAndList)

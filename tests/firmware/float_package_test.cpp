@@ -903,12 +903,15 @@ double exact_trig(int k, double x)
 }
 
 // SIN, COS and TAN reduce their argument by exact division by pi/2 (carried
-// to at least 60 bits beyond the argument's), so that every argument the
-// format holds keeps its quadrant and its digits: checked against exact_trig
-// on the exact binary argument, over large, negative and huge arguments and
-// those closest to multiples of pi. Every SIN and COS lies in [-1, 1], SIN and TAN
-// are odd and COS even to the bit. The error is counted in units of the last
-// printed digit (9th or 7th) of the exact result.
+// far enough beyond the argument's bits that n times the error of pi/2 stays
+// well below the smallest remainder any number of the format leaves), so that
+// every argument the format holds keeps its quadrant and its digits: checked
+// against exact_trig on the exact binary argument, over large, negative and
+// huge arguments, those closest to multiples of pi and pi/2 and their
+// neighbours on either side, and the smallest and largest numbers. Every SIN
+// and COS lies in [-1, 1], SIN and TAN are odd and COS even to the bit. The
+// error is counted in units of the last printed digit (9th or 7th) of the
+// exact result.
 TEST_P(FloatBench, TrigonometryReducesEveryArgument)
 {
     if (!format->functions) GTEST_SKIP() << "no SIN COS TAN";
@@ -924,6 +927,21 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
     for (double n : {355.0, 103993.0, 104348.0, 208341.0, 312689.0, 833719.0, 1146408.0,
                      4272943.0, 5419351.0, 80143857.0, 165707065.0, 411557987.0})
         args.push_back(n);
+    // The format's next numbers below and above those nearest to k pi/2 (the
+    // quadrant boundaries), and where BASIC 8K stops reducing (2^-12) or
+    // takes SIN as its series alone (1).
+    for (double k : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 1e3, 1e5, 1e9}) {
+        const double x = to_double(P(k * PI / 2));
+        int e = 0;
+        std::frexp(x, &e);
+        const double ulp = std::ldexp(1.0, e - format->bits);
+        args.push_back(x - ulp);
+        args.push_back(x + ulp);
+    }
+    const double below_one = 1.0 - std::ldexp(1.0, -format->bits);
+    for (double x : {std::ldexp(1.0, -12), std::ldexp(below_one, -12), below_one, 1.0, 1e-3, 1e-30,
+                     std::ldexp(0.5, -127), std::ldexp(below_one, 127), 16367173 * std::ldexp(1.0, 72)})
+        args.push_back(x);
     const Op ops[] = {OP_SIN, OP_COS, OP_TAN};
     const char* names[] = {"SIN", "COS", "TAN"};
     std::vector<Request> requests;

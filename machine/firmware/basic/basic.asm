@@ -97,29 +97,21 @@ T3      RMB     2
 T4      RMB     2
 T5      RMB     2
 MSRC    RMB     2               ; MOVEUP / MOVEDN: source, destination, count;
-MDST    RMB     2               ; the tokeniser: the text read, the tokens written
-MCNT    RMB     2
-GCTOP   RMB     2               ; collector: where the next live string ends
-GCLIM   RMB     2               ; end of the next string looked at
-GCBEST  RMB     2               ; its owner
+MDST    RMB     2               ; the tokeniser: the text read, the tokens written;
+MCNT    RMB     2               ; the collector: a string's end, its new end, its size
+GCBEST  RMB     2               ; collector: the owner of the string looked at
 GCNEW   RMB     2               ; its new start
-GCLEN   RMB     2               ; its size, trailer included
 GCT0    RMB     2               ; its start (also scratch of FIXOWN)
-GCT1    RMB     2               ; FIXOWN: the end of the descriptors it looks at
-RNEED   RMB     2               ; ROOMD: the bytes asked for
-SALEN   RMB     1               ; STRALLOC: the length asked for
-SAT     RMB     2               ; STRALLOC, SETOWN, FRETMP: scratch address
+RNEED   RMB     2               ; ROOMD, ROOMC: the bytes asked for
 INPTR   RMB     2               ; INPUT / READ: the answer text
 INTGT   RMB     2               ; INPUT / READ: the variable
 FLDDATA RMB     1               ; a field also ends at this character: ':' (DATA), 0 (none)
 FTEMP   RMB     5               ; a packed number set aside by an operator or TI
-FORVAR  RMB     2               ; FOR: the loop's variable
-NXVAR   RMB     2               ; NEXT: the variable named, 0 for none
+NXVAR   RMB     2               ; NEXT: the variable named, 0 for none; FOR: its variable
 CL      RMB     2               ; string operations: descriptors, lengths, pointers
 CR      RMB     2               ; (CL left, CR right operand; CLEN, CLEN2 their
-CLEN    RMB     1               ; lengths; CDST the copy; CP1, CP2 positions)
+CLEN    RMB     1               ; lengths; CP1, CP2 positions)
 CLEN2   RMB     1
-CDST    RMB     2
 CP1     RMB     2
 CP2     RMB     2
 SUBCNT  RMB     1               ; ARYGET: the number of subscripts
@@ -638,8 +630,7 @@ PD_LP:  TSTB
         INX
         DECB
         BRA     PD_LP
-PD_END: LDX     SDSC
-        LBRA    FRETMP
+PD_END: LBRA    FRESD
 
 *---------------------------------------------------------------- text helpers
 

@@ -17,16 +17,15 @@ CR_NUM: DEX
         CLRA
         CLRB
         STD     T0
+        DEX
+CN_SP:  INX
 CN_LP:  LDAA    0,X
         CMPA    #' '            ; spaces between the digits are dropped, as
         BEQ     CN_SP           ; FIN drops them ("GOTO 1 00" goes to 100)
-        LBSR    ISDIG
-        BCC     CN_END
         LBSR    DIGIT10
         BCS     CN_FLT
-CN_SP:  INX
-        BRA     CN_LP
-CN_END: CMPA    #'.'
+        BNE     CN_LP
+CN_END: CMPA    #'.'            ; (A: the character after the digits)
         BEQ     CN_FLT
         ORAA    #$20            ; E or e
         CMPA    #'e'
@@ -216,6 +215,7 @@ CR_NKW:
         ROLB
         STAB    INNAME
         LBRA    CR_CHAR
+
 * Takes X at a typed character. Returns C = 1, A = the token of the keyword
 * that starts there and X past it; C = 0 and X kept if none does. Destroys B,
 * T4 and MSRC.
@@ -241,9 +241,12 @@ KM_CH:  PSHX
         BNE     KM_SKIP
         INX
         BCC     KM_CH
+        LDAA    T4              ; (C = 1)
+        FCB     $21             ; BRN: passes over the CLRB, flags kept
+KM_NONE:
+        CLRB                    ; (C = 0) X past the B characters matched
         LDX     MSRC
         ABX
-        LDAA    T4
         RTS
 KM_SKIP:
         LDAA    0,X             ; past the keyword's last character
@@ -252,9 +255,6 @@ KM_SKIP:
         BPL     KM_SKIP
         INC     T4
         BRA     KM_KW
-KM_NONE:
-        LDX     MSRC
-        RTS
 
 * Takes A. Returns A in capitals when it is one of the keyboard's lower case
 * letters ($C1-$DA). Destroys nothing else.
@@ -266,9 +266,14 @@ UPCASE: CMPA    #$C1
 UC_DONE:
         RTS
 
-* Takes A = a digit character and T0. Returns T0 = T0 x 10 + the digit, C = 1
-* (T0 then meaningless) when that passes 65535. X kept; destroys A, B, T1, T2.
+* Takes X at a character and T0. A digit: returns T0 = T0 x 10 + the digit,
+* X past it, C = 0 and Z = 0, or C = 1 (T0 then meaningless) when that passes
+* 65535. Any other character: returns A = it, X kept, C = 0 and Z = 1.
+* Destroys A, B, T1 and T2.
 DIGIT10:
+        LDAA    0,X
+        LBSR    ISDIG
+        BCC     DG_NOT
         SUBA    #'0'
         STAA    T1
         LDD     T0
@@ -284,10 +289,32 @@ DIGIT10:
         ADDB    T1
         ADCA    #0
         STD     T0              ; C kept from the addition
+        INX                     ; (Z = 0: X never wraps to 0 here)
 DG_OVER:
+        RTS
+DG_NOT: CLRB                    ; Z = 1, C = 0
         RTS
 
 *---------------------------------------------------------------- line editing
+
+* D = a line number: X = the first line at or after it (or the end of the
+* program), C = 1 when it is that line. FINDFR searches from the line at X.
+FINDLN: LDX     #TXTTAB
+FINDFR: STD     T4
+FL_LP:  LDD     0,X
+        BEQ     FL_NO
+        LDD     2,X
+        SUBD    T4
+        BHS     FL_GE
+        LDX     0,X
+        BRA     FL_LP
+FL_GE:  BNE     FL_NO
+        SEC
+        RTS
+FL_NO:  CLC
+        RTS
+
+EL_BAD: LBRA    SYNERR
 
 * Takes X = a typed line that starts with its number. Returns to MAINLP with
 * the line replaced, inserted or deleted (number alone), the variables
@@ -297,15 +324,10 @@ DG_OVER:
 EDITLN: CLRA
         CLRB
         STD     T0
-EL_DIG: LDAA    0,X
-        LBSR    ISDIG
-        BCC     EL_GOT
-        BSR     DIGIT10
+EL_DIG: BSR     DIGIT10
         BCS     EL_BAD
-        INX
-        BRA     EL_DIG
-EL_BAD: LBRA    SYNERR
-EL_GOT: LDD     T0
+        BNE     EL_DIG
+        LDD     T0
         STD     LINNUM
         IF      FEAT_EXTRA
 EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
@@ -314,7 +336,7 @@ EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
         BHS     EL_BAD
         LBSR    CRUNCH
         LDD     LINNUM
-        LBSR    FINDLN
+        BSR     FINDLN
         STX     T0              ; where the line is or goes
         BCC     EL_INS
         LDD     0,X             ; delete the old line: the lines after it
@@ -323,7 +345,7 @@ EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
         SUBD    MSRC
         STD     MCNT
         STX     MDST
-        LBSR    MOVEDN
+        BSR     MOVEDN
         LDX     MDST            ; where they now end
         STX     VARTAB
 EL_INS: LDX     T5              ; (the length counts the ending $00)
@@ -342,7 +364,7 @@ EL_INS: LDX     T5              ; (the length counts the ending $00)
         STD     MCNT
         LDX     MDST
         STX     VARTAB
-        LBSR    MOVEUP
+        BSR     MOVEUP
         LDX     T0              ; the new line, its link set below
         STX     0,X
         LDD     LINNUM
@@ -361,7 +383,7 @@ EL_END: PSHX                    ; where CLEARV returns to
         IF      FEAT_SPEED
         INC     PDIRTY
         ENDIF
-        LBRA    CLEARV
+        BRA     CLEARV
 EL_FULL:
         LDX     #ERRMEM
         BRA     EL_END
@@ -400,23 +422,6 @@ RK_END: INX
         CLC
         RTS
 RK_BAD: SEC
-        RTS
-
-* D = a line number: X = the first line at or after it (or the end of the
-* program), C = 1 when it is that line. FINDFR searches from the line at X.
-FINDLN: LDX     #TXTTAB
-FINDFR: STD     T4
-FL_LP:  LDD     0,X
-        BEQ     FL_NO
-        LDD     2,X
-        SUBD    T4
-        BHS     FL_GE
-        LDX     0,X
-        BRA     FL_LP
-FL_GE:  BNE     FL_NO
-        SEC
-        RTS
-FL_NO:  CLC
         RTS
 
 * MCNT bytes from MSRC to MDST, upward copy order (MDST below MSRC or apart).

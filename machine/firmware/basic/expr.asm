@@ -195,8 +195,7 @@ EV_STR: LDX     0,X             ; left descriptor
         BEQ     EV_CAT
         CMPB    #OP_REL
         BLO     EV_MIX
-        LBSR    STRCMP          ; A = sign of left - right
-        NEGA                    ; as the numbers: sign of right - left
+        LBSR    STRCMP          ; A = sign of right - left, as the numbers
         BRA     EV_RELA
 EV_CAT: LBSR    CONCAT
         BRA     EV_DROP
@@ -210,7 +209,7 @@ FN_PEEK:
         PULX
         LDAB    0,X
         CLRA
-        LBRA    FFLOATU
+        BRA     OP_FLTU
 EV_FC:  LBRA    FCERR
 * FAC rounded down (as INT) to a 16-bit integer in D, as AND, OR and NOT
 * take their operands.
@@ -246,6 +245,7 @@ OPERAND:
         INX
         INX
         STX     TXTPTR
+OP_FLTU:
         LBRA    FFLOATU
 OP_1:   CMPA    #NUMTOK
         IF      FEAT_EXTRA
@@ -375,10 +375,9 @@ OP_BAD: LBRA    SYNERR
 * string (CHKSTR); A, B and X kept.
 CHKNUM: TST     VALTYP
         BMI     CK_BAD
-        RTS
+CK_OK:  RTS
 CHKSTR: TST     VALTYP
-        BPL     CK_BAD
-        RTS
+        BMI     CK_OK
 CK_BAD: LBRA    ERRTYPE
 
         IF      FEAT_DEFFN
@@ -448,8 +447,7 @@ PARSTR: BSR     PAREXP
 PARSTRX:
         BSR     PARSTR
 PS_FREE:
-        LDX     SDSC
-        LBRA    FRETMP
+        LBRA    FRESD
 
 *---------------------------------------------------------------- functions
 
@@ -510,8 +508,7 @@ FF_NUM: LBSR    GC
 FN_POS: LBSR    PAREXP
         LDAA    VALTYP
         BPL     FP_NUM
-        LDX     SDSC
-        LBSR    FRETMP
+        LBSR    FRESD
 FP_NUM: LDAB    PCOL
         CLRA
         CLR     VALTYP

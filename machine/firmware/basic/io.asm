@@ -9,9 +9,7 @@ CHANNEL:
         LBSR    PEEKC
         CMPA    #'#'
         BNE     CH_DONE
-        INX
-        STX     TXTPTR
-        LBSR    GETBYTE
+        BSR     ADVBYTE
         LDAA    #OM_PRINTER_ONLY+OM_PRINTER
         SUBB    #2
         BEQ     CH_SET          ; #2
@@ -29,6 +27,13 @@ CH_SEP: LBSR    ISCOMMA         ; (X = TXTPTR both ways)
         STX     TXTPTR
 CH_DONE:
         RTS
+
+* X = TXTPTR on a token or '#': the number after it, 0-255, into B, TXTPTR
+* past it; destroys what GETBYTE destroys.
+ADVBYTE:
+        INX
+        STX     TXTPTR
+        LBRA    GETBYTE
 
 * PRINT [#n] items: takes TXTPTR past the keyword. Returns TXTPTR at the end
 * of the statement, the items printed. Destroys A, B, X and what expressions
@@ -89,9 +94,7 @@ PR_CR:  LBSR    NEWLINE
 PR_END: LBRA    RSTOUT
 
 * The count of TAB( and SPC( with its closing parenthesis, into B.
-PR_ARG: INX
-        STX     TXTPTR
-        LBSR    GETBYTE
+PR_ARG: BSR     ADVBYTE
         LBRA    PARCLOSE        ; B kept
 
 *---------------------------------------------------------------- INPUT
@@ -161,7 +164,8 @@ IN_LONG:
         INS                     ; return address goes
         BRA     IN_REDO
 IN_BRK: LDX     STMTST          ; CONT asks again
-        LBRA    SAVECONT
+        STX     TXTPTR
+        LBRA    DOBRK
 
 * The variable named at TXTPTR, made if new, as INPUT's and READ's target:
 * INTGT, its type VARTYPE (which nothing changes before FIELD has read the
@@ -345,7 +349,8 @@ LS_LP:  LDD     0,X
         ABX
 * The line's text, printed as it reads (numbers in decimal, &H constants in
 * hexadecimal, spaces around keywords), from X, after the space in A; LASTCH
-* is the last character printed, LSTRAW says whether REM or DATA text is
+* is the last character printed ('0' after a number or a string, which are
+* spaced alike), LSTRAW says whether REM or DATA text is
 * being listed, OPTMP holds the keyword, T3 where the text goes on. The
 * line's end is LL_DONE.
         STAA    LASTCH
@@ -397,10 +402,11 @@ LL_NUM: LBSR    FLOAD
         LBSR    PRFAC
 LL_N4:  LDAB    #FSIZE
 LL_NEND:
-        LDAA    #'0'            ; as after a digit
-        STAA    LASTCH
         LDX     T3
         ABX
+LL_DIG: LDAA    #'0'            ; as after a digit
+        STAA    LASTCH
+LL_BACK:
         BRA     LL_LP
 LL_QUOTE:
         LBSR    PUTCH
@@ -410,9 +416,7 @@ LL_Q1:  LDAA    0,X
         LBSR    PUTCH
         CMPA    #'"'
         BNE     LL_Q1
-        STAA    LASTCH
-LL_BACK:
-        BRA     LL_LP
+        BRA     LL_DIG          ; a keyword after a string is spaced as after a digit
 LL_KW:  STAA    OPTMP
         CMPA    #TK_DATA        ; (B = LSTRAW = 0 here)
         BNE     LL_KWD
@@ -425,11 +429,9 @@ LL_KW0: STAB    LSTRAW
         BLO     LL_KW1          ; end in neither a letter nor a digit)
         CMPA    #TK_NE
         BLS     LL_NSPB
-LL_KW1: LDAA    LASTCH          ; a space before, after a name, number or ')'
-        LBSR    ISALNUM
+LL_KW1: LDAA    LASTCH          ; a space before, after a name, number, string
+        LBSR    ISALNUM         ; or ')'
         BCS     LL_SPB
-        CMPA    #'"'
-        BEQ     LL_SPB
         CMPA    #')'
         BEQ     LL_SPB
         CMPA    #'$'
@@ -444,6 +446,7 @@ LL_NSPB:
         LDX     T3
         LDAA    0,X
         BEQ     LL_KWE
+        BMI     LL_SPA          ; a keyword
         CMPA    #HEXTOK         ; a number (INTTOK, NUMTOK, HEXTOK)
         BLS     LL_SPA
         CMPA    #'"'
@@ -454,8 +457,6 @@ LL_NSPB:
         BEQ     LL_SPA
         CMPA    #'('            ; a parenthesis after a statement keyword or
         BEQ     LL_PAR          ; an operator, not after a function
-        TSTA
-        BMI     LL_SPA
         LBSR    ISALNUM
         BCC     LL_KWE
 LL_PAR: LDAA    OPTMP
@@ -496,8 +497,7 @@ TAPENAME:
         BEQ     TN_DONE
         LBSR    EXPR
         LBSR    CHKSTR
-        LDX     SDSC
-        LBSR    FRETMP
+        LBSR    FRESD
         LDAB    0,X
         LDX     1,X             ; X: the string
         PSHX

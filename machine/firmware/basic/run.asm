@@ -42,21 +42,28 @@ RL_ST:  CPX     STMTST
 RL_KEY: LBSR    BRKCHK          ; (A and X kept)
         BCC     EXEC
 * Break key: the statement to run next is kept for CONT. STOP (STMTAB) comes
-* here too: as the break key, at this statement.
-DOBRK:  LDX     CURLIN
-        INX
-        BEQ     BRKMSG
-        LDX     TXTPTR
-* SAVECONT takes X = where CONT resumes (CURLPTR its line); BRKMSG prints
-* BREAK (ARRET) and the line, then the prompt. Neither returns.
-SAVECONT:
-        STX     OLDTXT
-        LDX     CURLPTR
-        STX     OLDLP
+* here too: as the break key, at this statement. BRKMSG prints BREAK (ARRET)
+* and the line, then the prompt. Neither returns.
+DOBRK:  BSR     KEEPCONT
 BRKMSG: LBSR    NLIFCOL
         LDX     #MSG_BREAK
         LBSR    PRSTR
         LBRA    BE_LINE
+* END (STMTAB): as STOP, without the message.
+EX_END: BSR     KEEPCONT
+        BRA     RL_READY
+* In a program, CONT will resume at TXTPTR, in the line CURLPTR (OLDTXT,
+* OLDLP); in direct mode they stay. Destroys X.
+KEEPCONT:
+        LDX     CURLIN
+        INX
+        BEQ     KC_DONE
+        LDX     TXTPTR
+        STX     OLDTXT
+        LDX     CURLPTR
+        STX     OLDLP
+KC_DONE:
+        RTS
 
 EX_LET: LBSR    ST_LET
         BRA     RUNLP
@@ -91,7 +98,7 @@ TRACE:  LDAA    #'['
         LBRA    PUTCH
         ENDIF
 
-STMTAB: FDB     ST_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
+STMTAB: FDB     EX_END,ST_FOR,ST_NEXT,ST_DATA,ST_INPUT,ST_DIM,ST_READ,ST_LET
         FDB     ST_GOTO,ST_RUN,ST_IF,RESTOR,ST_GOSUB,ST_RETURN,ST_REM,DOBRK
         IF      FEAT_EXTRA
         FDB     ST_ON,ST_DEF,ST_POKE,ST_PRINT,ST_CONT,ST_LIST,ST_CLEAR,ST_NEW

@@ -55,19 +55,18 @@ AS_BAD: LBRA    ERRTYPE
 ST_FOR: LBSR    PTRNEW
         LDAA    VARTYPE
         BNE     AS_BAD
-        STX     FORVAR
+        STX     NXVAR           ; the loop's variable, kept here till the end
         LDAA    #'='
         LBSR    EXPECTN
-        LDX     FORVAR
+        LDX     NXVAR
         LBSR    FSTORE          ; (X kept)
-        STX     NXVAR           ; an open loop on the same variable goes,
-        LBSR    NXFIND          ; with every loop opened after it
-        LDAB    #FORSIZE        ; (C kept)
+        LBSR    NXFIND          ; an open loop on the same variable goes, with
+        LDAB    #FORSIZE        ; every loop opened after it (C kept)
         BCS     FS_NEW
         ABX
         STX     CSP
 FS_NEW: LBSR    PUSHFR          ; the new frame, filled as the statement goes
-        LDD     FORVAR
+        LDD     NXVAR
         STD     1,X
         LDAA    #TK_TO
         LBSR    EXPECTN
@@ -102,7 +101,7 @@ FS_SGN: STAA    13,X
         CLR     18,X
 * When the start, the step and the limit are all 16-bit integers, NEXT counts
 * in integers as long as the variable keeps the value it last gave it.
-        LDX     FORVAR
+        LDX     NXVAR
         LBSR    PK2INT
         BCS     FI_NO
         LDX     CSP
@@ -120,7 +119,7 @@ FS_SGN: STAA    13,X
         BCS     FI_NO
         LDX     CSP
         STD     23,X
-        LDX     FORVAR
+        LDX     NXVAR
         LDAA    4,X
         PSHA
         LDD     2,X
@@ -317,9 +316,10 @@ RT_HIT: PSHX
 ST_NEXT:
         LDX     #0
         STX     NXVAR
-        LBSR    PEEKC
-        LBSR    ISLET           ; a letter: the loop's variable
-        BCC     NX_ANY
+        LDX     TXTPTR          ; (PEEKC, in line: NEXT is hot)
+        LDAA    0,X
+        CMPA    #'A'            ; a name: the loop's variable (PTRGET refuses
+        BLO     NX_ANY          ; what is no letter from 'A' up)
 NX_VAR: LBSR    PTRGET
         STX     NXVAR
 NX_ANY: LBSR    NXFIND
@@ -403,8 +403,8 @@ NX_END: LDAB    #FORSIZE
         LBEQ    NX_VAR
         RTS
 
-* The errors of CONT, RETURN, NEXT and the jumps: each entry loads its code and passes
-* over the next LDAB (SKIP2, as BASIC_ERROR's own entries do).
+* The errors of CONT, RETURN, NEXT and the jumps: each entry loads its code
+* and passes over the next LDAB (SKIP2, as BASIC_ERROR's own entries do).
 ERRCONT:
         LDAB    #ERR_CONT
         FCB     SKIP2
@@ -419,13 +419,8 @@ ERRLINE:
 
 *---------------------------------------------------------------- END, STOP, RUN
 
-ST_END: LDX     CURLIN
-        INX
-        BEQ     EN_DONE
-        LDX     TXTPTR
-        STX     OLDTXT
-        LDX     CURLPTR
-        STX     OLDLP
+* END: EX_END (run.asm), beside the break key's DOBRK, which keeps the
+* place for CONT as END does. EN_DONE: the prompt, within reach.
 EN_DONE:
         LBRA    READY
 
@@ -504,13 +499,11 @@ GETTGT: LBSR    GETLNUM         ; into LOCATE
 * D = line number: X = its line. A later line is searched from the current
 * one, an earlier one from the start.
 LOCATE: STD     LINNUM
+        LDX     #TXTTAB
         SUBD    CURLIN
-        BLS     GD_START
+        BLS     GD_FIND
         LDX     CURLPTR
         LDX     0,X
-        BRA     GD_FIND
-GD_START:
-        LDX     #TXTTAB
 GD_FIND:
         LDD     LINNUM
         LBSR    FINDFR

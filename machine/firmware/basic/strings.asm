@@ -10,6 +10,159 @@
 * program line is pointed at, never copied). A string is live when its owner
 * still points at it; the collector walks the trailers from the top down in
 * one pass, and temporaries that copy an owner's descriptor follow the move.
+* The routines are laid out so that most calls between them are short
+* branches: the operations, then the functions about the temporaries and the
+* allocation they share, then the collector. The string functions (see the
+* functions in expr.asm) are LEN(s), ASC(s), VAL(s), STR$(x), CHR$(n),
+* INKEY$, LEFT$, RIGHT$ and MID$.
+
+* The string of descriptor X copied to MDST, MDST moved past it. Destroys
+* A, B, X, MSRC and MCNT.
+APPEND: LDAB    0,X
+        CLRA
+        STD     MCNT
+        LDX     1,X
+        STX     MSRC
+        LBRA    MOVEDN
+
+* X = left descriptor, SDSC = right: A = 1, 0 or $FF as left <, =, > right
+* (the sign of right - left, as the numbers compare); both released.
+STRCMP: STX     CL
+        LDAA    0,X
+        STAA    CLEN
+        LDD     1,X
+        STD     CP1
+        LDX     SDSC
+        STX     CR
+        LDAA    0,X
+        STAA    CLEN2
+        LDD     1,X
+        STD     CP2
+SC_LP:  LDAA    CLEN
+        BEQ     SC_LEND
+        LDAA    CLEN2
+        BEQ     SC_GT
+        LDX     CP1
+        LDAA    0,X
+        INX
+        STX     CP1
+        LDX     CP2
+        LDAB    0,X
+        INX
+        STX     CP2
+        CBA
+        BLO     SC_LT
+        BHI     SC_GT
+        DEC     CLEN
+        DEC     CLEN2
+        BRA     SC_LP
+SC_LEND:
+        LDAA    CLEN2
+        BEQ     SC_FIN          ; both at their end: equal, A = 0
+SC_LT:  LDAA    #1
+        LBRA    FRE2
+SC_GT:  LDAA    #$FF
+SC_FIN:
+* The temporaries of descriptors CR and CL released (the newest first).
+* Destroys X; A and B kept.
+FRE2:   LDX     CR
+        LBSR    FRETMP
+        LDX     CL
+        LBRA    FRETMP
+
+* SDSC (FRESD) or X = a descriptor: released if it is the newest temporary.
+* X = the descriptor; A and B kept.
+FRESD:  LDX     SDSC
+FRETMP: PSHX
+        INX
+        INX
+        INX
+        CPX     TDP
+        PULX
+        BNE     FT_KEEP
+        STX     TDP
+FT_KEEP:
+        RTS
+
+* X = left descriptor, SDSC = right: SDSC = the joined string.
+CONCAT: STX     CL
+        LDAA    0,X
+        LDX     SDSC
+        STX     CR
+        ADDA    0,X
+        BCS     CC_LONG
+        STAA    CLEN
+        TAB
+        LBSR    STRALLOC        ; (an empty result too: its 3 bytes are garbage)
+        LDX     CL
+        LBSR    APPEND
+        LDX     CR
+        LBSR    APPEND
+        LBSR    FRE2
+        LBRA    PUSHCL
+CC_LONG:
+        LDAB    #ERR_STRLONG
+        LBRA    BASIC_ERROR
+
+* A string literal after its opening quote (the closing one may be missing
+* at the end of a line).
+STRLIT: LDX     TXTPTR
+STRLITX:                        ; (INPUT's prompt: X past the quote)
+        BSR     STRSCAN
+        STX     TXTPTR
+STRTMP: TBA                     ; (STRTMP: the temporary of STRSCAN's text)
+        LDX     T0
+        LBRA    PUSHTD
+* Takes X = a text. Returns T0 = X, B = its length up to a '"' or the $00
+* that ends it, X past the '"' (or on the $00). Destroys A.
+STRSCAN:
+        STX     T0
+        CLRB
+SL_LP:  LDAA    0,X
+        BEQ     SL_END
+        INX
+        CMPA    #'"'
+        BEQ     SL_END
+        INCB
+        BRA     SL_LP
+SL_END: RTS
+
+* X = a variable's descriptor, SDSC = the value. A string just made is taken
+* over, one of the string space copied; a literal in a program line is
+* pointed at.
+STRASG: PSHX
+        LDX     SDSC
+        LDAB    0,X
+        BEQ     SA_SET
+        LDX     1,X
+        CPX     #TXTTAB         ; a direct line's or a buffer's text
+        BLO     SA_COPY
+        CPX     VARTAB          ; in the program
+        BLO     SA_SET
+        ABX                     ; the trailer: owned by this temporary, taken over
+        LDD     1,X
+        SUBD    SDSC
+        BEQ     SA_SET
+SA_COPY:
+        LBSR    COPYTD
+SA_SET: LBSR    FRESD
+        LDAA    0,X
+        LDX     1,X
+        STX     T0
+        PULX
+        STAA    0,X
+        LDD     T0
+        STD     1,X
+        SUBD    FRETOP          ; in the string space: the variable owns it
+        LBHS    SETOWN
+        RTS
+
+* STR$(x): x as PRINT shows it, its leading space or sign included.
+FN_STR: LBSR    PARNUM
+        LBSR    FOUT
+        LBSR    STRSCAN         ; a temporary naming FOUT's text,
+        LBSR    STRTMP
+        LBRA    COPYTD          ; copied into the string space
 
 * A = length, X = address: a new temporary, SDSC = it, VALTYP = string.
 PUSHTD: PSHX
@@ -51,44 +204,61 @@ SETOWN: LDAB    0,X
 SO_DONE:
         RTS
 
-* SDSC (FRESD) or X = a descriptor: released if it is the newest temporary.
-* X = the descriptor; A and B kept.
-FRESD:  LDX     SDSC
-FRETMP: PSHX
-        INX
-        INX
-        INX
-        CPX     TDP
+* Takes SDSC = a temporary (not empty). Returns SDSC = a new temporary naming
+* and owning a copy of its string in fresh space, the old one released: the
+* whole string as a substring. Destroys what SUBSTR destroys.
+COPYTD: LDX     SDSC
+        STX     CL
+        LDAB    0,X
+        LBRA    FL_ALL
+
+* CHR$(n): the one character of code n (0-255).
+FN_CHR: LBSR    PARNUM
+        LBSR    GETBYTEF
+* Takes B = a character code. Returns SDSC = a new temporary string of that one
+* character, VALTYP a string (CHR$, INKEY$ and GET all build theirs here).
+* Destroys A, B, X and what STRALLOC destroys.
+STR1:   PSHB
+        LDAB    #1
+        LBSR    STRALLOC
+        PULA
+        STAA    0,X
+        LDAA    #1
+        LBRA    PUSHNEW
+
+        IF      FEAT_EXTRA
+* INKEY$: the key waiting, or "" when there is none.
+FN_INKEY:
+        LBSR    INKEY
+        BCC     FI_NONE
+        TAB
+        LBRA    STR1
+FI_NONE:
+        CLRA
+        LDX     #0
+        LBRA    PUSHTD
+        ENDIF
+
+* '(' string ',' count: CL = the string's descriptor, B = the count. LEFT$
+* and RIGHT$ also take the closing parenthesis. Destroys A, X and what EXPR
+* destroys.
+SUBARGS:
+        LDAA    #'('
+        LBSR    EXPECTX
+        LBSR    CHKSTR
+        LDX     SDSC
+        PSHX
+        LBSR    COMMABYTE
         PULX
-        BNE     FT_KEEP
-        STX     TDP
-FT_KEEP:
+        STX     CL
+        LBSR    PEEKC
+        CMPA    #','
+        BEQ     SA_MORE
+        LBSR    PARCLOSE
+SA_MORE:
         RTS
 
-* A string literal after its opening quote (the closing one may be missing
-* at the end of a line).
-STRLIT: LDX     TXTPTR
-STRLITX:                        ; (INPUT's prompt: X past the quote)
-        BSR     STRSCAN
-        STX     TXTPTR
-STRTMP: TBA                     ; (STRTMP: the temporary of STRSCAN's text)
-        LDX     T0
-        BRA     PUSHTD
-* Takes X = a text. Returns T0 = X, B = its length up to a '"' or the $00
-* that ends it, X past the '"' (or on the $00). Destroys A.
-STRSCAN:
-        STX     T0
-        CLRB
-SL_LP:  LDAA    0,X
-        BEQ     SL_END
-        INX
-        CMPA    #'"'
-        BEQ     SL_END
-        INCB
-        BRA     SL_LP
-SL_END: RTS
-
-* Takes B = length (1-255). Returns X = MDST = fresh space for it at the new
+* Takes B = length (0-255). Returns X = MDST = fresh space for it at the new
 * FRETOP, its trailer written (no owner yet). Destroys A, B and what ROOMC
 * destroys; out of string space when the strings, compacted, leave no room.
 STRALLOC:
@@ -111,6 +281,128 @@ STRALLOC:
 SA_FULL:
         LDAB    #ERR_STRSPACE
         LBRA    BASIC_ERROR
+
+* LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): each finds the
+* start offset of its part (CP1) and the count it wants (B), and SUBSTR copies
+* what of that the string holds into fresh space.
+FN_LEFT:
+        LBSR    SUBARGS
+FL_ALL: CLRA                    ; (COPYTD: from the start)
+        BRA     FR_OFF
+FN_RIGHT:
+        LBSR    SUBARGS
+        LDX     CL
+        LDAA    0,X
+        SBA
+        BHS     FR_OFF
+        CLRA                    ; more than it holds: all of it
+FR_OFF: STAA    CP1
+        BRA     FM_TWO
+FN_MID: LBSR    SUBARGS
+        TSTB
+        LBEQ    FS_FC
+        DECB
+        PSHB                    ; start offset
+        LDAB    #255
+        LBSR    ISCOMMA
+        BNE     FM_ONE
+        LDX     CL              ; the count's expression may use strings too
+        PSHX
+        LBSR    GETBYTE
+        PULX
+        STX     CL
+        LBSR    PARCLOSE        ; B kept
+FM_ONE: PULA
+        STAA    CP1
+FM_TWO: LDX     CL              ; B = at most what is left from CP1
+        LDAA    0,X
+        SUBA    CP1
+        BHI     FM_LEFT
+        CLRA                    ; starts past the end: ""
+FM_LEFT:
+        CBA
+        BHS     SUBSTR
+        TAB
+
+* B = count, CP1 = start offset in string CL (at most what it holds from
+* there): SDSC = the copy.
+SUBSTR: STAB    CLEN
+        LBSR    STRALLOC        ; (an empty part too)
+        LDX     CL
+        LDD     1,X
+        ADDB    CP1
+        ADCA    #0
+        STD     MSRC
+        LDAB    CLEN
+        CLRA
+        STD     MCNT
+        LBSR    MOVEDN
+        LDX     CL
+        LBSR    FRETMP
+        LBRA    PUSHCL
+
+* LEN(s): its length.
+FN_LEN: LBSR    PARSTRX
+        LDAB    0,X
+FL_B:   CLRA
+        STAA    VALTYP
+        LBRA    FFLOATU
+
+* ASC(s): the code of its first character; an empty string is an illegal
+* quantity.
+FN_ASC: LBSR    PARSTRX
+        LDAB    0,X
+        LBEQ    FS_FC
+        LDX     1,X
+        LDAB    0,X
+        LBRA    FL_B
+FS_FC:  LBRA    FCERR
+
+* VAL: the number at the start of the string (0 if none), read with the byte
+* after the string set to $00 for the time of the reading.
+FN_VAL: LBSR    PARSTRX
+        CLR     VALTYP
+        LDAB    0,X
+        BEQ     FV_ZERO
+        LDX     1,X
+        STX     CP1
+        ABX
+        LDAA    0,X
+        PSHA
+        PSHX
+        CLR     0,X
+        LDX     CP1
+        LBSR    SKIPSP
+        LBSR    SIGNFIN
+        PULX
+        PULA
+        STAA    0,X
+        RTS
+FV_ZERO:
+        LBRA    F_ZERO
+
+* X = text: an optional sign and a number into FAC (with FEAT_EXTRA an &H
+* number too); C = 1 when there is no number (FAC = 0). X past the number.
+        IF      FEAT_EXTRA
+NUMFIN  EQU     HEXFIN
+        ELSE
+NUMFIN  EQU     FIN
+        ENDIF
+SIGNFIN:
+        LDAA    0,X
+        CMPA    #'-'
+        BEQ     SF_NEG
+        CMPA    #'+'
+        BNE     SF_PL
+        INX
+SF_PL:  LBRA    NUMFIN
+SF_NEG: INX
+        LBSR    NUMFIN
+        BCS     SF_DONE
+        LBSR    FNEG            ; (X kept)
+        CLC
+SF_DONE:
+        RTS
 
 *---------------------------------------------------------------- collector
 
@@ -208,304 +500,4 @@ FO_NEXT:
         LDX     GCT0
         BRA     FO_LP
 FO_DONE:
-        RTS
-
-*---------------------------------------------------------------- operations
-
-* X = left descriptor, SDSC = right: SDSC = the joined string.
-CONCAT: STX     CL
-        LDAA    0,X
-        LDX     SDSC
-        STX     CR
-        ADDA    0,X
-        BCS     CC_LONG
-        STAA    CLEN
-        BEQ     CC_EMPTY
-        TAB
-        LBSR    STRALLOC
-        LDX     CL
-        BSR     APPEND
-        LDX     CR
-        BSR     APPEND
-CC_EMPTY:
-        BSR     FRE2
-        LBRA    PUSHCL
-CC_LONG:
-        LDAB    #ERR_STRLONG
-        LBRA    BASIC_ERROR
-
-* The string of descriptor X copied to MDST, MDST moved past it. Destroys
-* A, B, X, MSRC and MCNT.
-APPEND: LDAB    0,X
-        CLRA
-        STD     MCNT
-        LDX     1,X
-        STX     MSRC
-        LBRA    MOVEDN
-
-* X = left descriptor, SDSC = right: A = $FF, 0 or 1 as left <, =, > right;
-* both released.
-STRCMP: STX     CL
-        LDAA    0,X
-        STAA    CLEN
-        LDD     1,X
-        STD     CP1
-        LDX     SDSC
-        STX     CR
-        LDAA    0,X
-        STAA    CLEN2
-        LDD     1,X
-        STD     CP2
-SC_LP:  LDAA    CLEN
-        BEQ     SC_LEND
-        LDAA    CLEN2
-        BEQ     SC_GT
-        LDX     CP1
-        LDAA    0,X
-        INX
-        STX     CP1
-        LDX     CP2
-        LDAB    0,X
-        INX
-        STX     CP2
-        CBA
-        BLO     SC_LT
-        BHI     SC_GT
-        DEC     CLEN
-        DEC     CLEN2
-        BRA     SC_LP
-SC_LEND:
-        LDAA    CLEN2
-        BEQ     SC_FIN          ; both at their end: equal, A = 0
-SC_LT:  LDAA    #$FF
-        LBRA    FRE2
-SC_GT:  LDAA    #1
-SC_FIN:
-* The temporaries of descriptors CR and CL released (the newest first).
-* Destroys X; A and B kept.
-FRE2:   LDX     CR
-        LBSR    FRETMP
-        LDX     CL
-        LBRA    FRETMP
-
-* X = a variable's descriptor, SDSC = the value. A string just made is taken
-* over, one of the string space copied; a literal in a program line is
-* pointed at.
-STRASG: PSHX
-        LDX     SDSC
-        LDAB    0,X
-        BEQ     SA_SET
-        LDX     1,X
-        CPX     #TXTTAB         ; a direct line's or a buffer's text
-        BLO     SA_COPY
-        CPX     VARTAB          ; in the program
-        BLO     SA_SET
-        ABX                     ; the trailer: owned by this temporary, taken over
-        LDD     1,X
-        SUBD    SDSC
-        BEQ     SA_SET
-SA_COPY:
-        BSR     COPYTD
-SA_SET: LBSR    FRESD
-        LDAA    0,X
-        LDX     1,X
-        STX     T0
-        PULX
-        STAA    0,X
-        LDD     T0
-        STD     1,X
-        SUBD    FRETOP          ; in the string space: the variable owns it
-        BLO     SA_DONE
-        LBRA    SETOWN
-SA_DONE:
-        RTS
-
-* Takes SDSC = a temporary (not empty). Returns SDSC = a new temporary naming
-* and owning a copy of its string in fresh space, the old one released: the
-* whole string as a substring. Destroys what SUBSTR destroys.
-COPYTD: LDX     SDSC
-        STX     CL
-        LDAB    0,X
-        CLRA
-        LBRA    FR_OFF
-
-*---------------------------------------------------------------- functions
-
-* The string functions (see the functions in expr.asm): LEN(s), ASC(s),
-* VAL(s), STR$(x), CHR$(n), INKEY$, LEFT$, RIGHT$ and MID$.
-* LEN(s): its length.
-FN_LEN: LBSR    PARSTRX
-        LDAB    0,X
-FL_B:   CLRA
-        STAA    VALTYP
-        LBRA    FFLOATU
-
-* ASC(s): the code of its first character; an empty string is an illegal
-* quantity.
-FN_ASC: LBSR    PARSTRX
-        LDAB    0,X
-        LBEQ    FS_FC
-        LDX     1,X
-        LDAB    0,X
-        BRA     FL_B
-FS_FC:  LBRA    FCERR
-
-* VAL: the number at the start of the string (0 if none), read with the byte
-* after the string set to $00 for the time of the reading.
-FN_VAL: LBSR    PARSTRX
-        CLR     VALTYP
-        LDAB    0,X
-        BEQ     FV_ZERO
-        LDX     1,X
-        STX     CP1
-        ABX
-        LDAA    0,X
-        PSHA
-        PSHX
-        CLR     0,X
-        LDX     CP1
-        LBSR    SKIPSP
-        LBSR    SIGNFIN
-        PULX
-        PULA
-        STAA    0,X
-        RTS
-FV_ZERO:
-        LBRA    F_ZERO
-
-* X = text: an optional sign and a number into FAC (with FEAT_EXTRA an &H
-* number too); C = 1 when there is no number (FAC = 0). X past the number.
-        IF      FEAT_EXTRA
-NUMFIN  EQU     HEXFIN
-        ELSE
-NUMFIN  EQU     FIN
-        ENDIF
-SIGNFIN:
-        LDAA    0,X
-        CMPA    #'-'
-        BEQ     SF_NEG
-        CMPA    #'+'
-        BNE     SF_PL
-        INX
-SF_PL:  LBRA    NUMFIN
-SF_NEG: INX
-        LBSR    NUMFIN
-        BCS     SF_DONE
-        LBSR    FNEG            ; (X kept)
-        CLC
-SF_DONE:
-        RTS
-
-* STR$(x): x as PRINT shows it, its leading space or sign included.
-FN_STR: LBSR    PARNUM
-        LBSR    FOUT
-        LBSR    STRSCAN         ; a temporary naming FOUT's text,
-        LBSR    STRTMP
-        LBRA    COPYTD          ; copied into the string space
-
-* CHR$(n): the one character of code n (0-255).
-FN_CHR: LBSR    PARNUM
-        LBSR    GETBYTEF
-* Takes B = a character code. Returns SDSC = a new temporary string of that one
-* character, VALTYP a string (CHR$, INKEY$ and GET all build theirs here).
-* Destroys A, B, X and what STRALLOC destroys.
-STR1:   PSHB
-        LDAB    #1
-        LBSR    STRALLOC
-        PULA
-        STAA    0,X
-        LDAA    #1
-        LBRA    PUSHNEW
-
-        IF      FEAT_EXTRA
-* INKEY$: the key waiting, or "" when there is none.
-FN_INKEY:
-        LBSR    INKEY
-        BCC     FI_NONE
-        TAB
-        BRA     STR1
-FI_NONE:
-        CLRA
-        LDX     #0
-        LBRA    PUSHTD
-        ENDIF
-
-* LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): each finds the
-* start offset of its part (CP1) and the count it wants (B), and SUBSTR copies
-* what of that the string holds into fresh space.
-FN_LEFT:
-        BSR     SUBARGS
-        CLRA
-        BRA     FR_OFF
-FN_RIGHT:
-        BSR     SUBARGS
-        LDX     CL
-        LDAA    0,X
-        SBA
-        BHS     FR_OFF
-        CLRA                    ; more than it holds: all of it
-FR_OFF: STAA    CP1
-        BRA     FM_TWO
-FN_MID: BSR     SUBARGS
-        TSTB
-        LBEQ    FS_FC
-        DECB
-        PSHB                    ; start offset
-        LDAB    #255
-        LBSR    ISCOMMA
-        BNE     FM_ONE
-        LDX     CL              ; the count's expression may use strings too
-        PSHX
-        LBSR    GETBYTE
-        PULX
-        STX     CL
-        LBSR    PARCLOSE        ; B kept
-FM_ONE: PULA
-        STAA    CP1
-FM_TWO: LDX     CL              ; B = at most what is left from CP1
-        LDAA    0,X
-        SUBA    CP1
-        BHI     FM_LEFT
-        CLRA                    ; starts past the end: ""
-FM_LEFT:
-        CBA
-        BHS     SUBSTR
-        TAB
-
-* B = count, CP1 = start offset in string CL (at most what it holds from
-* there): SDSC = the copy.
-SUBSTR: STAB    CLEN
-        BEQ     SU_EMPTY
-        LBSR    STRALLOC
-        LDX     CL
-        LDD     1,X
-        ADDB    CP1
-        ADCA    #0
-        STD     MSRC
-        LDAB    CLEN
-        CLRA
-        STD     MCNT
-        LBSR    MOVEDN
-SU_EMPTY:
-        LDX     CL
-        LBSR    FRETMP
-        LBRA    PUSHCL
-
-* '(' string ',' count: CL = the string's descriptor, B = the count. LEFT$
-* and RIGHT$ also take the closing parenthesis. Destroys A, X and what EXPR
-* destroys.
-SUBARGS:
-        LDAA    #'('
-        LBSR    EXPECTX
-        LBSR    CHKSTR
-        LDX     SDSC
-        PSHX
-        LBSR    COMMABYTE
-        PULX
-        STX     CL
-        LBSR    PEEKC
-        CMPA    #','
-        BEQ     SA_MORE
-        LBSR    PARCLOSE
-SA_MORE:
         RTS

@@ -907,8 +907,8 @@ F_RNS   LDX     F_SEED
 
 *======== part 15: the constants and series of the functions
         IF      F_PART == 15
-        IF      FEAT_ATN+FEAT_TRIG
-F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2 (ATN; COS of a small x)
+        IF      FEAT_ATN
+F_PIO2  FCB     $81,$49,$0F,$DB ; pi/2
         ENDIF
         IF      FEAT_EXPLOG
 F_LN2A  FCB     $80,$B1,$72,$00 ; -(ln 2 to 16 bits)
@@ -927,8 +927,8 @@ F_SINT  FCB     4
         FCB     $7A,$08,$87,$3E ; 0.00833302513895
         FCB     $7E,$AA,$AA,$A4 ; -0.16666656684
         FCB     $81,$00,$00,$00 ; 0.999999994686
-* pi/2 to 182 bits, truncated, as F_TRED's remainder carries it (two bits
-* above the point).
+* pi/2 to 182 bits, truncated, as SIN's and COS's remainder carries it (two
+* bits above the point).
 F_PI2   FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63,$31,$45
         FCB     $C0,$6E,$0E,$68,$94,$81,$27,$04,$45,$33,$E6
         ENDIF
@@ -978,11 +978,12 @@ F_RORX  ROR     0,X
 
 *======== part 17: SIN, COS, TAN
         IF      F_PART == 17
-* The remainder of F_TRED takes w = (e + 64) / 8 bytes for |x| = m * 2^e,
-* at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2 keep n * its
-* error below 2^-26 of r for every 4-byte number, r being at least 2^-29.2
-* for all of them (the closest, 16367173 * 2^72, found by trying every
-* mantissa at every exponent). Its frame on the stack takes 2 * F_TRW bytes.
+* The remainder of SIN's and COS's reduction takes w = (e + 64) / 8 bytes for
+* |x| = m * 2^e, at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2
+* keep n times their error below 2^-26 of r for every 4-byte number, r being
+* at least 2^-29.2 for all of them (the closest, 16367173 * 2^72, found by
+* trying every mantissa at every exponent). Its frame on the stack takes
+* 2 * F_TRW bytes of the processor's room.
 F_TRW   EQU     23
 
 * TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
@@ -997,43 +998,53 @@ FTAN    LDX     #F_TC
         BSR     FSIN
         LDX     #F_TC
         LBRA    FDIVX
-* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
-* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
-* SIN q = n (n + 2 for a negative x: SIN is odd), for COS q = n + 1 (COS is
-* even). One series, on [-pi/2, pi/2], serves both. The reduction is exact
-* division: m / 64 doubled e + 6 times, pi/2 subtracted whenever it fits (a
-* quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place for an
-* odd q, so that R keeps every digit near the zeros of SIN and COS. Below
-* 2^-4, n = 0 and cos x = sin(pi/2 - |x|) loses nothing. Like every function
-* here: takes and returns FAC; destroys A, B, X, ARG, F_W, the temporaries
-* F_TA-F_TC (in FBUF) and the scratch bytes.
-FCOS    LDAA    #1
-        BRA     F_SN0
-FSIN    LDAA    FACSGN
-        ANDA    #2
-F_SN0   STAA    F_SGN           ; q - n
-        CLR     FACSGN
-        LDAB    FACEXP
-        SUBB    #123
-        BHI     F_TR0           ; |x| >= 2^-4
-        LSRA
-        BCC     F_TRU           ; SIN: r = |x|
-        COM     FACSGN          ; COS: r = pi/2 - |x|
-        LDX     #F_PIO2
-        LBSR    FADDX
-F_TRU   LBRA    F_SNS
-* Takes F_TRED's frame, above the caller's return. Returns X on the last byte
-* of the remainder, B = its width (F_FLAG) and C = 0, for a loop from there.
+
+* Takes FAC = r, |r| <= pi/2. Returns FAC = sin r, kept in [-1, 1] (near
+* pi/2 the series' last rounding may pass 1). Destroys what SIN does.
+F_SNS   LBSR    F_SQUARE
+        LDX     #F_SINT
+        LBSR    F_POLYT
+        LDAA    FACEXP
+        CMPA    #$81
+        BCS     F_SNX
+F_SN1   LBRA    F_ONES
+F_SNX   RTS
+
+* Takes the reduction's frame, above the caller's return. Returns X on the
+* last byte of the remainder, B = its width (F_FLAG) and C = 0, for a loop
+* from there. Destroys nothing else.
 F_TRE   TSX
         LDAB    F_FLAG
         ABX
         INX
         CLC
         RTS
+
+* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
+* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
+* SIN q = n with x's sign kept on r (SIN is odd), for COS q = n + 1 on |x|
+* (COS is even). One series, on [-pi/2, pi/2], serves both. The reduction is
+* exact division: m / 2^14 doubled e + 14 times, pi/2 subtracted whenever it
+* fits (a quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place
+* for an odd q, so that R keeps every digit near the zeros of SIN and COS.
+* SIN below 1 needs no reduction; below 2^-12, cos x = 1 to the last place.
+* Like every function here: takes and returns FAC; destroys A, B, X, ARG,
+* F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
+FCOS    CLR     FACSGN
+        CLRA                    ; q - n - 1: 0 for COS, -1 for SIN
+        FCB     $8C             ; (CPX #: passes over the LDAA)
+FSIN    LDAA    #$FF
+        LDAB    FACEXP
+        STAA    F_SGN
+        BPL     F_TRC
+        CMPB    #129            ; SIN of |x| < 1: r = x
+        BCS     F_SNS
+F_TRC   SUBB    #115
+        BLS     F_SN1           ; COS below 2^-12: 1 to the last place
 F_TR0   INCB
-        STAB    F_CNT           ; N = e + 6 doublings, at least 2
+        STAB    F_CNT           ; N = e + 14 doublings, at least 2
         STS     F_PX            ; the stack without the frame
-        ADDB    #58             ; w = (e + 64) / 8 bytes
+        ADDB    #50             ; w = (e + 64) / 8 bytes
         LSRB
         LSRB
         LSRB
@@ -1045,8 +1056,8 @@ F_TR1   LDAA    0,X
         DEX
         DECB
         BNE     F_TR1
-        LDAB    #F_TRW-4        ; the remainder: m / 64 (a zero byte, m,
-        CLRA                    ; then zeros; past w bytes unused)
+        LDAB    #F_TRW-5        ; the remainder: m / 2^14 (two zero bytes,
+        CLRA                    ; m, then zeros; past w bytes unused)
 F_TR2   PSHA
         DECB
         BNE     F_TR2
@@ -1054,6 +1065,7 @@ F_TR2   PSHA
         PSHB
         LDX     FACM
         PSHX
+        PSHA
         PSHA
 F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
 F_TR4   ROL     0,X
@@ -1079,11 +1091,12 @@ F_TR7   LDAA    0,X
 F_TR8   ROL     F_DEXP
         DEC     F_CNT
         BNE     F_TRL
-        LDAB    F_SGN           ; q = q - n + n (F_DEXP holds -n - 1)
+        LDAB    F_SGN           ; q = q - n - 1 + n + 1 (F_DEXP holds -n - 1)
         SUBB    F_DEXP
-        DECB
-        STAB    F_SGN
-        LSRB
+        BITB    #2              ; sin(-r) = -sin r: the quadrants 2 and 3
+        BEQ     F_TR3
+        COM     FACSGN
+F_TR3   LSRB
         BCC     F_TR9
         BSR     F_TRE           ; odd: R = pi/2 - R
 F_TRN   LDAA    F_TRW,X
@@ -1106,17 +1119,5 @@ F_TRB   STAA    FACEXP
         STD     FACM+2
         LDS     F_PX            ; the frame dropped
         LBSR    F_NORM
-F_SNS   LDAA    F_SGN           ; sin(-r) = -sin r: the quadrants 2 and 3
-        ANDA    #2
-        BEQ     F_SN2
-        COM     FACSGN
-F_SN2   LBSR    F_SQUARE
-        LDX     #F_SINT
-        LBSR    F_POLYT
-        LDAA    FACEXP          ; near pi/2 the series' last rounding may
-        CMPA    #$81            ; pass 1: the sine's bound kept
-        BCS     F_SNX
-        LBRA    F_ONES
-F_SNX   RTS
-
+        LBRA    F_SNS
         ENDIF
