@@ -558,11 +558,18 @@ F_PW4   LBSR    F_LDTB
         LBRA    F_SETEX
 F_PW9   RTS
 
-* Takes FAC = y. Returns A and the flags as FCMP of INT(y) and y (FINT of a
-* negative y with a fraction leaves ARG = 1, which its INT, -1 or below, is
-* not either). Destroys what FINT and FCMP do. (Part of FPOW.)
-F_PWIN  LBSR    FMOVAF
+* Takes FAC = y. Returns A and the flags as FCMP of INT(y) and y. Destroys
+* what FINT and FCMP do, and F_TB. (Part of FPOW.)
+F_PWIN
+        IF      FSIZE == 5
+        LBSR    FMOVAF          ; (FINT of a negative y with a fraction leaves
+        LBSR    FINT            ; ARG = 1, which its INT, -1 or below, is not
+        ELSE                    ; either)
+        LBSR    F_STTB          ; (FINT works in ARG with 4 bytes)
         LBSR    FINT
+        LDX     #F_TB
+        LBSR    FLOADA
+        ENDIF
         LBRA    FCMP
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.

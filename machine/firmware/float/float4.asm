@@ -444,37 +444,32 @@ F_CP4   LDAA    FACSGN
 
 *======== part 6: FINT
         IF      F_PART == 6
-* Takes FAC. Returns FAC = the largest integer not above it. Destroys A, B,
-* X and F_FLAG, and for a negative number with a fraction ARG and F_W.
+* Takes FAC. Returns FAC = the largest integer not above it: |FAC| + 2^31,
+* not rounded, leaves the integer in FACM below its top bit and the fraction
+* in FACEXT (with the sticky bit), then the sign and, for a negative number
+* with a fraction, one further down. Destroys A, B, X, ARG, F_W+6 and F_W+7.
 FINT    LDAA    FACEXP
         CMPA    #160
         BCC     F_NGX           ; no fraction bits left
-        CMPA    #129
-        BCC     F_IN1
-        TSTA                    ; below 1 in size: 0 or -1
-        BEQ     F_NGX
         LDAB    FACSGN
-        BMI     F_ONES
-        LBRA    F_ZERO
-F_IN1   LDX     #FACM           ; the fraction shifted out, the ones
-        LDAB    #160            ; counted in A, and the integer normalised back
-        SUBB    FACEXP
-        CLRA
-F_IN2   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ADCA    #0
-        DECB
-        BNE     F_IN2
-        LDAB    #160
-        STAB    FACEXP
-        PSHA
+        PSHB
+        CLR     FACSGN
+        LDX     #FONE
+        LBSR    FLOADA
+        LDAA    #160            ; ARG = 2^31
+        STAA    ARGEXP
+        LBSR    F_ADD
+        LDAB    FACEXT          ; the fraction
+        CLR     FACEXT
+        LDAA    FACM            ; less 2^31
+        ANDA    #$7F
+        STAA    FACM
         LBSR    F_NORM
         PULA
-        LDAB    FACSGN
-        BPL     F_NGX
+        STAA    FACSGN
         TSTA
+        BPL     F_NGX
+        TSTB
         BEQ     F_NGX
         LDX     #FONE           ; negative with a fraction: one further down
         LBRA    FSUBX
