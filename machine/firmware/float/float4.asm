@@ -264,7 +264,7 @@ F_MU2   ORAA    F_W+4
 F_SETEX TSTA
         LBMI    F_ZERO
         BNE     F_OVF2
-        TSTB
+F_SEZ   TSTB                    ; (F_DIV: B = 0 gives 0)
         LBEQ    F_ZERO
         STAB    FACEXP
         RTS
@@ -335,10 +335,9 @@ F_DIV   LDAA    ARGEXP
         BNE     F_DV1
 F_DIVZ  LDAB    #ERR_DIV_ZERO
         LBRA    BASIC_ERROR
-F_DV1   LDAA    FACEXP
-        BNE     F_DV2
-        LBRA    F_ZERO
-F_DV2   LDAA    FACSGN
+F_DV1   LDAB    FACEXP          ; 0 / ARG = 0
+        BEQ     F_SEZ
+        LDAA    FACSGN
         EORA    ARGSGN
         STAA    FACSGN
         CLR     F_W+6           ; 1 when the quotient is below 1
