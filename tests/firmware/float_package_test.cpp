@@ -920,16 +920,16 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
 {
     if (!format->functions) GTEST_SKIP() << "no SIN COS TAN";
     const double PI = 3.14159265358979323846;
-    std::vector<double> args = {0.5,  0.785, 0.786,  1.5707963, 1.5707964, 3, 3.1415927, 6.2831853,
-                                10,   100,   1000,   12345.678, 51472,     51474,     65536,
-                                99999, 1e5,  123456.7, 1e6,   1e7,       1e9,       1e10,      1e11,
-                                1e12, 1e15,  1e20,   1e30,   2.9e36,    1e38,      1.7e38};
+    std::vector<double> args = {
+        0.5,  0.785,     0.786, 1.5707963, 1.5707964, 3,     3.1415927, 6.2831853, 10,   100,
+        1000, 12345.678, 51472, 51474,     65536,     99999, 1e5,       123456.7,  1e6,  1e7,
+        1e9,  1e10,      1e11,  1e12,      1e15,      1e20,  1e30,      2.9e36,    1e38, 1.7e38};
     // The numbers of the format nearest to multiples of pi and pi/2, and the
     // numerators of the fractions nearest to pi (355/113...).
     for (double k : {1.0, 2.0, 3.0, 7.0, 100.0, 1000.0, 31831.0, 1e5, 3.2e7})
         args.push_back(k * PI / 2);
-    for (double n : {355.0, 103993.0, 104348.0, 208341.0, 312689.0, 833719.0, 1146408.0,
-                     4272943.0, 5419351.0, 80143857.0, 165707065.0, 411557987.0})
+    for (double n : {355.0, 103993.0, 104348.0, 208341.0, 312689.0, 833719.0, 1146408.0, 4272943.0,
+                     5419351.0, 80143857.0, 165707065.0, 411557987.0})
         args.push_back(n);
     // The format's next numbers below and above those nearest to k pi/2 (the
     // quadrant boundaries), and where BASIC 8K stops reducing (2^-12) or
@@ -943,8 +943,9 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
         args.push_back(x + ulp);
     }
     const double below_one = 1.0 - std::ldexp(1.0, -format->bits);
-    for (double x : {std::ldexp(1.0, -12), std::ldexp(below_one, -12), below_one, 1.0, 1e-3, 1e-30,
-                     std::ldexp(0.5, -127), std::ldexp(below_one, 127), 16367173 * std::ldexp(1.0, 72)})
+    for (double x :
+         {std::ldexp(1.0, -12), std::ldexp(below_one, -12), below_one, 1.0, 1e-3, 1e-30,
+          std::ldexp(0.5, -127), std::ldexp(below_one, 127), 16367173 * std::ldexp(1.0, 72)})
         args.push_back(x);
     const Op ops[] = {OP_SIN, OP_COS, OP_TAN};
     const char* names[] = {"SIN", "COS", "TAN"};
@@ -971,7 +972,8 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
         if (k != 1 && mirrored[0] != 0) mirrored[1] ^= 0x80; // SIN, TAN odd; COS even
         EXPECT_EQ(hex(minus.value), hex(mirrored)) << names[k] << "(" << -x << ")";
         // the sign and the quadrant: libm's sign, the size within the digits
-        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(want))) - (format->digits - 1));
+        const double unit =
+            std::pow(10.0, std::floor(std::log10(std::fabs(want))) - (format->digits - 1));
         const double units = std::fabs(got - want) / unit;
         EXPECT_LE(units, 2.0) << names[k] << "(" << x << ") = " << got << ", exact " << want;
         if (std::fabs(x) <= 1e5) worst_1e5 = std::max(worst_1e5, units);

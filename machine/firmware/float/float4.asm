@@ -976,8 +976,9 @@ F_RORX  ROR     0,X
 * |x| = m * 2^e, at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2
 * keep n times their error below 2^-26 of r for every 4-byte number, r being
 * at least 2^-29.2 for all of them (the closest, 16367173 * 2^72, found by
-* trying every mantissa at every exponent). Its frame on the stack takes
-* 2 * F_TRW bytes of the processor's room.
+* trying every mantissa at every exponent). Its frame on the stack takes at
+* most 2 * F_TRW bytes: with TAN's call, F_TRE's and an interrupt's 7 bytes,
+* within the 64 the interpreter keeps for the processor below its expressions.
 F_TRW   EQU     23
 
 * TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
