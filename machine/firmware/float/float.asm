@@ -232,7 +232,8 @@ F_OPUT  STAA    0,X
         INX
 F_ODX   RTS
 
-* The format's F_OINT and FOUT's tables (part 12).
+* The format's F_OINT and FOUT's tables (part 12; with 4 bytes FOUT has it
+* in line).
 F_PART  SET     12
         INCLUDE "format.inc"
 

@@ -678,7 +678,7 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E6, 1E7) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer (F_OINT makes it in FACM). Destroys A, B, FAC, ARG and the
+* at that integer (made in FACM). Destroys A, B, FAC, ARG and the
 * package's scratch (FBUF holds the text; F_DIGS and the F_D constants below
 * are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 7
@@ -710,7 +710,22 @@ F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         STAA    F_DEXP
         LBSR    F_LDTB
         LBSR    F_SCALE
-        LBSR    F_OINT
+        LDAB    #160            ; FACM[0..3] = FAC rounded to an integer (half
+        SUBB    FACEXP          ; up), in place, FACEXT the fraction: the
+        LDX     #FACM           ; number is below 10^8, there is always a
+F_OI1   LBSR    F_SHR           ; shift
+        DECB
+        BNE     F_OI1
+        TST     4,X
+        BPL     F_OI2
+        LDD     FACM+2
+        ADDD    #1
+        STD     FACM+2
+        BCC     F_OI2
+        LDX     FACM
+        INX
+        STX     FACM
+F_OI2
         LDD     FACM+2          ; 10^7 or more: one decade higher,
         SUBD    #F_DLO          ; and no going down again (LDD keeps C)
         LDD     FACM
@@ -812,28 +827,7 @@ F_OUL   INCA
         BRA     F_OUZ
         ENDIF
 
-*======== part 12: F_OINT
-        IF      F_PART == 12
-* Takes the 40-bit FAC. Returns FACM[0..3] = it rounded to an integer (half
-* up), in place, all ones when it is 2^32 or more; FACEXT the fraction.
-* Destroys A, B and X.
-F_OINT  LDAB    #160
-        SUBB    FACEXP          ; FOUT's number is below 10^8: there is
-        LDX     #FACM           ; always a shift
-F_OI1   LBSR    F_SHR
-        DECB
-        BNE     F_OI1
-        TST     4,X
-        BPL     F_OI2
-        LDD     FACM+2
-        ADDD    #1
-        STD     FACM+2
-        BCC     F_OI2
-        LDX     FACM
-        INX
-        STX     FACM
-F_OI2   RTS
-        ENDIF
+*======== part 12: nothing with 4 bytes (FOUT rounds its integer in line)
 
 *======== part 13: the constants FONE, FTEN, ...
         IF      F_PART == 13
