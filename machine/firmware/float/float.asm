@@ -339,9 +339,8 @@ F_AT1
         LDX     #F_TA
         LBSR    FDIVX
         ENDIF
-F_AT2   LBSR    F_SQUARE
-        LDX     #F_ATNT
-        LBSR    F_POLYT
+F_AT2   LDX     #F_ATNT
+        LBSR    F_ODD
         IF      FSIZE == 5
         PULA
         DECA
@@ -419,7 +418,13 @@ F_LDTB  LDX     #F_TB
 * FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
 * byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
 * multiplies it by the number at F_TB (an odd series, r P(r^2), after
-* F_SQUARE). Destroys A, B, X, ARG, F_W and F_CNT.
+* F_SQUARE; F_ODD: FAC = r, F_SQUARE first, X kept for the series). Destroys
+* A, B, X, ARG, F_W and F_CNT, and F_ODD what F_SQUARE does.
+        IF      FEAT_EXPLOG+FEAT_ATN
+F_ODD   PSHX
+        BSR     F_SQUARE
+        PULX
+        ENDIF
 F_POLYT BSR     F_POLY
         LDX     #F_TB
 F_MLX   LBRA    FMULX           ; (FMULX within a short call of the functions)
@@ -481,9 +486,8 @@ F_LG1   STAA    FACEXP
         LBSR    FSUB            ; (ARG, 1, was never the smaller: still whole)
         LDX     #F_TA
         LBSR    FDIVX
-        LBSR    F_SQUARE
         LDX     #F_LOGT
-        LBSR    F_POLYT
+        LBSR    F_ODD
         LBSR    F_STTB
         CLRA                    ; e, signed
         LDAB    F_SGN
