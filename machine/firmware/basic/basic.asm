@@ -759,7 +759,7 @@ GETTGT: LDAA    JMPOK
 GT_CLEAN:
         LBSR    PEEKC
         CMPA    #INTTOK
-        LBNE    SYNERR
+        LBNE    SYNERR2         ; (the short form, where it reaches)
         STX     T3
         LDAB    #5
         ABX

@@ -117,12 +117,9 @@ EV_PTYP:
         BEQ     EV_POW
         LBSR    FDIVX
         BRA     EV_POP
+EV_SUB: LBSR    FNEG            ; left + -right
 EV_ADD: TSX
         LBSR    FADDX
-        BRA     EV_POP
-EV_SUB: TSX
-        LBSR    FSUBX           ; right - left, then negated
-        LBSR    FNEG
         BRA     EV_POP
 EV_MUL: TSX
         LBSR    FMULX
