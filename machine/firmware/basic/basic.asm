@@ -770,11 +770,12 @@ GT_CLEAN:
         LDX     T3
         LDD     1,X
         LBSR    LOCATE
-        STX     T2
+        PSHX                    ; kept beside the number, and taken from there
+        PULA
+        PULB
         LDX     T3
-        LDD     T2
         STD     3,X
-        LDX     T2
+        LDX     3,X
 GT_HIT: RTS
 
 * Takes the program, JMPOK 0. Returns every line address kept in it

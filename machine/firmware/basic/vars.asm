@@ -265,10 +265,9 @@ AF_USE: LDAA    4,X
         CMPA    #1
         BNE     AF_DIMS
         LDD     SUBBUF          ; one dimension: the offset is the subscript
+        STD     T3
         SUBD    5,X
         LBHS    AG_BADS
-        LDD     SUBBUF
-        STD     T3
         LDAB    #7
         ABX
         STX     T2
