@@ -217,6 +217,12 @@ const BasicTranscript TRANSCRIPTS[] = {
     {"spaces inside numbers",
      {"10 PRINT 1 000;1 . 5+2;-  7", "20 GOTO 4 0", "30 PRINT \"NON\"", "40 PRINT \"OUI\""},
      {" 1000  3.5 -7", "OUI"}},
+    // CLEAR in a running program forgets the variables and the jumps' kept line
+    // addresses; the jumps after it find their lines again.
+    {"CLEAR while the program runs",
+     {"10 A=1:GOSUB 50:CLEAR:PRINT A;:GOSUB 50:GOTO 40", "20 PRINT \"NON\"",
+      "40 ON 2 GOSUB 20,50:PRINT A:END", "50 PRINT \"S\";:A=A+2:RETURN"},
+     {"S 0 SS 4"}},
     {"ON GOTO and ON GOSUB",
      {"10 FOR I=0 TO 3:ON I GOSUB 100,200:NEXT", "20 ON 2 GOTO 30,40", "30 PRINT \"NON\"",
       "40 PRINT \"OUI\":END", "100 PRINT \"UN\";:RETURN", "200 PRINT \"DEUX\";:RETURN"},
