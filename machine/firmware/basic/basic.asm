@@ -274,7 +274,7 @@ BW_CLEAR:
 BW_VARS:
         IF      FEAT_SPEED && FEAT_EXTRA
         CLR     JMPOK           ; kept jump addresses are looked up again
-        ENDIF                   ; (CLEARV does it when it runs)
+        ENDIF                   ; (RELINK does it in BASIC 8K)
         LDAA    #OM_SCREEN
         STAA    OUTMODE
         IF      FEAT_EXTRA
@@ -750,9 +750,9 @@ GETLNUM:
         IF      FEAT_SPEED
 * Takes TXTPTR at a line number (INTTOK). Returns X = its line, TXTPTR past the
 * number; the address is kept beside the number after the first search.
-* Whatever forgets the variables (CLEARV: an edit, CLOAD, RUN, NEW, CLEAR)
-* marks these addresses stale (JMPOK 0); the first jump after that forgets
-* them all. Destroys A, B, T2-T4 and LINNUM.
+* Whatever moves the lines (RELINK: an edit, CLOAD, BASIC 8K's warm start)
+* marks these addresses stale (JMPOK 0), RENUM too; the first jump after
+* that forgets them all (a RUN keeps them). Destroys A, B, T2-T4 and LINNUM.
 GETTGT: LDAA    JMPOK
         BNE     GT_CLEAN
         LBSR    CLRCACHE

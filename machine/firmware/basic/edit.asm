@@ -380,7 +380,7 @@ EL_END: PSHX                    ; where CLEARV returns to
         LDX     T0              ; the links from the line edited on: those
         LDD     VARTAB          ; before it still point where they should
         BSR     RELINK          ; (the lines are sound: VARTAB bounds them)
-        BRA     CLEARV          ; (which marks the jumps' addresses stale)
+        BRA     CLEARV
 EL_FULL:
         LDX     #ERRMEM
         BRA     EL_END
@@ -389,8 +389,14 @@ EL_FULL:
 * be stale, and D = the bound no line may reach (where the $0000 link that
 * ends the program lies, at the most). Returns the links set again from the lines' text (a line ends
 * at its first $00 outside numbers and strings), X just past the $0000 link,
-* C = 0; C = 1 when a line runs into D. Destroys A, B, T2 and T3.
-RELINK: STD     T3
+* C = 0; C = 1 when a line runs into D. The line addresses jumps keep are
+* marked stale (JMPOK 0): lines that move are relinked. Destroys A, B, T2 and
+* T3.
+RELINK:
+        IF      FEAT_SPEED
+        CLR     JMPOK           ; (set, not counted: a count of edits wraps)
+        ENDIF
+        STD     T3
 RK_LINE:
         LDD     0,X
         BEQ     RK_END
@@ -479,7 +485,6 @@ CV_LP:  CLR     0,X
         INX
         CPX     #FASTVAR+130
         BNE     CV_LP
-        CLR     JMPOK           ; the line addresses kept by jumps: stale
         ENDIF
         LDX     #CSTOP
         STX     CSP

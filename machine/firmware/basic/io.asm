@@ -574,7 +574,7 @@ CL_FIND:
         SUBD    #2
         LBSR    RELINK
         STX     VARTAB
-        LBSR    CLEARV          ; (which marks the jumps' addresses stale)
+        LBSR    CLEARV
         LBRA    READY
 CL_FULL:
         LBRA    ERRMEM

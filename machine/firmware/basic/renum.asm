@@ -71,7 +71,8 @@ RN_NUM: STD     2,X
         LDD     RNCUR
         BRA     RN_NUM
 RN_DONE:
-        LBSR    CLEARV          ; (which marks the jumps' addresses stale)
+        CLR     JMPOK           ; kept jump addresses are looked up again
+        LBSR    CLEARV
         LBRA    READY
 
 * Takes X = where an argument of RENUM goes, TXTPTR at it. Returns C = 1 when
