@@ -3,7 +3,9 @@
 // and the tick counter; BASIC 8K's break, Panic and tape too.
 #include "firmware_harness.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -303,6 +305,106 @@ TEST_F(BasicSystem, LineRefusedForMemoryLeavesTheLinesAfterItChained)
                   rows_for(eight, {"PRET", "LIST 6-8", "6" + text, "7" + text, "8" + text, "PRET",
                                    "9", "9 PRINT 9", "LIST 9", "9 PRINT 9", "PRET"}))
             << (eight ? "8K\n" : "14K\n") << screen_text(r);
+    }
+}
+
+// Edits in a memory filled to within a short line: the room a line needs is
+// what it adds to the program, 32 bytes kept free. A line that adds one byte
+// more than is left is refused before anything moves: the line it was to
+// replace is kept and the program stays byte for byte as it was (the variables
+// cleared all the same). A line that adds just what is left goes in; a shorter
+// one, a line deleted, a number without a line need no room; a new line is
+// refused like a longer one. A line no longer than the one it replaces goes in
+// even where less than the 32 bytes is left (the strings' top POKEd down to 8
+// bytes above the program, as a program loaded from tape may fill it).
+TEST_F(BasicSystem, LineRefusedForMemoryKeepsTheLineItWasToReplace)
+{
+    const auto line = [](int n, size_t xs, char x = 'X') {
+        return std::to_string(n) + " REM " + std::string(xs, x); // 7 + xs bytes stored
+    };
+    std::vector<std::string> fill;
+    for (int n = 1; n <= 450; ++n)
+        fill.push_back(line(n, 30));
+    for (int n = 1000; n <= 1300; ++n)
+        fill.push_back(line(n, 5));
+    const auto hex = [](int address) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04X", address);
+        return std::string(text);
+    };
+    for (const bool eight : BOTH_BASICS) {
+        const std::string image = eight ? "basic8k" : "basic14k";
+        const int vartab = firmware_symbol(image, "VARTAB");
+        const int memsiz = firmware_symbol(image, "MEMSIZ");
+        const int txttab = firmware_symbol(image, "TXTTAB");
+        ASSERT_GE(vartab, 0);
+        ASSERT_GE(memsiz, 0);
+        ASSERT_GE(txttab, 0);
+        // VARTAB, MEMSIZ, then the RAM from the program's start on.
+        const std::string dumps = " --dump " + hex(vartab) + "-" + hex(vartab + 1) + " --dump " +
+                                  hex(memsiz) + "-" + hex(memsiz + 1) + " --dump " + hex(txttab) +
+                                  "-3FFF";
+        const auto program = [&](const FirmwareRun& r) {
+            const std::vector<int> bytes = r.dumped();
+            EXPECT_GE(bytes.size(), 4u) << r.err;
+            if (bytes.size() < 4) return std::vector<int>{};
+            const int end = bytes[0] * 256 + bytes[1];
+            EXPECT_GT(end, txttab);
+            EXPECT_LE(size_t(end - txttab + 4), bytes.size());
+            if (end <= txttab || size_t(end - txttab + 4) > bytes.size()) return std::vector<int>{};
+            return std::vector<int>(bytes.begin() + 4, bytes.begin() + 4 + (end - txttab));
+        };
+        const FirmwareRun filled = run_basic(eight, "--ram 16k" + dumps, fill);
+        const std::vector<int> bytes = filled.dumped();
+        ASSERT_GE(bytes.size(), 4u) << filled.err;
+        const int end = bytes[0] * 256 + bytes[1];
+        const int left = (bytes[2] * 256 + bytes[3]) - end - 32;
+        ASSERT_GE(left, 0);
+        ASSERT_LT(left, 12) << "the short lines did not fill the memory";
+        const std::vector<int> before = program(filled);
+
+        const std::string full = eight ? "?OM ERROR" : "MEMOIRE PLEINE";
+        const std::string whole = line(5, 30 + left); // takes what is left
+        const std::string overfull =
+            "POKE " + std::to_string(memsiz) + "," + std::to_string((end + 8) >> 8) + ":POKE " +
+            std::to_string(memsiz + 1) + "," + std::to_string((end + 8) & 255);
+        struct Case {
+            const char* name;
+            std::vector<std::string> typed; // after the fill
+            std::vector<std::string> rows;  // the screen after them (14K's prompt)
+            bool unchanged;                 // the program byte for byte as filled
+        };
+        const std::vector<Case> cases = {
+            {"a longer line refused",
+             {"A=7", "CLS", line(5, 30 + left + 1), "PRINT A", "LIST 4-6"},
+             {"PRET", line(5, 30 + left + 1), full, "PRET", "PRINT A", " 0", "PRET", "LIST 4-6",
+              line(4, 30), line(5, 30), line(6, 30), "PRET"},
+             true},
+            {"the last byte taken, one more refused, a new line refused",
+             {whole, "CLS", line(6, 31), "3000 REM", "LIST 4-6", "LIST 3000"},
+             {"PRET", line(6, 31), full, "PRET", "3000 REM", full, "PRET", "LIST 4-6", line(4, 30),
+              whole, line(6, 30), "PRET", "LIST 3000", "PRET"},
+             false},
+            {"no room needed to delete or shorten",
+             {whole, "CLS", "7777", "4 REM", "8", line(6, 31), "LIST 4-9"},
+             {"PRET", "7777", "4 REM", "8", line(6, 31), "LIST 4-9", "4 REM", whole, line(6, 31),
+              line(7, 30), line(9, 30), "PRET"},
+             false},
+            {"no longer lines in an overfull memory",
+             {overfull, "CLS", line(5, 30, 'Y'), line(6, 29), line(7, 31), "LIST 4-7"},
+             {"PRET", line(5, 30, 'Y'), line(6, 29), line(7, 31), full, "PRET", "LIST 4-7",
+              line(4, 30), line(5, 30, 'Y'), line(6, 29), line(7, 30), "PRET"},
+             false},
+        };
+        for (const Case& c : cases) {
+            std::vector<std::string> typed = fill;
+            typed.insert(typed.end(), c.typed.begin(), c.typed.end());
+            const FirmwareRun r = run_basic(eight, "--ram 16k --screen" + dumps, typed);
+            EXPECT_EQ(r.text_rows(), rows_for(eight, c.rows))
+                << c.name << (eight ? " (8K)\n" : " (14K)\n") << screen_text(r);
+            if (c.unchanged)
+                EXPECT_EQ(program(r), before) << c.name << (eight ? " (8K)" : " (14K)");
+        }
     }
 }
 

@@ -578,6 +578,10 @@ TEST_P(FloatBench, IntegerConversions)
         {OP_INT, -2147483649.5, -2147483650},
         {OP_INT, 1e20, 1e20},
         {OP_INT, 0, 0},
+        {OP_INT, 1e-30, 0},
+        {OP_INT, -1e-30, -1},
+        {OP_INT, 8388607.5, 8388607}, // the last fraction bit of 24
+        {OP_INT, -8388607.5, -8388608},
         {OP_FIX, 32767.9, 32767},
         {OP_FIX, -32768.9, -32768},
         {OP_FIX, -0.7, 0},

@@ -318,9 +318,10 @@ EL_BAD: LBRA    SYNERR
 
 * Takes X = a typed line that starts with its number. Returns to MAINLP with
 * the line replaced, inserted or deleted (number alone), the variables
-* cleared; a line that does not fit is refused (the line it was to replace
-* already deleted, the program chained as it then stands). Destroys
-* everything.
+* cleared; a line that does not fit is refused before anything moves (the
+* line it was to replace kept), the variables cleared all the same. A line
+* no longer than the one it replaces, and a number alone, need no room.
+* Destroys everything.
 EDITLN: CLRA
         CLRB
         STD     T0
@@ -338,6 +339,24 @@ EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
         LDD     LINNUM
         BSR     FINDLN
         STX     T0              ; where the line is or goes
+        LDD     T5              ; what the line adds, less 4: its text (the
+        BCC     EL_ROOM         ; length counts the ending $00), less the
+        ADDD    T0              ; whole old line when it replaces one (LDD
+        SUBD    0,X             ; keeps C)
+EL_ROOM:
+        LDX     T5
+        DEX
+        BEQ     EL_FITS         ; a number alone needs no room
+        ADDD    #3              ; 1 below where the program will end: a carry
+        ADDD    VARTAB          ; only when the line adds nothing (RAM and a
+        STD     T1              ; line end below $8000)
+        BCS     EL_FITS
+        ADDD    #33             ; 32 bytes left free at the least
+        SUBD    MEMSIZ
+        BHI     EL_FULL
+EL_FITS:
+        LDD     LINNUM          ; found again: the flag did not survive
+        BSR     FINDLN
         BCC     EL_INS
         LDD     0,X             ; delete the old line: the lines after it
         STD     MSRC            ; move down onto it
@@ -348,21 +367,16 @@ EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
         BSR     MOVEDN
         LDX     MDST            ; where they now end
         STX     VARTAB
-EL_INS: LDX     T5              ; (the length counts the ending $00)
+EL_INS: LDX     T5
         DEX
-        BEQ     EL_DONE         ; nothing after the number: deleted only
-        LDD     T5
-        ADDD    #4              ; the new line's size, link and number with it
-        ADDD    VARTAB          ; (no carry: RAM and a line end below $8000)
-        STD     MDST            ; where the lines after it will end
-        ADDD    #32
-        SUBD    MEMSIZ
-        BHI     EL_FULL
+        BEQ     EL_DONE         ; deleted only
         LDD     VARTAB          ; open the gap
         STD     MSRC
         SUBD    T0
         STD     MCNT
-        LDX     MDST
+        LDX     T1
+        INX
+        STX     MDST            ; where the lines after it will end
         STX     VARTAB
         BSR     MOVEUP
         LDX     T0              ; the new line, its link set below

@@ -16,13 +16,13 @@
 * functions in expr.asm) are LEN(s), ASC(s), VAL(s), STR$(x), CHR$(n),
 * INKEY$, LEFT$, RIGHT$ and MID$.
 
-* The string of descriptor X copied to MDST, MDST moved past it. Destroys
-* A, B, X, MSRC and MCNT.
+* The string of descriptor X (COPYB: B bytes from MSRC) copied to MDST, MDST
+* moved past it. Destroys A, B, X, MSRC and MCNT.
 APPEND: LDAB    0,X
-        CLRA
-        STD     MCNT
         LDX     1,X
         STX     MSRC
+COPYB:  CLRA
+        STD     MCNT
         LBRA    MOVEDN
 
 * X = left descriptor, SDSC = right: A = 1, 0 or $FF as left <, =, > right
@@ -90,7 +90,7 @@ CONCAT: STX     CL
         LDX     SDSC
         STX     CR
         ADDA    0,X
-        BCS     CC_LONG
+        LBCS    CC_LONG
         STAA    CLEN
         TAB
         LBSR    STRALLOC        ; (an empty result too: its 3 bytes are garbage)
@@ -100,9 +100,6 @@ CONCAT: STX     CL
         LBSR    APPEND
         LBSR    FRE2
         LBRA    PUSHCL
-CC_LONG:
-        LDAB    #ERR_STRLONG
-        LBRA    BASIC_ERROR
 
 * A string literal after its opening quote (the closing one may be missing
 * at the end of a line).
@@ -164,6 +161,14 @@ FN_STR: LBSR    PARNUM
         LBSR    STRTMP
         LBRA    COPYTD          ; copied into the string space
 
+* The errors of CONCAT and STRALLOC, within their branches' reach.
+CC_LONG:
+        LDAB    #ERR_STRLONG
+        FCB     SKIP2
+SA_FULL:
+        LDAB    #ERR_STRSPACE
+        LBRA    BASIC_ERROR
+
 * A = length, X = address: a new temporary, SDSC = it, VALTYP = string.
 PUSHTD: PSHX
         LDX     TDP
@@ -174,9 +179,8 @@ PUSHTD: PSHX
         PULB
         STD     1,X
         STX     SDSC
-        INX
-        INX
-        INX
+        LDAB    #3
+        ABX
         STX     TDP
         LDAA    #$FF
         STAA    VALTYP
@@ -266,7 +270,7 @@ STRALLOC:
         CLRA
         ADDD    #3              ; and its trailer
         LBSR    ROOMC
-        BCS     SA_FULL
+        LBCS    SA_FULL
         ADDD    STREND          ; D = FRETOP less the room taken
         STD     FRETOP
         STD     MDST
@@ -278,9 +282,6 @@ STRALLOC:
         CLR     2,X
         LDX     MDST
         RTS
-SA_FULL:
-        LDAB    #ERR_STRSPACE
-        LBRA    BASIC_ERROR
 
 * LEFT$ ( s , n ), RIGHT$ ( s , n ), MID$ ( s , m [, n] ): each finds the
 * start offset of its part (CP1) and the count it wants (B), and SUBSTR copies
@@ -334,17 +335,15 @@ SUBSTR: STAB    CLEN
         ADCA    #0
         STD     MSRC
         LDAB    CLEN
-        CLRA
-        STD     MCNT
-        LBSR    MOVEDN
+        LBSR    COPYB
         LDX     CL
         LBSR    FRETMP
         LBRA    PUSHCL
 
 * LEN(s): its length.
 FN_LEN: LBSR    PARSTRX
-        LDAB    0,X
-FL_B:   CLRA
+FL_X:   LDAB    0,X             ; (ASC: its first character)
+        CLRA
         STAA    VALTYP
         LBRA    FFLOATU
 
@@ -354,8 +353,7 @@ FN_ASC: LBSR    PARSTRX
         LDAB    0,X
         LBEQ    FS_FC
         LDX     1,X
-        LDAB    0,X
-        LBRA    FL_B
+        LBRA    FL_X
 FS_FC:  LBRA    FCERR
 
 * VAL: the number at the start of the string (0 if none), read with the byte
@@ -458,9 +456,8 @@ GC_TMP: CPX     TDP             ; (an empty one moved too does no harm)
         BNE     GC_TNX
         LDD     GCNEW
         STD     1,X
-GC_TNX: INX
-        INX
-        INX
+GC_TNX: LDAB    #3
+        ABX
         BRA     GC_TMP
 GC_TDONE:
         LDD     GCNEW

@@ -178,8 +178,8 @@ ARYGET: INX
         PSHX
         LDX     VARTYPE         ; and DIMFLG, just after it
         PSHX
-        CLR     DIMFLG
         CLRB
+        STAB    DIMFLG
         PSHB
 AG_LP:  LBSR    NUMEXPR
         LBSR    FFIX
@@ -235,9 +235,8 @@ AG_POPD:
         STX     VARTYPE         ; and DIMFLG
         PULX
         STX     VNAME
-        LDAA    VARTYPE         ; element size
-        LDAB    #FSIZE
-        TSTA
+        LDAB    #FSIZE          ; element size
+        LDAA    VARTYPE
         BEQ     AG_ES
         LDAB    #3
         IF      FEAT_INTEGER

@@ -222,17 +222,18 @@ F_ODIGS TST     F_CNT
 F_ODIG  LDAA    #'0'
         DEC     F_CNT
         BMI     F_OPUT
-        STX     F_PX
+        PSHX
         LDX     F_W+6
         LDAA    0,X
         INX
         STX     F_W+6
-        LDX     F_PX
+        PULX
 F_OPUT  STAA    0,X
         INX
 F_ODX   RTS
 
-* The format's F_OINT and FOUT's tables (part 12).
+* The format's F_OINT and FOUT's tables (part 12; with 4 bytes FOUT has it
+* in line).
 F_PART  SET     12
         INCLUDE "format.inc"
 
@@ -257,7 +258,7 @@ F_SQN   EQU     5
 * SQR: Newton's iteration y = (y + x / y) / 2 twice from a parabola through
 * the mantissa, good to 0.5 %, with the exponent halved (with 4 bytes five
 * times from 1). Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TB and
-* F_CNT (with 5 bytes also F_TA, F_SGN and F_PX).
+* F_CNT (with 5 bytes also F_TA and F_SGN).
 FSQR    LDAA    FACEXP
         BEQ     F_SQX
         LDAB    FACSGN
@@ -281,9 +282,8 @@ F_SQ0   STAB    F_SGN           ; the exponent halved, rounded up
         ELSE
         LBSR    F_LD1           ; y = 2^(the exponent halved, rounded up),
         LDAA    F_TB            ; so that the first of five steps of Newton's
-        SUBA    #128            ; iteration gives (1 + m) / 2, within 25 % of
-        ASRA                    ; sqrt m, times it
-        ADCA    #129
+        ADDA    #131            ; iteration gives (1 + m) / 2, within 25 % of
+        RORA                    ; sqrt m, times it: (E + 131) / 2, 9 bits
         ENDIF
         STAA    FACEXP
         LDAA    #F_SQN
@@ -310,7 +310,7 @@ F_PART  SET     17
 * = pi/6 + atn((x * sqrt 3 - 1) / (x + sqrt 3)), so that the series has |t| <=
 * 0.268; with 4 bytes a longer series covers |t| <= 1 in fewer bytes.
 * Each step keeps FCMP's answer on the stack (1: taken), below x's sign. Takes
-* and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_CNT and F_PX.
+* and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB and F_CNT.
 FATN    LDAA    FACSGN
         PSHA                    ; the sign of x
         CLR     FACSGN
@@ -339,9 +339,8 @@ F_AT1
         LDX     #F_TA
         LBSR    FDIVX
         ENDIF
-F_AT2   LBSR    F_SQUARE
-        LDX     #F_ATNT
-        LBSR    F_POLYT
+F_AT2   LDX     #F_ATNT
+        LBSR    F_ODD
         IF      FSIZE == 5
         PULA
         DECA
@@ -352,13 +351,13 @@ F_AT2   LBSR    F_SQUARE
 F_AT3   PULA
         DECA
         BNE     F_AT4
-        LBSR    FNEG
+        BSR     F_ATNG
         LDX     #F_PIO2
         LBSR    FADDX
 F_AT4   PULA
         TSTA
         BPL     F_EXX
-        LBRA    FNEG
+F_ATNG  LBRA    FNEG
         ENDIF
 
         IF      FEAT_EXPLOG
@@ -366,30 +365,31 @@ F_AT4   PULA
 * n added to the exponent. r = (x - n * C1) - n * C2, with C1 ln 2 to 16 bits
 * (24 with 5 bytes), so that n * C1 and x - n * C1 are exact for |n| < 256,
 * and C2 the rest of ln 2, both kept negative (F_LN2A, F_LN2B) so that r comes
-* by additions.
+* by additions. Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB
+* and F_CNT.
 FEXP    LDAA    FACEXP
         CMPA    #136
         BCS     F_EX1
         LDAA    FACSGN          ; |x| >= 128: far out of range, an exponent
         ORAA    #1              ; above 255 (overflow) or below 0 (0)
-        LBRA    F_SETEX
+        BRA     F_EXE
 F_EX1   LBSR    F_STTB          ; x
         LDX     #F_LN2
         LBSR    FDIVX
         LDX     #FHALF
-        LBSR    FADDX
+        LBSR    F_ADX
         LBSR    FINT
         LBSR    F_STTA          ; n
         LBSR    FFIX
         PSHB
         PSHA
         LDX     #F_LN2A
-        LBSR    FMULX
+        LBSR    F_MLX
         LBSR    F_ADTB
         LBSR    F_STTB          ; x - n * C1
         LBSR    F_LDTA
         LDX     #F_LN2B
-        LBSR    FMULX
+        LBSR    F_MLX
         LBSR    F_ADTB          ; r
         LBSR    F_STTA
         LDX     #F_EXPT
@@ -398,7 +398,7 @@ F_EX1   LBSR    F_STTB          ; x
         PULB
         ADDB    FACEXP
         ADCA    #0
-        LBRA    F_SETEX
+F_EXE   LBRA    F_SETEX
 F_EXX   RTS
 F_LGQ   LBRA    F_ILLQ
         ENDIF
@@ -418,23 +418,29 @@ F_LDTB  LDX     #F_TB
 * FAC = the polynomial at X in the number at F_TA, by Horner's rule: a count
 * byte n, then n + 1 packed coefficients from the highest degree down; F_POLYT
 * multiplies it by the number at F_TB (an odd series, r P(r^2), after
-* F_SQUARE). Destroys A, B, X, ARG, F_W, F_PX and F_CNT.
+* F_SQUARE; F_ODD: FAC = r, F_SQUARE first, X kept for the series). Destroys
+* A, B, X, ARG, F_W and F_CNT, and F_ODD what F_SQUARE does.
+        IF      FEAT_EXPLOG+FEAT_ATN
+F_ODD   PSHX
+        BSR     F_SQUARE
+        PULX
+        ENDIF
 F_POLYT BSR     F_POLY
         LDX     #F_TB
-        LBRA    FMULX
+F_MLX   LBRA    FMULX           ; (FMULX within a short call of the functions)
 F_POLY  LDAA    0,X
         STAA    F_CNT
         INX
         LBSR    FLOAD
-F_PL1   STX     F_PX
+F_PL1   PSHX                    ; the next coefficient
         LDX     #F_TA
         LBSR    FMULX
-        LDX     F_PX
+        PULX
         LDAB    #FSIZE
         ABX
-        STX     F_PX
+        PSHX
         LBSR    FADDX
-        LDX     F_PX
+        PULX
         DEC     F_CNT
         BNE     F_PL1
         RTS
@@ -453,36 +459,35 @@ F_SQR2  LBSR    FMOVAF
         IF      FEAT_EXPLOG
 * FAC = FAC + the number at F_TB (EXP and LOG). Destroys what FADDX does.
 F_ADTB  LDX     #F_TB
-        LBRA    FADDX
+F_ADX   LBRA    FADDX           ; (FADDX within a short call of the functions)
 
 * LOG: x = m * 2^e with sqrt(1/2) <= m < sqrt 2; log m = 2 atanh s with
 * s = (m - 1) / (m + 1), |s| <= 0.172; plus e * ln 2.
-* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN, F_CNT
-* and F_PX.
+* Takes and returns FAC; destroys A, B, X, ARG, F_W, F_TA, F_TB, F_SGN and
+* F_CNT.
 FLOG    LDAB    FACEXP          ; 0 or below: illegal
         BEQ     F_LGQ
         LDAA    FACSGN
         BMI     F_LGQ
         SUBB    #128
         LDAA    #128
-        STAA    FACEXP
         LDX     FACM
         CPX     #$B505
         BCC     F_LG1
-        INC     FACEXP
+        INCA
         DECB
-F_LG1   STAB    F_SGN
+F_LG1   STAA    FACEXP
+        STAB    F_SGN
         LBSR    F_STTB
         LDX     #FONE
-        LBSR    FADDX
+        LBSR    F_ADX
         LBSR    F_STTA
         LBSR    F_LDTB
         LBSR    FSUB            ; (ARG, 1, was never the smaller: still whole)
         LDX     #F_TA
         LBSR    FDIVX
-        LBSR    F_SQUARE
         LDX     #F_LOGT
-        LBSR    F_POLYT
+        LBSR    F_ODD
         LBSR    F_STTB
         CLRA                    ; e, signed
         LDAB    F_SGN
@@ -490,7 +495,7 @@ F_LG1   STAB    F_SGN
         COMA
 F_LG2   LBSR    FFLOATD
         LDX     #F_LN2
-        LBSR    FMULX
+        LBSR    F_MLX
         BRA     F_ADTB
         ENDIF
 
@@ -503,9 +508,7 @@ FPOW    LBSR    F_STTA
         LBSR    FMOVFA
         LDX     #F_TC
         LBSR    FSTORE
-        LBSR    FMOVAF          ; y = INT(y)? (FINT of a negative y with a
-        LBSR    FINT            ; fraction leaves ARG = 1, which its INT,
-        LBSR    FCMP            ; -1 or below, is not either)
+        BSR     F_PWIN          ; y = INT(y)?
         LBNE    F_PWF
         LDAA    FACSGN          ; the sign of n apart, |n| to 65535
         STAA    F_SGN
@@ -559,6 +562,20 @@ F_PW4   LBSR    F_LDTB
         ADDD    F_TC
         LBRA    F_SETEX
 F_PW9   RTS
+
+* Takes FAC = y. Returns A and the flags as FCMP of INT(y) and y. Destroys
+* what FINT and FCMP do, and F_TB. (Part of FPOW.)
+F_PWIN
+        IF      FSIZE == 5
+        LBSR    FMOVAF          ; (FINT of a negative y with a fraction leaves
+        LBSR    FINT            ; ARG = 1, which its INT, -1 or below, is not
+        ELSE                    ; either)
+        LBSR    F_STTB          ; (FINT works in ARG with 4 bytes)
+        LBSR    FINT
+        LDX     #F_TB
+        LBSR    FLOADA
+        ENDIF
+        LBRA    FCMP
         IF      FEAT_EXPLOG
 * A larger integer exponent: its parity decides the sign for a negative base.
 * (Part of FPOW, with its registers.)
@@ -567,9 +584,7 @@ F_PWF   CLRB                    ; not an integer
 F_PWB   LDX     #F_TC           ; odd when y / 2 has a fraction
         LBSR    FLOAD
         DEC     FACEXP
-        LBSR    FMOVAF
-        LBSR    FINT
-        LBSR    FCMP            ; A = 0 or $FF: the INT is never above
+        BSR     F_PWIN          ; A = 0 or $FF: the INT is never above
         TAB                     ; the flag on the stack: 1 integer (even),
         ORAB    #1              ; $FF odd
 F_PWR   PSHB

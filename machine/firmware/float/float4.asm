@@ -264,7 +264,7 @@ F_MU2   ORAA    F_W+4
 F_SETEX TSTA
         LBMI    F_ZERO
         BNE     F_OVF2
-        TSTB
+F_SEZ   TSTB                    ; (F_DIV: B = 0 gives 0)
         LBEQ    F_ZERO
         STAB    FACEXP
         RTS
@@ -335,10 +335,9 @@ F_DIV   LDAA    ARGEXP
         BNE     F_DV1
 F_DIVZ  LDAB    #ERR_DIV_ZERO
         LBRA    BASIC_ERROR
-F_DV1   LDAA    FACEXP
-        BNE     F_DV2
-        LBRA    F_ZERO
-F_DV2   LDAA    FACSGN
+F_DV1   LDAB    FACEXP          ; 0 / ARG = 0
+        BEQ     F_SEZ
+        LDAA    FACSGN
         EORA    ARGSGN
         STAA    FACSGN
         CLR     F_W+6           ; 1 when the quotient is below 1
@@ -444,37 +443,32 @@ F_CP4   LDAA    FACSGN
 
 *======== part 6: FINT
         IF      F_PART == 6
-* Takes FAC. Returns FAC = the largest integer not above it. Destroys A, B,
-* X and F_FLAG, and for a negative number with a fraction ARG and F_W.
+* Takes FAC. Returns FAC = the largest integer not above it: |FAC| + 2^31,
+* not rounded, leaves the integer in FACM below its top bit and the fraction
+* in FACEXT (with the sticky bit), then the sign and, for a negative number
+* with a fraction, one further down. Destroys A, B, X, ARG, F_W+6 and F_W+7.
 FINT    LDAA    FACEXP
         CMPA    #160
         BCC     F_NGX           ; no fraction bits left
-        CMPA    #129
-        BCC     F_IN1
-        TSTA                    ; below 1 in size: 0 or -1
-        BEQ     F_NGX
         LDAB    FACSGN
-        BMI     F_ONES
-        LBRA    F_ZERO
-F_IN1   LDX     #FACM           ; the fraction shifted out, the ones
-        LDAB    #160            ; counted in A, and the integer normalised back
-        SUBB    FACEXP
-        CLRA
-F_IN2   LSR     0,X
-        ROR     1,X
-        ROR     2,X
-        ROR     3,X
-        ADCA    #0
-        DECB
-        BNE     F_IN2
-        LDAB    #160
-        STAB    FACEXP
-        PSHA
+        PSHB
+        CLR     FACSGN
+        LDX     #FONE
+        LBSR    FLOADA
+        LDAA    #160            ; ARG = 2^31
+        STAA    ARGEXP
+        LBSR    F_ADD
+        LDAB    FACEXT          ; the fraction
+        CLR     FACEXT
+        LDAA    FACM            ; less 2^31
+        ANDA    #$7F
+        STAA    FACM
         LBSR    F_NORM
         PULA
-        LDAB    FACSGN
-        BPL     F_NGX
+        STAA    FACSGN
         TSTA
+        BPL     F_NGX
+        TSTB
         BEQ     F_NGX
         LDX     #FONE           ; negative with a fraction: one further down
         LBRA    FSUBX
@@ -684,7 +678,7 @@ F_IPP   LBSR    F_SCALE
 * |FAC| is scaled by a power of ten into [1E6, 1E7) and
 * rounded to the integer of its F_DIGS significant digits; the first guess of
 * the decimal exponent comes from the binary one and is corrected by looking
-* at that integer (F_OINT makes it in FACM). Destroys A, B, FAC, ARG and the
+* at that integer (made in FACM). Destroys A, B, FAC, ARG and the
 * package's scratch (FBUF holds the text; F_DIGS and the F_D constants below
 * are FOUT's).
 F_DIGS  EQU     2*FSIZE-1       ; significant digits printed: 7
@@ -708,29 +702,42 @@ F_OU1   CLR     FACSGN
         LDAB    #77             ; below): the search corrects it
         MUL
         SUBD    #128*77
-        CLRB                    ; a flag on the stack: set once the search
-        PSHB                    ; went up
+        CLRB                    ; a flag in F_PX: set once the search went
+        STAB    F_PX            ; up
 F_OU2   STAA    F_FLAG          ; the decimal exponent being tried
         NEGA
         ADDA    #F_DIGS-1
         STAA    F_DEXP
         LBSR    F_LDTB
         LBSR    F_SCALE
-        LBSR    F_OINT
+        LDAB    #160            ; FACM[0..3] = FAC rounded to an integer (half
+        SUBB    FACEXP          ; up), in place, FACEXT the fraction: the
+        LDX     #FACM           ; number is below 10^8, there is always a
+F_OI1   LBSR    F_SHR           ; shift
+        DECB
+        BNE     F_OI1
+        TST     4,X
+        BPL     F_OI2
+        LDD     FACM+2
+        ADDD    #1
+        STD     FACM+2
+        BCC     F_OI2
+        LDX     FACM
+        INX
+        STX     FACM
+F_OI2
         LDD     FACM+2          ; 10^7 or more: one decade higher,
         SUBD    #F_DLO          ; and no going down again (LDD keeps C)
         LDD     FACM
         SBCB    #F_DHI&$FF
         SBCA    #F_DHI>>8
         BCS     F_OU4
-F_OU3   TSX
-        INC     0,X
+F_OU3   INC     F_PX
         LDAA    F_FLAG
         INCA
         BRA     F_OU2
-F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
-        TST     0,X             ; decade lower (999999999 is not 1E+09)
-        BNE     F_OU6
+F_OU4   LDAB    F_PX            ; below 10^(F_DIGS - 1) before rounding: one
+        BNE     F_OU6           ; decade lower (999999999 is not 1E+09)
         LDAA    FACEXT          ; below 10^6 + the half bit (1 when
         ASLA                    ; it was rounded up)? The number is below
         LDD     FACM+2          ; 10^7 here: FACM is 0
@@ -742,8 +749,7 @@ F_OU4   TSX                     ; below 10^(F_DIGS - 1) before rounding: one
 F_OU5   LDAA    F_FLAG
         DECA
         BRA     F_OU2
-F_OU6   INS                     ; the flag
-        LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
+F_OU6   LDX     #FBUF+6+F_DIGS  ; the digits from the last, each the
         LDAA    #F_DIGS         ; remainder of FACM[1..3] divided by 10 (the
         STAA    F_DEXP          ; number is below 2^24), the zeros at the end
 F_OU7   CLRA                    ; left out: they end below FBUF+6+F_DIGS
@@ -821,28 +827,7 @@ F_OUL   INCA
         BRA     F_OUZ
         ENDIF
 
-*======== part 12: F_OINT
-        IF      F_PART == 12
-* Takes the 40-bit FAC. Returns FACM[0..3] = it rounded to an integer (half
-* up), in place, all ones when it is 2^32 or more; FACEXT the fraction.
-* Destroys A, B and X.
-F_OINT  LDAB    #160
-        SUBB    FACEXP          ; FOUT's number is below 10^8: there is
-        LDX     #FACM           ; always a shift
-F_OI1   LBSR    F_SHR
-        DECB
-        BNE     F_OI1
-        TST     4,X
-        BPL     F_OI2
-        LDD     FACM+2
-        ADDD    #1
-        STD     FACM+2
-        BCC     F_OI2
-        LDX     FACM
-        INX
-        STX     FACM
-F_OI2   RTS
-        ENDIF
+*======== part 12: nothing with 4 bytes (FOUT rounds its integer in line)
 
 *======== part 13: the constants FONE, FTEN, ...
         IF      F_PART == 13
