@@ -915,7 +915,11 @@ double exact_trig(int k, double x)
 // neighbours on either side, and the smallest and largest numbers. Every SIN
 // and COS lies in [-1, 1], SIN and TAN are odd and COS even to the bit. The
 // error is counted in units of the last printed digit (9th or 7th) of the
-// exact result.
+// exact result: within one for SIN and COS, two for TAN, the quotient of two
+// such results (near its poles a unit of COS is many of TAN's, and r's own
+// rounding moves both). The last arguments (4-byte numbers) are where the
+// 4-byte format's SIN and COS went past one unit when both came from the sine
+// series alone, which near 1 and -1 rounds each of its terms.
 TEST_P(FloatBench, TrigonometryReducesEveryArgument)
 {
     if (!format->functions) GTEST_SKIP() << "no SIN COS TAN";
@@ -947,6 +951,8 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
          {std::ldexp(1.0, -12), std::ldexp(below_one, -12), below_one, 1.0, 1e-3, 1e-30,
           std::ldexp(0.5, -127), std::ldexp(below_one, 127), 16367173 * std::ldexp(1.0, 72)})
         args.push_back(x);
+    for (double x : {0.01046756561845541, 7.919511318206787, 9.449219703674316, 277.93353271484375})
+        args.push_back(x);
     const Op ops[] = {OP_SIN, OP_COS, OP_TAN};
     const char* names[] = {"SIN", "COS", "TAN"};
     std::vector<Request> requests;
@@ -957,7 +963,8 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
         }
     std::vector<Result> results = run(requests);
     ASSERT_EQ(results.size(), requests.size());
-    double worst_1e5 = 0, worst_1e9 = 0, worst = 0;
+    const double bounds[] = {1.0, 1.0, 2.0}; // units of the last digit: SIN, COS, TAN
+    double worst_1e5[3] = {}, worst_1e9 = 0, worst = 0;
     for (size_t i = 0; i < results.size(); i += 2) {
         const int k = static_cast<int>(i / 2 % 3);
         const double x = to_double(requests[i].a);
@@ -975,14 +982,14 @@ TEST_P(FloatBench, TrigonometryReducesEveryArgument)
         const double unit =
             std::pow(10.0, std::floor(std::log10(std::fabs(want))) - (format->digits - 1));
         const double units = std::fabs(got - want) / unit;
-        EXPECT_LE(units, 2.0) << names[k] << "(" << x << ") = " << got << ", exact " << want;
-        if (std::fabs(x) <= 1e5) worst_1e5 = std::max(worst_1e5, units);
+        EXPECT_LE(units, bounds[k]) << names[k] << "(" << x << ") = " << got << ", exact " << want;
+        if (std::fabs(x) <= 1e5) worst_1e5[k] = std::max(worst_1e5[k], units);
         if (std::fabs(x) > 1e5 && std::fabs(x) <= 1e9) worst_1e9 = std::max(worst_1e9, units);
         worst = std::max(worst, units);
     }
-    std::printf("[ trig ] %d digits: worst %.2f units of the last digit up to 1E5, %.2f up to 1E9, "
-                "%.2f overall\n",
-                format->digits, worst_1e5, worst_1e9, worst);
+    std::printf("[ trig ] %d digits: worst units of the last digit up to 1E5 %.2f (SIN) %.2f (COS) "
+                "%.2f (TAN), %.2f up to 1E9, %.2f overall\n",
+                format->digits, worst_1e5[0], worst_1e5[1], worst_1e5[2], worst_1e9, worst);
 }
 
 TEST_P(FloatBench, FunctionsOfExactValues)

@@ -907,17 +907,21 @@ F_LN2   FCB     $80,$31,$72,$18 ; ln 2
 * The series below are minimax polynomials (largest relative error of the
 * polynomial itself in brackets), coefficients from the highest degree down.
         IF      FEAT_TRIG
-* sin r / r in z = r^2, |r| <= pi/2 (5E-9): one series for SIN and COS, the
-* quadrant choosing r or pi/2 - r.
-F_SINT  FCB     4
-        FCB     $6E,$2E,$9C,$5B ; 2.60190306549e-06
-        FCB     $74,$CF,$B2,$23 ; -0.000198074187263
-        FCB     $7A,$08,$87,$3E ; 0.00833302513895
-        FCB     $7E,$AA,$AA,$A4 ; -0.16666656684
-        FCB     $81,$00,$00,$00 ; 0.999999994686
-* pi/2 to 182 bits, truncated, as SIN's and COS's remainder carries it (two
-* bits above the point).
-F_PI2   FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63,$31,$45
+* (sin r / r - 1) / z in z = r^2, |r| <= pi/4 (3E-9 in sin r / r).
+F_SINT  FCB     2
+        FCB     $74,$CC,$7D,$CE ; -0.000195018219529
+        FCB     $7A,$08,$83,$03 ; 0.00833201687783
+        FCB     $7E,$AA,$AA,$A0 ; -0.166666507721
+* cos r in z = r^2 (6E-11), 1 at its end: cos r <= 1 after rounding.
+F_COST  FCB     4
+        FCB     $71,$4C,$73,$EE ; 2.43726792116e-05
+        FCB     $77,$B6,$03,$76 ; -0.00138865291475
+        FCB     $7C,$2A,$AA,$9C ; 0.0416666132335
+        FCB     $80,$80,$00,$00 ; -0.499999995716
+        FCB     $81,$00,$00,$00 ; 0.999999999944
+* pi/4 to 183 bits, truncated, as SIN's and COS's remainder carries it (one
+* bit above the point).
+F_PI4   FCB     $64,$87,$ED,$51,$10,$B4,$61,$1A,$62,$63,$31,$45
         FCB     $C0,$6E,$0E,$68,$94,$81,$27,$04,$45,$33,$E6
         ENDIF
         IF      FEAT_EXPLOG
@@ -967,37 +971,66 @@ F_RORX  ROR     0,X
 *======== part 17: SIN, COS, TAN
         IF      F_PART == 17
 * The remainder of SIN's and COS's reduction takes w = (e + 64) / 8 bytes for
-* |x| = m * 2^e, at most F_TRW (and as many of F_PI2): 8 w - 2 bits of pi/2
+* |x| = m * 2^e, at most F_TRW (and as many of F_PI4): 8 w - 1 bits of pi/4
 * keep n times their error below 2^-26 of r for every 4-byte number, r being
 * at least 2^-29.2 for all of them (the closest, 16367173 * 2^72, found by
 * trying every mantissa at every exponent). Its frame on the stack takes at
-* most 2 * F_TRW bytes: with TAN's call, F_TRE's and an interrupt's 7 bytes,
-* within the 64 the interpreter keeps for the processor below its expressions.
+* most 2 * F_TRW bytes: with F_TRED's call, F_TRE's and an interrupt's 7
+* bytes, within the 64 the interpreter keeps for the processor below its
+* expressions.
 F_TRW   EQU     23
 
-* TAN = SIN / COS, each to its last place (COS is never exactly 0). Takes and
-* returns FAC; destroys what SIN does.
-FTAN    LDX     #F_TC
-        LBSR    FSTORE          ; x
-        BSR     FCOS
+* TAN = sin x / cos x from one reduction, x = q * pi/2 + r: the series of
+* the order q + 1 (cos x) over that of q (sin x), x's sign kept on r, which
+* one of the two carries (the sine's), so that TAN is odd to the bit; cos x is
+* never 0. Takes and returns FAC; destroys what SIN does.
+FTAN    CLRB                    ; q0 = 0: the octant of x, signed
+        BSR     F_TRX
+        LBSR    F_SQUARE
+        INC     F_SGN
+        BSR     F_SER           ; cos x
         LDX     #F_TC
-        LBSR    FLOADA
-        LBSR    FSTORE          ; cos x, and x to FAC
-        LBSR    FMOVFA
-        BSR     FSIN
+        LBSR    FSTORE
+        DEC     F_SGN
+        BSR     F_SER           ; sin x
         LDX     #F_TC
         LBRA    FDIVX
 
-* Takes FAC = r, |r| <= pi/2. Returns FAC = sin r, kept in [-1, 1] (near
-* pi/2 the series' last rounding may pass 1). Destroys what SIN does.
+* SIN and COS: F_TRED's r and q, then the series of the order q. Like every
+* function here: takes and returns FAC; destroys A, B, X, ARG, F_W, the
+* temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
+FSIN    LDAB    FACSGN
+        ANDB    #2              ; q0 = 2 for x < 0: sin(-x) = sin(|x| + pi)
+        FCB     $8C             ; (CPX #: passes over the LDAB)
+FCOS    LDAB    #1              ; q0 = 1: cos x = sin(|x| + pi/2)
+        BSR     F_TRED
 F_SNS   LBSR    F_SQUARE
+* Takes F_TA = z = r^2 and F_TB = r, |r| <= pi/4, as F_SQUARE leaves them, and
+* F_SGN = q. Returns FAC = sin r for an even q, cos r for an odd one, negated
+* for q = 2 or 3. Each stays within [-1, 1]: sin r = r + r z Q(z), which also
+* keeps Q's roundings in the small term; the cosine's last step adds a
+* negative term to 1. Destroys what SIN does but F_TA, F_TB and F_SGN.
+F_SER   LDAA    F_SGN
+        LSRA
+        BCS     F_SN1
         LDX     #F_SINT
-        LBSR    F_POLYT
-        LDAA    FACEXP
-        CMPA    #$81
-        BCS     F_SNX
-F_SN1   LBRA    F_ONES
-F_SNX   RTS
+        LBSR    F_POLYT         ; r Q(z)
+        LDX     #F_TA
+        LBSR    FMULX
+        IF      FEAT_EXPLOG
+        LBSR    F_ADTB
+        ELSE
+        LDX     #F_TB
+        LBSR    FADDX
+        ENDIF
+        BRA     F_SN2
+F_SN1   LDX     #F_COST
+        LBSR    F_POLY
+F_SN2   LDAA    F_SGN
+        ANDA    #2
+        BEQ     F_SN3
+        COM     FACSGN
+F_SN3   RTS
 
 * Takes the reduction's frame, above the caller's return. Returns X on the
 * last byte of the remainder, B = its width (F_FLAG) and C = 0, for a loop
@@ -1007,46 +1040,38 @@ F_TRE   TSX
         ABX
         INX
         CLC
-        RTS
+F_TRR   RTS
 
-* SIN and COS: |x| = n * pi/2 + R, 0 <= R < pi/2, then sin R or, in an odd
-* quadrant q, sin(pi/2 - R) = cos R, negated in the quadrants 2 and 3: for
-* SIN q = n with x's sign kept on r (SIN is odd), for COS q = n + 1 on |x|
-* (COS is even). One series, on [-pi/2, pi/2], serves both. The reduction is
-* exact division: m / 2^14 doubled e + 14 times, pi/2 subtracted whenever it
-* fits (a quotient bit of n, inverted, into F_DEXP), pi/2 - R taken in place
-* for an odd q, so that R keeps every digit near the zeros of SIN and COS.
-* SIN below 1 needs no reduction; below 2^-12, cos x = 1 to the last place.
-* Like every function here: takes and returns FAC; destroys A, B, X, ARG,
-* F_W, the temporaries F_TA-F_TC (in FBUF) and the scratch bytes.
-FCOS    CLR     FACSGN
-        CLRA                    ; q - n - 1: 0 for COS, -1 for SIN
-        FCB     $8C             ; (CPX #: passes over the LDAA)
-FSIN    LDAA    #$FF
+* Takes FAC = x and B = q0. Returns FAC = r, not rounded, and F_SGN = q, with
+* |x| + q0 * pi/2 = q * pi/2 + r and |r| <= pi/4 (F_TRED; F_TRX keeps x's
+* sign on r). |x| = n * pi/4 + R, 0 <= R < pi/4, in the octant o = n + 2 q0:
+* q = (o + 1) / 2, r = R, or R - pi/4 in an odd octant. The reduction is
+* exact division: m / 2^7 doubled e + 7 times, pi/4 subtracted whenever it
+* fits (a quotient bit of n, inverted, into F_DEXP), pi/4 - R taken in place
+* for an odd o, so that r keeps every digit near the zeros of SIN and COS.
+* Below 1/2, n = 0 and r = |x| (F_TRX: x). Destroys A, B, X, F_CNT, F_DEXP,
+* F_FLAG and F_PX.
+F_TRED  CLR     FACSGN
+F_TRX   STAB    F_SGN
         LDAB    FACEXP
-        STAA    F_SGN
-        BPL     F_TRC
-        CMPB    #129            ; SIN of |x| < 1: r = x
-        BCS     F_SNS
-F_TRC   SUBB    #115
-        BLS     F_SN1           ; COS below 2^-12: 1 to the last place
-F_TR0   INCB
-        STAB    F_CNT           ; N = e + 14 doublings, at least 2
+        BPL     F_TRR           ; |x| < 1/2: q = q0, r = x
+        SUBB    #121
+        STAB    F_CNT           ; N = e + 7 doublings, at least 7
         STS     F_PX            ; the stack without the frame
-        ADDB    #50             ; w = (e + 64) / 8 bytes
+        ADDB    #57             ; w = (e + 64) / 8 bytes
         LSRB
         LSRB
         LSRB
         STAB    F_FLAG
-        LDX     #F_PI2-1        ; pi/2 to w bytes, below the remainder
+        LDX     #F_PI4-1        ; pi/4 to w bytes, below the remainder
         ABX
 F_TR1   LDAA    0,X
         PSHA
         DEX
         DECB
         BNE     F_TR1
-        LDAB    #F_TRW-5        ; the remainder: m / 2^14 (two zero bytes,
-        CLRA                    ; m, then zeros; past w bytes unused)
+        LDAB    #F_TRW-4        ; the remainder: m / 2^7 (a zero byte, m,
+        CLRA                    ; then zeros; past w bytes unused)
 F_TR2   PSHA
         DECB
         BNE     F_TR2
@@ -1055,13 +1080,12 @@ F_TR2   PSHA
         LDX     FACM
         PSHX
         PSHA
-        PSHA
 F_TRL   BSR     F_TRE           ; R = 2R, from its last byte
 F_TR4   ROL     0,X
         DEX
         DECB
         BNE     F_TR4
-        INX                     ; R >= pi/2 ?
+        INX                     ; R >= pi/4 ?
         LDAB    F_FLAG
 F_TR5   LDAA    0,X
         CMPA    F_TRW,X
@@ -1070,7 +1094,7 @@ F_TR5   LDAA    0,X
         DECB
         BNE     F_TR5
 F_TR6   BCS     F_TR8           ; no: a quotient bit 0 (C = 1 inverted)
-        BSR     F_TRE           ; yes: R = R - pi/2, a bit 1 (C = 0)
+        BSR     F_TRE           ; yes: R = R - pi/4, a bit 1 (C = 0)
 F_TR7   LDAA    0,X
         SBCA    F_TRW,X
         STAA    0,X
@@ -1080,33 +1104,31 @@ F_TR7   LDAA    0,X
 F_TR8   ROL     F_DEXP
         DEC     F_CNT
         BNE     F_TRL
-        LDAB    F_SGN           ; q = q - n - 1 + n + 1 (F_DEXP holds -n - 1)
+        LDAB    F_SGN           ; o + 1 = 2 q0 + n + 1 (F_DEXP holds -n - 1)
+        ASLB
         SUBB    F_DEXP
-        BITB    #2              ; sin(-r) = -sin r: the quadrants 2 and 3
-        BEQ     F_TR3
-        COM     FACSGN
-F_TR3   LSRB
-        BCC     F_TR9
-        BSR     F_TRE           ; odd: R = pi/2 - R
+        LSRB
+        STAB    F_SGN           ; q
+        BCS     F_TR9
+        BSR     F_TRE           ; an odd octant: r = -(pi/4 - R)
 F_TRN   LDAA    F_TRW,X
         SBCA    0,X
         STAA    0,X
         DEX
         DECB
         BNE     F_TRN
-F_TR9   TSX                     ; r = R, normalised from its first nonzero
-        LDAA    #130            ; byte (R is never 0: pi/2 to any width
-F_TRA   TST     0,X             ; has an odd part above 2^25)
-        BNE     F_TRB
-        INX
-        SUBA    #8
-        BRA     F_TRA
-F_TRB   STAA    FACEXP
-        LDD     0,X
-        STD     FACM
-        LDD     2,X
-        STD     FACM+2
+        COM     FACSGN
+F_TR9   LDAA    #129+8          ; |r| from the remainder's first nonzero
+F_TRA   SUBA    #8              ; byte, pulled from the frame (it is never 0:
+        PULB                    ; pi/4 to any width has an odd part above
+        TSTB                    ; 2^25), with 4 more: 33 bits at least
+        BEQ     F_TRA
+        STAA    FACEXP
+        STAB    FACM
+        PULX
+        STX     FACM+1
+        PULX
+        STX     FACM+3
         LDS     F_PX            ; the frame dropped
-        LBSR    F_NORM
-        LBRA    F_SNS
+        LBRA    F_NORM
         ENDIF
