@@ -404,6 +404,7 @@ struct CodePage {
     int number = -1;
     const uint8_t* bytes = nullptr;
     bool exec_marked = false; // it holds a debugger's execution mark
+    bool holds_stop = false;  // it holds an address the stretch stops at
 };
 
 KX_HOT int step(Core& c, CodePage& code_page)
@@ -463,9 +464,18 @@ Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
     };
     // clang-format on
 
+    const auto page_holds_stop = [stop_address, other_stop_address](int page) {
+        return STOPS > 0 && (page == stop_address >> PAGE_SHIFT ||
+                             (STOPS > 1 && page == other_stop_address >> PAGE_SHIFT));
+    };
+
     // Fetches the instruction at c.r.pc and jumps to its opcode's code; an
     // instruction whose bytes are not plain loads is run through the bus here.
-#define KX_DISPATCH()                                                                              \
+    // The stop addresses are looked at here, and only in their own pages: a
+    // test after every instruction would cost each of them a comparison or two
+    // (with two stops, a quarter of the loop's speed). CHECK_STOP is false for
+    // the stretch's first instruction, which may sit at a stop.
+#define KX_DISPATCH(CHECK_STOP)                                                                    \
     do {                                                                                           \
         for (;;) {                                                                                 \
             pc = c.r.pc;                                                                           \
@@ -473,7 +483,9 @@ Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
                 code_page.number = pc >> PAGE_SHIFT;                                               \
                 code_page.bytes = memory_pages.read[code_page.number];                             \
                 code_page.exec_marked = MARKS && break_marks.page_exec[code_page.number];          \
+                code_page.holds_stop = page_holds_stop(code_page.number);                          \
             }                                                                                      \
+            if (CHECK_STOP && STOPS > 0 && code_page.holds_stop && stops_at(pc)) goto done;        \
             if (MARKS && code_page.exec_marked && break_marks.exec_bytes[pc] != 0 &&            \
                 break_marks_stop_before(pc))                                                       \
                 goto done;                                                                         \
@@ -508,16 +520,15 @@ Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
     c.r.pc = execute<0x##h##l>(c, next, operand); \
     c.cycles += OPCODE_TABLE[0x##h##l].cycles; \
     ++instructions; \
-    if (STOPS > 0 && stops_at(c.r.pc)) goto done; \
     if (c.cycles >= c.end) goto done; \
-    KX_DISPATCH();
+    KX_DISPATCH(true);
 #define KX_THREADED_ROW(h) \
     KX_THREADED(h, 0) KX_THREADED(h, 1) KX_THREADED(h, 2) KX_THREADED(h, 3) \
     KX_THREADED(h, 4) KX_THREADED(h, 5) KX_THREADED(h, 6) KX_THREADED(h, 7) \
     KX_THREADED(h, 8) KX_THREADED(h, 9) KX_THREADED(h, A) KX_THREADED(h, B) \
     KX_THREADED(h, C) KX_THREADED(h, D) KX_THREADED(h, E) KX_THREADED(h, F)
 
-    KX_DISPATCH();
+    KX_DISPATCH(false);
     KX_THREADED_ROW(0) KX_THREADED_ROW(1) KX_THREADED_ROW(2) KX_THREADED_ROW(3)
     KX_THREADED_ROW(4) KX_THREADED_ROW(5) KX_THREADED_ROW(6) KX_THREADED_ROW(7)
     KX_THREADED_ROW(8) KX_THREADED_ROW(9) KX_THREADED_ROW(A) KX_THREADED_ROW(B)
