@@ -486,7 +486,7 @@ Stretch stretch_loop(int64_t quiet, int stop_address, int other_stop_address)
                 code_page.holds_stop = page_holds_stop(code_page.number);                          \
             }                                                                                      \
             if (CHECK_STOP && STOPS > 0 && code_page.holds_stop && stops_at(pc)) goto done;        \
-            if (MARKS && code_page.exec_marked && break_marks.exec_bytes[pc] != 0 &&            \
+            if (MARKS && code_page.exec_marked && break_marks.exec_bytes[pc] != 0 &&               \
                 break_marks_stop_before(pc))                                                       \
                 goto done;                                                                         \
             if (code_page.bytes != nullptr && (pc & (MAP_PAGE_SIZE - 1)) <= MAP_PAGE_SIZE - 3)     \
