@@ -105,6 +105,19 @@ const BasicTranscript PROGRAMS[] = {
       "20 DATA salut,\"a:b\", toi :PRINT \"x\";",
       "30 FOR I=1 TO 2:READ A$:PRINT A$;:NEXT:PRINT I;\"ok\""},
      {"LIST"}},
+    // An initialising line of the time, 213 characters holding 34 numbers: each
+    // number is stored in binary (1 + 4 or 5 bytes), so the tokenised line is
+    // longer than the typed one and more than the direct line's buffer holds.
+    {"a line packed with numbers, each stored in binary",
+     {"10 "
+      "A=1:B=2:C=3:D=4:E=5:F=6:G=7:H=8:I=9:J=10:K=11:L=12:M=13:N=14:O=15:P=16:Q=17:R=18:S=19:T=20:"
+      "U=21:V=22:W=23:X=24:Y=25:Z=26:PRINT "
+      "A+B+C+D+E+F+G+H+I+J+K+L+M+N+O+P+Q+R+S+T+U+V+W+X+Y+Z;A*2+B*3+C*4+D*5+E*6+F*7+G*8+H*9"},
+     {" 351  240", "PRET", "LIST",
+      "10 A=1:B=2:C=3:D=4:E=5:F=6:G=7:H=8:I=9:J=10:K=11:L=12:M=13:N=14:",
+      "O=15:P=16:Q=17:R=18:S=19:T=20:U=21:V=22:W=23:X=24:Y=25:Z=26:PRIN",
+      "T A+B+C+D+E+F+G+H+I+J+K+L+M+N+O+P+Q+R+S+T+U+V+W+X+Y+Z;A*2+B*3+C*", "4+D*5+E*6+F*7+G*8+H*9"},
+     {"LIST"}},
     // Programs in the style of the type-in listings of the time, as BASIC 8K
     // runs them beside 14K: the same screens to the digit.
     {"day of the week of dates in DATA",

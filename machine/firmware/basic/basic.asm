@@ -32,14 +32,19 @@
 BASIC_CODE EQU  *
         ORG     $0200
 FASTVAR RMB     26*5            ; A to Z
-KBUFMAX EQU     300             ; (a line of 255 characters with its numbers)
-KBUF    RMB     KBUFMAX         ; the direct line: link, $FFFF, tokens, $00 $00 $00
 SUBBUF  RMB     2*8             ; subscripts of one array reference (MAXDIMS)
 AUTOON  RMB     1               ; AUTO: nonzero while numbering lines
 AUTOLN  RMB     2               ; the next number
 AUTOST  RMB     3               ; the step
 TDSTK   RMB     8*3             ; 8 temporary string descriptors of 3 bytes
 TDEND   EQU     *
+CRLIM   RMB     2               ; tokeniser: the end of the room for the line
+* A typed line grows as it is tokenised (a one-digit number takes 1+FSIZE
+* bytes): a numbered line may go on past KBUF into the control stack, which
+* every edit and every error empties, up to LONGBUF; a direct line, which
+* runs beside the stack, stops at the end of KBUF.
+KBUFMAX EQU     300             ; (a direct line of 255 characters, 32 numbers)
+KBUF    RMB     KBUFMAX         ; the direct line: link, $FFFF, tokens, $00 $00 $00
 CSLOW   RMB     LONGBUF-*       ; control stack: FOR and GOSUB frames, growing down
 CSTOP   EQU     *
 * LONGBUF-LONGBUF+255: the console's line input (hardware.inc)
@@ -435,6 +440,7 @@ ML_AEND:
 ML_LONG:
         LBRA    EM_FULL         ; more than 255 characters: nothing is kept
 ML_DIRECT:
+        LDD     #KBUF+KBUFMAX
         LBSR    CRUNCH
         LDX     #KBUF
         STX     CURLPTR

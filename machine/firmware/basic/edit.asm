@@ -48,7 +48,7 @@ CN_FLT: LDX     MSRC
         BSR     EMIT
         PSHX
         LDX     MDST
-        CPX     #KBUF+KBUFMAX-FSIZE
+        CPX     CRLIM
         BHS     EM_FULL
         LBSR    FSTORE
         LDAB    #FSIZE
@@ -114,7 +114,7 @@ CR_END: CLRA
 * X kept, MDST advanced.
 EMIT:   PSHX
         LDX     MDST
-        CPX     #KBUF+KBUFMAX
+        CPX     CRLIM
         BHS     EM_FULL
         STAA    0,X
         INX
@@ -140,13 +140,17 @@ CR_CHAR:
         CLR     LNCTX
 CR_KEEP:
         BRA     CR_LP
-* Takes X = a typed line. Tokenises it into KBUF+4. Returns T5 = its length
-* with the ending $00, two more $00 after it (the end link of a direct line);
-* a line that does not fit is refused (LIGNE TROP LONGUE). Destroys A, B, X,
-* T0-T4, MSRC, MDST and the tokeniser's flags; the reversed relations of the
-* typed line are turned round in it. X follows the text throughout.
+* Takes X = a typed line, D = the end of the room for its tokens (kept in
+* CRLIM). Tokenises it into KBUF+4. Returns T5 = its length with the ending
+* $00, two more $00 after it (the end link of a direct line); a line that
+* does not fit is refused (LIGNE TROP LONGUE: its last number may lie up to
+* FSIZE-1 bytes past the end, in the stack that the error empties).
+* Destroys A, B, X, T0-T4, MSRC, MDST and the tokeniser's flags; the
+* reversed relations of the typed line are turned round in it. X follows the
+* text throughout.
         ASSERT  INNAME == CRMODE+1, "CRUNCH clears both flags with one STD"
-CRUNCH: CLRA
+CRUNCH: STD     CRLIM
+        CLRA
         CLRB
         STD     CRMODE          ; and INNAME
         STAA    LNCTX
@@ -335,6 +339,7 @@ EL_NUM: LDD     LINNUM          ; (AUTO comes in here, the number its own)
         ENDIF
         SUBD    #64000
         BHS     EL_BAD
+        LDD     #CSTOP          ; (the stack is emptied below, or by the error)
         LBSR    CRUNCH
         LDD     LINNUM
         BSR     FINDLN

@@ -13,7 +13,7 @@ HEXCON: BSR     HEXNUM
         LDAA    #HEXTOK
         LBSR    EMIT
         LDX     MDST
-        CPX     #KBUF+KBUFMAX-FSIZE
+        CPX     CRLIM
         BHS     HX_FULL
         LDD     T0
         LBSR    FFLOATU
