@@ -6,6 +6,7 @@
 #include "debugger/debug_views.h"
 #include "debugger/peek.h"
 #include "debugger/symbols.h"
+#include "machine/memory.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ std::vector<StackLine> stack_view(int bytes)
     std::vector<StackLine> lines;
     for (int i = 1; i <= bytes; ++i) {
         const int address = cpu.s + i;
-        if (address > 0xFFFF) break;
+        if (address >= memory.ram_limit) break; // the stack lives in RAM
         StackLine line{address, peek_byte(address), -1, -1, ""};
-        if (address < 0xFFFF) {
+        if (address + 1 < memory.ram_limit) {
             const int target = peek_word(address);
             const int call = call_before(target);
             if (call >= 0) {

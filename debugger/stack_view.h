@@ -18,7 +18,7 @@ struct StackLine {
     std::string text;   // "7FFE  C9  -> C9E5 INCH+5"
 };
 
-// Up to `bytes` bytes from S+1, never past FFFF. Read with peek_byte.
+// Up to `bytes` bytes from S+1, never past the end of RAM. Read with peek_byte.
 std::vector<StackLine> stack_view(int bytes = STACK_VIEW_BYTES);
 
 // The address as the symbols name it: the label there, or the nearest label

@@ -52,9 +52,11 @@ TEST_F(StackAndWatch, ReturnAddressesAreNamedWithTheirCalls)
     EXPECT_EQ(lines[3].text, "01FE  10  -> 1003 MAIN+3");
     EXPECT_EQ(lines[3].call_address, 0x1000);
     EXPECT_EQ(lines[4].return_address, -1);
-    // Never past FFFF.
-    cpu.s = 0xFFFD;
+    // Never past the end of RAM, where BASIC's stack starts.
+    cpu.s = static_cast<uint16_t>(memory.ram_limit - 3);
     EXPECT_EQ(stack_view().size(), 2u);
+    cpu.s = 0xFFFD;
+    EXPECT_TRUE(stack_view().empty());
 }
 
 TEST_F(StackAndWatch, WatchExpressionsShowRegistersFlagsBytesAndWords)
