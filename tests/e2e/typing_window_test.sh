@@ -14,17 +14,6 @@ runner="$(dirname "$program")/kestrelix-run"
 . "$(dirname "$0")/x_session.sh"
 unset QT_QPA_PLATFORM
 
-# Windows are found by their titles, in either language. Without a window manager
-# nobody hands the keyboard over: each window is given the focus before its keys.
-ABOUT_TITLE='(propos de|About) KESTRELIX'
-MAIN_TITLE='KESTRELIX .* - '
-shown() { xdotool search --onlyvisible --name "$1" | head -1 | grep .; }
-gone() { ! shown "$1"; }
-focus() {
-    local id
-    id=$(shown "$1") || return 1
-    xdotool windowfocus --sync "$id" 2>/dev/null
-}
 
 # The screen's rows, from a quick save of the running machine. The save is
 # written beside its name and renamed into place, so once the name is there the

@@ -18,18 +18,7 @@ cd "$work"
 unset QT_QPA_PLATFORM
 ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
-# Windows are found by their titles, in either language. Without a window manager
-# nobody hands the keyboard over: each window is given the focus before its keys.
-ABOUT_TITLE='(propos de|About) KESTRELIX'
-MAIN_TITLE='KESTRELIX .* - '
 SAVED_TITLE='(Nouvelle copie|New screenshot)'
-shown() { xdotool search --onlyvisible --name "$1" | head -1 | grep .; }
-gone() { ! shown "$1"; }
-focus() {
-    local id
-    id=$(shown "$1") || return 1
-    xdotool windowfocus --sync "$id" 2>/dev/null
-}
 
 # No configuration file yet: the first start shows the About box, before the main
 # window and before the machine starts; Return closes it. The boot then runs while

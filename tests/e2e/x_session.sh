@@ -53,3 +53,15 @@ xvfb_pid=$!
 wait_for 100 grep -q '[0-9]' "$work/display" ||
     skip "no X server could be started: $(tail -1 "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
+
+# Windows are found by their titles, in either language. Without a window manager
+# nobody hands the keyboard over: each window is given the focus before its keys.
+ABOUT_TITLE='(propos de|About) KESTRELIX'
+MAIN_TITLE='KESTRELIX .* - '
+shown() { xdotool search --onlyvisible --name "$1" | head -1 | grep .; }
+gone() { ! shown "$1"; }
+focus() {
+    local id
+    id=$(shown "$1") || return 1
+    xdotool windowfocus --sync "$id" 2>/dev/null
+}
